@@ -1,0 +1,108 @@
+// Generated area files of the cleaning and repairing data items, with defects, through reading,
+// building, repairs and the clean step to shapefiles and tables that GDAL reads as valid polygons.
+#include <gtest/gtest.h>
+#include <shapefil.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/text/Cp932.h"
+#include "polygon/core/KsPolygonMaker.h"
+#include "tests/polygon/support/TempFolder.h"
+#include "tests/tools/gen/AreaFileGen.h"
+
+namespace {
+
+using namespace ostrand;
+namespace gen = velmora::datagen;
+
+bool needs_mesh_codes(int id) { return id == 2 || id == 6 || id == 7 || id == 9; }
+bool repairing(int id) { return id == 0 || id == 6 || id == 9 || id == 10; }
+
+struct Expected {
+    int total, made, incomplete, dropped;
+};
+
+// A 5 x 4 grid in two files with two repeated areas (dropped while building) and one zero-area area
+// (an extra attribute number). The gaps move the top end of the vertical links east of cells (0,0) and
+// (1,0) by 2e-4 degrees, opening one junction in the cells on both sides:
+//   cleaning items: one gap link; both cells fail and are dropped, except for item 7, which keeps a ring
+//     with a single gap (not counted as incomplete);
+//   repairing items: two gap links; the stepped repair closes the three cells around them;
+//   item 6 keeps each point once, so the zero-area area (a link walked out and back) becomes the ring
+//     of the link closed by its chord and is made.
+Expected expected_for(int id) {
+    if (id == 6) return {21, 21, 0, 0};
+    if (repairing(id)) return {21, 20, 0, 1};
+    if (id == 7) return {21, 20, 0, 1};
+    return {21, 18, 0, 3};
+}
+
+gen::AreaGenOptions options_for(int id) {
+    gen::AreaGenOptions o;
+    o.data_id = id;
+    o.cols = 5;
+    o.rows = 4;
+    o.files = 2;
+    o.vertices_per_link = 16;
+    o.gap_links = repairing(id) ? 2 : 1;
+    o.gap_degrees = 2e-4;
+    o.duplicate_areas = 2;
+    o.zero_area_areas = 1;
+    o.skipped_references = 1;
+    return o;
+}
+
+std::unique_ptr<KsPolygonMaker> maker_for(int id, std::vector<std::string>* log) {
+    const LayerRecord layer = *find_layer_record(id);
+    const char* meshes = needs_mesh_codes(id) ? "" : nullptr;
+    if (repairing(id)) return std::make_unique<KsPolygonMakerRepair>(layer, meshes, log);
+    return std::make_unique<KsPolygonMakerClean>(layer, meshes, log);
+}
+
+int record_count(const std::string& shp, const std::string& dbf) {
+    int shapes = -1, records = -2;
+    if (SHPHandle h = SHPOpen(shp.c_str(), "rb")) {
+        SHPGetInfo(h, &shapes, nullptr, nullptr, nullptr);
+        SHPClose(h);
+    }
+    if (DBFHandle d = DBFOpen(dbf.c_str(), "rb")) {
+        records = DBFGetRecordCount(d);
+        DBFClose(d);
+    }
+    return shapes == records ? shapes : -1;
+}
+
+TEST(GeneratedCleanItems, WrittenPolygonsAreValidAndCountedAsTheDefectsPredict) {
+    for (int id : {1, 2, 5, 7, 8, 0, 6, 9, 10}) {
+        SCOPED_TRACE("data item " + std::to_string(id));
+        polygontest::TempFolder dir("cleaned");
+        const gen::AreaGenResult files = gen::generate_area_files(dir.file("area"), options_for(id));
+        std::vector<std::string> log;
+        std::unique_ptr<KsPolygonMaker> maker = maker_for(id, &log);
+        for (const std::string& f : files.files) maker->open(f);
+        PolygonStats stats;
+        maker->build(&stats);
+        const Expected e = expected_for(id);
+        EXPECT_EQ(stats.total, e.total);
+        EXPECT_EQ(stats.made, e.made);
+        EXPECT_EQ(stats.incomplete, e.incomplete);
+        EXPECT_EQ(stats.dropped, e.dropped);
+        for (const std::string& line : log)
+            EXPECT_EQ(line.find(velmora::text::toCp932("トポロジー修正に失敗しました")), std::string::npos) << line;
+
+        const std::string shp = dir.file("cleaned.shp");
+        maker->save_shape(shp);
+        maker->save_dbf(shp);
+        ASSERT_EQ(record_count(shp, dir.file("cleaned.dbf")), e.made);
+        const std::string out = polygontest::run_command(
+            "ogrinfo -ro -q -dialect SQLite -sql \"SELECT COUNT(*) AS n, SUM(ST_IsValid(geometry)) AS valid, "
+            "SUM(ST_Area(geometry) > 0) AS filled FROM cleaned\" '" + shp + "'");
+        const std::string made = std::to_string(e.made);
+        EXPECT_NE(out.find("n (Integer) = " + made), std::string::npos) << out;
+        EXPECT_NE(out.find("valid (Integer) = " + made), std::string::npos) << out;
+        EXPECT_NE(out.find("filled (Integer) = " + made), std::string::npos) << out;
+    }
+}
+
+}  // namespace
