@@ -1,0 +1,73 @@
+// Finding the link a line's reference names. Link serial numbers start again in every mesh, so only the
+// start mesh and the serial together name a link: the look-up must use both, or every reference tests a
+// row per mesh and a nationwide file takes hours. Shown by the engine's plan for the writer's query, and
+// by the lines written from files whose serials restart per mesh.
+#include "convert/line/LineWriterSteps.h"
+#include "convert/line/LineWriters.h"
+#include "tests/convert/line/LineWriterFixture.h"
+
+using namespace velmora;
+using namespace velmora::testsupport;
+
+namespace {
+
+class LinkLookupTest : public LineWriterFixture {
+protected:
+    static gen::LineFileOptions options(int row, bool serialsPerMesh) {
+        gen::LineFileOptions o;
+        o.item = row == kRailwayRow ? gen::LineItem::Railway : gen::LineItem::Ordinary;
+        o.headerKey = row == kRailwayRow ? kRailwayKey : kOrdinaryKey;
+        o.meshes = {533945, 533946, 543900, 543901};
+        o.links = 40;
+        o.lines = 12;
+        o.linksPerLine = 3;
+        o.reversedReferences = true;
+        o.serialsPerMesh = serialsPerMesh;
+        return o;
+    }
+    void loadGenerated(int row, bool serialsPerMesh) {
+        openDb(row);
+        conversionState().OutputPath = out("lines.shp");
+        ASSERT_TRUE(load(writeFile("in.txt", gen::makeLineFileModel(options(row, serialsPerMesh)))));
+    }
+    // The engine's plan for the query, one detail line per step.
+    std::vector<std::string> plan(const std::string& sql) {
+        db::Query q = db_.query("EXPLAIN QUERY PLAN " + sql);
+        std::vector<std::string> details;
+        while (q.next()) details.push_back(q.asText(3));
+        return details;
+    }
+};
+
+const int kRowsWithLines[] = {kOrdinaryRow, kRailwayRow};
+
+TEST_F(LinkLookupTest, LookUpSearchesOneIndexByMeshAndSerialTogether) {
+    for (int row : kRowsWithLines) {
+        SCOPED_TRACE(row);
+        loadGenerated(row, true);
+        const std::vector<std::string> steps = plan(ModLine::kLinkOfReferenceQuery);
+        ASSERT_EQ(steps.size(), 1u);
+        // One search, both fields bound in the index: no row per mesh, no sort.
+        EXPECT_NE(steps[0].find("SEARCH"), std::string::npos) << steps[0];
+        EXPECT_NE(steps[0].find("(起点メッシュコード=? AND リンク一連番号=?)"), std::string::npos) << steps[0];
+    }
+}
+
+TEST_F(LinkLookupTest, SerialsRestartingPerMeshWriteTheSameLines) {
+    for (int row : kRowsWithLines) {
+        SCOPED_TRACE(row);
+        std::vector<std::string> header[2], coordinates[2];
+        for (bool perMesh : {false, true}) {
+            loadGenerated(row, perMesh);
+            ASSERT_TRUE(ModLine::MakeShapeLineFileData(db_));
+            header[perMesh] = capturedHeader();
+            coordinates[perMesh] = capturedCoordinates();
+        }
+        // Links keep their coordinates and lines their references whichever way serials are numbered.
+        EXPECT_EQ(header[1], header[0]);
+        EXPECT_EQ(coordinates[1], coordinates[0]);
+        EXPECT_EQ(std::count(header[1].begin(), header[1].end(), std::string("PARTS_POINTS,3,21")), 12);
+    }
+}
+
+}  // namespace
