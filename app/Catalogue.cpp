@@ -31,6 +31,7 @@ auto& tableRow(Table& table, const Fields& fields) {
 
 template <class Row>
 void storeHead(const Fields& fields, Row& row) {
+    row.Defined = true;
     row.Name = std::string(field(fields, 2));
     row.Flag1 = text::cBool(field(fields, 3));
     row.AllowNationwide = text::cBool(field(fields, 4));
@@ -125,6 +126,13 @@ Fields splitFields(std::string_view line) {
 }
 
 bool SetKisoJyoho(ConversionState& state) {
+    // Each reading describes the files as they are now: a row or item removed since the last reading
+    // must not convert with what that reading left.
+    state.PointLayers = {};
+    state.LineLayers = {};
+    state.PolygonLayers = {};
+    state.AttrLayers = {};
+    state.MeshLayers = {};
     try {
         loadFile<DataLine>(state, state.AppFolder + "DataDBF.csv");
         loadFile<ItemLine>(state, state.AppFolder + "DataDBFItem.csv");

@@ -22,8 +22,9 @@ Fields splitFields(std::string_view line);
 // Fills DataNames with the display names of the data items (UTF-8, indexed by CatalogKind and row).
 void SetDataName(ConversionState& state);
 
-// Loads both files into the layer tables. False after a run-time error, already shown in the box
-// "Error: frmDataSelect (SetKisoJyoho)"; what was stored before it stays stored.
+// Loads both files into the emptied layer tables: nothing of an earlier load stays. False after a run-time
+// error, already shown in the box "Error: frmDataSelect (SetKisoJyoho)"; what this load stored before the
+// error stays stored.
 bool SetKisoJyoho(ConversionState& state);
 
 // The head of a "DataDBF.csv" line into a table row, field by field: a failing field shows its box and

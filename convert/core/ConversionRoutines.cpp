@@ -42,22 +42,39 @@ bool itemRowsMissing(const Row& row) {
     return true;
 }
 
+// The display name of the selected item: a row that the catalogue never named has only its button's.
+std::string selectedDisplayName(ConversionState& s) {
+    const std::vector<std::string>& names = s.dataNames(toCatalogKind(s.SelectedKind));
+    if (s.SelectedIndex >= 0 && static_cast<std::size_t>(s.SelectedIndex) < names.size())
+        return names[static_cast<std::size_t>(s.SelectedIndex)];
+    return text::fromCp932(s.selectedLayerName());
+}
+
+// The test applied to the selected row (row SelectedIndex of the table of SelectedKind).
+template <class Test>
+bool testSelectedRow(ConversionState& s, Test&& test) {
+    switch (s.SelectedKind) {
+        case DataKind::Point: return test(layerRow(s.PointLayers, s.SelectedIndex));
+        case DataKind::Line: return test(layerRow(s.LineLayers, s.SelectedIndex));
+        case DataKind::Area: return test(layerRow(s.PolygonLayers, s.SelectedIndex));
+        case DataKind::Attr: return test(layerRow(s.AttrLayers, s.SelectedIndex));
+        case DataKind::Mesh: return test(layerRow(s.MeshLayers, s.SelectedIndex));
+    }
+    return false;
+}
+
 }  // namespace
 
 void ChkSelectedItemRows() {
     ConversionState& s = conversionState();
-    bool missing = false;
-    switch (s.SelectedKind) {
-        case DataKind::Point:
-            // Delimited points take their items from the item layout files, whose readers check them.
-            missing = s.InputFileFormat == FileFormat::Fixed && itemRowsMissing(layerRow(s.PointLayers, s.SelectedIndex));
-            break;
-        case DataKind::Line: missing = itemRowsMissing(layerRow(s.LineLayers, s.SelectedIndex)); break;
-        case DataKind::Area: missing = itemRowsMissing(layerRow(s.PolygonLayers, s.SelectedIndex)); break;
-        case DataKind::Attr: missing = itemRowsMissing(layerRow(s.AttrLayers, s.SelectedIndex)); break;
-        case DataKind::Mesh: missing = itemRowsMissing(layerRow(s.MeshLayers, s.SelectedIndex)); break;
-    }
-    if (!missing) return;
+    // Without its DataDBF.csv line the item has no header key, no item count and no items: whatever it
+    // wrote would hold no attribute of the data.
+    if (!testSelectedRow(s, [](const auto& row) { return row.Defined; }))
+        throw RunTimeError(err::InputRefused, "「" + selectedDisplayName(s) +
+                                                  "」の定義がDataDBF.csvにありません。このデータは変換できません。");
+    // Delimited points take their items from the item layout files, whose readers check them.
+    if (s.SelectedKind == DataKind::Point && s.InputFileFormat != FileFormat::Fixed) return;
+    if (!testSelectedRow(s, [](const auto& row) { return itemRowsMissing(row); })) return;
     throw RunTimeError(err::InputRefused, "「" + text::fromCp932(s.selectedLayerName()) +
                                               "」の属性項目がDataDBFItem.csvにありません。このデータは変換できません。");
 }

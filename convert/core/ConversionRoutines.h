@@ -41,9 +41,10 @@ long layoutEnd(const Layer& layer, int first, int last) {
 void ChkRecordLength(std::size_t length, long layoutEnd);
 inline void ChkRecordLength(std::string_view record, long layoutEnd) { ChkRecordLength(record.size(), layoutEnd); }
 
-// The selected data item (row SelectedIndex of the table of SelectedKind) whose declared items have no
-// rows in the catalogue would convert into outputs without attribute fields: RunTimeError(InputRefused)
-// naming it.
+// The selected data item (row SelectedIndex of the table of SelectedKind) without a line of DataDBF.csv,
+// or whose declared items have no rows in the catalogue, would convert into outputs without attribute
+// fields: RunTimeError(InputRefused) naming it and the catalogue file. A line that declares no items, or
+// that has an empty header key, is a definition.
 void ChkSelectedItemRows();
 
 // An input file without a single line: "入力ファイル path にデータがありません。", as a message text and as

@@ -50,6 +50,9 @@ template <std::size_t MaxItemNumber>
 struct BasicLayerDef {
     static constexpr std::size_t MaxItem = MaxItemNumber;
 
+    // A line of DataDBF.csv addresses this row: a row without one describes nothing and converts nothing,
+    // even when DataDBFItem.csv lines (keyed by the empty name) filled its items.
+    bool Defined = false;
     std::string Name;
     bool Flag1 = false;
     bool AllowNationwide = false;

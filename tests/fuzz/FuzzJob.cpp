@@ -30,6 +30,7 @@ constexpr AttrItem kAttrItems[] = {
 
 void fillAttrRow(LayerDef& l, const std::string& name, const std::string& key) {
     l = LayerDef{};
+    l.Defined = true;
     l.Name = text::toCp932(name);
     l.HeaderKey = text::toCp932(key);
     l.ItemCount = static_cast<std::int16_t>(std::size(kAttrItems));

@@ -135,16 +135,19 @@ TEST_F(MainWindowStart, ClosingTheDialogUnloadsItAndTheNextOpeningReloadsTheCata
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frmDataSelect::current(), nullptr);
 
-    // The item rows of "道路" still contain the shorter name.
-    testsupport::TempProgramFolder::write(folder_.path() / "DataDBF.csv",
-                                          text::toCp932("heading\r\n1,25,道,0,0,0,0,0,0,N01,2\r\n"));
+    // The item rows of "道路" still contain the shorter name; the point row "漁港" is gone.
+    testsupport::TempProgramFolder::write(
+        folder_.path() / "DataDBF.csv",
+        text::toCp932("heading\r\n1,25,道,0,0,0,0,0,0,N01,2\r\n4,1,指定地域メッシュ・1/10細分区画,0,1,0,0,0,0,L03,2,3,10\r\n"));
     int tab = -1;
     ui_.answerModal(recordTab(tab));
     w.mnuConv1[2]->trigger();
     EXPECT_EQ(tab, 1);
     EXPECT_EQ(conversionState().LineLayers[25].Name, text::toCp932("道"));
-    // Loaded again into the same rows: what the new catalogue does not name stays.
-    EXPECT_EQ(conversionState().PointLayers[3].Name, text::toCp932("漁港"));
+    // Loaded anew: a row the new catalogue does not name is no row any more.
+    EXPECT_FALSE(conversionState().PointLayers[3].Defined);
+    EXPECT_EQ(conversionState().PointLayers[3].Name, "");
+    EXPECT_EQ(conversionState().PointLayers[3].ItemCount, 0);
 }
 
 TEST_F(MainWindowStart, AMissingCatalogueEndsTheProgramAfterItsBox) {

@@ -164,12 +164,12 @@ const std::vector<Case>& cases() {
              EXPECT_EQ(m.Name, "short");
              EXPECT_EQ(m.ItemCount, 5);
              EXPECT_EQ(m.MeshLevel, 3);
-             EXPECT_EQ(m.Subdivision, 10);  // kept from before
+             EXPECT_EQ(m.Subdivision, 0);  // nothing of the last load stays
              const LayerDef& p = s.PointLayers[4];
              EXPECT_EQ(p.Name, "p4");
              EXPECT_TRUE(p.Flag1);
              EXPECT_TRUE(p.AllowNationwide);
-             EXPECT_EQ(p.HeaderKey, "old key");  // kept from before
+             EXPECT_EQ(p.HeaderKey, "");
              EXPECT_EQ(p.ItemName[7], "Name7");
              EXPECT_EQ(p.ItemType[7], "Long");
              EXPECT_EQ(p.ItemWidth[7], 9);
@@ -240,20 +240,24 @@ const std::vector<Case>& cases() {
              EXPECT_EQ(s.LineLayers[1].Name, "b");
              EXPECT_EQ(s.LineLayers[0].ItemName[1], "I");
          }},
-        {"ALoadOverwritesRowsInPlace", {{head(1, 7, "new", "3")}},
+        {"ALoadReplacesWhatTheLastLoadRead", {{head(1, 7, "new", "3")}},
          {{"1,7,new,2,,Second,Text,4,1,11", "1,7,new,2,,SecondAgain,Long,5,0,12"}}, true, {},
          [](ConversionState& s) {
              const LayerDef& r = s.LineLayers[7];
              EXPECT_EQ(r.Name, "new");
              EXPECT_EQ(r.ItemCount, 3);
-             EXPECT_EQ(r.ItemName[1], "First");  // not in the catalogue any more: kept
+             EXPECT_TRUE(r.Defined);
+             EXPECT_EQ(r.ItemName[1], "");  // not in the catalogue any more: gone
              EXPECT_EQ(r.ItemName[2], "SecondAgain");
              EXPECT_EQ(r.ItemType[2], "Long");
              EXPECT_EQ(r.ItemWidth[2], 5);
              EXPECT_FALSE(r.ItemOutput[2]);
              EXPECT_EQ(r.ItemStart[2], 12);
-             EXPECT_EQ(r.ItemName[3], "Third");
-             EXPECT_EQ(s.LineLayers[8].Name, "untouched");
+             EXPECT_EQ(r.ItemName[3], "");
+             // A row removed from the catalogue is no row any more.
+             EXPECT_FALSE(s.LineLayers[8].Defined);
+             EXPECT_EQ(s.LineLayers[8].Name, "");
+             EXPECT_EQ(s.LineLayers[8].ItemCount, 0);
          },
          [](ConversionState& s) {
              LayerDef& r = s.LineLayers[7];
@@ -261,7 +265,9 @@ const std::vector<Case>& cases() {
              r.ItemName[1] = "First";
              r.ItemName[2] = "Second";
              r.ItemName[3] = "Third";
-             s.LineLayers[8].Name = "untouched";
+             s.LineLayers[8].Defined = true;
+             s.LineLayers[8].Name = "removed";
+             s.LineLayers[8].ItemCount = 4;
          }},
     };
     return all;

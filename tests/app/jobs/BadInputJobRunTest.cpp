@@ -22,6 +22,7 @@ enum class Fault {
     NotShiftJis,
     OtherItem,
     NoCatalogueRows,
+    NoCatalogueLine,
     CutShort,
     HeaderOnly,
     NamedPipe,
@@ -38,6 +39,7 @@ const char* name(Fault f) {
         case Fault::NotShiftJis: return "NotShiftJis";
         case Fault::OtherItem: return "OtherItem";
         case Fault::NoCatalogueRows: return "NoCatalogueRows";
+        case Fault::NoCatalogueLine: return "NoCatalogueLine";
         case Fault::CutShort: return "CutShort";
         case Fault::HeaderOnly: return "HeaderOnly";
         case Fault::NamedPipe: return "NamedPipe";
@@ -80,6 +82,12 @@ protected:
                 return input_;
             }
             case Fault::NoCatalogueRows: return job.itemName;
+            case Fault::NoCatalogueLine: {
+                // Item lines are left: without its DataDBF.csv line the item is not defined all the same.
+                const std::vector<std::string> data = linesOf(bytesOf(program_.file("DataDBF.csv")));
+                writeBytes(program_.file("DataDBF.csv"), joined({data.front()}));
+                return "「" + buttonName(job) + "」の定義がDataDBF.csvにありません。";
+            }
             case Fault::CutShort: {
                 // The file ends inside its last record.
                 std::string last = lines.back();
@@ -142,6 +150,19 @@ protected:
         return {};
     }
 
+    // The name of the item's button, which is all that names an item the catalogue does not define.
+    static std::string buttonName(const JobSetup& job) {
+        const std::pair<const char*, const char*> names[] = {{"--kind point --row 12", "発電所"},
+                                                              {"--kind line --row 3", "架橋"},
+                                                              {"--kind attr --row 3", "海水浴台帳"},
+                                                              {"--kind mesh --row 0", "指定地域メッシュ"},
+                                                              {"--kind area --row 0", "都市計画区域"}};
+        for (const auto& [arguments, button] : names)
+            if (job.arguments.starts_with(arguments)) return button;
+        ADD_FAILURE() << "no button for " << job.arguments;
+        return {};
+    }
+
     // A text the box and the log must not hold (blaming the wrong file or cause); empty for none.
     std::string notNamed_;
 };
@@ -195,7 +216,8 @@ TEST_P(BadInputJobRun, EndsInAFailureNamingTheFileWithItsCauseLoggedAndNothingLe
 std::vector<Case> everyCase() {
     std::vector<Case> cases;
     for (JobKind j : {JobKind::PointFixed, JobKind::PointComma, JobKind::Line, JobKind::Table, JobKind::Mesh, JobKind::Area})
-        for (Fault f : {Fault::NotShiftJis, Fault::OtherItem, Fault::NoCatalogueRows, Fault::CutShort, Fault::HeaderOnly,
+        for (Fault f : {Fault::NotShiftJis, Fault::OtherItem, Fault::NoCatalogueRows, Fault::NoCatalogueLine,
+                        Fault::CutShort, Fault::HeaderOnly,
                         Fault::NamedPipe, Fault::NoLineEnds, Fault::CorruptCoordinate, Fault::Missing, Fault::Empty,
                         Fault::SeparatorInFixedRecord, Fault::NoItemLayoutFile})
             cases.push_back({j, f});

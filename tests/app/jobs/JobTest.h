@@ -55,6 +55,7 @@ protected:
     // A row of a layer table: name (UTF-8, stored as CP932 as the catalogue stores it) and item count.
     template <class Row>
     static Row& setRow(Row& row, const std::string& name, int itemCount = 1) {
+        row.Defined = true;
         row.Name = text::toCp932(name);
         row.HeaderKey = "K" + std::to_string(itemCount);
         row.ItemCount = static_cast<std::int16_t>(itemCount);

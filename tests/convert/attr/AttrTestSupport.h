@@ -25,6 +25,7 @@ struct Item {
 // A catalogue row of the attribute-table kind (texts stored as CP932, as the catalogue loader stores them).
 inline LayerDef makeLayer(const std::string& name, const std::string& headerKey, const std::vector<Item>& items) {
     LayerDef l;
+    l.Defined = true;
     l.Name = text::toCp932(name);
     l.HeaderKey = text::toCp932(headerKey);
     l.ItemCount = static_cast<std::int16_t>(items.size());

@@ -65,6 +65,7 @@ const std::vector<LedgerItemDef>& roadLedgerItems() {
 void fillLineLayerRow(LayerDef& d, const std::string& name, const std::string& headerKey,
                       const std::vector<LedgerItemDef>& items) {
     d = LayerDef{};
+    d.Defined = true;
     d.Name = text::toCp932(name);
     d.HeaderKey = text::toCp932(headerKey);
     d.ItemCount = static_cast<std::int16_t>(items.size());

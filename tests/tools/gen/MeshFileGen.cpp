@@ -105,6 +105,7 @@ std::string lakeLedgerLine(const GenLakeLedger& l) {
 void fillMeshLayerRow(MeshLayerDef& row, const std::string& name, const std::string& headerKey, int level,
                       int subdivision, const std::vector<LedgerItemDef>& items) {
     row = MeshLayerDef{};
+    row.Defined = true;
     row.Name = text::toCp932(name);
     row.HeaderKey = text::toCp932(headerKey);
     row.MeshLevel = static_cast<std::int16_t>(level);

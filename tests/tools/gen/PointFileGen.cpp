@@ -127,6 +127,7 @@ PointGenLayer landPriceCsvLayer(const std::string& year, int more) {
 
 void fillPointLayerRow(LayerDef& row, const PointGenLayer& layer) {
     row = LayerDef{};
+    row.Defined = true;
     row.Name = text::toCp932(layer.name);
     row.HeaderKey = text::toCp932(layer.headerKey);
     row.ItemCount = static_cast<std::int16_t>(layer.items.size());
