@@ -83,21 +83,41 @@ Written writtenFiles(ConversionState& s, std::int16_t pointOption, std::int16_t 
     }
 }
 
+// Besides its .shp, a shapefile output writes its index and its table: an earlier file of either (a table
+// written by an attribute-table job, say) is overwritten as surely as an earlier shapefile. The files of
+// them that exist while the .shp does not.
+std::vector<std::string> otherPartsWithoutShapes(const std::string& shp) {
+    constexpr std::string_view kShapes = ".shp";
+    if (!shp.ends_with(kShapes) || fileExists(shp)) return {};
+    const std::string stem = shp.substr(0, shp.size() - kShapes.size());
+    std::vector<std::string> found;
+    for (const char* ext : {".shx", ".dbf"})
+        if (fileExists(stem + ext)) found.push_back(stem + ext);
+    return found;
+}
+
+std::int16_t askToOverwrite(const std::vector<std::string>& shapefiles, const std::vector<std::string>& others) {
+    std::vector<std::string> all = shapefiles;
+    all.insert(all.end(), others.begin(), others.end());
+    const char* head = others.empty() ? "既に下記のシェープファイルが存在します、上書きしますか？"
+                                      : "既に下記のファイルが存在します、上書きしますか？";
+    const ui::Answer a = ui::message(listed(head, all), "名前を付けて保存", ui::Icon::Exclamation, ui::Buttons::YesNo);
+    return a == ui::Answer::Yes ? 0 : -1;
+}
+
 std::int16_t listCheck(const std::string& base, const std::vector<std::string>& suffixes) {
-    std::vector<std::string> existing, onMap;
+    std::vector<std::string> existing, onMap, others;
     bool failed = false;
-    for (const std::string& suffix : suffixes)
+    for (const std::string& suffix : suffixes) {
         if (ChkColOutPutFilePath(base + suffix, existing, onMap) != 0) failed = true;
+        for (std::string& other : otherPartsWithoutShapes(base + suffix)) others.push_back(std::move(other));
+    }
     if (!onMap.empty()) {
         ui::message(listed("既にマップに下記のシェープファイルが追加されているため上書きできません", onMap),
                     "指定エラー", ui::Icon::Exclamation);
         return -1;
     }
-    if (!existing.empty()) {
-        const ui::Answer a = ui::message(listed("既に下記のシェープファイルが存在します、上書きしますか？", existing),
-                                         "名前を付けて保存", ui::Icon::Exclamation, ui::Buttons::YesNo);
-        return a == ui::Answer::Yes ? 0 : -1;
-    }
+    if (!existing.empty() || !others.empty()) return askToOverwrite(existing, others);
     return failed ? -1 : 0;
 }
 
@@ -143,6 +163,8 @@ std::int16_t ChkNomalOutPutFilePath(const std::string& path) {
                                              ui::Icon::Exclamation, ui::Buttons::YesNo);
             return a == ui::Answer::Yes ? 0 : -1;
         }
+        if (const std::vector<std::string> others = otherPartsWithoutShapes(path); !others.empty())
+            return askToOverwrite({}, others);
         return 0;
     } catch (const std::exception& e) {
         ui::showError(e, "Error: ModCommon (ChkNomalOutPutFilePath)");
@@ -160,6 +182,21 @@ std::int16_t ChkColOutPutFilePath(const std::string& path, std::vector<std::stri
         return 0;
     } catch (const std::exception& e) {
         ui::showError(e, "Error: ModCommon (ChkColOutPutFilePath)");
+        return -1;
+    }
+}
+
+std::int16_t ChkTableOutPutFilePath(const std::string& outputPath) {
+    try {
+        const std::string shp = outputBase(outputPath, DataKind::Attr) + ".shp";
+        if (!fileExists(shp)) return 0;
+        ui::message("指定されたDBFファイルは下記のシェープファイルの属性ファイルのため上書きできません、"
+                    "出力先を指定し直して下さい\r\n" +
+                        shp,
+                    "指定エラー", ui::Icon::Exclamation);
+        return -1;
+    } catch (const std::exception& e) {
+        ui::showError(e, "Error: ModCommon (ChkTableOutPutFilePath)");
         return -1;
     }
 }

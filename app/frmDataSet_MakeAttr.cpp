@@ -5,6 +5,7 @@
 #include "app/FileListJobSteps.h"
 #include "app/FileListJobs.h"
 #include "app/JobRowGuard.h"
+#include "app/OutputChecks.h"
 #include "app/TableOnMap.h"
 #include "convert/attr/AttrLoader.h"
 #include "convert/attr/AttrWriters.h"
@@ -77,11 +78,13 @@ bool MakeAttr(frmDataSet& dialog) {
     ConversionState& s = conversionState();
     JobRowGuard row(layerRow(s.AttrLayers, s.SelectedIndex));
     const JobSettings job = readSettings(dialog);
-    // The job asks nothing before it writes: the table the map reads is refused, never overwritten.
+    // The job asks nothing before it writes: the table the map reads and a shapefile's own table are
+    // refused, never overwritten.
     if (tableOnMap(shapedesc::tableBaseName(job.output) + ".dbf")) {
         ui::message("既にマップに追加されているDBFファイルは上書きできません。", "ｴﾗｰﾒｯｾｰｼﾞ", ui::Icon::Exclamation);
         return false;
     }
+    if (modCommon::ChkTableOutPutFilePath(job.output) == -1) return false;
     try {
         return convert(dialog, job);
     } catch (const std::exception& e) {

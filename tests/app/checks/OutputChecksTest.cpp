@@ -101,6 +101,10 @@ Box listRefusal(const std::string& files) {
     return {"既にマップに下記のシェープファイルが追加されているため上書きできません" + files, "指定エラー",
             Icon::Exclamation};
 }
+// Files of the output other than shapefiles (an earlier table, an index) are named as files.
+Box filesQuestion(const std::string& files) {
+    return {"既に下記のファイルが存在します、上書きしますか？" + files, "名前を付けて保存", Icon::Exclamation, Buttons::YesNo};
+}
 const Box kMeshNoticeBox{kMeshNotice, "通知", Icon::Information};
 
 TEST_F(OutputChecks, SingleFileJobs) {
@@ -118,6 +122,15 @@ TEST_F(OutputChecks, SingleFileJobs) {
         {"upper-case extension, only the typed file exists", DataKind::Point, 3, 0, 0, {".SHP"}, {}, {}, 0, {},
          "roads.SHP"},
         {"attribute table is never asked", DataKind::Attr, 13, 0, 0, {".dbf"}, {".dbf"}, {}, 0, {}, "roads.dbf"},
+        // The job writes the table and the index of the shapes too: an earlier one of them is asked about.
+        {"point over an earlier table, No", DataKind::Point, 3, 0, 0, {".dbf"}, {}, Answer::No, -1,
+         {filesQuestion("\r\n{}.dbf")}},
+        {"mesh over an earlier index and table, Yes", DataKind::Mesh, 5, 0, 0, {".shx", ".dbf"}, {}, Answer::Yes, 0,
+         {filesQuestion("\r\n{}.shx\r\n{}.dbf")}},
+        {"a whole shapefile is asked about as one", DataKind::Line, 3, 0, 0, {".shp", ".shx", ".dbf"}, {}, Answer::No,
+         -1, {kOverwrite}},
+        {"other files of the folder are not the output's", DataKind::Point, 3, 0, 0, {".prj", "_Z.dbf", ".txt"}, {}, {},
+         0, {}},
     };
     for (const Case& c : cases) run(c);
 }
@@ -144,8 +157,46 @@ TEST_F(OutputChecks, ListJobs) {
          {kMeshNoticeBox, listQuestion("\r\n{}2.shp\r\n{}4.shp")}},
         {"wave mesh, a season on the map", DataKind::Mesh, 4, 0, 0, {"1.shp", "3.shp"}, {"3.shp"}, {}, -1,
          {kMeshNoticeBox, listRefusal("\r\n{}3.shp")}},
+        {"area over an earlier table, points over a shapefile: all named", DataKind::Area, 0, 1, 0, {".dbf", "_P.shp"},
+         {}, Answer::No, -1, {filesQuestion("\r\n{}_P.shp\r\n{}.dbf")}},
+        {"wave mesh over an earlier table of a season", DataKind::Mesh, 4, 0, 0, {"3.dbf"}, {}, Answer::Yes, 0,
+         {kMeshNoticeBox, filesQuestion("\r\n{}3.dbf")}},
     };
     for (const Case& c : cases) run(c);
+}
+
+// A table written as X.dbf where the shapefile X.shp lies would become that shapefile's table, its records
+// no longer those of the shapes: refused, naming the shapefile. A table alone is the job's to replace.
+TEST_F(OutputChecks, ATableJobRefusesTheTableOfAShapefile) {
+    struct TableCase {
+        const char* name;
+        std::vector<std::string> onDisk;
+        std::int16_t result;
+    };
+    const TableCase cases[] = {
+        {"nothing there", {}, 0},
+        {"an earlier table", {".dbf"}, 0},
+        {"a shapefile", {".shp", ".shx", ".dbf"}, -1},
+        {"the shapes of a shapefile without its table", {".shp"}, -1},
+    };
+    for (const TableCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& f : c.onDisk) testsupport::TempProgramFolder::write(base() + f, "x");
+        if (c.result == -1) ui_.answer(Answer::Ok);
+        EXPECT_EQ(modCommon::ChkTableOutPutFilePath(base() + ".dbf"), c.result);
+        if (c.result == -1) {
+            ASSERT_EQ(ui_.boxes().size(), 1u);
+            EXPECT_EQ(ui_.boxes()[0].text, "指定されたDBFファイルは下記のシェープファイルの属性ファイルのため上書きできません、"
+                                           "出力先を指定し直して下さい\r\n" +
+                                               base() + ".shp");
+            EXPECT_EQ(ui_.boxes()[0].title, "指定エラー");
+            EXPECT_EQ(ui_.boxes()[0].icon, Icon::Exclamation);
+        } else {
+            EXPECT_TRUE(ui_.boxes().empty());
+        }
+        ui_.clearRecords();
+        for (const std::string& f : c.onDisk) fs::remove(base() + f);
+    }
 }
 
 TEST_F(OutputChecks, TheFolderMustExist) {
