@@ -139,8 +139,8 @@ void ReplaceTogether::removeOnCommit(const std::string& ext) {
 }
 
 std::vector<std::string> ReplaceTogether::companions(Describing what) {
-    if (what == Describing::Table) return {".cpg"};
-    return {".qix", ".sbn", ".sbx", ".cpg"};
+    if (what == Describing::Table) return {".cpg", ".ain", ".aih", ".atx"};
+    return {".qix", ".sbn", ".sbx", ".fix", ".cpg", ".ain", ".aih", ".atx"};
 }
 
 void ReplaceTogether::discard() {

@@ -45,9 +45,10 @@ public:
     void removeOnCommit(const std::string& ext);
 
     // Files that programs leave beside an output and that describe the data they were made for, which no
-    // writer of ours makes: the spatial indexes of the shapes (".qix"; ".sbn" and ".sbx") and the code
-    // page of the table (".cpg"). Beside a new set they would describe the earlier one, so they go with it.
-    // ".shp.xml" stays: it may hold the user's own notes.
+    // writer of ours makes: the spatial indexes of the shapes (".qix"; ".sbn" and ".sbx"), the index of
+    // their record numbers (".fix"), the code page of the table (".cpg") and the attribute indexes of its
+    // fields (".ain" and ".aih", ".atx"). Beside a new set they would describe the earlier one, so they go
+    // with it. ".shp.xml" stays: it may hold the user's own notes.
     enum class Describing { Table, ShapesAndTable };
     static std::vector<std::string> companions(Describing what);
 

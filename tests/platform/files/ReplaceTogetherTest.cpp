@@ -189,7 +189,9 @@ TEST_F(Files, TemporariesOfARunKilledBeforeItsCommitAreRemoved) {
 
 // Files that describe the earlier data go with it, inside the commit: back with it when the commit fails.
 TEST_F(Files, CompanionsOfTheEarlierSetGoWithItAndComeBackWithIt) {
-    for (const char* name : {"a.shp", "a.shx", "a.dbf", "a.qix", "a.sbn", "a.sbx", "a.cpg", "a.shp.xml"}) write(file(name), name);
+    for (const char* name : {"a.shp", "a.shx", "a.dbf", "a.qix", "a.sbn", "a.sbx", "a.fix", "a.cpg", "a.ain", "a.aih", "a.atx",
+                             "a.shp.xml"})
+        write(file(name), name);
     ReplaceTogether set(file("a"), "test-", static_cast<long>(::getpid()));
     for (const char* ext : {".shp", ".shx", ".dbf"}) write(set.place(ext), "new");
     for (const std::string& ext : ReplaceTogether::companions(ReplaceTogether::Describing::ShapesAndTable)) set.removeOnCommit(ext);
@@ -197,11 +199,13 @@ TEST_F(Files, CompanionsOfTheEarlierSetGoWithItAndComeBackWithIt) {
     ASSERT_FALSE(set.commit());
     EXPECT_EQ(names(), (std::vector<std::string>{"a.dbf", "a.shp", "a.shp.xml", "a.shx"}));
     EXPECT_EQ(read(file("a.shp.xml")), "a.shp.xml");
-    EXPECT_EQ(ReplaceTogether::companions(ReplaceTogether::Describing::Table), std::vector<std::string>{".cpg"});
+    EXPECT_EQ(ReplaceTogether::companions(ReplaceTogether::Describing::Table),
+              (std::vector<std::string>{".cpg", ".ain", ".aih", ".atx"}));
 
     // A table whose new file cannot be put in place: its code page comes back with it.
     write(file("b.dbf"), "old dbf");
     write(file("b.cpg"), "UTF-8");
+    write(file("b.atx"), "index of the earlier table");
     ReplaceTogether failing(file("b"), "test-", static_cast<long>(::getpid()),
                             [&](const std::string& from, const std::string& to) {
                                 if (to == file("b.dbf") && from.find("-old") == std::string::npos) {
@@ -215,6 +219,7 @@ TEST_F(Files, CompanionsOfTheEarlierSetGoWithItAndComeBackWithIt) {
     ASSERT_TRUE(failing.commit());
     EXPECT_EQ(read(file("b.dbf")), "old dbf");
     EXPECT_EQ(read(file("b.cpg")), "UTF-8");
+    EXPECT_EQ(read(file("b.atx")), "index of the earlier table");
 }
 
 // A run killed in its commit, with the folder of its job's notes in the environment: a later job there

@@ -1,0 +1,138 @@
+// Jobs over the outputs of earlier jobs, through the headless job runner: a job that cannot make a right
+// output (an item the catalogue does not define, a table that would be a shapefile's own) says so and
+// leaves every earlier file byte for byte; a job that would overwrite an earlier file of another kind asks
+// first; a replaced output takes the files that described the earlier one with it and keeps the user's
+// metadata.
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <map>
+
+#include "tests/app/jobs/JobKindInputs.h"
+#include "tests/support/GisCompanions.h"
+
+using namespace velmora;
+using namespace velmora::testsupport;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Snapshot = std::map<std::string, std::string>;
+
+// The "Feature Count: n" line of what ogrinfo printed; empty when there is none.
+std::string featureCount(const std::string& info) {
+    const std::size_t at = info.find("Feature Count: ");
+    return at == std::string::npos ? std::string() : info.substr(at, info.find('\n', at) - at);
+}
+
+class EarlierOutputJobRun : public JobKindFixture {
+protected:
+    Snapshot outputs() const {
+        Snapshot files;
+        for (const auto& e : fs::directory_iterator(program_.file("out")))
+            files[e.path().filename().string()] = bytesOf(e.path().string());
+        return files;
+    }
+    // A job of the kind set up last over its input into out/result; answers as given (the closing question
+    // is answered No when no answer is left).
+    JobRun job(const JobSetup& setup, const std::string& answers, const std::string& output = "result") const {
+        return jobrun(setup.arguments + " " + answers + " --out '" + program_.file("out/" + output) + "' '" + input_ + "'");
+    }
+    void emptyOutputs() const {
+        fs::remove_all(program_.file("out"));
+        fs::create_directories(program_.file("out"));
+    }
+
+    const std::string result_ = program_.file("out/result");
+};
+
+TEST_F(EarlierOutputJobRun, ATableOverTheTableOfAShapefileIsRefusedNamingItAndTheShapefileStaysWhole) {
+    ASSERT_EQ(job(setUp(JobKind::Line), "--answer no").exitCode, 0);
+    const Snapshot earlier = outputs();
+    ASSERT_TRUE(earlier.count("result.shp") && earlier.count("result.dbf"));
+
+    const JobRun run = job(setUp(JobKind::Table), "--answer no", "result.dbf");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("box: 指定エラー | 指定されたDBFファイルは下記のシェープファイルの属性ファイルのため"
+                                      "上書きできません、出力先を指定し直して下さい " +
+                                      result_ + ".shp\n"));
+    EXPECT_THAT(run.output, EndsWith("result: failure\n"));
+    EXPECT_EQ(outputs(), earlier);
+    EXPECT_THAT(ogrinfo(result_ + ".shp"), HasSubstr("Feature Count: 3"));
+    // Refused before the job began: no log of it.
+    EXPECT_EQ(logs().size(), 1u);
+}
+
+TEST_F(EarlierOutputJobRun, AShapeJobOverAnEarlierTableAsksFirstAndNoKeepsTheTable) {
+    ASSERT_EQ(job(setUp(JobKind::Table), "--answer no").exitCode, 0);
+    const Snapshot earlier = outputs();
+    ASSERT_EQ(earlier.size(), 1u);
+    const std::string question = "box: 名前を付けて保存 | 既に下記のファイルが存在します、上書きしますか？ " + result_ + ".dbf\n";
+
+    for (JobKind kind : {JobKind::Line, JobKind::PointFixed, JobKind::Mesh}) {
+        SCOPED_TRACE(name(kind));
+        const JobRun declined = job(setUp(kind), "--answer no");
+        EXPECT_THAT(declined.output, HasSubstr(question));
+        EXPECT_THAT(declined.output, EndsWith("result: failure\n"));
+        EXPECT_EQ(outputs(), earlier);
+    }
+
+    const JobRun accepted = job(setUp(JobKind::Line), "--answer yes --answer no");
+    EXPECT_THAT(accepted.output, HasSubstr(question));
+    EXPECT_THAT(accepted.output, EndsWith("result: success\n"));
+    EXPECT_THAT(ogrinfo(result_ + ".shp"), HasSubstr("Feature Count: 3"));
+}
+
+TEST_F(EarlierOutputJobRun, AnItemWithoutItsCatalogueLineIsRefusedAndTheEarlierOutputStaysWhole) {
+    for (JobKind kind : {JobKind::PointFixed, JobKind::Line, JobKind::Table, JobKind::Mesh, JobKind::Area}) {
+        SCOPED_TRACE(name(kind));
+        emptyOutputs();
+        const JobSetup setup = setUp(kind);
+        ASSERT_EQ(job(setup, "--answer no").exitCode, 0);
+        const Snapshot earlier = outputs();
+
+        // The item's DataDBF.csv line is removed; its item lines stay.
+        writeBytes(program_.file("DataDBF.csv"), joined({linesOf(bytesOf(program_.file("DataDBF.csv"))).front()}));
+        // Yes to replacing the earlier output: the refusal still comes before anything is written.
+        const JobRun run = job(setup, "--answer yes --answer no");
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_THAT(run.output, HasSubstr("の定義がDataDBF.csvにありません。このデータは変換できません。"));
+        EXPECT_EQ(outputs(), earlier);
+    }
+}
+
+// Files that other programs leave beside an output and that describe its data: the spatial and record
+// indexes of the shapes, the attribute indexes and the code page of the table. The user's metadata stays.
+TEST_F(EarlierOutputJobRun, AReplacedOutputTakesTheFilesDescribingTheEarlierOneWithItAndKeepsTheUsersMetadata) {
+    const std::vector<std::string> shapeCompanions = {".qix", ".sbn", ".sbx", ".fix", ".cpg", ".ain", ".aih", ".atx"};
+    const std::vector<std::string> tableCompanions = {".cpg", ".ain", ".aih", ".atx"};
+    struct Case {
+        JobKind kind;
+        const char* replaceAnswers;
+    };
+    for (const Case c : {Case{JobKind::Line, "--answer yes --answer no"}, Case{JobKind::Area, "--answer yes --answer no"},
+                         Case{JobKind::Table, "--answer no"}}) {
+        SCOPED_TRACE(name(c.kind));
+        emptyOutputs();
+        const JobSetup setup = setUp(c.kind);
+        ASSERT_EQ(job(setup, "--answer no").exitCode, 0);
+        const bool table = c.kind == JobKind::Table;
+        const std::string data = result_ + (table ? ".dbf" : ".shp");
+        const std::string counted = featureCount(ogrinfo(data));
+        ASSERT_FALSE(counted.empty());
+        for (const std::string& ext : table ? tableCompanions : shapeCompanions)
+            writeBytes(result_ + ext, "describes the earlier output");
+        writeBytes(result_ + ".shp.xml", UserMetadata);
+
+        const JobRun run = job(setup, c.replaceAnswers);
+        EXPECT_THAT(run.output, EndsWith("result: success\n"));
+        for (const std::string& ext : table ? tableCompanions : shapeCompanions)
+            EXPECT_FALSE(fs::exists(result_ + ext)) << ext;
+        EXPECT_EQ(bytesOf(result_ + ".shp.xml"), UserMetadata);
+        EXPECT_EQ(featureCount(ogrinfo(data)), counted);
+    }
+}
+
+}  // namespace
