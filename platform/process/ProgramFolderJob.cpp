@@ -43,11 +43,20 @@ public:
         on.sa_handler = passSignalOn;
         on.sa_flags = SA_RESTART;
         sigemptyset(&on.sa_mask);
-        for (std::size_t i = 0; i < EndingSignals.size(); ++i) ::sigaction(EndingSignals[i], &on, &previous_[i]);
+        for (std::size_t i = 0; i < EndingSignals.size(); ++i) {
+            // A signal ignored from the start (a job started under nohup, a SIGINT of a background job) was
+            // meant not to end the job: it stays ignored, here and in the programs the job starts.
+            struct sigaction current {};
+            if (::sigaction(EndingSignals[i], nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+                current.sa_handler == SIG_IGN)
+                continue;
+            handled_[i] = ::sigaction(EndingSignals[i], &on, &previous_[i]) == 0;
+        }
     }
     ~EndOnSignals() {
         if (!installed_) return;
-        for (std::size_t i = 0; i < EndingSignals.size(); ++i) ::sigaction(EndingSignals[i], &previous_[i], nullptr);
+        for (std::size_t i = 0; i < EndingSignals.size(); ++i)
+            if (handled_[i]) ::sigaction(EndingSignals[i], &previous_[i], nullptr);
         const unsigned char stop = 0;
         (void)!::write(g_signalPipe[1], &stop, 1);
         thread_.join();
@@ -73,6 +82,7 @@ private:
     bool installed_ = false;
     std::thread thread_;
     std::array<struct sigaction, EndingSignals.size()> previous_{};
+    std::array<bool, EndingSignals.size()> handled_{};
 };
 
 ProgramFolderJob::ProgramFolderJob(const std::string& folder, const std::string& lockFileName,

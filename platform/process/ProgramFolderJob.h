@@ -7,7 +7,8 @@
 //   programs the job starts hold the folder with it and end with it;
 // - SIGTERM, SIGHUP or SIGINT (a logout, a shutdown, a Ctrl+C) end the job: its programs are killed, every
 //   output being replaced is put back whole (or, past its last rename, left whole as new), the work files
-//   and the lock go, and the process ends by the signal.
+//   and the lock go, and the process ends by the signal. A signal that was ignored when the job began
+//   (nohup) stays ignored: the job runs on.
 // One job at a time in a process.
 #include <functional>
 #include <memory>

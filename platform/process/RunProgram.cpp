@@ -43,14 +43,24 @@ Programs& programs() {
 // What the new process does between fork and exec: async-signal-safe calls only. It dies with the thread
 // that started it (checked once set, as that thread may have ended already), starts with the default
 // action for every signal and none blocked (the caller, Qt, may block or ignore some, and that survives
-// exec), takes the standard error pipe and the descriptors passed to it.
+// exec), takes the standard error pipe and the descriptors passed to it. Only a hang-up, an interrupt or a
+// termination that the caller ignores stays ignored: a job started under nohup (or in the background)
+// runs on when its terminal goes, and so must the programs it waits for.
 [[noreturn]] void becomeProgram(const char* path, char* const argv[], pid_t parent, int stderrFd,
                                 const std::vector<int>& passed, int report) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != parent) ::_exit(127);
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
-    for (int sig = 1; sig < NSIG; ++sig) ::sigaction(sig, &dfl, nullptr);
+    for (int sig = 1; sig < NSIG; ++sig) {
+        if (sig == SIGHUP || sig == SIGINT || sig == SIGTERM) {
+            struct sigaction current {};
+            if (::sigaction(sig, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+                current.sa_handler == SIG_IGN)
+                continue;
+        }
+        ::sigaction(sig, &dfl, nullptr);
+    }
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);

@@ -132,6 +132,33 @@ TEST(RunProgram, ChildStartsWithDefaultSignalActions) {
     EXPECT_EQ(r.signal, SIGPIPE);
 }
 
+// A hang-up the caller ignores (a job started under nohup) is ignored by its programs too, so a closed
+// terminal ends neither; one the caller handles is the program's to take as its default.
+TEST(RunProgram, AnIgnoredHangUpStaysIgnoredInTheProgram) {
+    struct Case {
+        const char* name;
+        void (*action)(int);
+        Outcome outcome;
+        int code;
+    };
+    const Case cases[] = {
+        {"ignored", SIG_IGN, Outcome::Exited, 100},  // the child's raise returned
+        {"handled by the caller", [](int) {}, Outcome::Signalled, SIGHUP},
+        {"default", SIG_DFL, Outcome::Signalled, SIGHUP},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct sigaction set {}, old {};
+        set.sa_handler = c.action;
+        sigemptyset(&set.sa_mask);
+        sigaction(SIGHUP, &set, &old);
+        const RunResult r = runProgram(VELMORA_TEST_CHILD, {"signal", std::to_string(SIGHUP)});
+        sigaction(SIGHUP, &old, nullptr);
+        EXPECT_EQ(r.outcome, c.outcome);
+        EXPECT_EQ(c.outcome == Outcome::Exited ? r.exitCode : r.signal, c.code);
+    }
+}
+
 // The reason a program gives for its failure stands at the end of its standard error: the end is kept,
 // whatever comes before, and a program writing more than a pipe holds never waits for its reader.
 TEST(RunProgram, CapturedStandardErrorKeepsItsLastBytes) {
