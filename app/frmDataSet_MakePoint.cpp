@@ -13,6 +13,7 @@
 #include "app/OutputChecks.h"
 #include "app/PointConversion.h"
 #include "convert/core/ConversionProgress.h"
+#include "convert/point/LandPriceFixed.h"
 #include "convert/point/PortLayer.h"
 #include "convert/shapedesc/ShapeDescriptionBaseName.h"
 #include "convert/shapedesc/ShapeDescriptionFiles.h"
@@ -30,8 +31,6 @@ constexpr const char* kProcedure = "MakePoint";
 using ModPoint::kPortRow;
 constexpr const char* kShapeCaption = "Shapeﾌｧｲﾙ出力中・・・";
 constexpr const char* kTableFailure = "属性ﾃﾞｰﾀﾌｧｲﾙ作成に失敗しました。";
-// A land-price layer of more items than this writes its last items into a second split table.
-constexpr int kFirstTableItems = 313;
 
 bool isLandPriceRow(int row) { return row == 8 || row == 9; }
 
@@ -138,7 +137,7 @@ bool convertLandPriceSplit(const JobSettings& job, const LayerDef& row) {
     if (!runOnPair(kTableFailure)) return false;
     shapedesc::deleteDescriptionFile(shapedesc::HeaderSuffix);
     yield();
-    if (row.ItemCount > kFirstTableItems) {
+    if (row.ItemCount > ModPoint::kFirstTableLastItem) {
         shapedesc::moveOntoHeaderFile("_Z2");
         if (!runOnPair(kTableFailure)) return false;
     }
@@ -160,6 +159,9 @@ bool convertLandPriceWhole(const JobSettings& job) {
 
 bool convertLandPrice(const JobSettings& job, const LayerDef& row) {
     if (!usableFormat(conversionState().InputFileFormat)) return false;
+    // The point shapefile keeps the first items itself: only a layer of more items has anything for the
+    // split tables, and one of fewer would get a "_Z" table of nothing but its key.
+    if (row.ItemCount <= ModPoint::kLandPriceBasicItems) return convertLandPriceWhole(job);
     const std::string question =
         text::fromCp932(row.Name) +
         "データは属性データのフィールド数が、２５６フィールドを超えています。属性データを分割して出力しますか？\r"
