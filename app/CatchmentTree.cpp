@@ -79,4 +79,11 @@ std::string catchmentSelection(const TreeModel& tree) {
     return selection;
 }
 
+bool hasCatchments(const TreeModel& tree) {
+    if (tree.empty()) return false;
+    for (int region : tree.node(tree.root()).children)
+        if (!tree.node(region).children.empty()) return true;
+    return false;
+}
+
 }  // namespace velmora

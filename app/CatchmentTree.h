@@ -32,6 +32,9 @@ void loadCatchmentTree(TreeModel& tree, const std::string& path);
 // ticked.
 void catchmentTreeNodeCheck(TreeModel& tree, int n);
 
+// Whether the tree lists any catchment: without one nothing can be ticked, whatever the user does.
+bool hasCatchments(const TreeModel& tree);
+
 // The ticked catchments of the bold regions, in tree order: the first six characters of each code,
 // joined by "," ("" when none).
 std::string catchmentSelection(const TreeModel& tree);

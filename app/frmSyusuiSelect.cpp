@@ -138,6 +138,16 @@ bool frmSyusuiSelect::SelectInputFiles(const std::vector<std::string>& names) {
 void frmSyusuiSelect::CmdOK_Click() {
     if (!SetSelectSyusui()) return;
     velmora::ConversionState& s = velmora::conversionState();
+    // An empty file leaves only the root to tick: the user must learn that the file lacks the catchments,
+    // not that none was ticked.
+    if (!velmora::hasCatchments(tree_)) {
+        velmora::ui::message(std::string("集水域の情報ファイル(") + velmora::kCatchmentTreeFileName +
+                                 ")に集水域がありません。このデータは変換できません。\r\n"
+                                 "地域ごとに「1,地域名」の行を、続けてその地域の集水域ごとに"
+                                 "「2,地域名,集水域コード,集水域名」の行を書き加えてください。",
+                             "ｴﾗｰﾒｯｾｰｼﾞ", velmora::ui::Icon::Exclamation);
+        return;
+    }
     if (s.CatchmentSelection.empty()) {
         velmora::ui::message("作成する地域の集水域が選択されていません。");
         return;

@@ -99,6 +99,32 @@ TEST_F(CatchmentDialog, OkWithoutACatchmentSaysSoAndAsksForNoFile) {
     EXPECT_EQ(conversionState().CatchmentSelection, "");
 }
 
+// A tree file without catchments (the shipped one is empty) leaves only the root to tick: the box says the
+// file lacks them and how its lines read, whatever was ticked, and no file is asked for.
+TEST_F(CatchmentDialog, AFileWithoutCatchmentsSaysSoNamingItAndTheFormOfItsLines) {
+    const std::string text = "集水域の情報ファイル(DataSyusui.csv)に集水域がありません。このデータは変換できません。\r\n"
+                             "地域ごとに「1,地域名」の行を、続けてその地域の集水域ごとに"
+                             "「2,地域名,集水域コード,集水域名」の行を書き加えてください。";
+    const std::vector<std::vector<std::string>> files = {{}, {"1,81", "1,82"}};
+    for (const std::vector<std::string>& lines : files) {
+        for (bool tickRoot : {true, false}) {
+            SCOPED_TRACE(std::to_string(lines.size()) + " lines, root " + (tickRoot ? "ticked" : "not ticked"));
+            treeFile(lines);
+            auto d = loaded();
+            if (tickRoot) click(*d, "t");
+            ui_.clearRecords();
+            ui_.answer(Answer::Ok);
+            d->CmdOK->click();
+            ASSERT_EQ(ui_.boxes().size(), 1u);
+            EXPECT_EQ(ui_.boxes()[0].text, text);
+            EXPECT_EQ(ui_.boxes()[0].title, "ｴﾗｰﾒｯｾｰｼﾞ");
+            EXPECT_EQ(ui_.boxes()[0].icon, Icon::Exclamation);
+            EXPECT_TRUE(ui_.dialogs().empty());
+            EXPECT_TRUE(d->P_ListInputFile->count() == 0);
+        }
+    }
+}
+
 TEST_F(CatchmentDialog, OkTakesTheCodesAndFilesToTheJobDialogAndComesBackForAnotherChoice) {
     auto d = loaded();
     click(*d, "IDX82001");

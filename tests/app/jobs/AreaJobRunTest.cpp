@@ -125,6 +125,27 @@ TEST_F(AreaJobRunTest, ACatchmentJobWithTwoOfThreeCodesChosenInTheDialogWritesTh
     EXPECT_THAT(info, ::testing::Not(HasSubstr("81002")));
 }
 
+// The catchment tree file as shipped, empty: the catchment dialog names it and the form of its lines, for
+// polygons and for the attached outputs alone, and nothing is written.
+TEST_F(AreaJobRunTest, ACatchmentJobOverAnEmptyCatchmentTreeFileSaysItListsNoCatchment) {
+    writeAreaCatalogue({text::toCp932("2,10,流域界・非集水域,0,0,0,0,0,0,W12-52A,0")}, {});
+    writeLines(program_.file("DataSyusui.csv"), {});
+    datagen::BasinGenOptions o;
+    const datagen::BasinGenResult basins = datagen::generate_basin_files(program_.file("in/basin"), o);
+    for (const char* polygons : {"yes", "no"}) {
+        SCOPED_TRACE(polygons);
+        const JobRun run = jobrun(std::string("--kind area --row 10 --polygons ") + polygons +
+                                  " --attached both --out '" + out("流域") + "'" + quoted(basins.files));
+        EXPECT_EQ(run.output,
+                  "box: ｴﾗｰﾒｯｾｰｼﾞ | 集水域の情報ファイル(DataSyusui.csv)に集水域がありません。このデータは変換できません。 "
+                  "地域ごとに「1,地域名」の行を、続けてその地域の集水域ごとに「2,地域名,集水域コード,集水域名」の行を"
+                  "書き加えてください。\nresult: failure\n");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(program_.folder().list("out").empty());
+        EXPECT_TRUE(logs().empty());
+    }
+}
+
 TEST_F(AreaJobRunTest, TheLibrarysOwnBoxesArePrintedInTheirTurnAndTheJobFails) {
     writeAreaCatalogue({text::toCp932("2,10,流域界・非集水域,0,0,0,0,0,0,W12-52A,0")}, {});
     writeLines(program_.file("DataSyusui.csv"), {"1,99", "2,99,99999,無い川"});

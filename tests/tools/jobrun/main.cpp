@@ -14,7 +14,7 @@
 // --polygons is the answer to whether polygons are to be built (default yes), --attached the
 // attached-output boxes (default: as the dialog ticks them), --catchments the catchment row's codes,
 // clicked in the catchment dialog's tree (DataSyusui.csv of DIR) before its OK, whose open dialog gets the
-// inputs. Prints "box: <title> | <text>" per message box while it is shown (the polygon library's
+// inputs (the catchment row always goes through that dialog; without --catchments nothing is clicked). Prints "box: <title> | <text>" per message box while it is shown (the polygon library's
 // own boxes too, which are answered OK, or No to a question), then "result: success" or
 // "result: failure"; exits 0 or 1 (2 for a wrong command line).
 #include <QApplication>
@@ -182,12 +182,14 @@ bool tick(Dialog& dialog, const std::string& key) {
     return true;
 }
 
+constexpr int kCatchmentRow = 10;
+
 // The catchment row as the user goes through it: the catchment dialog loaded, each code's box clicked, OK,
 // the open dialog answered with the inputs, then the file-list job dialog run as for the other rows.
 bool runCatchmentJob(const Options& o, jobrun::JobRunUi& ui) {
     frmSyusuiSelect catchments;
     catchments.Form_Load();
-    for (const std::string& code : codeList(*o.catchments))
+    for (const std::string& code : codeList(o.catchments.value_or("")))
         if (!tick(catchments, kCatchmentKeyPrefix + code)) return false;
     bool success = false;
     ui.answerOpen(o.inputs).answerModal([&](QDialog& dialog) {
@@ -208,7 +210,9 @@ bool runJob(const Options& o, jobrun::JobRunUi& ui) {
     s.PolygonMakeMode = o.polygonMakeMode;
     select->P_ListInputFile->clear();
     for (const std::string& f : o.inputs) select->P_ListInputFile->addItem(QString::fromStdString(f));
-    if (o.catchments) return runCatchmentJob(o, ui);
+    // The catchment row is reached only through the catchment dialog, as from the data-kind dialog.
+    if (o.catchments || (o.kind == DataKind::Area && o.row == kCatchmentRow && !o.nationwide))
+        return runCatchmentJob(o, ui);
 
     if (!o.nationwide) {
         frmDataSet dialog;
