@@ -24,6 +24,8 @@ public:
         conversionState().JobInputFiles.clear();
         conversionState().OtherItemInputFiles.clear();
         conversionState().FewerRecordNotices.clear();
+        conversionState().MeshCodesChosen = false;
+        conversionState().NothingToWriteShown = false;
         // The log of this job is named when it opens: a failure before that has none to write to.
         conversionState().LogFilePath.clear();
         text::forgetReadPosition();

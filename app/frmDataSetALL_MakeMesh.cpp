@@ -33,15 +33,18 @@ bool convert(frmDataSetALL& dialog, const jobs::JobSettings& job) {
         return false;
     }
     if (rootTicked(dialog.meshTree())) codes.clear();
+    s.MeshCodesChosen = !codes.empty();
 
     const bool fourWay = isFourWayMesh(layerRow(s.MeshLayers, s.SelectedIndex));
     MeshConversion& mesh = meshConversion();
     const bool converted = fourWay ? mesh.TokusyuMakeShape(job.files, s.OutputPath, codes)
                                    : mesh.MakeShapeMESHFileData(job.files, s.OutputPath, codes);
     if (!converted) {
-        ui::message(meshFailureText(fourWay ? "メッシュデータ変換中にエラーが発生しました。ログファイルを参照してください。"
-                                            : "メッシュデータ変換中にエラーが発生しました。ログァイルを参照してください。"),
-                    "ｴﾗｰﾒｯｾｰｼﾞ", ui::Icon::Exclamation);
+        // Meshes chosen that hold no record: the converter has said so, and nothing failed.
+        if (!(s.MeshCodesChosen && s.NothingToWriteShown))
+            ui::message(meshFailureText(fourWay ? "メッシュデータ変換中にエラーが発生しました。ログファイルを参照してください。"
+                                                : "メッシュデータ変換中にエラーが発生しました。ログァイルを参照してください。"),
+                        "ｴﾗｰﾒｯｾｰｼﾞ", ui::Icon::Exclamation);
         jobs::hideProgress();
         modCommon::PutLogFileMsg(jobs::kFreeLogLine, modCommon::logTimeText(modCommon::logNow()));
         modCommon::PutLogFileMsg(jobs::kFreeLogLine, text::toCp932("エラーにより途中中断しました"));

@@ -10,6 +10,7 @@
 #include "app/PointConversion.h"
 #include "app/TableOnMap.h"
 #include "app/frmDataSetALL.h"
+#include "convert/core/ConversionRoutines.h"
 #include "convert/core/ConversionState.h"
 #include "convert/shapedesc/ShapeDescriptionFiles.h"
 #include "convert/shapedesc/ShapeDescriptionRun.h"
@@ -48,7 +49,7 @@ bool convertPoints(const std::string& input) {
         bool written = false;
         if (!point.MakeShapePointFileData_ALL(input, written)) return pointFailed();
         if (!written) {
-            ui::message("選択されたメッシュコードに該当するデータがありませんでした。", "ﾒｯｾｰｼﾞ", ui::Icon::Exclamation);
+            ui::message(modCommon::kNoDataOfChosenMeshes, "ﾒｯｾｰｼﾞ", ui::Icon::Exclamation);
             return pointFailed();
         }
     }

@@ -47,6 +47,9 @@ inline void ChkRecordLength(std::string_view record, long layoutEnd) { ChkRecord
 // that has an empty header key, is a definition.
 void ChkSelectedItemRows();
 
+// What a job narrowed to chosen meshes (or prefectures) says when none of them holds a record.
+inline constexpr const char* kNoDataOfChosenMeshes = "選択されたメッシュコードに該当するデータがありませんでした。";
+
 // An input file without a single line: "入力ファイル path にデータがありません。", as a message text and as
 // RunTimeError(InputRefused) for a reader that expects the file's first line.
 std::string EmptyInputText(const std::string& path);

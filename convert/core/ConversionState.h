@@ -154,6 +154,11 @@ struct ConversionState {
     std::vector<std::string> FewerRecordNotices;
     // A job procedure runs (from its start to its end, whatever the end).
     bool JobRunning = false;
+    // The running job converts the records of the meshes the user chose only (the nationwide mesh job
+    // narrowed by its tree): finding none, it says that none of them holds data.
+    bool MeshCodesChosen = false;
+    // The running job found nothing to write and has said so (shapedesc::refuseNothingToWrite).
+    bool NothingToWriteShown = false;
 
     // Comma-separated catchment codes chosen in the catchment dialog.
     std::string CatchmentSelection;

@@ -5,6 +5,7 @@
 
 #include "convert/core/ConversionLog.h"
 #include "convert/core/ConversionState.h"
+#include "convert/core/ConversionRoutines.h"
 #include "convert/core/ProgramRunner.h"
 #include "convert/shapedesc/ShapeDescriptionFiles.h"
 #include "platform/process/RunProgram.h"
@@ -79,14 +80,23 @@ bool describesRecords() {
 // item, or the files of the item that were read held no data record, the job says so (box and log).
 bool refuseNothingToWrite() {
     ConversionState& s = conversionState();
-    std::string refusal;
-    if (s.ItemInputFiles.empty() && !s.OtherItemInputFiles.empty())
+    std::string refusal, title = "ｴﾗｰﾒｯｾｰｼﾞ";
+    ui::Icon icon = ui::Icon::Critical;
+    if (s.ItemInputFiles.empty() && !s.OtherItemInputFiles.empty()) {
         refusal = "入力ファイルに「" + text::fromCp932(s.selectedLayerName()) + "」のデータがありません。" +
                   fileLines(s.OtherItemInputFiles);
-    else if (!s.ItemInputFiles.empty() && !describesRecords())
+    } else if (!s.ItemInputFiles.empty() && !describesRecords()) {
         refusal = "変換するデータがありません（データレコードがありません）。" + fileLines(s.ItemInputFiles);
+        // None of the chosen meshes holds a record: said as every job narrowed to meshes says it.
+        if (s.MeshCodesChosen) {
+            refusal = modCommon::kNoDataOfChosenMeshes;
+            title = "ﾒｯｾｰｼﾞ";
+            icon = ui::Icon::Exclamation;
+        }
+    }
     if (refusal.empty()) return false;
-    modCommon::ShowInputRefusal(refusal, "ｴﾗｰﾒｯｾｰｼﾞ", ui::Icon::Critical);
+    modCommon::ShowInputRefusal(refusal, title, icon);
+    s.NothingToWriteShown = true;
     return true;
 }
 

@@ -186,6 +186,19 @@ TEST_F(NationwideJobRun, AMeshJobKeepsTheCellsOfTheTickedMeshes) {
     EXPECT_THAT(info, ::testing::Not(HasSubstr("= 5339010")));
 }
 
+// Ticked meshes that hold no cell of the file: said as the other kinds say it, and no output.
+TEST_F(NationwideJobRun, AMeshJobOfTickedMeshesWithoutDataSaysSoAsTheOtherKindsDo) {
+    gen::MeshFileOptions o;
+    o.records = 30;  // cells of 533900 only
+    const std::string input = program_.file("in/cells.txt");
+    gen::writeMeshFile(input, gen::makeMeshFileModel(o));
+    const JobRun run = jobrun("--nationwide --kind mesh --row 0 --meshes 533945 --out '" + program_.file("out/cells") +
+                              "' '" + input + "'");
+    EXPECT_EQ(run.output, "box: ﾒｯｾｰｼﾞ | 選択されたメッシュコードに該当するデータがありませんでした。\nresult: failure\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(program_.folder().list("out").empty());
+}
+
 // Point jobs of a selection: a tree made of the meshes the generated points lie in, the first half of them
 // under one prefecture and the rest under another, so every mesh a point lies in can be ticked or left out.
 class NationwidePointJobRun : public JobRunFixture {
