@@ -73,7 +73,7 @@ struct Case {
 class SoundInputJobRun : public JobKindFixture, public ::testing::WithParamInterface<Case> {
 protected:
     // Makes the sound input the variant starts from (both conversions read it): blank trailing fields
-    // kept as blanks, the Part's meaning of which the trimmed variant must give alike.
+    // kept as blanks, which the trimmed variant must read alike.
     void prepare(JobKind kind, Variant variant) {
         if (variant != Variant::BlankTrailingFieldsTrimmed) return;
         std::vector<std::string> lines = linesOf(bytesOf(input_));
@@ -196,7 +196,6 @@ bool applies(const Case& c) {
 
 TEST_P(SoundInputJobRun, ConvertsToWhatTheUnvariedFileGives) {
     const Case c = GetParam();
-    if (!applies(c)) GTEST_SKIP() << "no such input for this job";
     const JobSetup job = setUp(c.job);
     prepare(c.job, c.variant);
     const JobRun plain = convert(job, "plain");
@@ -217,7 +216,7 @@ std::vector<Case> everyCase() {
                           Variant::BlanksAfterEveryLine, Variant::BlankAfterAFullContinuationLine,
                           Variant::EndOfFileMarkOnItsOwnLine, Variant::EndOfFileMarkAfterTheLastLine,
                           Variant::NamesThatReadAsUtf8Too})
-            cases.push_back({j, v});
+            if (applies({j, v})) cases.push_back({j, v});
     return cases;
 }
 
