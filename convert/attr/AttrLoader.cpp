@@ -130,10 +130,9 @@ bool SetAttrTextToTbl(db::Database& database, const std::string& path) {
             progress::step();
         }
         transaction.commit();
-        // A table's header counts its records: the lines after the header.
-        const long records = in.lineNumber() - 1;
+        const long lines = in.lineNumber();
         s.InFileNo.close();
-        modCommon::ChkStatedRecordCount(path, s.RecHedCount, records);
+        modCommon::ChkStatedRecordCount(path, s.RecHedCount, lines);
         progress::fill();
         progress::setVisible(false);
         return true;

@@ -117,10 +117,9 @@ bool MakeAttrFileData(const std::string& path) {
             }
             progress::step();
         }
-        // A table's header counts its records: the lines after the header.
-        const long records = in.lineNumber() - 1;
+        const long lines = in.lineNumber();
         s.InFileNo.close();
-        modCommon::ChkStatedRecordCount(path, s.RecHedCount, records);
+        modCommon::ChkStatedRecordCount(path, s.RecHedCount, lines);
         return true;
     } catch (const std::exception& e) {
         s.InFileNo.closeQuietly();

@@ -7,6 +7,7 @@
 #include "convert/core/ConversionState.h"
 #include "platform/errors/RunTimeError.h"
 #include "platform/text/Cp932.h"
+#include "platform/text/LineReader.h"
 #include "platform/ui/UiService.h"
 
 namespace velmora::modCommon {
@@ -185,6 +186,11 @@ void ChkStatedRecordCount(const std::string& path, long stated, long read) {
     if (stated <= 0 || read >= stated) return;
     noteShortFile("入力ファイル " + path + " の行数（" + std::to_string(read) + "）がヘッダーに記載の件数（" +
                   std::to_string(stated) + "）より少なくなっています。" + kMaybeCut);
+}
+
+void NoteUnendedShortLine(const std::string& path, long line) {
+    noteShortFile("入力ファイル " + text::positionText({path, line}) +
+                  "は行末の改行がなく、項目の途中で終わっているため変換しませんでした。" + kMaybeCut);
 }
 
 void ChkStatedLineCount(const std::string& path, const std::string& part, long stated, long read) {

@@ -50,9 +50,14 @@ void ShowInputRefusal(const std::string& text, const std::string& title, ui::Ico
 // After a file was read to its end: when its header (characters 34-41 of line 1) stated more than the
 // file held, counted as that kind of file counts (a file cut short at a line's end), the log gets a line
 // naming the file and both counts, and the notice is kept for the job's closing question
-// (FewerRecordNotices). A header stating no count (0) is not checked. Point and mesh files count every
-// line, the header included; attribute tables their records, the lines after the header.
+// (FewerRecordNotices). A header stating no count (0) is not checked. Every kind of file states the lines
+// of the whole file, the header line included.
 void ChkStatedRecordCount(const std::string& path, long stated, long read);
+// The last line of a file ended without a line end where a trimmed line's blank fields may begin, and is
+// read as those blanks (the record logged and skipped as the layout says): the file may as well have been
+// cut there, so the log gets a line naming the file and line, and the notice is kept for the job's
+// closing question (FewerRecordNotices).
+void NoteUnendedShortLine(const std::string& path, long line);
 // The same for one part of a line or area-structure file against its count on the counts line (line 2):
 // `part` names it in the notice ("リンク", "台帳", ...).
 void ChkStatedLineCount(const std::string& path, const std::string& part, long stated, long read);

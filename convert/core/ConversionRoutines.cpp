@@ -92,6 +92,8 @@ void ChkInputText(const std::string& path) {
 }
 
 std::string_view MidByteSjis(std::string_view record, long start, long length) {
+    // Without a tab at the end the record is cut as it stands: blanks of a fixed-column text stay its own.
+    if (!record.empty() && record.back() == '\t') record = record.substr(0, record.find_last_not_of(" \t") + 1);
     return text::sjisByteCut(record, start, length);
 }
 
@@ -118,7 +120,9 @@ std::int16_t ChkFileFormat(const std::string& path) {
             ShowInputRefusal(EmptyInputText(path), "ｴﾗｰﾒｯｾｰｼﾞ", ui::Icon::Exclamation);
             return FileFormat::Unknown;
         }
-        // Only ASCII comma and tab count: neither byte occurs inside a CP932 double-byte character.
+        // Only ASCII comma and tab count: neither byte occurs inside a CP932 double-byte character. Blanks
+        // and tabs after the line's last field are padding, no separator.
+        tested.erase(tested.find_last_not_of(" \t") + 1);
         std::int16_t format = tested.find(',') != std::string::npos ? FileFormat::Comma : FileFormat::Fixed;
         if (tested.find('\t') != std::string::npos)
             format = format == FileFormat::Comma ? FileFormat::Mixed : FileFormat::Tab;

@@ -13,7 +13,8 @@ namespace modCommon {
 // The bytes start .. start+length-1 (1-based) of a raw CP932 record: fewer when the record ends, none when
 // start lies past its end. The result points into `record` (nothing is allocated or decoded).
 // A cut never yields half a character: a double-byte character split at either end of the cut is left out
-// (text::sjisByteCut). start < 1 or length < 0 throws RunTimeError(5).
+// (text::sjisByteCut). start < 1 or length < 0 throws RunTimeError(5). Blanks and tabs that end a record
+// ending in a tab are its padding, as trimmed blanks are: a cut reaching into them ends where they begin.
 std::string_view MidByteSjis(std::string_view record, long start, long length);
 
 // The bytes a fixed-column record of the items first..last of a layer reaches unless blanks were trimmed

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "convert/core/ConversionLog.h"
 #include "convert/core/ConversionState.h"
 #include "convert/core/LayerDef.h"
 #include "platform/errors/RunTimeError.h"
@@ -33,6 +34,14 @@ void splitAt(std::string_view line, char separator, std::vector<std::string_view
     for (std::size_t at; (at = line.find(separator)) != std::string_view::npos; line.remove_prefix(at + 1))
         fields.push_back(line.substr(0, at));
     fields.push_back(line);
+}
+
+bool skipUnendedShortLine(std::size_t fields, std::int32_t needed) {
+    if (needed < 1 || fields >= static_cast<std::size_t>(needed)) return false;
+    const auto at = text::lastReadPosition();
+    if (!at || at->lineEnded) return false;
+    modCommon::NoteUnendedShortLine(at->path, at->line);
+    return true;
 }
 
 std::string csvItemLayoutFile(int row, int dataYear) {

@@ -41,6 +41,11 @@ std::string csvItemLayoutFile(int row, int dataYear);
 
 // The fields of a line split at every separator (no quoting), into `fields`.
 void splitAt(std::string_view line, char separator, std::vector<std::string_view>& fields);
+// The line just read (text::lastReadPosition) holds `fields` fields where the item layout reads up to field
+// `needed`. The last line of a file without a line end that holds fewer may be where the file was cut: it
+// is logged, told in the job's closing notice (NoteUnendedShortLine) and skipped (true). Any other line
+// is read as it is (false).
+bool skipUnendedShortLine(std::size_t fields, std::int32_t needed);
 // Fields of a layout line split at every ",", numbered from 0; a number beyond them is RunTimeError(9).
 std::vector<std::string_view> layoutFields(std::string_view line);
 std::string_view layoutField(const std::vector<std::string_view>& fields, std::size_t n);

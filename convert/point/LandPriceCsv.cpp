@@ -1,5 +1,6 @@
 #include "convert/point/LandPriceCsv.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -43,6 +44,16 @@ std::string_view field(const std::vector<std::string_view>& fields, std::int32_t
     if (n < 1 || static_cast<std::size_t>(n) > fields.size())
         throw RunTimeError(err::SubscriptOutOfRange, "Subscript out of range");
     return fields[static_cast<std::size_t>(n - 1)];
+}
+
+// The last field a record must hold for every value the layout reads: the mesh code, the coordinates and
+// the items' source fields.
+std::int32_t lastFieldRead(const CsvItemLayout& layout) {
+    std::int32_t last = std::max({std::int32_t{1}, layout.XColumn, layout.YColumn});
+    const auto items = std::min<std::size_t>(static_cast<std::size_t>(std::max<int>(0, selectedPointLayer().ItemCount)),
+                                             layout.SourceColumns.size());
+    for (std::size_t i = 0; i < items; ++i) last = std::max(last, layout.SourceColumns[i]);
+    return last;
 }
 
 // Room for the used layout rows: the layer's items and the yearly rows a newer layout may add.
@@ -107,9 +118,11 @@ bool convertFile(const std::string& path, bool split, const char* procedure) {
         in.next(line);  // the heading line
         std::vector<std::string_view> fields;
         std::int32_t number = 1;
+        const std::int32_t needed = lastFieldRead(layout);
         while (in.next(line)) {
             if (text::trimBlanks(line).empty()) continue;
             splitAt(line, separator(), fields);
+            if (skipUnendedShortLine(fields.size(), needed)) continue;
             double x = 0, y = 0;
             if (!XYtoDataCSV(text::trimBlanks(field(fields, layout.XColumn)), x) ||
                 !XYtoDataCSV(text::trimBlanks(field(fields, layout.YColumn)), y)) {
@@ -253,8 +266,10 @@ bool SetPointTextToTblCSV(db::Database& database, const std::string& path, const
                     table.set(items[i].name, value);
             }
         };
+        const std::int32_t needed = lastFieldRead(layout);
         return loadRemainingLines(database, "SetPointTextToTblCSV", rows, [&](std::string_view line, long) {
             splitAt(line, separator(), fields);
+            if (skipUnendedShortLine(fields.size(), needed)) return;
             const std::string_view x = field(fields, layout.XColumn), y = field(fields, layout.YColumn);
             points.newRow();
             points.set(kMeshCodeField, field(fields, 1));

@@ -1,5 +1,6 @@
 #include "convert/point/PointCsv.h"
 
+#include <algorithm>
 #include <span>
 #include <string_view>
 
@@ -39,6 +40,7 @@ public:
         splitAt(line, separator, fields_);
         for (std::string_view& f : fields_) f = unquoted(f);
     }
+    std::size_t size() const { return fields_.size(); }
     std::string_view field(std::int32_t n) const {
         if (n < 1 || static_cast<std::size_t>(n) > fields_.size())
             throw RunTimeError(err::SubscriptOutOfRange, "Subscript out of range");
@@ -121,6 +123,14 @@ bool MakeShapePointFileCSV(const std::string& path, std::int32_t& pointNumber) {
                 written.push_back({layout.SourceColumns[k - 1], &specs[k - 1],
                                    ModAttr::isTextItem(layer.ItemType.at(k))});
         }
+        // The last field a record must hold for every value the layout reads.
+        std::int32_t needed = std::max(layout.XColumn, layout.YColumn);
+        for (const WrittenItem& w : written) {
+            if (w.spec->form == SubFieldSpec::Form::Whole || w.spec->form == SubFieldSpec::Form::Bytes)
+                needed = std::max(needed, w.source);
+            else if (w.spec->form == SubFieldSpec::Form::Joined && w.text)
+                for (std::int32_t c : w.spec->columns) needed = std::max(needed, c);
+        }
         const char separator = s.InputFileFormat == modCommon::FileFormat::Tab ? '\t' : ',';
         text::LineReader& in = s.InFileNo.open(path);
         // A delimited file has no header to tell its item: it counts as one of the item once it is read.
@@ -136,6 +146,7 @@ bool MakeShapePointFileCSV(const std::string& path, std::int32_t& pointNumber) {
             progress::step();
             if (text::trimBlanks(line).empty()) continue;
             fields.split(line, separator);
+            if (skipUnendedShortLine(fields.size(), needed)) continue;
             shapedesc::writeLinkIdx(d, pointNumber);
             shapedesc::writeLinkData(d, text::trimBlanks(unquoted(text::trimBlanks(fields.field(layout.XColumn)))),
                                      text::trimBlanks(unquoted(text::trimBlanks(fields.field(layout.YColumn)))));

@@ -126,6 +126,7 @@ bool loadLines(db::Database& database, const char* procedure, Store&& store) {
     const bool loaded = loadRemainingLines(database, procedure, s.RecHedCount,
                                            [&](std::string_view line, long lineNumber) {
                                                lines = lineNumber;
+                                               ChkPointRecordLength(line);
                                                const PointColumns p = cutPoint(line);
                                                if (const std::int16_t code = unusableCoordinates(p.x, p.y))
                                                    modCommon::PutLogFileMsg(code, "LINE:" + std::to_string(lineNumber - 1));

@@ -1,10 +1,12 @@
 #include "convert/point/PointRecords.h"
 
 #include "convert/attr/AttrRecords.h"
+#include "convert/core/ConversionLog.h"
 #include "convert/core/ConversionRoutines.h"
 #include "convert/core/LayerDef.h"
 #include "convert/line/LineRecords.h"
 #include "platform/text/Conversions.h"
+#include "platform/text/LineReader.h"
 
 namespace ModPoint {
 
@@ -14,6 +16,14 @@ bool isPointRecord(std::string_view line) { return ModLine::RecordKind(line) == 
 
 PointColumns cutPoint(std::string_view line) {
     return {ModLine::CharColumns(line, 4, 6), ModLine::CharColumns(line, 10, 8), ModLine::CharColumns(line, 18, 8)};
+}
+
+void ChkPointRecordLength(std::string_view line) {
+    const auto length = static_cast<long>(line.size());
+    if (length >= kPointCoordinatesEnd) return;
+    const auto at = text::lastReadPosition();
+    if (at && !at->lineEnded && length >= kPointXEnd) modCommon::NoteUnendedShortLine(at->path, at->line);
+    else modCommon::ChkRecordLength(line, kPointCoordinatesEnd);
 }
 
 std::int16_t unusableCoordinates(std::string_view x, std::string_view y) {
@@ -46,7 +56,7 @@ void trimJoinedEnds(std::vector<std::string_view>& values) {
     std::string_view& front = values.front();
     while (!front.empty() && front.front() == ' ') front.remove_prefix(1);
     std::string_view& back = values.back();
-    while (!back.empty() && back.back() == ' ') back.remove_suffix(1);
+    while (!back.empty() && (back.back() == ' ' || back.back() == '\t')) back.remove_suffix(1);
 }
 
 }  // namespace ModPoint

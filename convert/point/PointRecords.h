@@ -28,9 +28,15 @@ struct PointColumns {
     std::string_view y;
 };
 PointColumns cutPoint(std::string_view line);
-// The last column of the coordinates (Y, 18-25): the last line of a file that ends before it without a
-// line end is cut short (ChkRecordLength); a whole line that ends before it has blank coordinates.
+// The last column of the coordinates (Y, 18-25): a whole line that ends before it has blank coordinates.
 inline constexpr long kPointCoordinatesEnd = 25;
+// The last column of X.
+inline constexpr long kPointXEnd = 17;
+// The record line just read (text::lastReadPosition) against the coordinates' columns. The last line of a
+// file, without a line end, that ends inside X or before it was cut there: refused (ChkRecordLength). One
+// that ends after X reads as the blank Y of a line whose trailing blanks were trimmed away, and is
+// logged and skipped as such; the notice says the file may be cut there (NoteUnendedShortLine).
+void ChkPointRecordLength(std::string_view line);
 
 // Coordinates that cannot be written: empty after trimming blanks (log code 10), or a mark of an unknown
 // position (log code 15): the data set's "no value" 9999999, or the 999999 some layouts (the power plants)
@@ -47,8 +53,8 @@ enum class ValueCut { Trimmed, AsCut };
 void appendItemValues(const velmora::LayerDef& layer, std::string_view line, int first, int last, ValueCut cut,
                       std::vector<std::string_view>& values);
 
-// Trims blanks from the front of the first field and the end of the last, as trimming the joined line
-// would: the commas between fields stop it.
+// Trims blanks from the front of the first field, and blanks and tabs (a line's padding) from the end of
+// the last, as trimming the joined line would: the commas between fields stop it.
 void trimJoinedEnds(std::vector<std::string_view>& values);
 
 }  // namespace ModPoint

@@ -87,7 +87,7 @@ private:
             if (!isPointRecord(line)) continue;
             // A file cut inside the record is refused; a whole line that ends before its coordinates
             // do has them blank: logged and skipped below.
-            modCommon::ChkRecordLength(line, kPointCoordinatesEnd);
+            ChkPointRecordLength(line);
             const PointColumns p = cutPoint(line);
             if (meshFiltered && !selected(p.mesh, meshBoxShown)) {
                 progress::step();

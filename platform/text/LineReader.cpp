@@ -156,10 +156,18 @@ bool LineReader::next(std::string& line) {
 }
 
 LineReader::Told LineReader::scanFileCoding() const {
-    const auto tells = [](std::string_view line) {
+    // What the lines that read either way weigh, for a file where no line tells.
+    ReadingWeights weights;
+    const auto tells = [&weights](std::string_view line) {
         switch (lineCoding(line)) {
             case LineCoding::ShiftJis: return Told::ShiftJis;
             case LineCoding::Utf8: return Told::Utf8;
+            case LineCoding::Either: {
+                const ReadingWeights w = readingWeights(line);
+                weights.shiftJis += w.shiftJis;
+                weights.utf8 += w.utf8;
+                return Told::Nothing;
+            }
             default: return Told::Nothing;
         }
     };
@@ -183,21 +191,27 @@ LineReader::Told LineReader::scanFileCoding() const {
         }
     }
     if (const Told t = tells(line); t != Told::Nothing) return t;
-    // Every line with double-byte text reads as UTF-8 Japanese text: a file in UTF-8.
-    return Told::Utf8;
+    // Every line with double-byte text reads either way: the reading that gives more running Japanese
+    // text wins, a tie going to the data set's own coding.
+    return weights.utf8 > weights.shiftJis ? Told::Utf8 : Told::ShiftJis;
 }
 
 bool LineReader::next(std::string& line, std::size_t limit) {
-    if (!readLine(line, limit)) return false;
-    if (!line.empty() && line.back() == '\x1A' && line.size() <= limit && atEnd()) {
-        line.erase(line.find_last_not_of('\x1A') + 1);
-        if (line.empty()) {
+    for (;;) {
+        if (!readLine(line, limit)) return false;
+        if (line.empty() || line.back() != '\x1A' || line.size() > limit) return true;
+        const bool marksOnly = line.find_first_not_of('\x1A') == std::string::npos;
+        if (atEnd()) {
+            line.erase(line.find_last_not_of('\x1A') + 1);
+            if (!marksOnly) return true;
             --lineNumber_;
             ended_ = true;
             return false;
         }
+        // Files joined by copying keep each part's end mark on a line of its own: no data, but a line
+        // that messages about the lines after it still count.
+        if (!marksOnly) return true;
     }
-    return true;
 }
 
 bool LineReader::readLine(std::string& line, std::size_t limit) {

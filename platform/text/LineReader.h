@@ -7,8 +7,10 @@
 // not CP932 text or belongs to a file written in UTF-8. Each refusal is a RunTimeError whose description
 // names the file and the line.
 //
-// A 0x1A that ends the file (the old end-of-file mark, alone on the last line or at its end) is no data:
-// neither read gives it, and a last line of nothing else is no line.
+// The old end-of-file mark 0x1A is no data where it ends the file (alone on the last line or at its end),
+// and a line of nothing but such marks is no data wherever it stands: neither read gives them. A last line
+// of marks alone is no line; one inside the file is skipped but keeps its number (messages name the lines
+// after it as an editor numbers them).
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -44,7 +46,9 @@ public:
     // error, and RunTimeError(InputRefused) naming file and line for a line longer than kLongestLine,
     // holding bytes that are no CP932 text, or reading as UTF-8 text of a file in UTF-8. A line that reads
     // both as Shift-JIS and as UTF-8 (text::LineCoding::Either) takes the coding of its file: Shift-JIS
-    // when a line of the file, before or after it, reads only as Shift-JIS.
+    // when a line of the file, before or after it, reads only as Shift-JIS; UTF-8 when one reads only as
+    // UTF-8; when none tells, the reading that gives more running Japanese text over the file's lines
+    // (text::readingWeights), Shift-JIS on a tie.
     bool next(std::string& line);
     // The raw read under next(), which checks nothing: no more than limit + 1 bytes of the line are read;
     // a longer line comes back as its first limit + 1 bytes (so line.size() > limit tells it), and the

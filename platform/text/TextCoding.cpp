@@ -57,7 +57,57 @@ Utf8Reading utf8Reading(std::string_view s) {
     return wide ? Utf8Reading::Japanese : Utf8Reading::Narrow;
 }
 
+// A double-byte CP932 character whose JIS row marks running Japanese text: row 1 (punctuation), row 3
+// (full-width digits and letters), rows 4 and 5 (kana), rows 16-47 (the first level of kanji).
+bool isRunningTextCharacter(unsigned char lead, unsigned char trail) {
+    int row;
+    if (lead >= 0x81 && lead <= 0x9F) row = (lead - 0x81) * 2 + 1;
+    else if (lead >= 0xE0 && lead <= 0xEF) row = (lead - 0xC1) * 2 + 1;
+    else return false;  // the vendor extensions beyond row 94
+    if (trail >= 0x9F) ++row;
+    return row == 1 || (row >= 3 && row <= 5) || (row >= 16 && row <= 47);
+}
+
+std::size_t shiftJisWeight(std::string_view s) {
+    std::size_t weight = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (!isSjisLeadByte(c) || i + 1 >= s.size()) continue;
+        if (isRunningTextCharacter(c, static_cast<unsigned char>(s[i + 1]))) ++weight;
+        ++i;
+    }
+    return weight;
+}
+
+// Weighs the wide characters of valid UTF-8 by the CP932 character each stands for.
+std::size_t utf8Weight(std::string_view s) {
+    std::size_t weight = 0;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        if (n >= 2 && i + n <= s.size()) {
+            const std::string_view sequence = s.substr(i, n);
+            if (hasCp932Form(sequence)) {
+                const std::string cp932 = toCp932(sequence);
+                if (cp932.size() == 2 && isRunningTextCharacter(static_cast<unsigned char>(cp932[0]),
+                                                                static_cast<unsigned char>(cp932[1])))
+                    ++weight;
+            }
+        }
+        i += n;
+    }
+    return weight;
+}
+
 }  // namespace
+
+ReadingWeights readingWeights(std::string_view line) {
+    ReadingWeights w;
+    if (singleBytesOnly(line)) return w;
+    if (isCp932Text(line)) w.shiftJis = shiftJisWeight(line);
+    if (utf8Reading(line) != Utf8Reading::NotUtf8) w.utf8 = utf8Weight(line);
+    return w;
+}
 
 bool isCp932Text(std::string_view s) {
     std::size_t i = 0;

@@ -3,6 +3,7 @@
 // UTF-8 is refused, as its names would convert garbled. The two codings overlap: the Shift-JIS bytes of
 // a name such as 﨑山 (ED 95 8E 52) are valid UTF-8 too. So a line alone tells only where it reads one way;
 // a line that reads either way takes the coding of its file (LineReader decides it once per file).
+#include <cstddef>
 #include <string_view>
 
 namespace velmora::text {
@@ -23,6 +24,17 @@ enum class LineCoding {
     NotCp932,
 };
 LineCoding lineCoding(std::string_view line);
+
+// How much running Japanese text a line yields read each way: the characters such text is made of
+// (full-width kana, kanji of the first JIS level, full-width letters, digits and punctuation). Half-width
+// katakana and kanji of the second level count for nothing: UTF-8 text read as Shift-JIS falls almost
+// wholly on them, while Shift-JIS names that read as UTF-8 yield the odd rare ideograph or Hangul syllable.
+// A line that does not read one way yields nothing for it.
+struct ReadingWeights {
+    std::size_t shiftJis = 0;
+    std::size_t utf8 = 0;
+};
+ReadingWeights readingWeights(std::string_view line);
 
 // CP932 text (ASCII included): every byte above 0x7F is a half-width kana, or a lead byte followed by a
 // trail byte. What lineCoding tests first, alone: enough once the file is known to be Shift-JIS.

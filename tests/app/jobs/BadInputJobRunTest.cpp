@@ -32,6 +32,8 @@ enum class Fault {
     Empty,
     SeparatorInFixedRecord,
     NoItemLayoutFile,
+    Utf8TextThatIsCp932Too,
+    CutInsideTheLastX,
 };
 
 const char* name(Fault f) {
@@ -49,6 +51,8 @@ const char* name(Fault f) {
         case Fault::Empty: return "Empty";
         case Fault::SeparatorInFixedRecord: return "SeparatorInFixedRecord";
         case Fault::NoItemLayoutFile: return "NoItemLayoutFile";
+        case Fault::Utf8TextThatIsCp932Too: return "Utf8TextThatIsCp932Too";
+        case Fault::CutInsideTheLastX: return "CutInsideTheLastX";
     }
     return "?";
 }
@@ -146,6 +150,23 @@ protected:
                 fs::remove(program_.file("DataDBFItemCS.csv"));
                 notNamed_ = input_ + " の";
                 return program_.file("DataDBFItemCS.csv");
+            case Fault::Utf8TextThatIsCp932Too: {
+                // A file of no other Japanese text whose one text is 東京都 in UTF-8: its bytes are CP932
+                // pairs too, but read so they make no Japanese text.
+                for (std::string& line : lines)
+                    for (std::size_t i = 0; i < line.size(); ++i)
+                        if (static_cast<unsigned char>(line[i]) >= 0x80) line[i] = 'X';
+                lines[static_cast<std::size_t>(firstData - 1)].insert(3, "\xE6\x9D\xB1\xE4\xBA\xAC\xE9\x83\xBD");
+                writeBytes(input_, joined(lines));
+                return input_ + " の " + std::to_string(firstData) + "行目";
+            }
+            case Fault::CutInsideTheLastX: {
+                // The last point record ends inside its X, without a line end: cut there, not trimmed.
+                std::string last = lines.back();
+                lines.pop_back();
+                writeBytes(input_, joined(lines) + last.substr(0, 14));
+                return input_ + " の " + std::to_string(lines.size() + 1) + "行目";
+            }
         }
         return {};
     }
@@ -179,12 +200,15 @@ bool applies(const Case& c) {
     // point files read an item layout file.
     if (c.fault == Fault::SeparatorInFixedRecord) return c.job == JobKind::PointFixed;
     if (c.fault == Fault::NoItemLayoutFile) return c.job == JobKind::PointComma;
+    // A delimited point line cut short at the end of the file is skipped and told, the job going on
+    // (SoundInputJobRun); a fixed-column one is refused where the cut leaves no whole X.
+    if (c.fault == Fault::CutShort) return c.job != JobKind::PointComma;
+    if (c.fault == Fault::CutInsideTheLastX) return c.job == JobKind::PointFixed;
     return true;
 }
 
 TEST_P(BadInputJobRun, EndsInAFailureNamingTheFileWithItsCauseLoggedAndNothingLeft) {
     const Case c = GetParam();
-    if (!applies(c)) GTEST_SKIP() << "no such input for this job";
     noLayoutRows_ = c.fault == Fault::NoCatalogueRows;
     const JobSetup job = setUp(c.job);
     if (c.fault == Fault::NoCatalogueRows && c.job != JobKind::PointComma) {
@@ -219,8 +243,9 @@ std::vector<Case> everyCase() {
         for (Fault f : {Fault::NotShiftJis, Fault::OtherItem, Fault::NoCatalogueRows, Fault::NoCatalogueLine,
                         Fault::CutShort, Fault::HeaderOnly,
                         Fault::NamedPipe, Fault::NoLineEnds, Fault::CorruptCoordinate, Fault::Missing, Fault::Empty,
-                        Fault::SeparatorInFixedRecord, Fault::NoItemLayoutFile})
-            cases.push_back({j, f});
+                        Fault::SeparatorInFixedRecord, Fault::NoItemLayoutFile, Fault::Utf8TextThatIsCp932Too,
+                        Fault::CutInsideTheLastX})
+            if (applies({j, f})) cases.push_back({j, f});
     return cases;
 }
 

@@ -88,17 +88,18 @@ protected:
                 writeCatalogue(program_.path(), {{CatalogKind::Attr, 3, "海水浴台帳", "W07",
                                                   {{"コード", "Text", 4, 5}, {"名称", "Text1", 9, 20}, {"人数", "Long", 29, 8}}}});
                 const auto cols = std::vector<gen::AttrGenColumn>{{4, 5, false}, {9, 20, false}, {29, 8, true}};
-                gen::writeLines(input_, {gen::attrHeaderLine({"", "W07", "", "2008", "1", 3}),
+                // The header states the file's lines, its own included.
+                gen::writeLines(input_, {gen::attrHeaderLine({"", "W07", "", "2008", "1", 4}),
                                          gen::attrTRow(cols, {"A0001", "由比ヶ浜", "120"}),
                                          gen::attrTRow(cols, {"A0002", "逗子", "7"}),
                                          gen::attrTRow(cols, {"A0003", "葉山", "15"})});
-                return {"--kind attr --row 3", "", out + ".dbf", counted(3, 3 - cut)};
+                return {"--kind attr --row 3", "", out + ".dbf", counted(4, 4 - cut)};
             }
             case Kind::LedgerTable: {
                 // The ledger-joined table: each record a "T" row and its "DT" ledger row; the header counts
-                // them all.
+                // them all and itself.
                 writeCatalogue(program_.path(), {{CatalogKind::Attr, 10, "河川・水系域テーブル", "W03", riverTableItems(true)}});
-                std::vector<std::string> lines = {gen::attrHeaderLine({"", "W03", "", "1977", "1", 6})};
+                std::vector<std::string> lines = {gen::attrHeaderLine({"", "W03", "", "1977", "1", 7})};
                 for (int r = 1; r <= 3; ++r) {
                     const std::string system = std::to_string(81000 + r), river = std::to_string(r);
                     lines.push_back(gen::attrTRow(riverTableColumns(), {system, river, "川" + river, "1", "1200", "300",
@@ -106,7 +107,7 @@ protected:
                     lines.push_back(gen::attrDtRow(system + "00" + river, "1", "水系" + river));
                 }
                 gen::writeLines(input_, lines);
-                return {"--kind attr --row 10", "", out + ".dbf", counted(6, 6 - cut)};
+                return {"--kind attr --row 10", "", out + ".dbf", counted(7, 7 - cut)};
             }
             case Kind::Coastline:
             case Kind::Road:

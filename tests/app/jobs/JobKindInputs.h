@@ -112,7 +112,7 @@ protected:
             case JobKind::Table: {
                 writeCatalogue(program_.path(), {{CatalogKind::Attr, 3, "海水浴台帳", "W07", kBeachItems}});
                 const auto cols = std::vector<gen::AttrGenColumn>{{4, 5, false}, {9, 20, false}, {29, 8, true}};
-                gen::writeLines(input_, {gen::attrHeaderLine({"", "W07", "", "2008", "1", 3}),
+                gen::writeLines(input_, {gen::attrHeaderLine({"", "W07", "", "2008", "1", 4}),
                                          gen::attrTRow(cols, {"A0001", "由比ヶ浜", "120"}),
                                          gen::attrTRow(cols, {"A0002", "逗子", "7"}),
                                          gen::attrTRow(cols, {"A0003", "葉山", "15"})});

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "tests/app/jobs/JobKindInputs.h"
@@ -25,6 +26,12 @@ enum class Variant {
     EndOfFileMarkOnItsOwnLine,
     EndOfFileMarkAfterTheLastLine,
     NamesThatReadAsUtf8Too,
+    NamesThatTellNoCoding,
+    TabAfterEveryLine,
+    TabAfterTrimmedLines,
+    EndOfFileMarksOnTheLastTwoLines,
+    EndOfFileMarkLineInTheMiddle,
+    LastRecordTrimmedWithoutLineEnd,
 };
 
 const char* name(Variant v) {
@@ -37,6 +44,12 @@ const char* name(Variant v) {
         case Variant::EndOfFileMarkOnItsOwnLine: return "EndOfFileMarkOnItsOwnLine";
         case Variant::EndOfFileMarkAfterTheLastLine: return "EndOfFileMarkAfterTheLastLine";
         case Variant::NamesThatReadAsUtf8Too: return "NamesThatReadAsUtf8Too";
+        case Variant::NamesThatTellNoCoding: return "NamesThatTellNoCoding";
+        case Variant::TabAfterEveryLine: return "TabAfterEveryLine";
+        case Variant::TabAfterTrimmedLines: return "TabAfterTrimmedLines";
+        case Variant::EndOfFileMarksOnTheLastTwoLines: return "EndOfFileMarksOnTheLastTwoLines";
+        case Variant::EndOfFileMarkLineInTheMiddle: return "EndOfFileMarkLineInTheMiddle";
+        case Variant::LastRecordTrimmedWithoutLineEnd: return "LastRecordTrimmedWithoutLineEnd";
     }
     return "?";
 }
@@ -65,6 +78,28 @@ std::vector<std::string> csvFields(const std::string& line) {
 // data set writes them; iconv would give their IBM codes, which are no UTF-8).
 const std::string kNamesThatReadAsUtf8Too = "\xED\x95\x8E\x52 \xED\x9E\x8E\x52 \xED\x81\x93\x63 \xEA\xA0\x93\x63 \xE7\xB2\x93\x63";
 
+// 豐田 關山 邉本 in Shift-JIS: each reads as UTF-8 too, as an ideograph and an ASCII letter, and tells no
+// coding on its own; the file's Japanese text decides.
+const std::string kNamesThatTellNoCoding = "\xE6\xB2\x93\x63 \xE8\x90\x8E\x52 \xE7\xB3\x96\x7B";
+
+// The line with every double-byte character as "XX" and every half-width kana as "X": the same columns,
+// no Japanese text.
+std::string withoutJapaneseText(const std::string& line) {
+    std::string plain;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if (c < 0x80) {
+            plain += line[i];
+        } else if ((c >= 0x81 && c <= 0x9F) || c >= 0xE0) {
+            plain += "XX";
+            ++i;
+        } else {
+            plain += 'X';
+        }
+    }
+    return plain;
+}
+
 struct Case {
     JobKind job;
     Variant variant;
@@ -73,9 +108,24 @@ struct Case {
 class SoundInputJobRun : public JobKindFixture, public ::testing::WithParamInterface<Case> {
 protected:
     // Makes the sound input the variant starts from (both conversions read it): blank trailing fields
-    // kept as blanks, the Part's meaning of which the trimmed variant must give alike.
+    // kept as blanks, which the trimmed variant must read alike.
     void prepare(JobKind kind, Variant variant) {
-        if (variant != Variant::BlankTrailingFieldsTrimmed) return;
+        if (variant == Variant::NamesThatTellNoCoding) {
+            std::vector<std::string> lines = linesOf(bytesOf(input_));
+            for (std::string& line : lines) line = withoutJapaneseText(line);
+            writeBytes(input_, joined(lines));
+            return;
+        }
+        if (variant == Variant::LastRecordTrimmedWithoutLineEnd) {
+            std::vector<std::string> lines = linesOf(bytesOf(input_));
+            // Fixed columns: the last record's Y and items blank (logged with code 10 and skipped). Delimited:
+            // the last record kept aside, to come back cut short.
+            if (kind == JobKind::PointFixed) blankFrom(lines.back(), 18);
+            else cutRecord_ = lines.back(), lines.pop_back();
+            writeBytes(input_, joined(lines));
+            return;
+        }
+        if (variant != Variant::BlankTrailingFieldsTrimmed && variant != Variant::TabAfterTrimmedLines) return;
         std::vector<std::string> lines = linesOf(bytesOf(input_));
         for (std::size_t i = 1; i < lines.size(); ++i) {
             std::string& line = lines[i];
@@ -153,6 +203,47 @@ protected:
                 writeBytes(input_, whole.substr(0, whole.size() - 2) + "\x1A");
                 return;
             }
+            case Variant::NamesThatTellNoCoding: {
+                std::vector<std::string> named = lines;
+                named.front() += (job.key.empty() ? "," : "  ") + kNamesThatTellNoCoding;
+                writeBytes(input_, joined(named));
+                return;
+            }
+            case Variant::TabAfterEveryLine:
+            case Variant::TabAfterTrimmedLines: {
+                // Trailing blanks and tabs are padding alike.
+                std::vector<std::string> padded = lines;
+                for (std::string& line : padded) {
+                    if (variant == Variant::TabAfterTrimmedLines) line = trimmedEnd(line);
+                    line += '\t';
+                }
+                writeBytes(input_, joined(padded));
+                return;
+            }
+            case Variant::EndOfFileMarksOnTheLastTwoLines: writeBytes(input_, joined(lines) + "\x1A\r\n\x1A"); return;
+            case Variant::EndOfFileMarkLineInTheMiddle: {
+                // As a copy that joined two files left the first one's mark.
+                std::vector<std::string> marked = lines;
+                marked.insert(marked.begin() + static_cast<std::ptrdiff_t>(marked.size() / 2), "\x1A");
+                writeBytes(input_, joined(marked));
+                return;
+            }
+            case Variant::LastRecordTrimmedWithoutLineEnd: {
+                // Trimmed by an editor that also dropped the last line end: a fixed-column record ends after
+                // its X; a delimited one after its first two fields.
+                std::string last;
+                if (cutRecord_.empty()) {
+                    last = trimmedEnd(lines.back());
+                } else {
+                    const std::vector<std::string> f = csvFields(cutRecord_);
+                    last = f.at(0) + "," + f.at(1);
+                }
+                std::vector<std::string> kept = lines;
+                if (cutRecord_.empty()) kept.pop_back();
+                writeBytes(input_, joined(kept) + last);
+                cutLine_ = static_cast<long>(kept.size()) + 1;
+                return;
+            }
             case Variant::NamesThatReadAsUtf8Too: {
                 // After the first line's own text (the header of a fixed-column file, the heading of a
                 // delimited one), names whose Shift-JIS bytes are valid UTF-8 too.
@@ -170,6 +261,9 @@ protected:
                       input_ + "'");
     }
 
+    std::string cutRecord_;  // the delimited record LastRecordTrimmedWithoutLineEnd brings back cut short
+    long cutLine_ = 0;       // the line it ends on
+
     // Every file a job wrote into its output folder, by name, with its bytes.
     std::map<std::string, std::string> outputs(const std::string& folder) const {
         std::map<std::string, std::string> files;
@@ -183,24 +277,38 @@ bool applies(const Case& c) {
     switch (c.variant) {
         case Variant::NoFinalLineEnd: return true;
         // Fixed-column records only; the polygon library reads node records by their byte count.
-        case Variant::BlankTrailingFieldsTrimmed: return c.job != JobKind::PointComma && c.job != JobKind::Area;
+        case Variant::BlankTrailingFieldsTrimmed:
+        case Variant::TabAfterTrimmedLines: return c.job != JobKind::PointComma && c.job != JobKind::Area;
         // A delimited point file has no header line to hold a key.
         case Variant::EmptyHeaderKey: return c.job != JobKind::PointComma;
         // Padded lines are a variant of the area files' fixed columns, where entries of continuation lines
         // are counted per line.
         case Variant::BlanksAfterEveryLine:
         case Variant::BlankAfterAFullContinuationLine: return c.job == JobKind::Area;
+        // The area job's polygons are read by the library, whose reader has tests of its own.
+        case Variant::TabAfterEveryLine: return c.job != JobKind::Area;
+        // Point records whose coordinates are missing are logged and skipped; other records have no such rule.
+        case Variant::LastRecordTrimmedWithoutLineEnd: return c.job == JobKind::PointFixed || c.job == JobKind::PointComma;
+        default: return true;
     }
-    return true;
+}
+
+// What the job's boxes said besides its closing question: "box: " lines, as jobrun prints them.
+std::vector<std::string> notices(const std::string& output) {
+    std::vector<std::string> found;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("box: ", 0) == 0 && line.find("追加しますか") == std::string::npos) found.push_back(line);
+    return found;
 }
 
 TEST_P(SoundInputJobRun, ConvertsToWhatTheUnvariedFileGives) {
     const Case c = GetParam();
-    if (!applies(c)) GTEST_SKIP() << "no such input for this job";
     const JobSetup job = setUp(c.job);
     prepare(c.job, c.variant);
     const JobRun plain = convert(job, "plain");
     ASSERT_THAT(plain.output, ::testing::EndsWith("result: success\n")) << plain.output;
+    EXPECT_THAT(notices(plain.output), ::testing::IsEmpty()) << plain.output;
 
     vary(job, c.variant);
     const std::set<std::string> before = programFolderNames();
@@ -208,6 +316,15 @@ TEST_P(SoundInputJobRun, ConvertsToWhatTheUnvariedFileGives) {
     EXPECT_THAT(varied.output, ::testing::EndsWith("result: success\n")) << varied.output;
     EXPECT_EQ(outputs("varied"), outputs("plain")) << varied.output;
     EXPECT_EQ(programFolderNames(), before);
+    if (c.variant != Variant::LastRecordTrimmedWithoutLineEnd) {
+        EXPECT_THAT(notices(varied.output), ::testing::IsEmpty()) << varied.output;
+        return;
+    }
+    // A last line without its line end may be where the file was cut: the box before the question says so.
+    const std::string notice = input_ + " の " + std::to_string(cutLine_) + "行目は行末の改行がなく";
+    ASSERT_THAT(notices(varied.output), ::testing::ElementsAre(::testing::HasSubstr(notice))) << varied.output;
+    EXPECT_THAT(notices(varied.output).front(), ::testing::HasSubstr("ファイルが途中で切れている可能性があります。"));
+    EXPECT_LT(varied.output.find(notice), varied.output.find("追加しますか"));
 }
 
 std::vector<Case> everyCase() {
@@ -216,28 +333,46 @@ std::vector<Case> everyCase() {
         for (Variant v : {Variant::NoFinalLineEnd, Variant::BlankTrailingFieldsTrimmed, Variant::EmptyHeaderKey,
                           Variant::BlanksAfterEveryLine, Variant::BlankAfterAFullContinuationLine,
                           Variant::EndOfFileMarkOnItsOwnLine, Variant::EndOfFileMarkAfterTheLastLine,
-                          Variant::NamesThatReadAsUtf8Too})
-            cases.push_back({j, v});
+                          Variant::NamesThatReadAsUtf8Too, Variant::NamesThatTellNoCoding,
+                          Variant::TabAfterEveryLine, Variant::TabAfterTrimmedLines,
+                          Variant::EndOfFileMarksOnTheLastTwoLines,
+                          Variant::EndOfFileMarkLineInTheMiddle, Variant::LastRecordTrimmedWithoutLineEnd})
+            if (applies({j, v})) cases.push_back({j, v});
     return cases;
 }
 
-// Records whose only double-byte text is such a name convert to the names they hold.
+// Records whose only double-byte text is such a name convert to the names they hold: names that tell
+// Shift-JIS as UTF-8 Hangul, and names that tell no coding at all.
 class ShiftJisNamesJobRun : public JobKindFixture {};
 
 TEST_F(ShiftJisNamesJobRun, RecordsWhoseOnlyDoubleByteTextIsANameThatReadsAsUtf8TooConvertToTheirNames) {
-    writeCatalogue(program_.path(), {{CatalogKind::Attr, 3, "海水浴台帳", "W07", kBeachItems}});
-    const auto cols = std::vector<gen::AttrGenColumn>{{4, 5, false}, {9, 20, false}, {29, 8, true}};
-    const std::vector<std::string> names = {"﨑山", "德山", "增田", "槇田", "邊田"};
-    std::vector<std::string> lines = {gen::attrHeaderLine({"", "W07", "", "2008", "1", 5})};
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        std::string row = gen::attrTRow(cols, {"A000" + std::to_string(i + 1), "NAME", "1"});
-        row.replace(row.find("NAME"), 4, kNamesThatReadAsUtf8Too.substr(5 * i, 4));
-        lines.push_back(row);
+    struct Names {
+        std::vector<std::string> utf8;
+        std::string shiftJis;  // the same names, four bytes each, one blank between
+    };
+    const Names sets[] = {
+        {{"﨑山", "德山", "增田", "槇田", "邊田"}, kNamesThatReadAsUtf8Too},
+        {{"豐田", "關山", "邉本"}, kNamesThatTellNoCoding},
+    };
+    for (const Names& set : sets) {
+        SCOPED_TRACE(set.utf8.front());
+        writeCatalogue(program_.path(), {{CatalogKind::Attr, 3, "海水浴台帳", "W07", kBeachItems}});
+        const auto cols = std::vector<gen::AttrGenColumn>{{4, 5, false}, {9, 20, false}, {29, 8, true}};
+        std::vector<std::string> lines = {
+            gen::attrHeaderLine({"", "W07", "", "2008", "1", static_cast<long>(set.utf8.size()) + 1})};
+        for (std::size_t i = 0; i < set.utf8.size(); ++i) {
+            std::string row = gen::attrTRow(cols, {"A000" + std::to_string(i + 1), "NAME", "1"});
+            row.replace(row.find("NAME"), 4, set.shiftJis.substr(5 * i, 4));
+            lines.push_back(row);
+        }
+        gen::writeLines(input_, lines);
+        fs::remove_all(program_.file("out"));
+        fs::create_directories(program_.file("out"));
+        const JobRun run = jobrun("--kind attr --row 3 --answer no --out '" + program_.file("out/result") + "' '" + input_ + "'");
+        ASSERT_THAT(run.output, ::testing::EndsWith("result: success\n")) << run.output;
+        EXPECT_THAT(notices(run.output), ::testing::IsEmpty()) << run.output;
+        EXPECT_EQ(fieldValues(ogrinfo(program_.file("out/result.dbf")), "名称"), set.utf8);
     }
-    gen::writeLines(input_, lines);
-    const JobRun run = jobrun("--kind attr --row 3 --answer no --out '" + program_.file("out/result") + "' '" + input_ + "'");
-    ASSERT_THAT(run.output, ::testing::EndsWith("result: success\n")) << run.output;
-    EXPECT_EQ(fieldValues(ogrinfo(program_.file("out/result.dbf")), "名称"), names);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryJobKind, SoundInputJobRun, ::testing::ValuesIn(everyCase()),

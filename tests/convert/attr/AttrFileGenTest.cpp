@@ -47,7 +47,7 @@ TEST(AttrFileGen, BulkFileHasHeaderRowsAndLedgerWithCrLf) {
     for (std::size_t p = 0, q; (q = all.find("\r\n", p)) != std::string::npos; p = q + 2) lines.push_back(all.substr(p, q - p));
     ASSERT_EQ(lines.size(), 101u);
     EXPECT_EQ(all.substr(all.size() - 2), "\r\n");
-    EXPECT_EQ(lines[0].substr(33, 8), "      50");
+    EXPECT_EQ(lines[0].substr(33, 8), "     101");  // the lines of the file, the header's own included
     for (std::size_t i = 1; i < lines.size(); i += 2) {
         ASSERT_EQ(lines[i].substr(0, 3), "T  ");
         ASSERT_EQ(lines[i + 1].substr(0, 3), "DT ");

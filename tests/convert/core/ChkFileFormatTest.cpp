@@ -43,6 +43,11 @@ TEST_F(ChkFileFormatTest, TellsTheFormatByTheFirstLineNotBeginningWithH) {
         {"lower-case h line with a comma", "h,1\r\n2\t3\r\n", FileFormat::Comma},
         {"tab-separated", "a\tb\tc\n", FileFormat::Tab},
         {"comma and tab", "a,b\tc\n", FileFormat::Mixed},
+        // Blanks and tabs after the last field are padding.
+        {"commas and trailing tabs", "a,b\t\t\r\n1,2\t\r\n", FileFormat::Comma},
+        {"commas and trailing blanks and tabs", "a,b \t \r\n", FileFormat::Comma},
+        {"fixed columns and a trailing tab", "H1\r\nP  533945 4860000\t\r\n", FileFormat::Fixed},
+        {"tab-separated with an empty last field", "a\tb\t\r\n", FileFormat::Tab},
         {"only later lines hold a separator", "abc\r\nd,e\r\n", FileFormat::Fixed},
         {"CR line ends", "H1\rabc\rdef,\r", FileFormat::Fixed},
         {"LF line ends", "H1\nx,y\n", FileFormat::Comma},

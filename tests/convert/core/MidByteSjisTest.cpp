@@ -30,6 +30,12 @@ TEST(MidByteSjis, CutsByShiftJisBytes) {
         {"日本a", 2, 4, "本a"},
         {"ソa", 2, 2, "a"},               // ソ is 83 5C: its trail byte is not a backslash of its own
         {"表示", 2, 1, ""},
+        // Blanks and tabs that end a record ending in a tab are padding; without the tab blanks are text.
+        {"T  道路\t", 4, 20, "道路"},
+        {"T  道路  \t \t", 4, 6, "道路"},
+        {"T  道路\t", 8, 4, ""},
+        {"T  道路  ", 4, 20, "道路  "},
+        {"T  a\tb  ", 4, 20, "a\tb  "},
     };
     for (const Cut& c : cases) {
         const std::string record = text::toCp932(c.record);

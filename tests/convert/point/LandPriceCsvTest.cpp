@@ -147,6 +147,25 @@ TEST_F(LandPriceCsv, MergedFilesKeepFractionsAndTheWorkTableRules) {
     EXPECT_FALSE(std::filesystem::exists(folder.file("xxtmpPointDabaDB.mdb")));
 }
 
+// An unended last line of fewer fields than the layout reads may be where the file was cut: skipped and
+// told, whether the file is written alone or merged through the work table.
+TEST_F(LandPriceCsv, AnUnendedLastLineOfTooFewFieldsIsSkippedAndTold) {
+    layer(4);
+    for (const bool merged : {false, true}) {
+        SCOPED_TRACE(merged);
+        openLogAndPair();
+        shapedesc::openDescriptionFile(conversionState().FilZFileNo, "_Z");
+        conversionState().FewerRecordNotices.clear();
+        const std::string f = folder.file("cut.csv");
+        testsupport::TempProgramFolder::write(f, "h\r\n" + dataLine(4, "486000", "128520") + "\r\n486001,1285");
+        ASSERT_TRUE(merged ? ModPoint::MakePoint_ChikaCSV2({f}) : ModPoint::MakePoint_ChikaCSV(f));
+        EXPECT_TRUE(ui.boxes().empty());
+        EXPECT_EQ(lines("_D"), std::vector<std::string>{"LINKDATA,135,35.7"});
+        ASSERT_EQ(conversionState().FewerRecordNotices.size(), 1u);
+        EXPECT_NE(conversionState().FewerRecordNotices[0].find(f + " の 3行目は行末の改行がなく"), std::string::npos);
+    }
+}
+
 TEST_F(LandPriceCsv, MergedSplitOutputsMatchKnownGoodBytes) {
     // 320 items ("_Z2" present), four files of overlapping points with quoted texts and blank lines.
     const gen::PointGenLayer layer = gen::landPriceCsvLayer("2005", 314);

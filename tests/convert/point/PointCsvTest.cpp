@@ -129,6 +129,33 @@ TEST_F(PointCsv, PointNumbersGoOnAcrossFilesAndBlankLinesAreNotNumbered) {
     EXPECT_EQ(h, (std::vector<std::string>{"LINKNO,1", "DBFITEM,a", "LINKNO,2", "DBFITEM,b", "LINKNO,3", "DBFITEM,c"}));
 }
 
+// The last line of a file, without its line end, that holds fewer fields than the layout reads may be where
+// the file was cut: logged, told in the job's notice and skipped, the other records converted. A line of
+// too few fields that has its line end is refused (LayoutAndLineFailuresShowTheReaderBox).
+TEST_F(PointCsv, AnUnendedLastLineOfTooFewFieldsIsSkippedAndTold) {
+    conversionState().FewerRecordNotices.clear();
+    const std::string path = folder.file("cut.csv");
+    testsupport::TempProgramFolder::write(path, "h\r\n135,35,a\r\n136,36");
+    ASSERT_TRUE(read(path));
+    EXPECT_TRUE(ui.boxes().empty());
+    EXPECT_EQ(coordinateFile(), (std::vector<std::string>{"LINKIDX,1", "LINKDATA,135,35"}));
+    EXPECT_EQ(dbfLines(), std::vector<std::string>{"a"});
+    EXPECT_EQ(number_, 2);
+    const std::string notice = "入力ファイル " + path +
+                               " の 3行目は行末の改行がなく、項目の途中で終わっているため変換しませんでした。"
+                               "ファイルが途中で切れている可能性があります。";
+    EXPECT_EQ(conversionState().FewerRecordNotices, std::vector<std::string>{notice});
+    EXPECT_EQ(logLines(), std::vector<std::string>{notice});
+
+    // With all its fields the unended last line is a record like any other.
+    openLogAndPair();
+    conversionState().FewerRecordNotices.clear();
+    testsupport::TempProgramFolder::write(path, "h\r\n135,35,a\r\n136,36,b");
+    ASSERT_TRUE(read(path));
+    EXPECT_EQ(dbfLines(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(conversionState().FewerRecordNotices.empty());
+}
+
 TEST_F(PointCsv, TabSeparatedFilesSplitAtTabsOnly) {
     conversionState().InputFileFormat = modCommon::FileFormat::Tab;
     ASSERT_TRUE(read(csv("t.txt", {"h", "135\t35\t港,区"})));

@@ -2,6 +2,7 @@
 // on small hand-made files, the header check, and the mesh-range test.
 #include <QProgressBar>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "convert/point/PointWriters.h"
@@ -127,20 +128,36 @@ TEST_F(PointWriters, ABlankYIsLoggedAndIdsFollowTheWriter) {
 }
 
 // A whole line that ends after X (its trailing blanks trimmed away) has a blank Y: logged and skipped. The
-// same record as the last line of a file without a line end is where the file was cut: refused.
-TEST_F(PointWriters, ALineEndingBeforeItsYHasABlankYUnlessTheFileWasCutThere) {
+// same record as the last line of a file without a line end reads alike, and since the file may have been
+// cut there, the notice says so; one that ends inside X was cut there: refused.
+TEST_F(PointWriters, ALineEndingAfterItsXHasABlankYAndWithoutALineEndIsToldAsMaybeCut) {
     const std::string shortRecord = "P  533945 4860000";
+    conversionState().FewerRecordNotices.clear();
     ASSERT_TRUE(write(false, file({rec("533945", "4860000", "1260000"), shortRecord, rec("533946", "4860000", "1260000")})));
     EXPECT_EQ(coordinateFile(), (std::vector<std::string>{"LINKIDX,1", "LINKDATA,135,35", "LINKIDX,3", "LINKDATA,135,35"}));
     EXPECT_EQ(logLines(), std::vector<std::string>{"ポイントデータ座標値が空白です。LINE:2"});
+    EXPECT_TRUE(conversionState().FewerRecordNotices.empty());
+
+    const std::string notice = " の 3行目は行末の改行がなく、項目の途中で終わっているため変換しませんでした。"
+                               "ファイルが途中で切れている可能性があります。";
+    for (const bool meshFiltered : {false, true}) {
+        SCOPED_TRACE(meshFiltered);
+        openLogAndPair();
+        conversionState().FewerRecordNotices.clear();
+        ui.clearRecords();
+        const std::string unended = file({rec("533945", "4860000", "1260000"), shortRecord});
+        std::filesystem::resize_file(unended, std::filesystem::file_size(unended) - 2);
+        ASSERT_TRUE(write(meshFiltered, unended));
+        EXPECT_EQ(coordinateFile(), (std::vector<std::string>{"LINKIDX,1", "LINKDATA,135,35"}));
+        const std::vector<std::string> log = logLines();
+        EXPECT_NE(std::find(log.begin(), log.end(), "ポイントデータ座標値が空白です。LINE:2"), log.end());
+        EXPECT_NE(std::find(log.begin(), log.end(), "入力ファイル " + unended + notice), log.end());
+        EXPECT_EQ(conversionState().FewerRecordNotices, std::vector<std::string>{"入力ファイル " + unended + notice});
+        EXPECT_TRUE(ui.boxes().empty());
+    }
 
     openLogAndPair();
-    const std::string whole = file({rec("533945", "4860000", "1260000"), shortRecord});
-    ASSERT_TRUE(write(false, whole));
-    EXPECT_EQ(logLines(), std::vector<std::string>{"ポイントデータ座標値が空白です。LINE:2"});
-
-    openLogAndPair();
-    const std::string cut = file({rec("533945", "4860000", "1260000"), shortRecord});
+    const std::string cut = file({rec("533945", "4860000", "1260000"), "P  533945 48600"});
     std::filesystem::resize_file(cut, std::filesystem::file_size(cut) - 2);
     ui.answer(Answer::Ok);
     EXPECT_FALSE(write(false, cut));

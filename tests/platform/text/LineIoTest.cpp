@@ -115,7 +115,8 @@ TEST(LineReader, BoundedReadStopsInsideALongerLine) {
 }
 
 // The old end-of-file mark ends the file: alone on the last line, or at the end of it, it is no data, for
-// the checked read and the raw one alike. Anywhere else it is a byte of the line.
+// the checked read and the raw one alike; a line of marks alone is no data wherever it stands. After data
+// on a line inside the file it is a byte of the line.
 TEST(LineReader, AnEndOfFileMarkThatEndsTheFileIsNoData) {
     const fs::path p = tempFile("eof-mark.txt");
     const std::pair<std::string, std::vector<std::string>> cases[] = {
@@ -126,7 +127,6 @@ TEST(LineReader, AnEndOfFileMarkThatEndsTheFileIsNoData) {
         {"a\r\n\x1A\x1A", {"a"}},
         {"\x1A", {}},
         {"a\x1A\r\nb\r\n", {"a\x1A", "b"}},
-        {"a\r\n\x1A\r\nb", {"a", "\x1A", "b"}},
     };
     for (const auto& [bytes, lines] : cases) {
         std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
@@ -136,6 +136,34 @@ TEST(LineReader, AnEndOfFileMarkThatEndsTheFileIsNoData) {
         for (std::string line; raw.next(line, 100);) rawLines.push_back(line);
         EXPECT_EQ(rawLines, lines) << bytes;
         EXPECT_EQ(raw.lineNumber(), static_cast<long>(lines.size())) << bytes;
+    }
+}
+
+// Lines of marks inside the file (files joined by copying, each with its mark) are skipped by both reads;
+// the lines after them keep the numbers an editor shows.
+TEST(LineReader, ALineOfEndOfFileMarksInsideTheFileIsNoData) {
+    const fs::path p = tempFile("eof-marks-inside.txt");
+    struct Case {
+        std::string bytes;
+        std::vector<std::pair<std::string, long>> lines;  // each line and its number
+    };
+    const Case cases[] = {
+        {"a\r\n\x1A\r\nb\r\n", {{"a", 1}, {"b", 3}}},
+        {"\x1A\r\na\r\n", {{"a", 2}}},
+        {"a\r\n\x1A\x1A\x1A\r\n\x1A\r\nb", {{"a", 1}, {"b", 4}}},
+        {"a\r\nb\r\n\x1A\r\n\x1A", {{"a", 1}, {"b", 2}}},  // marks on the last two lines
+        {"a\r\n\x1A\r\n\x1A\r\n", {{"a", 1}}},
+        {"a\r\n\x1A\r\nb\x1A", {{"a", 1}, {"b", 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        std::ofstream(p, std::ios::binary | std::ios::trunc) << c.bytes;
+        for (const bool raw : {false, true}) {
+            LineReader r(p.string());
+            std::vector<std::pair<std::string, long>> got;
+            for (std::string line; raw ? r.next(line, 100) : r.next(line);) got.emplace_back(line, r.lineNumber());
+            EXPECT_EQ(got, c.lines) << (raw ? "raw" : "checked");
+        }
     }
 }
 
@@ -171,7 +199,8 @@ TEST(LineReader, RefusesWhatNoInputFileHoldsNamingFileAndLine) {
         return std::string("no refusal");
     };
     const fs::path p = tempFile("refused.txt");
-    std::ofstream(p, std::ios::binary) << "H  header\r\nT  \xe3\x81\x82\xe3\x81\x84\r\n";
+    // 東京 in UTF-8: read as Shift-JIS it yields no running Japanese text.
+    std::ofstream(p, std::ios::binary) << "H  header\r\nT  \xe6\x9d\xb1\xe4\xba\xac\r\n";
     EXPECT_EQ(refusal([&] { readAll(p); }), "入力ファイル " + p.string() +
                                                   " の 2行目はUTF-8の文字で書かれています。Shift-JIS（CP932）のファイルを指定してください。");
     std::ofstream(p, std::ios::binary) << "H\r\nT\r\nT \x80\r\n";

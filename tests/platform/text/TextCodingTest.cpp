@@ -59,6 +59,50 @@ TEST(LineCoding, TellsEachCodingOnlyWhereALineReadsOneWay) {
     }
 }
 
+// Names whose Shift-JIS bytes read as UTF-8 Japanese text too: a second-level kanji whose trail byte,
+// with the next kanji's lead byte, completes a UTF-8 ideograph, and that kanji's trail byte an ASCII
+// letter. Read as UTF-8 they yield at most what they yield as Shift-JIS.
+struct Reading {
+    const char* text;
+    std::string bytes;
+    std::size_t shiftJis, utf8;
+};
+const std::vector<Reading> kShiftJisNamesReadingAsUtf8Too = {
+    {"豐田", "\xE6\xB2\x93\x63", 1, 1},  // 沓 and "c" as UTF-8
+    {"關山", "\xE8\x90\x8E\x52", 1, 1},  // 萎R
+    {"邉本", "\xE7\xB3\x96\x7B", 1, 1},  // 糖{
+};
+// Running text in UTF-8 whose bytes are CP932 pairs too.
+const std::vector<Reading> kUtf8TextReadingAsShiftJisToo = {
+    {"東京", "\xE6\x9D\xB1\xE4\xBA\xAC", 0, 2},
+    {"東京都", "\xE6\x9D\xB1\xE4\xBA\xAC\xE9\x83\xBD", 0, 3},
+    {"ひらがな", "\xE3\x81\xB2\xE3\x82\x89\xE3\x81\x8C\xE3\x81\xAA", 2, 4},
+};
+
+TEST(ReadingWeights, CountTheRunningJapaneseTextOfEachReading) {
+    for (const auto* table : {&kShiftJisNamesReadingAsUtf8Too, &kUtf8TextReadingAsShiftJisToo})
+        for (const Reading& r : *table) {
+            SCOPED_TRACE(r.text);
+            ASSERT_EQ(lineCoding("T  " + r.bytes + "  1200"), LineCoding::Either);
+            const ReadingWeights w = readingWeights("T  " + r.bytes + "  1200");
+            EXPECT_EQ(w.shiftJis, r.shiftJis);
+            EXPECT_EQ(w.utf8, r.utf8);
+        }
+    // Half-width katakana and the second level count for nothing; kana, punctuation, full-width letters,
+    // digits and the first level count once each.
+    const Reading shiftJisOnly[] = {
+        {"ｱｲｳ", "\xB1\xB2\xB3", 0, 0},
+        {"漾", "\xE0\x40", 0, 0},
+        {"あア、Ａ１東", "\x82\xA0\x83\x41\x81\x41\x82\x60\x82\x50\x93\x8C", 6, 0},
+    };
+    for (const Reading& r : shiftJisOnly) {
+        SCOPED_TRACE(r.text);
+        const ReadingWeights w = readingWeights(r.bytes);
+        EXPECT_EQ(w.shiftJis, r.shiftJis);
+        EXPECT_EQ(w.utf8, r.utf8);
+    }
+}
+
 class FileCoding : public ::testing::Test {
 protected:
     ~FileCoding() override { fs::remove(path_); }
@@ -92,6 +136,29 @@ TEST_F(FileCoding, AShiftJisFileWhoseOnlyDoubleByteTextIsANameThatIsUtf8TooIsRea
         const std::string record = std::string("T  ") + name + "  1200";
         EXPECT_EQ(read({"H  W07", record, "T  x  1"}), "H  W07|" + record + "|T  x  1|");
     }
+}
+
+// When no line tells, the file is what gives more running Japanese text; a tie is Shift-JIS.
+TEST_F(FileCoding, AFileWhereNoLineTellsIsTheCodingThatGivesMoreJapaneseText) {
+    std::vector<std::string> names = {"H  W07"}, texts = {"H  W07"};
+    for (const Reading& r : kShiftJisNamesReadingAsUtf8Too) {
+        SCOPED_TRACE(r.text);
+        const std::string record = "T  " + r.bytes + "  1200";
+        EXPECT_EQ(read({"H  W07", record}), "H  W07|" + record + "|");
+        names.push_back(record);
+    }
+    std::string all;
+    for (const std::string& l : names) all += l + "|";
+    EXPECT_EQ(read(names), all);
+    for (const Reading& r : kUtf8TextReadingAsShiftJisToo) {
+        SCOPED_TRACE(r.text);
+        EXPECT_EQ(read({"H  W07", "T  " + r.bytes}), refusedAsUtf8(2));
+        texts.push_back("T  " + r.bytes);
+    }
+    EXPECT_EQ(read(texts), refusedAsUtf8(2));
+    // Names and text together: the text outweighs the names.
+    texts.insert(texts.end(), names.begin() + 1, names.end());
+    EXPECT_EQ(read(texts), refusedAsUtf8(2));
 }
 
 TEST_F(FileCoding, ALineThatReadsEitherWayIsShiftJisWhenAnyLineOfItsFileTellsShiftJis) {

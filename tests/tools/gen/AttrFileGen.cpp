@@ -84,7 +84,7 @@ void writeBulkAttrFile(const std::string& path, const AttrBulkOptions& options) 
         throw std::invalid_argument("writeBulkAttrFile: ledger rows need two numeric key columns");
     text::LineWriter out(path, text::LineWriter::Mode::Replace);
     AttrHeader header = options.header;
-    header.recordCount = options.rows;
+    header.recordCount = options.rows * (options.ledger ? 2 : 1) + 1;
     out.writeLine(attrHeaderLine(header));
     Lcg rng{options.seed};
     std::vector<std::string> values(options.columns.size());

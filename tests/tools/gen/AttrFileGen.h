@@ -15,7 +15,7 @@ struct AttrHeader {
     std::string field4;    // columns 24-25
     std::string year;      // columns 26-29
     std::string number = "1";  // columns 30-33, right-aligned
-    long recordCount = 0;      // columns 34-41, right-aligned
+    long recordCount = 0;      // columns 34-41, right-aligned: the lines of the whole file, this one included
 };
 
 // One column of a "T" row: 1-based byte start and byte width, as in the catalogue. Numbers are
