@@ -2,15 +2,38 @@
 
 #include <exception>
 
+#include "app/frmDataSelect.h"
 #include "convert/core/ConversionState.h"
 #include "platform/ui/QtTranslations.h"
 #include "platform/ui/UiService.h"
+#include "viewer/DataSelectOpening.h"
 #include "viewer/frmMapMain.h"
 
 namespace velmora::modCommon {
 
+namespace {
+
+// The main window's conversion commands reach the data-kind dialog through this.
+class DataSelectOnTab : public viewer::DataSelectOpening {
+public:
+    void showDataSelect(QWidget* owner, int tab) override {
+        frmDataSelect* dialog = frmDataSelect::loaded(owner);
+        if (!dialog) return;
+        dialog->SSTabData->setCurrentIndex(tab);
+        ui::service().runModal(*dialog);
+    }
+};
+
+}  // namespace
+
+void installDataSelectOpening() {
+    static DataSelectOnTab dataSelect;
+    viewer::setDataSelectOpening(&dataSelect);
+}
+
 bool Main() {
     try {
+        installDataSelectOpening();
         // Qt's buttons and dialogs speak Japanese like every text of the program, whatever the locale.
         ui::installJapaneseQtTexts(programFolder());
         ConversionState& s = conversionState();

@@ -15,11 +15,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/frmDataSelect.h"
 #include "convert/core/ConversionState.h"
 #include "platform/map/MapView.h"
 #include "platform/ui/UiService.h"
 #include "viewer/AddThemeDialog.h"
+#include "viewer/DataSelectOpening.h"
 #include "viewer/HelpWindow.h"
 #include "viewer/LayerPropDialog.h"
 #include "viewer/MainWindowServices.h"
@@ -243,10 +243,7 @@ void frmMapMain::mnuConv1_Click(int index) {
 }
 
 void frmMapMain::ShowDataSelect(int tab) {
-    frmDataSelect* dialog = frmDataSelect::loaded(this);
-    if (!dialog) return;
-    dialog->SSTabData->setCurrentIndex(tab);
-    ui::service().runModal(*dialog);
+    if (DataSelectOpening* opening = dataSelectOpening()) opening->showDataSelect(this, tab);
 }
 
 void frmMapMain::tbrFunc_ButtonClick(int bar, int button) {

@@ -11,6 +11,8 @@
 // (NAME.log), so that outputs can be compared byte for byte across builds and the same files run through
 // the library's export.
 //
+// The first line gives the number of threads the library's parallel steps run on.
+//
 // Peak memory is the process's high-water mark of resident memory during the phase (the mark is reset
 // before each phase through /proc/self/clear_refs), so it includes what earlier phases still hold.
 #include <algorithm>
@@ -30,6 +32,7 @@
 #include "polygon/core/KsPolygonMaker.h"
 #include "polygon/core/KsPolygonMakerBasinFactory.h"
 #include "polygon/core/TextUtil.h"
+#include "polygon/core/ThreadCount.h"
 #include "tests/polygon/support/AreaFixture.h"
 #include "tests/tools/gen/AreaFileGen.h"
 #include "tests/tools/gen/BasinFileGen.h"
@@ -258,6 +261,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // The threads the library's parallel steps take here (the CPUs this process may use, at most eight).
+    std::printf("threads %u\n", library_thread_count());
     const std::filesystem::path dir =
         keep.empty() ? std::filesystem::temp_directory_path() / "velmora-bench-polygon" : std::filesystem::path(keep);
     std::filesystem::create_directories(dir);

@@ -33,6 +33,26 @@ void for_each_joined_point(const std::vector<LinkRef>& refs, const std::map<Link
     }
 }
 
+// Lets go of the links that no area refers to. A mesh selection drops the areas outside it, and their
+// links would otherwise stay until the job ends, through the joining of the rings, the step with the
+// largest need of new memory.
+void drop_unreferenced_links(std::map<LinkRef, Ring>& links,
+                             const std::map<int, std::vector<std::vector<LinkRef>>>& area_links) {
+    std::vector<const LinkRef*> used;
+    for (const auto& entry : area_links)
+        for (const std::vector<LinkRef>& list : entry.second)
+            for (const LinkRef& ref : list) used.push_back(&ref);
+    std::sort(used.begin(), used.end(), [](const LinkRef* a, const LinkRef* b) { return *a < *b; });
+    auto next_used = used.begin();
+    for (auto it = links.begin(); it != links.end();) {
+        while (next_used != used.end() && **next_used < it->first) ++next_used;
+        if (next_used != used.end() && !(it->first < **next_used))
+            ++it;
+        else
+            it = links.erase(it);
+    }
+}
+
 }  // namespace
 
 // The points of every area's links end to end, in the order build takes the areas, without points
@@ -62,6 +82,7 @@ void KsPolygonMaker::build(PolygonStats* stats) {
     int total = static_cast<int>(area_links.size());
     int clean = 0, incomplete = 0, dropped = 0;
     std::set<int> incomplete_attrs;
+    if (!mesh_rects.empty()) drop_unreferenced_links(links, area_links);
     std::vector<std::vector<Point>> joined = join_area_links();
     std::size_t next_joined = 0;
 

@@ -13,6 +13,22 @@
 
 namespace ostrand {
 
+namespace {
+
+// A text the cleaner threw says what went wrong and goes on as it is; anything else (out of memory, say)
+// is told by the step's own text, which is what the job shows and logs.
+[[noreturn]] void throw_clean_failure(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::string&) {
+        throw;
+    } catch (...) {
+        throw std::string("Unknown error. KsPolygonMakerClean::modify_after()");
+    }
+}
+
+}  // namespace
+
 void KsPolygonMakerClean::modify_after() {
     // Each polygon is cleaned on its own; what the log and a failure say is told afterwards, in order, as
     // if the polygons had been cleaned one after the other.
@@ -30,7 +46,7 @@ void KsPolygonMakerClean::modify_after() {
         }
     });
     for (std::size_t i = 0; i < polygons.size(); ++i) {
-        if (failures[i]) std::rethrow_exception(failures[i]);
+        if (failures[i]) throw_clean_failure(failures[i]);
         if (unresolved[i] && log.bound())
             log.add(sjis("レコード番号：") + std::to_string(i) + sjis(" トポロジー修正に失敗しました。"));
     }

@@ -5,14 +5,14 @@
 #include <system_error>
 
 #include "polygon/core/AreaFields.h"
+#include "polygon/core/ParallelIndices.h"
+#include "polygon/core/ThreadCount.h"
 
 namespace ostrand {
 
 namespace {
 
 const char* const kLinkCodeFailure = "Invalid layer code. KsPolygonMaker::read_link()";
-
-constexpr unsigned kMostThreads = 7;
 
 // A file's link records when they read to the end of their section; null for any fault.
 std::unique_ptr<FileLinks> read_ahead(const std::string& path) {
@@ -64,41 +64,52 @@ long read_link_records(AreaLineSource& in, int line_count, std::map<LinkRef, Rin
 
 LinkPrefetch::LinkPrefetch(std::vector<std::string> paths)
     : paths_(std::move(paths)), read_(paths_.size()), done_(paths_.size(), 0) {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t threads = std::min<std::size_t>({cores, kMostThreads, paths_.size() > 0 ? paths_.size() - 1 : 0});
+    // The maker's own thread reads meanwhile: the others are what is left for reading ahead.
+    const std::size_t threads = std::min<std::size_t>(library_thread_count() - 1, paths_.size() > 0 ? paths_.size() - 1 : 0);
+    if (threads == 0) return;
     try {
-        for (std::size_t t = 0; t < threads; ++t) threads_.emplace_back([this] { work(); });
+        reader_ = std::thread([this, threads] { read_all(threads); });
     } catch (const std::system_error&) {
-        // No more threads to be had: those started read every file.
+        // No thread to be had: the maker reads every file itself.
     }
 }
 
 LinkPrefetch::~LinkPrefetch() {
     stop_ = true;
-    for (std::thread& t : threads_) t.join();
+    if (reader_.joinable()) reader_.join();
 }
 
-void LinkPrefetch::work() {
-    while (!stop_) {
-        const std::size_t i = next_.fetch_add(1);
-        if (i >= paths_.size()) return;
-        std::unique_ptr<FileLinks> read;
-        try {
-            read = read_ahead(paths_[i]);
-        } catch (...) {
-            // The maker reads the file itself and tells what is wrong with it.
-        }
-        {
-            const std::lock_guard<std::mutex> lock(guard_);
-            read_[i] = std::move(read);
-            done_[i] = 1;
-        }
-        finished_.notify_all();
+void LinkPrefetch::read_all(std::size_t threads) {
+    try {
+        for_each_index_on_threads(paths_.size() - 1, threads, 1, [this](std::size_t i) { read(i + 1); });
+    } catch (...) {
+        // What was not read ahead the maker reads itself.
     }
+    {
+        const std::lock_guard<std::mutex> lock(guard_);
+        std::fill(done_.begin(), done_.end(), 1);
+    }
+    finished_.notify_all();
+}
+
+void LinkPrefetch::read(std::size_t index) {
+    if (stop_) return;
+    std::unique_ptr<FileLinks> links;
+    try {
+        links = read_ahead(paths_[index]);
+    } catch (...) {
+        // The maker reads the file itself and tells what is wrong with it.
+    }
+    {
+        const std::lock_guard<std::mutex> lock(guard_);
+        read_[index] = std::move(links);
+        done_[index] = 1;
+    }
+    finished_.notify_all();
 }
 
 std::unique_ptr<FileLinks> LinkPrefetch::take(std::size_t index) {
-    if (index == 0 || index >= paths_.size() || threads_.empty()) return nullptr;
+    if (index == 0 || index >= paths_.size() || !reader_.joinable()) return nullptr;
     std::unique_lock<std::mutex> lock(guard_);
     finished_.wait(lock, [&] { return done_[index] != 0; });
     return std::move(read_[index]);

@@ -40,7 +40,8 @@ struct FileLinks {
 
 class LinkPrefetch {
 public:
-    // Starts reading the files after the first (the maker reads that one meanwhile).
+    // Starts reading the files after the first (the maker reads that one meanwhile), on the threads the
+    // library may use beside the maker's.
     explicit LinkPrefetch(std::vector<std::string> paths);
     ~LinkPrefetch();
     LinkPrefetch(const LinkPrefetch&) = delete;
@@ -51,16 +52,16 @@ public:
     std::unique_ptr<FileLinks> take(std::size_t index);
 
 private:
-    void work();
+    void read_all(std::size_t threads);
+    void read(std::size_t index);
 
     std::vector<std::string> paths_;
     std::vector<std::unique_ptr<FileLinks>> read_;
     std::vector<char> done_;
     std::mutex guard_;
     std::condition_variable finished_;
-    std::atomic<std::size_t> next_{1};
     std::atomic<bool> stop_{false};
-    std::vector<std::thread> threads_;
+    std::thread reader_;  // shares the files out over the reading threads, reading too
 };
 
 }  // namespace ostrand

@@ -8,20 +8,21 @@
 #include <thread>
 #include <vector>
 
+#include "polygon/core/ThreadCount.h"
+
 namespace ostrand {
 
 namespace {
 
-constexpr unsigned kMostThreads = 8;
 // Indices a thread takes at a time: enough that taking them costs nothing beside the work.
 constexpr std::size_t kRun = 32;
 
 }  // namespace
 
-void for_each_index_in_parallel(std::size_t n, const std::function<void(std::size_t)>& task) {
-    const std::size_t runs = (n + kRun - 1) / kRun;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t threads = std::min<std::size_t>({cores, kMostThreads, runs});
+void for_each_index_on_threads(std::size_t n, std::size_t threads, std::size_t run,
+                               const std::function<void(std::size_t)>& task) {
+    run = std::max<std::size_t>(run, 1);
+    threads = std::min(threads, (n + run - 1) / run);
     if (threads <= 1) {
         for (std::size_t i = 0; i < n; ++i) task(i);
         return;
@@ -31,10 +32,10 @@ void for_each_index_in_parallel(std::size_t n, const std::function<void(std::siz
     std::mutex failure_guard;
     const auto work = [&] {
         for (;;) {
-            const std::size_t first = next.fetch_add(kRun);
+            const std::size_t first = next.fetch_add(run);
             if (first >= n) return;
             try {
-                for (std::size_t i = first; i < std::min(n, first + kRun); ++i) task(i);
+                for (std::size_t i = first; i < std::min(n, first + run); ++i) task(i);
             } catch (...) {
                 const std::lock_guard<std::mutex> lock(failure_guard);
                 if (!failure) failure = std::current_exception();
@@ -51,6 +52,10 @@ void for_each_index_in_parallel(std::size_t n, const std::function<void(std::siz
     work();
     for (std::thread& t : helpers) t.join();
     if (failure) std::rethrow_exception(failure);
+}
+
+void for_each_index_in_parallel(std::size_t n, const std::function<void(std::size_t)>& task) {
+    for_each_index_on_threads(n, library_thread_count(), kRun, task);
 }
 
 }  // namespace ostrand

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "app/Main.h"
 #include "convert/core/ConversionState.h"
 #include "tests/viewer/ViewerTest.h"
 #include "viewer/HelpWindow.h"
@@ -344,6 +345,8 @@ TEST_F(MainWindow, VersionBox) {
 // With the tree focused, the window's shortcuts still reach the menu (Ctrl+A is no "select all" here).
 TEST_F(MainWindow, ShortcutsReachTheMenuFromTheTree) {
     installCatalogue();
+    // What the program's start does before it shows the window.
+    modCommon::installDataSelectOpening();
     w().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
     tree().setFocus();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/JobProcedures.h"
+#include "app/Main.h"
 #include "app/OutputChecks.h"
 #include "app/frmDataSelect.h"
 #include "app/frmDataSet.h"
@@ -85,6 +86,8 @@ TEST(WalkThrough, AreaConversionThroughTheRealDialogs) {
     frmDataSelect::lastInputFolder().clear();
     CheckingJobs jobs;
 
+    // What the program's start does before it shows the window.
+    modCommon::installDataSelectOpening();
     frmMapMain window;
     window.show();
     const std::vector<Step> steps = {

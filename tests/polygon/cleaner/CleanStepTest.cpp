@@ -1,6 +1,11 @@
 // The clean step of the cleaning and repairing makers over the polygons that build left.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +75,75 @@ TEST(CleanStep, CleanerFailureTextIsThrownOn) {
         EXPECT_EQ(e, "Error : enum_intersections()");
     }
     EXPECT_TRUE(log_lines.empty());
+}
+
+// Leaves the process `room` bytes of address space beyond what it holds now, so that a larger allocation
+// fails.
+bool limit_address_space(std::size_t room) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmSize:", 0) != 0) continue;
+        rlimit limit{};
+        if (::getrlimit(RLIMIT_AS, &limit) != 0) return false;
+        limit.rlim_cur = static_cast<rlim_t>(std::atoll(line.c_str() + 7)) * 1024 + room;
+        return ::setrlimit(RLIMIT_AS, &limit) == 0;
+    }
+    return false;
+}
+
+// What the step throws: a text thrown by the cleaner as it is, any other failure as the step's own text.
+// Each case runs in a process of its own, the memory one under an address-space limit that the cleaner's
+// copy of a long ring does not fit in.
+TEST(CleanStep, ThrowsTheCleanersTextOrItsOwn) {
+#ifdef VELMORA_SANITIZED_BUILD
+    GTEST_SKIP() << "the sanitizers' allocator ends the process where memory runs out";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* what;
+        std::function<AreaPolygon()> polygon;
+        std::size_t room;  // 0: no limit
+        const char* thrown;
+    };
+    const Case cases[] = {
+        {"two rings crossing at one vertex",
+         [] {
+             return closed_polygon({{{-10, 0}, {-10, 10}, {10, 10}, {10, 0}}, {{-12, -6e-7}, {12, 6e-7}, {12, -5}, {-12, -5}}});
+         },
+         0, "Error : enum_intersections\\(\\)"},
+        {"out of memory",
+         [] {
+             Points outline;
+             for (int i = 0; i < 2'000'000; ++i) outline.push_back({0, static_cast<double>(i)});
+             outline.push_back({1, 2'000'000});
+             return closed_polygon({outline});
+         },
+         std::size_t{8} << 20, "Unknown error\\. KsPolygonMakerClean::modify_after\\(\\)"},
+    };
+    for (bool repairing : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (repairing ? ", repairing maker" : ", cleaning maker"));
+            // In the child: exits 0 having written what the step threw, 1 for anything else.
+            const auto clean_step = [&] {
+                std::unique_ptr<KsPolygonMaker> maker = make_maker(repairing, nullptr);
+                maker->polygons = {closed_polygon({kSquare}), c.polygon()};
+                if (c.room && !limit_address_space(c.room)) std::_Exit(2);
+                try {
+                    maker->modify_after();
+                    std::fputs("no exception", stderr);
+                } catch (const std::string& e) {
+                    std::fputs(("thrown: " + e).c_str(), stderr);
+                    std::_Exit(0);
+                } catch (...) {
+                    std::fputs("another exception", stderr);
+                }
+                std::_Exit(1);
+            };
+            EXPECT_EXIT(clean_step(),
+                ::testing::ExitedWithCode(0), std::string("^thrown: ") + c.thrown + "$");
+        }
+    }
 }
 
 // Enough polygons that the step shares them out over several threads: the log tells the polygons it could

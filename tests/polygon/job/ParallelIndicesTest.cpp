@@ -9,6 +9,7 @@
 #include "polygon/core/ParallelIndices.h"
 
 using ostrand::for_each_index_in_parallel;
+using ostrand::for_each_index_on_threads;
 
 TEST(ParallelIndices, EveryIndexOnceWhateverTheCount) {
     for (const std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{31}, std::size_t{32}, std::size_t{33},
@@ -16,6 +17,20 @@ TEST(ParallelIndices, EveryIndexOnceWhateverTheCount) {
         std::vector<std::atomic<int>> calls(n);
         for_each_index_in_parallel(n, [&](std::size_t i) { ++calls[i]; });
         for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(calls[i].load(), 1) << "index " << i << " of " << n;
+    }
+}
+
+// Given threads and run lengths, as the files read ahead are shared out one at a time.
+TEST(ParallelIndices, EveryIndexOnceOnTheThreadsGiven) {
+    struct Case {
+        std::size_t n, threads, run;
+    };
+    for (const Case c : {Case{0, 3, 1}, Case{1, 3, 1}, Case{7, 3, 1}, Case{79, 7, 1}, Case{100, 1, 32},
+                         Case{100, 0, 32}, Case{1000, 4, 0}}) {
+        std::vector<std::atomic<int>> calls(c.n);
+        for_each_index_on_threads(c.n, c.threads, c.run, [&](std::size_t i) { ++calls[i]; });
+        for (std::size_t i = 0; i < c.n; ++i)
+            ASSERT_EQ(calls[i].load(), 1) << "index " << i << " of " << c.n << " on " << c.threads;
     }
 }
 
