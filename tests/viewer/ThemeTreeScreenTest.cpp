@@ -73,13 +73,17 @@ TEST_F(ThemeTreeScreen, ARightClickSelectsTheNodeItsMenuActsOn) {
     QTreeWidgetItem* pointed = node(tree, viewer::kMapRootKey, "pointed");
     ASSERT_NE(pointed, nullptr);
     QString selectedWhileMenuUp;
+    bool keptLooksChosen = true;
     rightClick(tree, tree->visualItemRect(pointed).center(), [&](QMenu& menu) {
         selectedWhileMenuUp = tree->currentItem() && tree->currentItem()->isSelected() ? tree->currentItem()->text(0)
                                                                                        : QString();
+        // Neither selected nor marked as the left press marked it.
+        keptLooksChosen = kept->isSelected() || kept->data(0, Qt::BackgroundRole).isValid();
         shoot(w, "theme-tree-right-click.png");
         QTest::keyClick(&menu, Qt::Key_R);  // テーマの削除(&R)
     });
     EXPECT_EQ(selectedWhileMenuUp.toStdString(), "pointed");
+    EXPECT_FALSE(keptLooksChosen);
     EXPECT_EQ(texts(viewer::root(tree, viewer::kMapRootKey)), QStringList{"kept"});
     ASSERT_EQ(w.MainMap->layerCount(), 1);
     EXPECT_EQ(w.MainMap->layer(0)->name(), "kept");
