@@ -327,6 +327,10 @@ TEST_F(Screen, BoxTitlesReachTheWindowSystemAsGiven) {
         when([] { return activeModal<QMessageBox>(); },
              [&name](QWidget& box) {
                  QProcess xprop;
+                 // xprop writes the title's UTF-8 as it is only in a UTF-8 locale it has; else it escapes it.
+                 QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                 env.insert("LC_ALL", "C.UTF-8");
+                 xprop.setProcessEnvironment(env);
                  xprop.start("xprop", {"-id", QString::number(box.winId()), "-notype", "_NET_WM_NAME"});
                  xprop.waitForFinished();
                  // _NET_WM_NAME = "text"
