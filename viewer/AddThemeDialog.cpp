@@ -67,7 +67,7 @@ void AddLayer_DialogShow(MapWindowServices& window, int addThemeFilter, std::str
             }
             const std::string name = addLayerFile(window, path);
             SetFullExtentMargin(mapView);
-            if (mapView.layerCount() == 1) mapView.setExtent(mapView.fullExtent());
+            if (mapView.layerCount() == 1) mapView.showFullExtent();
             mapView.refresh();
             ui::service().yield();
             window.addThemeNode(path, name, true);
@@ -82,7 +82,7 @@ void AddLayer_DialogShow(MapWindowServices& window, int addThemeFilter, std::str
                 window.addThemeNode(path, fileNameOf(path), false);
         }
         SetFullExtentMargin(mapView);
-        if (layersBefore == 0) mapView.setExtent(mapView.fullExtent());
+        if (layersBefore == 0) mapView.showFullExtent();
         mapView.refresh();
     } catch (const std::exception& e) {
         ui::showError(e, "Error: frmMapMain (AddLayer_DialogShow)");

@@ -10,6 +10,7 @@
 #include "platform/errors/RunTimeError.h"
 #include "platform/map/CompanionFile.h"
 #include "platform/ui/UiService.h"
+#include "viewer/TableCopies.h"
 #include "viewer/clsTableView.h"
 #include "viewer/frmTableView.h"
 
@@ -47,7 +48,8 @@ void copyTable(const std::string& source, const std::string& copy) {
     const std::string found = sourceFile(source);
     if (found.empty()) throw RunTimeError(err::FileNotFound, "File not found: " + source);
     std::error_code ec;
-    std::filesystem::copy_file(found, copy, ec);
+    // Into the file claimed for it, which stays the one locked.
+    std::filesystem::copy_file(found, copy, std::filesystem::copy_options::overwrite_existing, ec);
     if (ec) throw RunTimeError(err::PathFileAccessError, "Path/File access error: " + copy + " (" + ec.message() + ")");
 }
 
@@ -66,10 +68,15 @@ void openTableView(const std::optional<SelectedTheme>& node, const std::string& 
         for (int n = 1; n <= 99; ++n) {
             const std::string copy = tableCopyPath(programFolder, n);
             std::error_code ec;
-            if (std::filesystem::exists(copy, ec) || ec) continue;
+            if (std::filesystem::exists(copy, ec) || ec || !claimTableCopy(copy)) continue;
             ui::service().setBusy(true);
             ui::service().yield();
-            copyTable(node->path, copy);
+            try {
+                copyTable(node->path, copy);
+            } catch (...) {
+                removeTableCopy(copy, ec);
+                throw;
+            }
             clsTableView view;
             view.set_pDataBasePath(programFolder);
             view.set_pDataBaseName(copyName(n));

@@ -51,8 +51,18 @@ void setBold(QTreeWidgetItem* node, bool bold) {
 
 namespace {
 
+// A node whose name shows whole in its tooltip: the tree is narrow and a long layer name is cut.
+class NamedNode : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    QVariant data(int column, int role) const override {
+        return role == Qt::ToolTipRole ? QTreeWidgetItem::data(column, Qt::DisplayRole)
+                                       : QTreeWidgetItem::data(column, role);
+    }
+};
+
 QTreeWidgetItem* newNode(const QString& key, const QString& path, const QString& text, const QString& imageKey) {
-    auto* node = new QTreeWidgetItem(QStringList{text});
+    auto* node = new NamedNode(QStringList{text});
     // Checkable, but no automatic tristate: the cascade sets every mark itself.
     node->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     node->setData(0, role::Key, key);

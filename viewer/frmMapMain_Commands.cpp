@@ -24,6 +24,7 @@
 #include "viewer/LayerPropDialog.h"
 #include "viewer/MainWindowServices.h"
 #include "viewer/MapExport.h"
+#include "viewer/TableCopies.h"
 #include "viewer/TableViewOpening.h"
 #include "viewer/ToolBand.h"
 #include "viewer/TreeThemeSelection.h"
@@ -188,7 +189,7 @@ void frmMapMain::selectViewTool(int pressed, int pointer, int toolType) {
     if (pressed) view->button(pressed)->setChecked(true);
 }
 
-void frmMapMain::fullExtent() { MainMap->setExtent(MainMap->fullExtent()); }
+void frmMapMain::fullExtent() { MainMap->showFullExtent(); }
 
 void frmMapMain::mnuView1_Click(int index) {
     try {
@@ -326,7 +327,7 @@ void frmMapMain::CloseFormsAndTempFiles() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != this && w->isVisible() && w->objectName() != objectName()) w->close();
     // The attribute table windows' copies "xxattr01.dbf" to "xxattr99.dbf": once one is there, every
-    // "xxattr*.dbf" goes.
+    // "xxattr*.dbf" goes that is this instance's or left by one no longer running.
     const fs::path folder(programFolder());
     bool any = false;
     std::error_code ec;
@@ -337,7 +338,7 @@ void frmMapMain::CloseFormsAndTempFiles() {
         const QString name = QString::fromStdString(it->path().filename().string());
         if (name.startsWith("xxattr", Qt::CaseInsensitive) && name.endsWith(".dbf", Qt::CaseInsensitive)) {
             std::error_code ignored;
-            fs::remove(it->path(), ignored);
+            viewer::removeTableCopy(it->path().string(), ignored);
         }
     }
 }

@@ -198,9 +198,17 @@ void frmMapMain::tvwThemeList_DragDrop(int x, int y) {
     }
 }
 
-void frmMapMain::tvwThemeList_MouseUp(int button, int shift, int, int) {
+void frmMapMain::tvwThemeList_MouseUp(int button, int shift, int x, int y) {
     try {
         if (button != map::button::Right || shift != 0) return;
+        // A layer or table node under the pointer becomes the selected one first: the menu's commands act on
+        // the selected theme, which must be the one the user pointed at.
+        // The mark a left press left on another node goes with it, so that one node alone looks chosen.
+        if (QTreeWidgetItem* pointed = tvwThemeList->itemAt(x, y); pointed && pointed->parent()) {
+            if (pointed != DropHighlight) ClearDrag();
+            tvwThemeList->setCurrentItem(pointed);
+            pointed->setSelected(true);
+        }
         QTreeWidgetItem* node = tvwThemeList->currentItem();
         if (node && !node->isSelected()) node = nullptr;
         if (node && node->parent()) {

@@ -14,6 +14,7 @@
 #include "platform/ui/UiService.h"
 #include "viewer/DbaseTableModel.h"
 #include "viewer/RecordNavigator.h"
+#include "viewer/TableCopies.h"
 
 using namespace velmora;
 
@@ -22,6 +23,10 @@ namespace {
 // In pixels: the smallest window (8325 x 4740 twips), the grid's margin to the right edge (150) and the
 // strip below it for the record bar.
 constexpr int MinWidth = 555, MinHeight = 316, RightMargin = 10, BarStrip = 34, BarHeight = 26;
+
+// The widest a column opens at, in full-width characters of the grid's font: a long text shows its start and
+// leaves room for the columns beside it; the user can still drag the column wider.
+constexpr int WidestColumnChars = 20;
 
 }  // namespace
 
@@ -58,8 +63,22 @@ void frmTableView::connectTable() {
     tdbZokusei->setModel(model);
     connect(tdbZokusei->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &frmTableView::datZokusei_MoveComplete);
+    fitColumns();
     if (model->rowCount() > 0) tdbZokusei->setCurrentIndex(model->index(0, 0));
     datZokusei_MoveComplete();
+}
+
+// Each column as wide as its header and the rows the window opens on, as a spreadsheet fits them; the
+// rows further down are not read for it, so a long table opens as fast as a short one.
+void frmTableView::fitColumns() {
+    QHeaderView* columns = tdbZokusei->horizontalHeader();
+    const int rowHeight = tdbZokusei->verticalHeader()->defaultSectionSize();
+    const int rowsInView = std::max(1, (height() - BarStrip - columns->sizeHint().height()) / rowHeight + 1);
+    columns->setResizeContentsPrecision(rowsInView);
+    tdbZokusei->resizeColumnsToContents();
+    const int widest = tdbZokusei->fontMetrics().horizontalAdvance(QChar(0x3000)) * WidestColumnChars;
+    for (int c = 0; c < columns->count(); ++c)
+        if (columns->sectionSize(c) > widest) columns->resizeSection(c, widest);
 }
 
 std::string frmTableView::tag() const { return property(TagProperty).toString().toStdString(); }
@@ -110,7 +129,7 @@ void frmTableView::Form_QueryUnload() {
         if (model_) model_->close();
         if (pDataBaseName.empty()) return;
         std::error_code ec;
-        if (std::filesystem::exists(copy, ec) && !std::filesystem::remove(copy, ec))
+        if (!viewer::removeTableCopy(copy, ec) && ec)
             throw RunTimeError(err::PathFileAccessError, "Path/File access error: " + copy);
     } catch (const std::exception& ex) {
         ui::showError(ex, "Error: frmTableView (Form_QueryUnload)");

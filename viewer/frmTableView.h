@@ -1,7 +1,8 @@
 #pragma once
 // The attribute table window: the grid tdbZokusei over a copy of a dBASE table in the program folder, the
-// record bar datZokusei with the position caption ("1/120 件"), centred on the screen. It deletes its copy
-// when it closes. Its tag is the path of the table it shows, by which the main window finds it again.
+// record bar datZokusei with the position caption ("1/120 件"), centred on the screen; its columns open as
+// wide as their header and the rows in view need (within a maximum). It deletes its copy when it closes.
+// Its tag is the path of the table it shows, by which the main window finds it again.
 #include <QWidget>
 #include <string>
 
@@ -42,6 +43,7 @@ protected:
 
 private:
     void datZokusei_MoveComplete();
+    void fitColumns();
     void moveBy(int step);
     void Form_QueryUnload();
 

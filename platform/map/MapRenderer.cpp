@@ -103,6 +103,14 @@ bool clipSegment(QPointF& a, QPointF& b, const QRectF& r) {
     return true;
 }
 
+double reachBeyond(int shapeType, const QImage& marker, const QPen& pen) {
+    if (shapeType == shape::Point || shapeType == shape::MultiPoint)
+        return std::max(marker.width(), marker.height()) / 2.0 + 1;
+    // A line's square cap reaches half its width beyond the end, along the line: up to √½ of the width on
+    // either axis.
+    return pen.style() == Qt::NoPen ? 1 : pen.widthF() * M_SQRT1_2 + 1;
+}
+
 // Draws the shapes of one layer with one symbol.
 class SymbolPainter {
 public:
@@ -140,11 +148,7 @@ public:
     }
 
     // How far (in pixels) drawing may reach beyond a shape's box.
-    double reach() const {
-        if (shapeType_ == shape::Point || shapeType_ == shape::MultiPoint)
-            return std::max(marker_.width(), marker_.height()) / 2.0 + 1;
-        return pen_.style() == Qt::NoPen ? 1 : pen_.widthF() / 2 + 1;
-    }
+    double reach() const { return reachBeyond(shapeType_, marker_, pen_); }
 
     void begin() {
         p_.setPen(pen_);
@@ -338,6 +342,13 @@ void renderLayers(QImage& image, const Viewport& viewport, const std::vector<std
     QPainter painter(&image);
     for (auto it = layers.rbegin(); it != layers.rend(); ++it)
         if ((*it)->visible()) drawLayer(painter, image, viewport, **it, lengthScale);
+}
+
+double symbolReach(int shapeType, const Symbol& s, double lengthScale) {
+    if (shapeType == shape::Point || shapeType == shape::MultiPoint)
+        return reachBeyond(shapeType, markerStamp(s, lengthScale).image, QPen());
+    const bool outlined = shapeType != shape::Polygon || s.outline;
+    return reachBeyond(shapeType, QImage(), outlined ? QPen(Qt::black, drawnLength(s.size, 1, lengthScale)) : QPen(Qt::NoPen));
 }
 
 void drawShape(QPainter& painter, const Viewport& viewport, const MapShape& shape, const Symbol& symbol) {

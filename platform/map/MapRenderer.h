@@ -25,6 +25,10 @@ QColor toQColor(std::uint32_t bgr);
 void renderLayers(QImage& image, const Viewport& viewport, const std::vector<std::shared_ptr<MapLayer>>& layers,
                   double lengthScale);
 
+// How far (in pixels) a layer of the shape type drawn with the symbol reaches beyond its shapes' boxes: half
+// a marker, half a line or outline, and the pixel a shape's edge may fall on.
+double symbolReach(int shapeType, const Symbol& symbol, double lengthScale);
+
 // One shape with a symbol, onto any painter (used for the flash).
 void drawShape(QPainter& painter, const Viewport& viewport, const MapShape& shape, const Symbol& symbol);
 

@@ -88,7 +88,7 @@ void MapView::addLayer(std::shared_ptr<MapLayer> layer) {
     layer->view_ = this;
     layers_.insert(layers_.begin(), layer);
     recomputeFullExtent();
-    if (wasEmpty) setExtent(fullExtent_);
+    if (wasEmpty) showFullExtent();
     scheduleRender();
 }
 
@@ -124,7 +124,7 @@ void MapView::recomputeFullExtent() {
     for (const auto& l : layers_) fullExtent_.unite(l->extent());
 }
 
-Viewport MapView::viewport() const { return Viewport::fit(requested_, width(), height()); }
+Viewport MapView::viewport() const { return Viewport::fit(requested_, width(), height(), room_); }
 
 MapRect MapView::extent() const { return viewport().extent; }
 
@@ -140,7 +140,20 @@ void MapView::setExtent(const MapRect& r) {
         e.top += DegenerateSize / 2;
     }
     requested_ = e;
+    room_ = 0;
     scheduleRender();
+}
+
+void MapView::showFullExtent() {
+    if (fullExtent_.isEmpty()) return;
+    setExtent(fullExtent_);
+    room_ = fullExtentRoom();
+}
+
+double MapView::fullExtentRoom() const {
+    double room = 0;
+    for (const auto& l : layers_) room = std::max(room, symbolReach(l->shapeType(), l->symbol(), 1));
+    return room;
 }
 
 MapPoint MapView::toMapPoint(double x, double y) const { return viewport().toMap(x, y); }
@@ -251,7 +264,9 @@ void MapView::finishPan(const QPoint& moved) {
         const Viewport vp = viewport();
         MapRect e = requested_;
         e.offset(-moved.x() / vp.scale, moved.y() / vp.scale);
+        const double room = room_;  // the same scale, moved
         setExtent(e);
+        room_ = room;
     }
     update();
     auto done = std::move(panDone_);

@@ -44,7 +44,7 @@ public:
     // The layer with exactly this name (case-sensitive), or nullptr.
     std::shared_ptr<MapLayer> layerByName(const std::string& name) const;
     // Puts the layer at index 0 (on top). A layer whose symbol was never set gets the palette colour of
-    // the new layer count. The first layer of an empty map sets the view to the full extent.
+    // the new layer count. The first layer of an empty map shows the full extent (showFullExtent).
     void addLayer(std::shared_ptr<MapLayer> layer);
     void removeLayer(int i);
     void clearLayers();
@@ -57,6 +57,12 @@ public:
     MapRect extent() const;
     // An empty rectangle is ignored; a zero width or height becomes 0.01 about the centre.
     void setExtent(const MapRect& r);
+    // Shows the full extent with room around it for what the layers draw beyond their shapes (half the
+    // largest marker, half the widest line or outline), however the widget is sized later. Nothing when
+    // the full extent is empty.
+    void showFullExtent();
+    // The room showFullExtent keeps, in pixels: the farthest any layer draws beyond its shapes' boxes.
+    double fullExtentRoom() const;
     // The union of the layers' extents as of the last add or remove, or what was set since.
     MapRect fullExtent() const { return fullExtent_; }
     void setFullExtent(const MapRect& r) { fullExtent_ = r; }
@@ -118,6 +124,7 @@ private:
 
     std::vector<std::shared_ptr<MapLayer>> layers_;
     MapRect requested_{0, 1, 0, 1};
+    double room_ = 0;  // pixels kept around requested_
     MapRect fullExtent_;
     int pointer_ = pointer::Default;
 

@@ -1,5 +1,6 @@
 #include "platform/ui/FileDialogColumns.h"
 
+#include <QCollator>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -7,11 +8,11 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QIdentityProxyModel>
 #include <QListView>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -38,9 +39,15 @@ QString grouped(qint64 n) {
     return digits;
 }
 
-class JapaneseColumns : public QIdentityProxyModel {
+// Shows the Japanese texts and sorts by them: Qt's model would sort the type column by its English names.
+// Folders come first by name, as the model puts them; ties fall back on the names, compared as the model does
+// (digits as numbers, letter case ignored).
+class JapaneseColumns : public QSortFilterProxyModel {
 public:
-    using QIdentityProxyModel::QIdentityProxyModel;
+    explicit JapaneseColumns(QObject* parent) : QSortFilterProxyModel(parent) {
+        names_.setNumericMode(true);
+        names_.setCaseSensitivity(Qt::CaseInsensitive);
+    }
 
     QVariant data(const QModelIndex& index, int role) const override {
         if (role == Qt::DisplayRole && index.column() != kName) {
@@ -54,8 +61,38 @@ public:
                 }
             }
         }
-        return QIdentityProxyModel::data(index, role);
+        return QSortFilterProxyModel::data(index, role);
     }
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (!files) return QSortFilterProxyModel::lessThan(left, right);
+        const bool leftDir = files->isDir(left), rightDir = files->isDir(right);
+        int order = 0;
+        switch (left.column()) {
+        case kName:
+        case kSize:
+            if (leftDir != rightDir) return leftDir;
+            if (left.column() == kSize && !leftDir) order = compareValues(files->size(left), files->size(right));
+            break;
+        case kType:
+            order = names_.compare(japaneseFileType(files->fileInfo(left)), japaneseFileType(files->fileInfo(right)));
+            break;
+        case kModified: order = compareValues(files->lastModified(left), files->lastModified(right)); break;
+        default: break;
+        }
+        if (order != 0) return order < 0;
+        return names_.compare(files->fileName(left), files->fileName(right)) < 0;
+    }
+
+private:
+    template <class T>
+    static int compareValues(const T& a, const T& b) {
+        return a < b ? -1 : b < a ? 1 : 0;
+    }
+
+    QCollator names_;
 };
 
 using RowTexts = std::array<QString, kColumns>;
@@ -73,10 +110,9 @@ QStringList filterPatterns(const QString& filter) {
     return patterns.split(QRegularExpression(QStringLiteral("[\\s;]+")), Qt::SkipEmptyParts);
 }
 
-// What the dialog will list of its folder, read straight from the disk: the model fills its rows in a
-// thread of its own, after the dialog has opened.
-std::vector<RowTexts> folderRows(const QFileDialog& dialog) {
-    const QDir dir = dialog.directory();
+// What the dialog will list of a folder, read straight from the disk: the model fills its rows in a thread
+// of its own, after the dialog has opened or entered the folder.
+std::vector<RowTexts> folderRows(const QFileDialog& dialog, const QDir& dir) {
     std::vector<RowTexts> rows;
     for (const QFileInfo& info : dir.entryInfoList(QDir::AllDirs | QDir::NoDotAndDotDot)) rows.push_back(rowTexts(info));
     if (dialog.fileMode() == QFileDialog::Directory) return rows;
@@ -86,16 +122,20 @@ std::vector<RowTexts> folderRows(const QFileDialog& dialog) {
     return rows;
 }
 
-// Lays out the detail view's columns for what the current folder holds, and, when the dialog is about to
-// open, makes it wide enough for them.
+// Lays out the detail view's columns for what the current folder holds, and makes the dialog wide enough for
+// them: when it opens, and again in every folder the user goes to.
 class ColumnFitter : public QObject {
 public:
     ColumnFitter(QFileDialog& dialog, QTreeView& view) : QObject(&dialog), dialog_(dialog), view_(view) {
         refit_.setSingleShot(true);
         refit_.setInterval(0);
-        connect(&refit_, &QTimer::timeout, this, [this] { fit(modelRows(), false); });
+        connect(&refit_, &QTimer::timeout, this, &ColumnFitter::refit);
         dialog.installEventFilter(this);
-        connect(&dialog, &QFileDialog::directoryEntered, &refit_, qOverload<>(&QTimer::start));
+        // The folder as on disk at once, so that no column is cut while the model is still reading it.
+        connect(&dialog, &QFileDialog::directoryEntered, this, [this](const QString& folder) {
+            entered_ = folder;
+            refit_.start();
+        });
         // Once per folder the model has read: refitting on every batch of rows would measure a large folder
         // over and over.
         if (auto* files = qobject_cast<QFileSystemModel*>(dialog.proxyModel()->sourceModel()))
@@ -105,8 +145,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         // Before QDialog places itself, so that it is centred at the width it opens with.
         if (watched == &dialog_ && event->type() == QEvent::Show && !opened_) {
+            fit(folderRows(dialog_, dialog_.directory()));
             opened_ = true;
-            fit(folderRows(dialog_), true);
         }
         return false;
     }
@@ -142,7 +182,17 @@ private:
         return width - option.fontMetrics.horizontalAdvance(option.text) + indent;
     }
 
-    void fit(const std::vector<RowTexts>& rows, bool opening) {
+    void refit() {
+        if (!opened_) return;  // the show event fits the folder the dialog opens in
+        std::vector<RowTexts> rows = modelRows();
+        if (!entered_.isEmpty()) {
+            const std::vector<RowTexts> onDisk = folderRows(dialog_, QDir(entered_));
+            rows.insert(rows.end(), onDisk.begin(), onDisk.end());
+        }
+        fit(rows);
+    }
+
+    void fit(const std::vector<RowTexts>& rows) {
         QHeaderView* header = view_.header();
         const QFontMetrics metrics(view_.font());
         std::array<int, kColumns> widths{};
@@ -158,7 +208,7 @@ private:
         }
         // The names take what the others leave; the dialog is made wide enough for them to need nothing more.
         header->setSectionResizeMode(kName, QHeaderView::Stretch);
-        if (opening) widen(widths[kName] + widths[kSize] + widths[kType] + widths[kModified]);
+        widen(widths[kName] + widths[kSize] + widths[kType] + widths[kModified]);
     }
 
     void widen(int columnsWidth) {
@@ -180,6 +230,7 @@ private:
         const int wanted = std::min(widest, around + sideGrowth + columnsWidth + scrollBar);
         const int growth = std::max(0, wanted - dialog_.width());
         if (growth > 0) dialog_.resize(dialog_.width() + growth, dialog_.height());
+        if (growth > 0 && opened_ && dialog_.isVisible() && screen) keepOnScreen(screen->availableGeometry());
         if (sideWidth > 0) {
             const QList<int> sizes = splitter->sizes();
             int total = 0;
@@ -189,9 +240,17 @@ private:
         }
     }
 
+    // A dialog that grew on the screen grows to the right: it moves back left as far as it went beyond.
+    void keepOnScreen(const QRect& available) {
+        const QRect frame = dialog_.frameGeometry();
+        const int over = frame.right() - available.right();
+        if (over > 0) dialog_.move(std::max(available.left(), frame.left() - over), frame.top());
+    }
+
     QFileDialog& dialog_;
     QTreeView& view_;
     QTimer refit_;
+    QString entered_;
     bool opened_ = false;
 };
 

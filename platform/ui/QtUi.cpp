@@ -1,6 +1,7 @@
 #include "platform/ui/QtUi.h"
 
 #include "platform/ui/FileDialogColumns.h"
+#include "platform/ui/WrappedLines.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -10,6 +11,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QItemSelectionModel>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
@@ -98,7 +101,9 @@ void setExactTitle(QWidget& w, const QString& title) {
 
 // Qt's box breaks lines longer than half the screen, anywhere in a Japanese line. The lines the caller wrote
 // are kept whole as far as Qt lets a box grow (its limit is screen width less 480, at most 1000, less the
-// icon and margins).
+// icon and margins). A line longer still is wrapped into as few lines as at that width, made as even as
+// they can be, so that the last is not a word left alone ("す。"), or ended at a sentence's end where that
+// takes no more lines.
 void keepLinesWhole(QMessageBox& box) {
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     QScreen* screen = box.screen();
@@ -106,10 +111,34 @@ void keepLinesWhole(QMessageBox& box) {
     const int available = screen->availableGeometry().width();
     const int limit = (available > 1024 ? std::min(available - 480, 1000) : available) - 120;
     const QFontMetrics metrics(label->font());
+    // The label's text layout takes a few pixels of its own: one character more keeps the last one on its line.
+    const int slack = metrics.horizontalAdvance(QChar(0x3000));
     int widest = 0;
     for (const QString& line : label->text().split(u'\n')) widest = std::max(widest, metrics.horizontalAdvance(line));
-    // The label's text layout takes a few pixels of its own: one character more keeps the last one on its line.
-    label->setMinimumWidth(std::min(widest + metrics.horizontalAdvance(QChar(0x3000)), limit));
+    if (widest + slack <= limit) {
+        label->setMinimumWidth(widest + slack);
+        return;
+    }
+    const int lines = wrappedLines(label->text(), label->font(), limit - slack).size();
+    int low = 1, high = limit - slack;
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (wrappedLines(label->text(), label->font(), middle).size() <= lines)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    // A sentence's end is the better place for a break: the width that ends a line there, when it needs no
+    // more lines.
+    int width = high;
+    for (const QString& paragraph : label->text().split(u'\n'))
+        for (qsizetype at = paragraph.indexOf(u'。'); at >= 0; at = paragraph.indexOf(u'。', at + 1)) {
+            const int sentences = metrics.horizontalAdvance(paragraph.left(at + 1));
+            if (sentences >= high && sentences <= limit - slack && (width == high || sentences < width) &&
+                wrappedLines(label->text(), label->font(), sentences).size() <= lines)
+                width = sentences;
+        }
+    label->setMinimumWidth(width + slack);
 }
 
 // Qt's own file dialog, in the language of the installed translations (a desktop's native dialog would
@@ -119,6 +148,25 @@ void prepare(QFileDialog& dialog, const FileDialogRequest& request) {
     if (!request.defaultSuffix.empty()) dialog.setDefaultSuffix(q(request.defaultSuffix));
     dialog.setWindowModality(Qt::ApplicationModal);
     useJapaneseFileColumns(dialog);
+}
+
+// Several chosen at once are files only: Ctrl+A or a range over the list would take the folders too, and
+// Qt's dialog would then enter the first of them instead of opening the files. One folder alone stays
+// selectable, as the way into it.
+void keepSeveralToFiles(QFileDialog& dialog) {
+    auto* list = dialog.findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    if (!list || !list->selectionModel()) return;
+    QItemSelectionModel* selection = list->selectionModel();
+    QObject::connect(selection, &QItemSelectionModel::selectionChanged, &dialog, [selection] {
+        QModelIndexList names;
+        for (const QModelIndex& i : selection->selectedIndexes())
+            if (i.column() == 0) names << i;
+        if (names.size() < 2) return;
+        QItemSelection folders;
+        for (const QModelIndex& name : names)
+            if (QFileInfo(name.data(QFileSystemModel::FilePathRole).toString()).isDir()) folders.select(name, name);
+        if (!folders.isEmpty()) selection->select(folders, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    });
 }
 
 // The open dialog. Qt's modes take either several existing files or one name of any file; a request that
@@ -131,14 +179,16 @@ public:
         setAcceptMode(QFileDialog::AcceptOpen);
         if (!anyFile_) {
             setFileMode(r.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-            return;
+        } else {
+            setFileMode(QFileDialog::AnyFile);
+            // The views of Qt's dialog; without them the dialog still takes several typed, quoted names.
+            if (r.multiple)
+                for (auto* view : findChildren<QAbstractItemView*>())
+                    if (view->objectName() == QLatin1String("listView") ||
+                        view->objectName() == QLatin1String("treeView"))
+                        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         }
-        setFileMode(QFileDialog::AnyFile);
-        if (!r.multiple) return;
-        // The views of Qt's dialog; without them the dialog still takes several typed, quoted names.
-        for (auto* view : findChildren<QAbstractItemView*>())
-            if (view->objectName() == QLatin1String("listView") || view->objectName() == QLatin1String("treeView"))
-                view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        if (r.multiple) keepSeveralToFiles(*this);
     }
 
     void accept() override {

@@ -80,12 +80,13 @@ TEST_F(AddThemeTest, ThreeShapefilesAndATableOnAnEmptyMap) {
     EXPECT_EQ(window.view.layer(0)->name(), "c");
     EXPECT_EQ(window.view.layer(2)->name(), "a");
     EXPECT_EQ(window.nodes, (std::vector<Node>{{a, "a", true}, {t, "ledger.dbf", false}, {b, "b", true}, {c, "c", true}}));
-    // Union 0..140 x 0..40, widened by 7 on every side; the view shows it whole.
+    // Union 0..140 x 0..40, widened by 7 on every side; the view shows it whole, with room for the outlines
+    // drawn on its edge left and right (the axis that fills the view).
     expectRect(window.view.fullExtent(), map::MapRect(-7, 147, -7, 47));
     const map::MapRect shown = window.view.extent();
-    EXPECT_LE(shown.left, -7 + 1e-9);
-    EXPECT_GE(shown.right, 147 - 1e-9);
-    EXPECT_NEAR(shown.width(), 154, 1e-6);
+    EXPECT_GT(window.view.fullExtentRoom(), 1);
+    EXPECT_NEAR((-7 - shown.left) * window.view.width() / shown.width(), window.view.fullExtentRoom(), 1e-6);
+    EXPECT_NEAR((shown.right - 147) * window.view.width() / shown.width(), window.view.fullExtentRoom(), 1e-6);
     EXPECT_EQ(lastThemePath, c);
     EXPECT_TRUE(ui.boxes().empty());
 }
@@ -94,7 +95,8 @@ TEST_F(AddThemeTest, OneFileTakesTheOneFileRoad) {
     const std::string first = writePolygonLayer(dir, "first", false, 0, 0, 100, 100);
     add({first});
     expectRect(window.view.fullExtent(), map::MapRect(-5, 105, -5, 105));
-    EXPECT_NEAR(window.view.extent().height(), 110, 1e-6);
+    const map::MapRect shown = window.view.extent();
+    EXPECT_NEAR((shown.top - 105) * window.view.height() / shown.height(), window.view.fullExtentRoom(), 1e-6);
     EXPECT_GE(ui.yieldCount(), 1);
     // A table changes no extent; a second layer widens the full extent but not the view.
     const std::string t = dir.file("t.dbf");

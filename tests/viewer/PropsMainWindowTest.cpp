@@ -59,7 +59,9 @@ TEST_F(PropsMainWindow, FileMenuAddsThreeShapefilesAndATableWithTheMargin) {
     EXPECT_NEAR(shown.centre().x, 135, 1e-9);
     EXPECT_NEAR(shown.centre().y, 35, 1e-9);
     EXPECT_TRUE(shown.width() >= 11 - 1e-9 && shown.height() >= 11 - 1e-9);
-    EXPECT_TRUE(std::abs(shown.width() - 11) < 1e-9 || std::abs(shown.height() - 11) < 1e-9);
+    // Along the axis that fills the view, the room for the outlines drawn on the extent's edge.
+    const double scale = mapView().width() / shown.width();
+    EXPECT_NEAR(std::min(shown.width() - 11, shown.height() - 11) * scale / 2, mapView().fullExtentRoom(), 1e-6);
     // The next dialog opens in the folder of the last file.
     ui_.answerOpen({});
     QTest::mouseClick(w().tbrFunc[0]->button(1), Qt::LeftButton);

@@ -49,69 +49,15 @@
 #include "viewer/clsMapToolControl.h"
 #include "viewer/frmMapMain.h"
 #include "viewer/frmProp.h"
+#include "tests/viewer/ScreenFixture.h"
 
 using velmora::viewer::ToolBand;
 
 namespace fs = std::filesystem;
 using namespace velmora;
+using namespace velmora::testsupport;
 
 namespace {
-
-bool exposed(QWidget* w) { return w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed(); }
-
-// Runs the event loop until the window is on the screen (or a while has passed).
-bool waitExposed(QWidget& w) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!exposed(&w) && clock.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    QCoreApplication::processEvents();
-    return exposed(&w);
-}
-
-// Saves what the X server shows of the window.
-void shoot(QWidget& w, const char* name) {
-    const fs::path folder = fs::path(VELMORA_SHOT_DIR);
-    fs::create_directories(folder);
-    const QPixmap shot = w.screen()->grabWindow(w.winId());
-    EXPECT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(QString::fromStdString((folder / name).string()))) << name;
-}
-
-// Once find() gives a window that is on the screen, act on it from the event loop (modal runs included).
-void when(std::function<QWidget*()> find, std::function<void(QWidget&)> act, int tries = 500) {
-    QTimer::singleShot(20, [find, act, tries] {
-        QWidget* w = find();
-        if (exposed(w)) {
-            QCoreApplication::processEvents();
-            act(*w);
-        } else if (tries > 0) {
-            when(find, act, tries - 1);
-        } else {
-            ADD_FAILURE() << "the window did not show";
-            QApplication::closeAllWindows();
-        }
-    });
-}
-
-template <class T>
-T* activeModal(const char* objectName = nullptr) {
-    auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
-    return w && (!objectName || w->objectName() == objectName) ? w : nullptr;
-}
-
-class Screen : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ui::testApplication();
-        for (const char* name : {"DataDBF.csv", "DataDBFItem.csv"})
-            fs::copy_file(fs::path(VELMORA_FIXTURES) / "catalogue" / "sample" / name, folder_.path() / name);
-    }
-    void TearDown() override {
-        delete frmMapMain::instance();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    testsupport::TempProgramFolder folder_;
-};
 
 TEST_F(Screen, MainWindowShowsEveryConversionButton) {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
@@ -183,19 +129,6 @@ TEST_F(Screen, HelpWindowShowsTheShippedPage) {
 }
 
 // How far apart two colours are, channel by channel.
-int distance(QRgb a, QRgb b) {
-    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
-}
-
-// Pixels of the grab within `area` close to the colour.
-int near(const QImage& grab, const QRect& area, QRgb colour) {
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (grab.rect().contains(x, y) && distance(grab.pixel(x, y), colour) < 40) ++n;
-    return n;
-}
-
 // The window with a polygon, a line and a point layer and a table, as the screen shows it: each layer's
 // colour in the map and in its swatch beside its node.
 TEST_F(Screen, MainWindowWithLayersAndATable) {
@@ -254,15 +187,6 @@ TEST_F(Screen, MainWindowWithLayersAndATable) {
         EXPECT_GT(near(grab, area, colourOf(node->text(0).toUtf8().constData())), 2) << node->text(0).toStdString();
     }
     EXPECT_EQ(viewer::root(tree, viewer::kTableRootKey)->child(0)->text(0), "ledger.dbf");
-}
-
-// The box around the pixels of `area` in about the colour given.
-QRect colourBox(const QImage& grab, const QRect& area, QRgb colour) {
-    QRect box;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (grab.rect().contains(x, y) && distance(grab.pixel(x, y), colour) < 60) box |= QRect(x, y, 1, 1);
-    return box;
 }
 
 // Point layers of each marker, at the default size and at a size of their own: the swatch beside each
@@ -403,6 +327,10 @@ TEST_F(Screen, BoxTitlesReachTheWindowSystemAsGiven) {
         when([] { return activeModal<QMessageBox>(); },
              [&name](QWidget& box) {
                  QProcess xprop;
+                 // xprop writes the title's UTF-8 as it is only in a UTF-8 locale it has; else it escapes it.
+                 QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                 env.insert("LC_ALL", "C.UTF-8");
+                 xprop.setProcessEnvironment(env);
                  xprop.start("xprop", {"-id", QString::number(box.winId()), "-notype", "_NET_WM_NAME"});
                  xprop.waitForFinished();
                  // _NET_WM_NAME = "text"

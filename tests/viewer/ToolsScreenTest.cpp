@@ -1,9 +1,11 @@
 // The identify and attribute table windows over the real main window on a real X display (Xvfb): a screen
 // grab while a found polygon flashes shows the highlight on its pixels and the identify window at the main
-// window's top-left; the table window's grid is grabbed too. The shots stay in the build folder's
+// window's top-left; the table window's grid is grabbed too, its columns fitted to what they show; closing
+// the window leaves the table copy another running instance shows. The shots stay in the build folder's
 // "screenshots".
 #include <QApplication>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QScreen>
 #include <QTableView>
@@ -12,12 +14,17 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/map/MapView.h"
 #include "platform/ui/TestApplication.h"
 #include "tests/convert/core/TempProgramFolder.h"
+#include "tests/platform/ui/ShownText.h"
 #include "tests/tools/gen/ShapeFileGen.h"
+#include "viewer/TableCopies.h"
 #include "viewer/ThemeTree.h"
 #include "viewer/ToolBand.h"
 #include "viewer/clsMapToolControl.h"
@@ -113,6 +120,115 @@ TEST(ToolsScreen, AFlashAndTheIdentifyWindowThenTheTableWindow) {
     delete w;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(std::filesystem::exists(folder.file("xxattr01.dbf")));
+}
+
+frmTableView* tableWindow() {
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* tv = qobject_cast<frmTableView*>(t)) return tv;
+    return nullptr;
+}
+
+// The main window with one layer of the fields and rows given, its table window opened from the tool band.
+frmTableView* openTable(frmMapMain& w, testsupport::TempProgramFolder& folder, const datagen::GenShapeFile& f) {
+    const std::string shp = datagen::writeShapeFile(folder.file("places"), f);
+    w.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_TRUE(w.pMapTool->AddLayer(shp));
+    QTreeWidgetItem* layerNode = viewer::root(w.tvwThemeList, viewer::kMapRootKey)->child(0);
+    w.tvwThemeList->setCurrentItem(layerNode);
+    layerNode->setSelected(true);
+    QTest::mouseClick(w.tbrFunc[1]->button(6), Qt::LeftButton);
+    frmTableView* table = tableWindow();
+    EXPECT_NE(table, nullptr);
+    EXPECT_TRUE(!table || QTest::qWaitForWindowExposed(table));
+    QTest::qWait(200);
+    return table;
+}
+
+// Each column as wide as its header and the rows in view, as a spreadsheet fits them: a long name and a
+// long text whole (up to a maximum that still leaves room for the others), a short code narrow.
+TEST(ToolsScreen, TheTableWindowFitsItsColumnsToWhatTheyShow) {
+    ui::testApplication();
+    testsupport::TempProgramFolder folder;
+    datagen::GenShapeFile f;
+    f.shpType = 1;
+    f.fields = {{"CD", 'C', 2, 0}, {"ADDRESS", 'C', 80, 0}, {"NOTE", 'C', 254, 0}, {"POPULATION", 'N', 10, 0}};
+    for (int i = 0; i < 40; ++i) {
+        f.shapes.push_back({{{{139.7 + i * 0.001, 35.65}}}});
+        f.rows.push_back({std::to_string(10 + i), i == 3 ? "北海道札幌市中央区北一条西二丁目一番地" : "東京都",
+                          i == 2 ? std::string(200, 'x') : "-", std::to_string(1000 + i)});
+    }
+    frmMapMain w;
+    frmTableView* table = openTable(w, folder, f);
+    ASSERT_NE(table, nullptr);
+    keep(grabScreen().copy(table->frameGeometry()), "table-window-columns.png");
+    QTableView& grid = *table->tdbZokusei;
+    QHeaderView& header = *grid.horizontalHeader();
+    const int inView = grid.rowAt(grid.viewport()->height() - 1) < 0 ? grid.model()->rowCount()
+                                                                        : grid.rowAt(grid.viewport()->height() - 1);
+    ASSERT_GT(inView, 3);
+    const int widest = grid.fontMetrics().horizontalAdvance(QChar(0x3000)) * 20;
+    for (int c = 0; c < grid.model()->columnCount(); ++c) {
+        const QString name = grid.model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_GE(header.sectionSize(c), header.sectionSizeHint(c));  // the header whole
+        EXPECT_LE(header.sectionSize(c), widest);
+        for (int r = 0; r < inView && c != 2; ++r) {
+            const QModelIndex cell = grid.model()->index(r, c);
+            EXPECT_EQ(testsupport::shownText(grid, cell).toStdString(), cell.data().toString().toStdString()) << r;
+        }
+    }
+    EXPECT_LT(header.sectionSize(0), 60) << "a two-letter code takes little room";
+    EXPECT_GT(header.sectionSize(1), 100) << "an address is whole";
+    EXPECT_EQ(header.sectionSize(2), widest) << "a text longer than the maximum stops there";
+    // A row further down is not measured: the columns are fitted when the window opens, to its rows.
+    table->close();
+}
+
+// Another instance of the program runs beside this one and shows a table: it made "xxattr01.dbf" and holds
+// it. Closing this instance's main window removes this instance's own copy ("xxattr02.dbf") and leaves the
+// other's; once the other has gone (killed, it left its copy behind), the next close removes that one too.
+TEST(ToolsScreen, ClosingLeavesTheTableCopyOfAnotherRunningInstance) {
+    ui::testApplication();
+    testsupport::TempProgramFolder folder;
+    const std::string theirs = folder.file("xxattr01.dbf"), ours = folder.file("xxattr02.dbf");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        ::close(ready[0]);
+        const char held = viewer::claimTableCopy(theirs) ? 'y' : 'n';
+        if (::write(ready[1], &held, 1) != 1) ::_exit(1);
+        for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(held, 'y');
+
+    datagen::GenShapeFile f;
+    f.shpType = 1;
+    f.fields = {{"NAME", 'C', 20, 0}};
+    f.shapes.push_back({{{{139.7, 35.65}}}});
+    f.rows.push_back({"東京都"});
+    auto* w = new frmMapMain;
+    frmTableView* table = openTable(*w, folder, f);
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(std::filesystem::exists(ours));
+    w->close();
+    delete w;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(std::filesystem::exists(ours));
+    EXPECT_TRUE(std::filesystem::exists(theirs)) << "the other instance's copy went";
+
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
+    EXPECT_TRUE(std::filesystem::exists(theirs));
+    frmMapMain next;
+    next.CloseFormsAndTempFiles();
+    EXPECT_FALSE(std::filesystem::exists(theirs)) << "a copy no running instance holds stays";
 }
 
 }  // namespace

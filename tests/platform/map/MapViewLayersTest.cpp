@@ -2,8 +2,13 @@
 #include "MapFixtures.h"
 #include "platform/errors/RunTimeError.h"
 #include "platform/map/MapLayer.h"
+#include "platform/map/MapRenderer.h"
+#include "platform/map/MarkerImage.h"
+#include "platform/map/ShapeTypes.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace velmora;
@@ -184,10 +189,15 @@ TEST_F(MapLayers, FullExtentFollowsAddAndRemoveAndOnlyTheFirstLayerMovesTheView)
 
     map.addLayer(std::make_shared<MapLayer>(twoSquares(dir)));
     EXPECT_EQ(map.fullExtent(), MapRect(0, 30, 0, 10));
-    expectRect(map.extent(), MapRect(0, 30, -10, 20));
+    // Centred, with room for the outline drawn on the edge left and right (the axis that fills the view).
+    const MapRect first = map.extent();
+    EXPECT_NEAR(first.centre().x, 15, 1e-9);
+    EXPECT_NEAR(first.centre().y, 5, 1e-9);
+    EXPECT_NEAR(first.width(), first.height(), 1e-9);
+    EXPECT_NEAR((0 - first.left) * 100 / first.width(), map.fullExtentRoom(), 1e-9);
     map.addLayer(std::make_shared<MapLayer>(pointLayer(dir, {{100, 50}})));
     EXPECT_EQ(map.fullExtent(), MapRect(0, 100, 0, 50));
-    expectRect(map.extent(), MapRect(0, 30, -10, 20));  // the second layer does not move the view
+    expectRect(map.extent(), first);  // the second layer does not move the view
 
     map.setFullExtent(MapRect(-5, 105, -5, 55));  // set in between (the viewer's margin)
     EXPECT_EQ(map.fullExtent(), MapRect(-5, 105, -5, 55));
@@ -195,6 +205,54 @@ TEST_F(MapLayers, FullExtentFollowsAddAndRemoveAndOnlyTheFirstLayerMovesTheView)
     EXPECT_EQ(map.fullExtent(), MapRect(0, 30, 0, 10));
     map.clearLayers();
     EXPECT_TRUE(map.fullExtent().isEmpty());
+}
+
+// What a layer draws beyond its shapes: half its marker, a line's square cap (√½ of its width on either
+// axis), an outline; plus the pixel an edge may fall on.
+TEST_F(MapLayers, SymbolsReachBeyondTheirShapesByHalfTheirSize) {
+    Symbol marker;
+    marker.type = symbol::Marker;
+    Symbol line;
+    line.type = symbol::Line;
+    line.size = 9;
+    Symbol outlined;
+    outlined.size = 3;
+    Symbol unoutlined;
+    unoutlined.outline = false;
+    const double bigMarker = symbolReach(shape::Point, [] {
+        Symbol s;
+        s.type = symbol::Marker;
+        s.size = 21;
+        return s;
+    }(), 1);
+    EXPECT_GE(symbolReach(shape::Point, marker, 1), DefaultMarkerSize / 2 + 1);
+    EXPECT_GE(bigMarker, 21 / 2.0 + 1);
+    EXPECT_LE(bigMarker, 21 / 2.0 + 3);
+    EXPECT_NEAR(symbolReach(shape::Line, line, 1), 9 * std::sqrt(0.5) + 1, 1e-9);
+    EXPECT_NEAR(symbolReach(shape::Line, line, 2), 18 * std::sqrt(0.5) + 1, 1e-9);
+    EXPECT_NEAR(symbolReach(shape::Polygon, outlined, 1), 3 * std::sqrt(0.5) + 1, 1e-9);
+    EXPECT_NEAR(symbolReach(shape::Polygon, unoutlined, 1), 1, 1e-9);
+}
+
+// The full extent shown keeps its room in pixels through a resize; another extent set is shown without it.
+TEST_F(MapLayers, TheFullExtentKeepsItsRoomThroughAResize) {
+    TestMap map(200, 100);
+    map.addLayer(std::make_shared<MapLayer>(pointLayer(dir, {{0, 0}, {40, 10}})));
+    const double room = map.fullExtentRoom();
+    ASSERT_GT(room, DefaultMarkerSize / 2);
+    const auto roomShown = [&] {
+        const MapRect e = map.extent();
+        const double scale = map.width() / e.width();
+        return std::min({(0 - e.left) * scale, (e.right - 40) * scale, (0 - e.bottom) * scale, (e.top - 10) * scale});
+    };
+    EXPECT_NEAR(roomShown(), room, 1e-9);
+    map.resize(120, 300);
+    EXPECT_NEAR(roomShown(), room, 1e-9);
+    map.setExtent(MapRect(10, 20, 0, 10));
+    map.showFullExtent();
+    EXPECT_NEAR(roomShown(), room, 1e-9);
+    map.setExtent(MapRect(0, 40, 0, 10));
+    EXPECT_NEAR(roomShown(), 0, 1e-9);
 }
 
 TEST_F(MapLayers, ChangesAreDrawnOncePerTurnOfTheEventLoop) {

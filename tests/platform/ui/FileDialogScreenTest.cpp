@@ -1,11 +1,20 @@
 // The program's open and save dialogs on a real X display (Xvfb), run once with LANG=C and once with a
 // Japanese locale: in a folder of long, similar names every name is readable at the size the dialog opens
 // with, the other columns and the side panel show their texts whole, and the type names are Japanese.
-// The shots stay in the build folder's "screenshots".
+// The same holds in every folder the user goes to; a column sorts by the text it shows; Ctrl+A in the
+// input-file dialog takes the files of the folder, not its folders. The shots stay in the build folder's
+// "screenshots".
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -17,6 +26,7 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -27,29 +37,12 @@
 #include "platform/ui/QtUi.h"
 #include "platform/ui/TestApplication.h"
 #include "tests/platform/process/TestFolder.h"
+#include "tests/platform/ui/ShownText.h"
 
 namespace velmora::ui {
 namespace {
 
-// The text a view draws for an item: Qt's style elides it to the item's text area less its margins.
-QString shownText(const QAbstractItemView& view, const QModelIndex& index) {
-    QStyleOptionViewItem option;
-    option.initFrom(&view);
-    option.font = view.font();
-    option.fontMetrics = QFontMetrics(option.font);
-    option.rect = view.visualRect(index);
-    option.text = index.data().toString();
-    option.features = QStyleOptionViewItem::HasDisplay;
-    if (!index.data(Qt::DecorationRole).isNull()) {
-        option.features |= QStyleOptionViewItem::HasDecoration;
-        const int icon = view.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &view);
-        option.decorationSize = view.iconSize().isValid() ? view.iconSize() : QSize(icon, icon);
-    }
-    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-    const QRect textRect = view.style()->subElementRect(QStyle::SE_ItemViewItemText, &option, &view);
-    const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
-    return option.fontMetrics.elidedText(option.text, view.textElideMode(), textRect.width() - 2 * margin);
-}
+using testsupport::shownText;
 
 std::string localeName() {
     const char* lang = std::getenv("LANG");
@@ -106,7 +99,7 @@ protected:
         installJapaneseQtTexts("/nonexistent-folder");
     }
     void touch(const QString& name, qint64 size) {
-        QFile f(QString::fromStdString(dir.string()) + "/" + name);
+        QFile f(QString::fromStdString((dir / name.toStdString()).string()));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.resize(size);
     }
@@ -122,6 +115,45 @@ protected:
     }
 };
 
+// An open dialog for several files in the folder.
+FileDialogRequest severalFiles(const std::filesystem::path& folder, const char* filter, bool mustExist = true) {
+    FileDialogRequest request;
+    request.folder = folder.string();
+    request.filter = filter;
+    request.multiple = true;
+    request.mustExist = mustExist;
+    return request;
+}
+
+QTreeView& detailView(QFileDialog& d) {
+    auto* view = d.findChild<QTreeView*>("treeView");
+    EXPECT_NE(view, nullptr);
+    return *view;
+}
+
+// Waits until the dialog shows `folder` with at least `expected` entries and has done what it does then.
+void waitForFolder(QFileDialog& d, const std::filesystem::path& folder, int expected) {
+    QTreeView& view = detailView(d);
+    const QString wanted = QDir(QString::fromStdString(folder.string())).canonicalPath();
+    QElapsedTimer waited;
+    waited.start();
+    const auto shown = [&] {
+        return QDir(d.directory()).canonicalPath() == wanted && view.model()->rowCount(view.rootIndex()) >= expected;
+    };
+    while (!shown() && waited.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+}
+
+QString pathOf(const QModelIndex& i) { return i.data(QFileSystemModel::FilePathRole).toString(); }
+
+QModelIndex rowNamed(QTreeView& view, const QString& name) {
+    for (int r = 0; r < view.model()->rowCount(view.rootIndex()); ++r) {
+        const QModelIndex i = view.model()->index(r, 0, view.rootIndex());
+        if (i.data().toString() == name) return i;
+    }
+    return {};
+}
+
 // What every dialog must show: each name whole, else told apart from the others; sizes, types and times
 // whole; the side panel's names whole; and the dialog on the screen.
 void expectReadable(const Seen& seen, bool namesWhole) {
@@ -131,7 +163,9 @@ void expectReadable(const Seen& seen, bool namesWhole) {
     for (const auto& [name, shown] : seen.rows) {
         SCOPED_TRACE(name.toStdString());
         ASSERT_EQ(shown.size(), 5);
-        if (namesWhole) EXPECT_EQ(shown[0].toStdString(), name.toStdString());
+        if (namesWhole) {
+            EXPECT_EQ(shown[0].toStdString(), name.toStdString());
+        }
         shownNames.insert(shown[0]);
         for (int c = 1; c < 4; ++c) EXPECT_FALSE(shown[c].contains(QChar(0x2026))) << shown[c].toStdString();
     }
@@ -152,11 +186,7 @@ TEST_F(FileDialogScreen, TheOpenDialogShowsLongSimilarNamesWhole) {
     touch("readme.txt", 878);
     touch("hidden-by-the-filter.shp", 100);
     std::filesystem::create_directory(dir / "変換結果_シェープファイル保存用");
-    FileDialogRequest request;
-    request.folder = dir.string();
-    request.filter = "行政区域変換元データ (*.txt *.csv);;すべてのファイル (*)";
-    request.multiple = true;
-    request.mustExist = false;
+    const FileDialogRequest request = severalFiles(dir, "行政区域変換元データ (*.txt *.csv);;すべてのファイル (*)", false);
     Seen seen;
     run([&] { QtUi().openFiles(request); }, names.size() + 2, "file-dialog-open-" + localeName() + ".png", seen);
     ASSERT_EQ(seen.rows.size(), names.size() + 2);
@@ -192,14 +222,139 @@ TEST_F(FileDialogScreen, NamesWiderThanTheScreenStayDistinguishable) {
     std::vector<QString> names;
     for (int i = 1; i <= 5; ++i) names.push_back(body + QString("_%1.txt").arg(i));
     for (const QString& n : names) touch(n, 10);
-    FileDialogRequest request;
-    request.folder = dir.string();
-    request.filter = "変換元データ (*.txt *.csv);;すべてのファイル (*)";
-    request.multiple = true;
+    const FileDialogRequest request = severalFiles(dir, "変換元データ (*.txt *.csv);;すべてのファイル (*)");
     Seen seen;
     run([&] { QtUi().openFiles(request); }, names.size(), "file-dialog-long-" + localeName() + ".png", seen);
     ASSERT_EQ(seen.rows.size(), names.size());
     expectReadable(seen, false);
+}
+
+// A folder of short names holding one of long names: whichever way the user goes there (a double click, the
+// path typed into the name box, the "up" button from a folder inside), its names show whole.
+TEST_F(FileDialogScreen, NamesStayWholeInEveryFolderTheUserGoesTo) {
+    const std::filesystem::path start = dir / "s", longNames = start / "w", inner = longNames / "x";
+    std::filesystem::create_directories(inner);
+    touch("s/a.txt", 10);
+    touch("s/w/x/b.txt", 10);
+    std::vector<QString> names;
+    for (int i = 1; i <= 6; ++i)
+        names.push_back(QString("s/w/W01-61P-jgd_ダム_全国_平成21年度版_河川管理者別_所在地一覧_%1.txt").arg(i, 2, 10, QChar('0')));
+    for (const QString& n : names) touch(n, 2'500'000);
+    struct Way {
+        const char* name;
+        std::filesystem::path from;
+        std::function<void(QFileDialog&)> go;
+    };
+    const Way ways[] = {
+        {"double-click", start,
+         [](QFileDialog& d) {
+             QTreeView& view = detailView(d);
+             const QModelIndex w = rowNamed(view, "w");
+             ASSERT_TRUE(w.isValid());
+             const QPoint at = view.visualRect(w).center();
+             QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
+             QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, at);
+         }},
+        {"path-box", start,
+         [&](QFileDialog& d) {
+             d.findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(longNames.string()));
+             d.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Open)->click();
+         }},
+        {"up", inner, [](QFileDialog& d) { d.findChild<QToolButton*>("toParentButton")->click(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        const FileDialogRequest request = severalFiles(way.from, "変換元データ (*.txt *.csv);;すべてのファイル (*)");
+        Seen seen;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            waitForFolder(*d, way.from, 1);
+            way.go(*d);
+            waitForFolder(*d, longNames, int(names.size()) + 1);
+            look(*d, names.size() + 1, std::string("file-dialog-entered-") + way.name + "-" + localeName() + ".png",
+                 seen);
+            d->reject();
+        });
+        QtUi().openFiles(request);
+        ASSERT_EQ(seen.rows.size(), names.size() + 1);
+        expectReadable(seen, true);
+    }
+}
+
+// Sorting by type orders the rows by the Japanese names shown, not by Qt's own English ones (by which
+// "shp" and "txt" files would come before "xml" ones).
+TEST_F(FileDialogScreen, TheTypeColumnSortsByTheNamesItShows) {
+    for (const char* n : {"a.xml", "b.txt", "c.shp", "d.csv", "e.txt", "f"}) touch(n, 10);
+    std::filesystem::create_directory(dir / "g");
+    const FileDialogRequest request = severalFiles(dir, "すべてのファイル (*)");
+    QStringList ascending, descending;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        waitForFolder(*d, dir, 7);
+        QTreeView& view = detailView(*d);
+        QHeaderView* header = view.header();
+        const QPoint typeHeader(header->sectionViewportPosition(2) + header->sectionSize(2) / 2, header->height() / 2);
+        const auto column = [&] {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+            QStringList types;
+            for (int r = 0; r < view.model()->rowCount(view.rootIndex()); ++r)
+                types << view.model()->index(r, 2, view.rootIndex()).data().toString();
+            types.removeDuplicates();
+            return types;
+        };
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, typeHeader);
+        ascending = column();
+        keep(*d, "file-dialog-sorted-by-type-" + localeName() + ".png");
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, typeHeader);
+        descending = column();
+        d->reject();
+    });
+    QtUi().openFiles(request);
+    const QStringList expected{"CSV ファイル", "XML ファイル", "シェープファイル", "テキスト ドキュメント", "ファイル",
+                               "フォルダー"};
+    EXPECT_EQ(ascending, expected) << ascending.join('|').toStdString();
+    QStringList reversed(expected.rbegin(), expected.rend());
+    EXPECT_EQ(descending, reversed) << descending.join('|').toStdString();
+}
+
+// Ctrl+A in the input-file dialog selects the folder's files and none of its folders; 開く takes them all,
+// in the dialog that takes only existing files and in the one that also takes typed names of missing ones.
+TEST_F(FileDialogScreen, CtrlASelectsTheFilesAndOpenTakesThemAll) {
+    std::filesystem::create_directory(dir / "A-folder");
+    std::filesystem::create_directory(dir / "z-folder");
+    const std::vector<QString> files{"N03-01.txt", "N03-02.txt", "W05-07.csv"};
+    for (const QString& n : files) touch(n, 100);
+    for (const bool mustExist : {true, false}) {
+        SCOPED_TRACE(mustExist ? "existing files" : "any file");
+        const FileDialogRequest request =
+            severalFiles(dir, "変換元データ (*.txt *.csv);;すべてのファイル (*)", mustExist);
+        QStringList selected;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            waitForFolder(*d, dir, 5);
+            QTreeView& view = detailView(*d);
+            view.setFocus();
+            QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+            for (const QModelIndex& i : view.selectionModel()->selectedIndexes())
+                if (i.column() == 0) selected << QFileInfo(pathOf(i)).fileName();
+            selected.sort();
+            keep(*d, std::string("file-dialog-ctrl-a-") + (mustExist ? "existing-" : "any-") + localeName() + ".png");
+            d->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Open)->click();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+            if (d->isVisible()) d->reject();
+        });
+        const std::vector<std::string> chosen = QtUi().openFiles(request);
+        EXPECT_EQ(selected, (QStringList{"N03-01.txt", "N03-02.txt", "W05-07.csv"})) << selected.join('|').toStdString();
+        std::vector<std::string> expected;
+        for (const QString& n : files) expected.push_back((dir / n.toStdString()).string());
+        std::vector<std::string> sorted = chosen;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(sorted, expected);
+    }
 }
 
 }  // namespace
