@@ -25,6 +25,9 @@ enum class Variant {
     EndOfFileMarkOnItsOwnLine,
     EndOfFileMarkAfterTheLastLine,
     NamesThatReadAsUtf8Too,
+    TabsAfterEveryLine,
+    TabAfterAFullContinuationLine,
+    LinesOfEndMarksAmongTheRecords,
 };
 
 const char* name(Variant v) {
@@ -37,6 +40,9 @@ const char* name(Variant v) {
         case Variant::EndOfFileMarkOnItsOwnLine: return "EndOfFileMarkOnItsOwnLine";
         case Variant::EndOfFileMarkAfterTheLastLine: return "EndOfFileMarkAfterTheLastLine";
         case Variant::NamesThatReadAsUtf8Too: return "NamesThatReadAsUtf8Too";
+        case Variant::TabsAfterEveryLine: return "TabsAfterEveryLine";
+        case Variant::TabAfterAFullContinuationLine: return "TabAfterAFullContinuationLine";
+        case Variant::LinesOfEndMarksAmongTheRecords: return "LinesOfEndMarksAmongTheRecords";
     }
     return "?";
 }
@@ -133,15 +139,31 @@ protected:
                 writeBytes(input_, joined(padded));
                 return;
             }
-            case Variant::BlankAfterAFullContinuationLine: {
+            case Variant::BlankAfterAFullContinuationLine:
+            case Variant::TabAfterAFullContinuationLine: {
                 // Five vertices (80 bytes) on a line that is no record line.
                 std::vector<std::string> padded = lines;
                 const auto full = std::find_if(padded.begin(), padded.end(), [](const std::string& l) {
                     return l.size() == 80 && !std::isalpha(static_cast<unsigned char>(l[0]));
                 });
                 ASSERT_NE(full, padded.end()) << "the sound input has no full continuation line";
-                *full += ' ';
+                *full += variant == Variant::TabAfterAFullContinuationLine ? '\t' : ' ';
                 writeBytes(input_, joined(padded));
+                return;
+            }
+            case Variant::TabsAfterEveryLine: {
+                std::vector<std::string> padded = lines;
+                for (std::string& line : padded) line += " \t";
+                writeBytes(input_, joined(padded));
+                return;
+            }
+            case Variant::LinesOfEndMarksAmongTheRecords: {
+                // A line of end marks (0x1A) after the header's lines and before the last record, and end
+                // marks on the last two lines.
+                std::vector<std::string> marked = lines;
+                marked.insert(marked.end() - 1, "\x1A");
+                marked.insert(marked.begin() + job.headerLines, "\x1A\x1A");
+                writeBytes(input_, joined(marked) + "\x1A\r\n\x1A");
                 return;
             }
             case Variant::EndOfFileMarkOnItsOwnLine:
@@ -189,7 +211,12 @@ bool applies(const Case& c) {
         // Padded lines are a variant of the area files' fixed columns, where entries of continuation lines
         // are counted per line.
         case Variant::BlanksAfterEveryLine:
-        case Variant::BlankAfterAFullContinuationLine: return c.job == JobKind::Area;
+        case Variant::BlankAfterAFullContinuationLine:
+        case Variant::TabAfterAFullContinuationLine: return c.job == JobKind::Area;
+        // Blanks and tabs that pad a line: the fixed-column files whose readers are told so here.
+        case Variant::TabsAfterEveryLine: return c.job == JobKind::Area || c.job == JobKind::Line;
+        // Lines of end marks where data would stand: the area files read here.
+        case Variant::LinesOfEndMarksAmongTheRecords: return c.job == JobKind::Area;
     }
     return true;
 }
@@ -216,7 +243,8 @@ std::vector<Case> everyCase() {
         for (Variant v : {Variant::NoFinalLineEnd, Variant::BlankTrailingFieldsTrimmed, Variant::EmptyHeaderKey,
                           Variant::BlanksAfterEveryLine, Variant::BlankAfterAFullContinuationLine,
                           Variant::EndOfFileMarkOnItsOwnLine, Variant::EndOfFileMarkAfterTheLastLine,
-                          Variant::NamesThatReadAsUtf8Too})
+                          Variant::NamesThatReadAsUtf8Too, Variant::TabsAfterEveryLine,
+                          Variant::TabAfterAFullContinuationLine, Variant::LinesOfEndMarksAmongTheRecords})
             cases.push_back({j, v});
     return cases;
 }
