@@ -61,6 +61,8 @@ double coordinate_field(const AreaLineSource& in, std::string_view s, std::size_
     long long v = 0;
     for (; p != last && *p >= '0' && *p <= '9'; ++p) v = v * 10 + (*p - '0');
     double d = negative ? -static_cast<double>(v) : static_cast<double>(v);
+    // Nearly every field: blanks, then digits to its end.
+    if (p == last && p != digits) return d * kCoordinateFactor;
     if (p != last && (*p == '.' || *p == 'e' || *p == 'E')) {
         double parsed = 0.0;
         const auto r = std::from_chars(digits, last, parsed, std::chars_format::general);

@@ -30,7 +30,7 @@ AreaLineSource::AreaLineSource(const std::string& path) {
 bool AreaLineSource::next(std::string& line, std::size_t limit) {
     try {
         while (reader_.next(line, limit))
-            if (line.empty() || line.size() > limit || !only_end_marks(line)) return true;
+            if (line.empty() || line[0] != '\x1A' || line.size() > limit || !only_end_marks(line)) return true;
         return false;
     } catch (const velmora::RunTimeError&) {
         return false;

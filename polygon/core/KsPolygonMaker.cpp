@@ -212,17 +212,29 @@ void KsPolygonMaker::read_area(AreaLineSource& in, int line_count) {
 
 // apply_mesh_selection is defined with the other searches of the makers (MakerSearches.cpp).
 
+namespace {
+
+// Appends `from` to `to`, taking it whole where `to` is empty (nearly always: one file gives an attribute
+// number's areas).
+template <class T>
+void append_moved(std::vector<T>& to, std::vector<T>& from) {
+    if (to.empty()) to = std::move(from);
+    else to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+}
+
+}  // namespace
+
 KsPolygonMaker::AreaMap::iterator KsPolygonMaker::leave_out_of_selection(AreaMap::iterator it) {
     const int attr_no = it->first;
+    const auto serials = area_serials.find(attr_no);
     if (data_id() == 3 || data_id() == 4) {
-        // Kept aside, as a hole a selected area may have.
-        auto& lists = unselected.area_links[attr_no];
-        lists.insert(lists.end(), std::make_move_iterator(it->second.begin()), std::make_move_iterator(it->second.end()));
-        const std::vector<int>& read = area_serials[attr_no];
-        std::vector<int>& serials = unselected.area_serials[attr_no];
-        serials.insert(serials.end(), read.begin(), read.end());
+        // Kept aside, as a hole a selected area may have. Areas come in ascending order: the hints hold.
+        append_moved(unselected.area_links.try_emplace(unselected.area_links.end(), attr_no)->second, it->second);
+        if (serials != area_serials.end())
+            append_moved(unselected.area_serials.try_emplace(unselected.area_serials.end(), attr_no)->second,
+                         serials->second);
     }
-    area_serials.erase(attr_no);
+    if (serials != area_serials.end()) area_serials.erase(serials);
     return area_links.erase(it);
 }
 
@@ -233,7 +245,8 @@ void KsPolygonMaker::read_attr(AreaLineSource& in, int line_count) {
     while (lines_read < line_count) {
         LedgerRecord r = read_ledger_record(in, "KsPolygonMaker::read_attr", first_line_width);
         if (selected_attrs.empty() || selected_attrs.count(r.attr_no)) store_attr_record(r.attr_no, std::move(r.text));
-        else if (unselected.area_links.count(r.attr_no)) unselected.attr_records[r.attr_no] = std::move(r.text);
+        else if (unselected.area_links.count(r.attr_no))
+            unselected.attr_records.insert_or_assign(unselected.attr_records.end(), r.attr_no, std::move(r.text));
         lines_read += r.lines;
     }
 }

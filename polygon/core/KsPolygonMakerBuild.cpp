@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "polygon/core/BoxGrid.h"
 #include "polygon/core/KsPolygonMaker.h"
 #include "polygon/core/KsPolygonMakerBasin.h"
 #include "polygon/core/ParallelIndices.h"
@@ -31,6 +32,25 @@ void for_each_joined_point(const std::vector<LinkRef>& refs, const std::map<Link
         else
             std::for_each(link.rbegin(), link.rend(), offer);
     }
+}
+
+bool designated(const std::string& rural_record) { return rural_record.size() > 16 && rural_record[16] == '1'; }
+
+// The box of the points of an area's links.
+BBox links_box(const std::vector<std::vector<LinkRef>>& lists, const std::map<LinkRef, Ring>& links) {
+    BBox box{1, 1, 0, 0};
+    bool any = false;
+    for (const std::vector<LinkRef>& list : lists)
+        for (const LinkRef& ref : list) {
+            const auto it = links.find(ref);
+            if (it == links.end() || it->second.points.empty()) continue;
+            const BBox b = it->second.bbox();
+            box = any ? BBox{std::min(box.xmin, b.xmin), std::min(box.ymin, b.ymin), std::max(box.xmax, b.xmax),
+                             std::max(box.ymax, b.ymax)}
+                      : b;
+            any = true;
+        }
+    return box;
 }
 
 void close_ring(Ring& ring) {
@@ -193,11 +213,27 @@ void KsPolygonMaker::build(PolygonStats* stats) {
 void KsPolygonMaker::build_unselected() {
     UnselectedAreas& u = unselected;
     u.polygons.clear();
-    if (u.area_links.empty()) return;
-    std::vector<std::vector<Point>> joined = join_area_links(u.area_links);
+    // Only an area other than a designated one (designation flag 1) can be a hole, and only of a selected
+    // designated area whose box overlaps its own: the others are not built. The candidates' link lists
+    // are taken out of `unselected`, which is done with after this.
+    std::vector<BBox> outer_boxes;
+    if (polygons.size() == attr_records.size()) {
+        std::size_t k = 0;
+        for (const auto& [attr_no, record] : attr_records) {
+            const AreaPolygon& p = polygons[k++];
+            if (designated(record) && !p.rings.empty()) outer_boxes.push_back(p.rings.front().bbox());
+        }
+    }
+    BoxGrid outers(std::move(outer_boxes));
+    AreaMap candidates;
+    for (auto& [attr_no, lists] : u.area_links)
+        if (!designated(u.attr_records.at(attr_no)) && !outers.overlapping(links_box(lists, links)).empty())
+            candidates.emplace_hint(candidates.end(), attr_no, std::move(lists));
+    if (candidates.empty()) return;
+    std::vector<std::vector<Point>> joined = join_area_links(candidates);
     std::size_t next_joined = 0;
     MessageLog quiet;
-    for (const auto& [attr_no, lists] : u.area_links) {
+    for (const auto& [attr_no, lists] : candidates) {
         int failures = 0, silent = 0;
         AreaPolygon polygon =
             build_rings(attr_no, lists, u.area_serials[attr_no], joined, next_joined, quiet, failures, silent);

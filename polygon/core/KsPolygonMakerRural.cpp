@@ -81,14 +81,14 @@ void KsPolygonMakerRural::modify_after() {
         polygon.rings.clear();
         entries.push_back({attr_no, area, flag, true});
     }
-    // Unselected areas take part as the holes they are in the whole file, in the same order: valid ones
-    // that are no designated area.
+    // Unselected areas (none of them designated, each in the box of a designated one: build_unselected
+    // kept no other) take part as the holes they are in the whole file, in the same order; only valid
+    // ones, as above.
     bool unselected_holes = false;
     for (auto& [attr_no, polygon] : unselected.polygons) {
-        const int flag = static_cast<int>(read_integer_at(unselected.attr_records.at(attr_no), 16, 1));
+        const int flag = 2;
         std::vector<Ring> loops;
-        if (flag == 1 || rings_of.count(attr_no) ||
-            polygon_fault(written_rings(polygon.rings, loops)) != PolygonFault::none)
+        if (rings_of.count(attr_no) || polygon_fault(written_rings(polygon.rings, loops)) != PolygonFault::none)
             continue;
         orient_first_ring(polygon, flag);
         const double area = polygon.area();
