@@ -70,7 +70,7 @@ std::vector<std::string> fileLines(const std::string& path) {
     }
     return lines;
 }
-void writeLines(const std::string& path, const std::vector<std::string>& lines) {
+void writeFileLines(const std::string& path, const std::vector<std::string>& lines) {
     std::string bytes;
     for (const std::string& l : lines) bytes += l + "\r\n";
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -274,7 +274,7 @@ TEST_F(AreaJobRunTest, AResortJobsPolygonsAndPointsAgreeWhateverPadsTheLedgersFi
     for (std::string& line : lines)
         if (line.rfind("DA ", 0) == 0 && line.size() == 76) line += "    ", ++padded;
     ASSERT_GT(padded, 0);
-    writeLines(file, lines);
+    writeFileLines(file, lines);
     const JobRun run = jobrun("--kind area --row 7 --polygons yes --attached points --answer no --out '" +
                               out("リゾート") + "' '" + file + "'");
     ASSERT_THAT(run.output, ::testing::EndsWith("result: success\n")) << run.output;
