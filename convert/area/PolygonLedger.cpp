@@ -13,6 +13,24 @@
 
 namespace velmora::ModPolygon {
 
+namespace {
+
+// Ledger texts of some items are padded with ideographic spaces (U+3000, 0x81 0x40 in CP932) rather than
+// blanks: they are padding too, as the polygon library reads the same ledger. Blanks may stand among them.
+std::string_view trimTrailingPadding(std::string_view s) {
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const bool pair = text::isSjisLeadByte(c) && i + 1 < s.size();
+        const bool padding = pair ? c == 0x81 && s[i + 1] == '\x40' : c == ' ' || c == '\t';
+        i += pair ? 2 : 1;
+        if (!padding) end = i;
+    }
+    return s.substr(0, end);
+}
+
+}  // namespace
+
 AreaLedgerReader::AreaLedgerReader(int row, const LayerDef& layer) : row_(row) {
     const std::string division = text::toCp932("区分"), district = text::toCp932("地区番号");
     const std::string prefecture = text::toCp932("都道府県CD"), municipality = text::toCp932("市区町村CD");
@@ -51,7 +69,7 @@ void AreaLedgerReader::readItems(std::string_view first, db::Appender& ledger) c
             if (s.empty()) {
                 p += item.width;
             } else {
-                ledger.set(item.field, s);
+                if (const std::string_view value = trimTrailingPadding(s); !value.empty()) ledger.set(item.field, value);
                 p += static_cast<long>(text::sjisCharCount(bytes));
             }
         } else if (item.derived == Derived::Division) {

@@ -5,10 +5,14 @@
 // whole read fails. No line is read further than kLongestLine bytes: a longer one is no line of an area
 // file (a file without line ends would otherwise be read whole into memory).
 //
+// A line made only of 0x1A (the old end-of-file mark, which some tools repeat or leave inside a file) is
+// no data wherever it stands: no read gives it, and it counts for no record.
+//
 // Fields are cut from the lines at fixed byte columns (`field`); a field that starts beyond the end of its
 // line means the line was cut short, which fails the file with a text naming the file and the line.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/text/LineReader.h"
 
@@ -23,9 +27,9 @@ public:
     // or ended.
     std::string_view read_limited();
     // The continuation lines of a record of n entries of `width` bytes, five to a line (none for n <= 0),
-    // as one text: each line read as read_limited reads it, without the blanks after its entries, so that
-    // a line padded with blanks reads as the same entries; whatever else a line holds beyond its entries
-    // stays and runs on into the next line's. Valid until the next read.
+    // as one text: each line read as read_limited reads it, without the blanks and tabs after its entries,
+    // so that a padded line reads as the same entries; whatever else a line holds beyond its entries stays
+    // and runs on into the next line's. Valid until the next read.
     std::string_view read_entries(int n, std::size_t width);
     // A line of up to kLongestLine bytes; false when the source has failed or ended. Throws
     // "Line too long. KsPolygonMaker::open()" for a longer line.
@@ -46,6 +50,10 @@ public:
     // text, E the last column of the field (each left out when not known: npos, 0). A path that CP932
     // cannot hold is left out of the text; the job's failure box then names the file and line after it.
     [[noreturn]] void cut_short(std::size_t length, std::size_t layout_end) const;
+    // Throws the failure of a field at `pos` of a text this source gave that holds no number:
+    // "入力ファイル <path> の N行目のC桁目からの値「V」が数値ではありません。" (CP932), N the line the field
+    // stands on (within the lines read_entries joined, the one it came from), C its column on that line.
+    [[noreturn]] void not_a_number(std::string_view text, std::size_t pos, std::string_view value) const;
 
     static constexpr std::size_t kLimit = 127;
     // The longest line any reader of an area file takes whole (header, counts, node and ledger lines are
@@ -54,10 +62,17 @@ public:
 
 private:
     bool next(std::string& line, std::size_t limit);
+    // "入力ファイル <path> の N行目の" (the path left out when CP932 cannot hold it).
+    std::string place_text(long line) const;
 
     velmora::text::LineReader reader_;
     std::string limited_;  // the line read_limited gave last
     std::string joined_;   // the lines read_entries gave last
+    struct Segment {
+        std::size_t offset;  // where the line's bytes begin in joined_
+        long line;
+    };
+    std::vector<Segment> segments_;  // the lines of joined_, for naming a failing field's line
     bool failed_ = false;
 };
 

@@ -84,6 +84,8 @@ std::vector<AttrFieldTable> make_attr_field_tables() {
         t.data_id = id;
         t.fields.push_back(make_map(attr_no_field));
         for (const FieldRow& f : fields) t.fields.push_back(make_map(f));
+        // 構想名 ends the resort item's first line; 地区名 and 面積 begin its second.
+        if (id == 7) t.first_line_width = 76;
         out.push_back(std::move(t));
     }
     return out;

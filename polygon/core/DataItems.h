@@ -38,6 +38,9 @@ struct AttrFieldMap {
 struct AttrFieldTable {
     int data_id = 0;
     std::vector<AttrFieldMap> fields;  // begins with the attribute-number field
+    // The bytes of a ledger record's first line where the record goes on in further lines, whose fields
+    // the positions above count from there; 0 where every field lies in the first line.
+    int first_line_width = 0;
     int count() const { return static_cast<int>(fields.size()); }
 };
 

@@ -20,16 +20,6 @@ namespace ostrand {
 namespace {
 
 const char* const kAreaCodeFailure = "Invalid layer code. KsPolygonMaker::read_area()";
-const char* const kAttrCodeFailure = "Invalid layer code. KsPolygonMaker::read_attr()";
-const char* const kAttrEofFailure = "Unexpected EOF. KsPolygonMaker::read_attr()";
-
-// An attribute number must fit in 32 bits: a wider one is a format failure of the file.
-int attr_no_field(const AreaLineSource& in, std::string_view s, std::size_t pos, const char* reader) {
-    const std::string_view f = in.field(s, pos, 10);
-    const long long v = read_integer(f.data(), f.data() + f.size());
-    if (v < INT_MIN || v > INT_MAX) throw std::string("Invalid attribute number. KsPolygonMaker::") + reader + "()";
-    return static_cast<int>(v);
-}
 
 // A shapefile beyond the format's limits is named in the log as well as in the job's failure box.
 void save_polygons_logged(const std::vector<AreaPolygon>& polygons, const std::string& path, OutputFiles& out,
@@ -86,6 +76,7 @@ void KsPolygonMaker::clear() {
     fresh_areas_.clear();
     fresh_records_.clear();
     paired_count_ = 0;
+    unselected = UnselectedAreas();
 }
 
 bool KsPolygonMaker::open(const std::string& path) {
@@ -142,6 +133,23 @@ void KsPolygonMaker::pair_areas_with_ledgers() {
     fresh_areas_.clear();
     fresh_records_.clear();
     paired_count_ = area_links.size();
+    pair_unselected_areas_with_ledgers();
+}
+
+// As the selected ones: an unselected area serves as a hole only with the ledger record (its designation
+// flag) that one file gave with it.
+void KsPolygonMaker::pair_unselected_areas_with_ledgers() {
+    UnselectedAreas& u = unselected;
+    for (auto it = u.area_links.begin(); it != u.area_links.end();) {
+        if (u.attr_records.count(it->first)) {
+            ++it;
+        } else {
+            u.area_serials.erase(it->first);
+            it = u.area_links.erase(it);
+        }
+    }
+    for (auto it = u.attr_records.begin(); it != u.attr_records.end();)
+        it = u.area_links.count(it->first) ? std::next(it) : u.attr_records.erase(it);
 }
 
 void KsPolygonMaker::store_attr_record(int attr_no, std::string&& text) {
@@ -170,7 +178,7 @@ void KsPolygonMaker::read_area(AreaLineSource& in, int line_count) {
     while (lines_read < line_count) {
         const std::string_view line = in.read_limited();
         if (line.substr(0, 1) != "A") throw std::string(kAreaCodeFailure);
-        const int attr_no = attr_no_field(in, line, 35, "read_area");
+        const int attr_no = attr_no_field(in, line, 35, "KsPolygonMaker::read_area");
         const int k = int_field(in, line, 45, 6);
         // The serial is cut before the continuation lines are read: the line is gone after them.
         const int serial = int_field(in, line, 25, 8);
@@ -204,21 +212,42 @@ void KsPolygonMaker::read_area(AreaLineSource& in, int line_count) {
 
 // apply_mesh_selection is defined with the other searches of the makers (MakerSearches.cpp).
 
+namespace {
+
+// Appends `from` to `to`, taking it whole where `to` is empty (nearly always: one file gives an attribute
+// number's areas).
+template <class T>
+void append_moved(std::vector<T>& to, std::vector<T>& from) {
+    if (to.empty()) to = std::move(from);
+    else to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+}
+
+}  // namespace
+
+KsPolygonMaker::AreaMap::iterator KsPolygonMaker::leave_out_of_selection(AreaMap::iterator it) {
+    const int attr_no = it->first;
+    const auto serials = area_serials.find(attr_no);
+    if (data_id() == 3 || data_id() == 4) {
+        // Kept aside, as a hole a selected area may have. Areas come in ascending order: the hints hold.
+        append_moved(unselected.area_links.try_emplace(unselected.area_links.end(), attr_no)->second, it->second);
+        if (serials != area_serials.end())
+            append_moved(unselected.area_serials.try_emplace(unselected.area_serials.end(), attr_no)->second,
+                         serials->second);
+    }
+    if (serials != area_serials.end()) area_serials.erase(serials);
+    return area_links.erase(it);
+}
+
 void KsPolygonMaker::read_attr(AreaLineSource& in, int line_count) {
+    const AttrFieldTable* table = find_attr_field_table(data_id());
+    const std::size_t first_line_width = table ? static_cast<std::size_t>(table->first_line_width) : 0;
     int lines_read = 0;
     while (lines_read < line_count) {
-        std::string text;
-        if (!in.read_whole(text)) throw std::string(kAttrEofFailure);
-        if (text.substr(0, 2) != "DA") throw std::string(kAttrCodeFailure);
-        const int m = int_field(in, text, 13, 3);
-        std::string more;
-        for (int i = 1; i < m; ++i) {
-            if (!in.read_whole(more)) throw std::string(kAttrEofFailure);
-            text += more;
-        }
-        const int attr_no = attr_no_field(in, text, 3, "read_attr");
-        if (selected_attrs.empty() || selected_attrs.count(attr_no)) store_attr_record(attr_no, std::move(text));
-        lines_read += std::max(m, 1);
+        LedgerRecord r = read_ledger_record(in, "KsPolygonMaker::read_attr", first_line_width);
+        if (selected_attrs.empty() || selected_attrs.count(r.attr_no)) store_attr_record(r.attr_no, std::move(r.text));
+        else if (unselected.area_links.count(r.attr_no))
+            unselected.attr_records.insert_or_assign(unselected.attr_records.end(), r.attr_no, std::move(r.text));
+        lines_read += r.lines;
     }
 }
 

@@ -58,6 +58,7 @@ public:
     virtual void modify_after() {}
 
     // The maker's state, open to its subclasses and to tests that inspect a reading.
+    using AreaMap = std::map<int, std::vector<std::vector<LinkRef>>>;
     std::map<LinkRef, Ring> links;                                  // open polylines in degrees
     std::map<int, std::vector<std::vector<LinkRef>>> area_links;   // per attribute number, one list per area
     std::map<int, std::vector<int>> area_serials;                  // area serials, parallel to area_links
@@ -69,6 +70,17 @@ public:
     std::set<int> selected_attrs;           // attribute numbers whose areas touch a selected mesh
     MessageLog log;
     std::vector<AreaPolygon> polygons;      // results of build, ascending attribute number
+
+    // Rural items read by meshes: the areas of attribute numbers outside the selection, with their ledger
+    // records and, after build, their polygons. They are never written, but each may still be a hole of a
+    // selected area, which would otherwise be written claiming the hole's ground.
+    struct UnselectedAreas {
+        std::map<int, std::vector<std::vector<LinkRef>>> area_links;
+        std::map<int, std::vector<int>> area_serials;
+        std::map<int, std::string> attr_records;
+        std::map<int, AreaPolygon> polygons;
+    };
+    UnselectedAreas unselected;
 
 protected:
     int data_id() const { return layer.data_id; }
@@ -90,11 +102,22 @@ protected:
 private:
     void take_links(std::map<LinkRef, Ring>& read);
     // build's first step: the links of every area joined into its ring's points (KsPolygonMakerBuild.cpp).
-    std::vector<std::vector<Point>> join_area_links() const;
+    std::vector<std::vector<Point>> join_area_links(const std::map<int, std::vector<std::vector<LinkRef>>>& areas) const;
+    // The rings of one attribute number's areas from their joined points (taken from joined[next] on),
+    // logged to `to`; failures and silent count what build counts for it.
+    AreaPolygon build_rings(int attr_no, const std::vector<std::vector<LinkRef>>& lists, const std::vector<int>& serials,
+                            std::vector<std::vector<Point>>& joined, std::size_t& next, MessageLog& to, int& failures,
+                            int& silent);
+    // build's rings of the unselected areas, made without a log line and without counting.
+    void build_unselected();
     void select_meshes(const char* mesh_codes);
     void apply_mesh_selection();
+    // Takes an area outside the mesh selection out of area_links (rural items keep it in `unselected`);
+    // the entry after it.
+    AreaMap::iterator leave_out_of_selection(AreaMap::iterator it);
     // open's last step: drops the areas without a ledger record and the records without areas.
     void pair_areas_with_ledgers();
+    void pair_unselected_areas_with_ledgers();
 
     // Attribute numbers the file being read gave areas, or a ledger record, for the first time, and the
     // number both maps held after the last file (the same numbers in each).

@@ -19,7 +19,20 @@ struct RuralEntry {
     double area;
     int flag;
     bool alive;
+    bool written = true;  // false: an area outside the mesh selection, a hole candidate only
 };
+
+// The first ring of a built polygon made open again and turned as the designation flag says: clockwise
+// for a designated area (flag 1), counter-clockwise otherwise.
+void orient_first_ring(AreaPolygon& polygon, int flag) {
+    if (polygon.rings.empty()) return;
+    Ring& first = polygon.rings.front();
+    if (!first.points.empty()) {
+        first.points.pop_back();
+        first.box_valid = false;
+    }
+    if (first.is_clockwise() != (flag == 1)) std::reverse(first.points.begin(), first.points.end());
+}
 
 void close_if_open(Ring& ring) {
     if (!ring.points.empty() && !(ring.points.back() == ring.points.front())) ring.add_point(ring.points.front());
@@ -62,19 +75,31 @@ void KsPolygonMakerRural::modify_after() {
     for (const auto& [attr_no, text] : attr_records) {
         AreaPolygon& polygon = polygons[k++];
         const int flag = static_cast<int>(read_integer_at(text, 16, 1));
-        if (!polygon.rings.empty()) {
-            Ring& first = polygon.rings.front();
-            if (!first.points.empty()) {
-                first.points.pop_back();
-                first.box_valid = false;
-            }
-            if (first.is_clockwise() != (flag == 1)) std::reverse(first.points.begin(), first.points.end());
-        }
+        orient_first_ring(polygon, flag);
         const double area = polygon.area();
         rings_of[attr_no] = std::move(polygon.rings);
         polygon.rings.clear();
         entries.push_back({attr_no, area, flag, true});
     }
+    // Unselected areas (none of them designated, each in the box of a designated one: build_unselected
+    // kept no other) take part as the holes they are in the whole file, in the same order; only valid
+    // ones, as above.
+    bool unselected_holes = false;
+    for (auto& [attr_no, polygon] : unselected.polygons) {
+        const int flag = 2;
+        std::vector<Ring> loops;
+        if (rings_of.count(attr_no) || polygon_fault(written_rings(polygon.rings, loops)) != PolygonFault::none)
+            continue;
+        orient_first_ring(polygon, flag);
+        const double area = polygon.area();
+        rings_of[attr_no] = std::move(polygon.rings);
+        entries.push_back({attr_no, area, flag, true, false});
+        unselected_holes = true;
+    }
+    unselected.polygons.clear();
+    if (unselected_holes)
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const RuralEntry& a, const RuralEntry& b) { return a.attr_no < b.attr_no; });
 
     std::stable_sort(entries.begin(), entries.end(),
                      [](const RuralEntry& a, const RuralEntry& b) { return a.area > b.area; });
@@ -127,6 +152,8 @@ void KsPolygonMakerRural::modify_after() {
         rings_of.erase(attr_no);
         attr_records.erase(attr_no);
     }
+    for (const RuralEntry& e : entries)
+        if (!e.written) rings_of.erase(e.attr_no);
 
     polygons.clear();
     polygons.resize(rings_of.size());

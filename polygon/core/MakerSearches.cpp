@@ -69,8 +69,7 @@ void KsPolygonMaker::apply_mesh_selection() {
             selected_attrs.insert(attr_no);
             ++it;
         } else {
-            area_serials.erase(attr_no);
-            it = area_links.erase(it);
+            it = leave_out_of_selection(it);
         }
     }
 }

@@ -3,8 +3,10 @@
 // their turn.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "platform/text/LineWriter.h"
 #include "tests/app/jobs/JobRunFixture.h"
@@ -25,9 +27,10 @@ protected:
 
     // Generated area-structure files of a row and the catalogue row that describes them (with the
     // catchment row, which the catchment job needs).
-    std::vector<std::string> structureFiles(int row, int files) {
+    std::vector<std::string> structureFiles(int row, int files, const std::map<std::string, std::string>& fixed = {}) {
         datagen::AreaStructureOptions o;
         o.row = row;
+        o.fixed_values = fixed;
         o.grid.cols = 3;
         o.grid.rows = 2;
         o.grid.files = files;
@@ -56,6 +59,35 @@ protected:
     }
     std::string out(const std::string& name) const { return program_.file("out/" + name); }
 };
+
+// The lines of a file without their ends, and a file written back from lines (CR LF).
+std::vector<std::string> fileLines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::string bytes = readFile(path), line;
+    for (char c : bytes) {
+        if (c == '\n') lines.push_back(line), line.clear();
+        else if (c != '\r') line += c;
+    }
+    return lines;
+}
+void writeFileLines(const std::string& path, const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& l : lines) bytes += l + "\r\n";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::vector<std::string> sorted(std::vector<std::string> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+// The geometries ogrinfo printed, in feature order.
+std::vector<std::string> geometries(const std::string& info) {
+    std::vector<std::string> v;
+    for (std::size_t at = info.find("\n  POLYGON"); at != std::string::npos; at = info.find("\n  POLYGON", at + 1))
+        v.push_back(info.substr(at + 3, info.find('\n', at + 1) - at - 3));
+    return v;
+}
 
 std::string countsBox(int total, int made) {
     return "box: ﾒｯｾｰｼﾞ | 全ポリゴンデータ = " + std::to_string(total) + "　中　ポリゴンデータ = " + std::to_string(made) +
@@ -252,6 +284,75 @@ TEST_F(AreaJobRunTest, ANationwideForestJobNarrowedToAMeshWritesOnlyTheAreasTouc
                                file + "'");
     EXPECT_EQ(root.output, countsBox(6, 6) + "result: success\n");
     EXPECT_THAT(ogrinfo(out("全部.shp")), HasSubstr("Feature Count: 6"));
+}
+
+// The resort item's ledger goes on in a second line: its polygons and its representative points carry the
+// same 地区名 and 面積 whatever pads the first line (76 bytes by layout, often padded to 80).
+TEST_F(AreaJobRunTest, AResortJobsPolygonsAndPointsAgreeWhateverPadsTheLedgersFirstLine) {
+    const std::string file = structureFiles(7, 1).at(0);
+    std::vector<std::string> lines = fileLines(file);
+    int padded = 0;
+    for (std::string& line : lines)
+        if (line.rfind("DA ", 0) == 0 && line.size() == 76) line += "    ", ++padded;
+    ASSERT_GT(padded, 0);
+    writeFileLines(file, lines);
+    const JobRun run = jobrun("--kind area --row 7 --polygons yes --attached points --answer no --out '" +
+                              out("リゾート") + "' '" + file + "'");
+    ASSERT_THAT(run.output, ::testing::EndsWith("result: success\n")) << run.output;
+    const std::string polygons = ogrinfo(out("リゾート.shp")), points = ogrinfo(out("リゾート_P.shp"));
+    for (const char* field : {"地区名", "面積"}) {
+        const std::vector<std::string> values = sorted(fieldValues(polygons, field));
+        ASSERT_EQ(values.size(), 6u) << field;
+        EXPECT_EQ(values, sorted(fieldValues(points, field))) << field;
+        EXPECT_EQ(std::count(values.begin(), values.end(), "0"), 0) << field;
+    }
+}
+
+// Ledger texts padded with ideographic spaces: both outputs of the job carry the text without them.
+TEST_F(AreaJobRunTest, AnAdministrativeJobsPolygonsAndPointsCarryTextsWithoutTheirFullWidthPadding) {
+    const std::string file = structureFiles(8, 1, {{"都道府県名", "北海道　　　　　"}}).at(0);
+    const JobRun run = jobrun("--kind area --row 8 --polygons yes --attached points --answer no --out '" +
+                              out("行政") + "' '" + file + "'");
+    ASSERT_THAT(run.output, ::testing::EndsWith("result: success\n")) << run.output;
+    const std::vector<std::string> six(6, "北海道");
+    EXPECT_EQ(fieldValues(ogrinfo(out("行政.shp")), "都道府県名"), six);
+    EXPECT_EQ(fieldValues(ogrinfo(out("行政_P.shp")), "都道府県名"), six);
+}
+
+// A forest area of mesh 533920 reaching into 533921 holds an other area that lies in 533921 alone; a
+// designated area lies far east. Narrowed to 533920, the job writes the first area with its hole, as the
+// whole file gives it, and neither of the others.
+TEST_F(AreaJobRunTest, ARuralJobByMeshesKeepsTheHolesOfThePolygonsItWrites) {
+    writeAreaCatalogue({text::toCp932("2,4,森林地域,0,1,0,0,0,0,A13-60A,0")}, {});
+    fs::copy_file(std::string(VELMORA_PROGRAM_DIR) + "/DataView.csv", program_.file("DataView.csv"));
+    const auto square = [](const char* mesh, int number, double x, double y, double size) {
+        x *= 36000, y *= 36000, size *= 36000;
+        return datagen::GenLink{mesh, number, {{x, y}, {x, y + size}, {x + size, y + size}, {x + size, y}, {x, y}}};
+    };
+    std::vector<std::string> links, areas, ledgers;
+    const datagen::GenLink squares[] = {square("533920", 1, 139.01, 35.51, 0.2), square("533921", 2, 139.15, 35.52, 0.02),
+                                        square("533924", 3, 139.51, 35.51, 0.05)};
+    const int attrs[] = {10, 20, 30}, flags[] = {1, 2, 1};
+    for (int i = 0; i < 3; ++i) {
+        for (const std::string& l : datagen::link_lines(squares[i])) links.push_back(l);
+        for (const std::string& l : datagen::area_lines({i + 1, attrs[i], {{squares[i].mesh, i + 1, 0}}})) areas.push_back(l);
+        for (const std::string& l : datagen::ledger_lines(4, attrs[i], flags[i])) ledgers.push_back(l);
+    }
+    const std::string file = program_.file("in/forest.txt");
+    datagen::write_area_file(file, "A13-60A", {}, links, areas, ledgers);
+
+    const JobRun narrowed = jobrun("--nationwide --meshes 533920 --kind area --row 4 --attached none --out '" +
+                                   out("一部") + "' '" + file + "'");
+    EXPECT_EQ(narrowed.output, countsBox(1, 1) + "result: success\n");
+    const JobRun whole = jobrun("--nationwide --all --kind area --row 4 --attached none --out '" + out("全部") + "' '" +
+                                file + "'");
+    EXPECT_EQ(whole.output, countsBox(3, 3) + "result: success\n");
+    const std::vector<std::string> part = geometries(ogrinfo(out("一部.shp")));
+    const std::vector<std::string> all = geometries(ogrinfo(out("全部.shp")));
+    ASSERT_EQ(part.size(), 1u);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_THAT(part[0], HasSubstr("),("));  // an outer ring and a hole
+    EXPECT_EQ(part[0], all[0]);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ enum class Fault {
     NamedPipe,
     NoLineEnds,
     CorruptCoordinate,
+    CorruptAreaReference,
     Missing,
     Empty,
     SeparatorInFixedRecord,
@@ -47,6 +48,7 @@ const char* name(Fault f) {
         case Fault::NamedPipe: return "NamedPipe";
         case Fault::NoLineEnds: return "NoLineEnds";
         case Fault::CorruptCoordinate: return "CorruptCoordinate";
+        case Fault::CorruptAreaReference: return "CorruptAreaReference";
         case Fault::Missing: return "Missing";
         case Fault::Empty: return "Empty";
         case Fault::SeparatorInFixedRecord: return "SeparatorInFixedRecord";
@@ -130,6 +132,16 @@ protected:
                 writeBytes(input_, joined(lines));
                 return input_ + " の " + std::to_string(at + 1) + "行目";
             }
+            case Fault::CorruptAreaReference: {
+                // The link number of an area's first reference, one digit garbled ("O" for zero).
+                std::size_t at = static_cast<std::size_t>(job.headerLines);
+                while (at < lines.size() && lines[at].substr(0, 3) != "A  ") ++at;
+                ++at;
+                EXPECT_LT(at, lines.size());
+                lines[at].replace(6, 6, "    O1");
+                writeBytes(input_, joined(lines));
+                return input_ + " の " + std::to_string(at + 1) + "行目";
+            }
             case Fault::Missing:
                 fs::remove(input_);
                 return input_;
@@ -192,10 +204,12 @@ bool applies(const Case& c) {
     // A delimited point file has no header line: there is no key to be of another item, no header to stand
     // alone.
     if (c.job == JobKind::PointComma && c.fault == Fault::OtherItem) return false;
-    // Coordinates in fixed columns: the point records and the link vertices of line files (the delimited
-    // point columns pass as they stand; the area job's polygons come first from the library's own reader,
-    // so its area-structure loader is tried without them, in AreaJobRunTest).
-    if (c.fault == Fault::CorruptCoordinate) return c.job == JobKind::PointFixed || c.job == JobKind::Line;
+    // Coordinates in fixed columns: the point records and the link vertices of line and area files (the
+    // delimited point columns pass as they stand; the area job's polygons come first from the library's
+    // own reader, so its area-structure loader is tried without them, in AreaJobRunTest).
+    if (c.fault == Fault::CorruptCoordinate)
+        return c.job == JobKind::PointFixed || c.job == JobKind::Line || c.job == JobKind::Area;
+    if (c.fault == Fault::CorruptAreaReference) return c.job == JobKind::Area;
     // Only fixed-column point files are told from delimited ones by their first record; only delimited
     // point files read an item layout file.
     if (c.fault == Fault::SeparatorInFixedRecord) return c.job == JobKind::PointFixed;
@@ -242,7 +256,8 @@ std::vector<Case> everyCase() {
     for (JobKind j : {JobKind::PointFixed, JobKind::PointComma, JobKind::Line, JobKind::Table, JobKind::Mesh, JobKind::Area})
         for (Fault f : {Fault::NotShiftJis, Fault::OtherItem, Fault::NoCatalogueRows, Fault::NoCatalogueLine,
                         Fault::CutShort, Fault::HeaderOnly,
-                        Fault::NamedPipe, Fault::NoLineEnds, Fault::CorruptCoordinate, Fault::Missing, Fault::Empty,
+                        Fault::NamedPipe, Fault::NoLineEnds, Fault::CorruptCoordinate, Fault::CorruptAreaReference,
+                        Fault::Missing, Fault::Empty,
                         Fault::SeparatorInFixedRecord, Fault::NoItemLayoutFile, Fault::Utf8TextThatIsCp932Too,
                         Fault::CutInsideTheLastX})
             if (applies({j, f})) cases.push_back({j, f});

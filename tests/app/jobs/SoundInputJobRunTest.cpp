@@ -32,6 +32,7 @@ enum class Variant {
     EndOfFileMarksOnTheLastTwoLines,
     EndOfFileMarkLineInTheMiddle,
     LastRecordTrimmedWithoutLineEnd,
+    TabAfterAFullContinuationLine,
 };
 
 const char* name(Variant v) {
@@ -50,6 +51,7 @@ const char* name(Variant v) {
         case Variant::EndOfFileMarksOnTheLastTwoLines: return "EndOfFileMarksOnTheLastTwoLines";
         case Variant::EndOfFileMarkLineInTheMiddle: return "EndOfFileMarkLineInTheMiddle";
         case Variant::LastRecordTrimmedWithoutLineEnd: return "LastRecordTrimmedWithoutLineEnd";
+        case Variant::TabAfterAFullContinuationLine: return "TabAfterAFullContinuationLine";
     }
     return "?";
 }
@@ -183,14 +185,15 @@ protected:
                 writeBytes(input_, joined(padded));
                 return;
             }
-            case Variant::BlankAfterAFullContinuationLine: {
+            case Variant::BlankAfterAFullContinuationLine:
+            case Variant::TabAfterAFullContinuationLine: {
                 // Five vertices (80 bytes) on a line that is no record line.
                 std::vector<std::string> padded = lines;
                 const auto full = std::find_if(padded.begin(), padded.end(), [](const std::string& l) {
                     return l.size() == 80 && !std::isalpha(static_cast<unsigned char>(l[0]));
                 });
                 ASSERT_NE(full, padded.end()) << "the sound input has no full continuation line";
-                *full += ' ';
+                *full += variant == Variant::TabAfterAFullContinuationLine ? '\t' : ' ';
                 writeBytes(input_, joined(padded));
                 return;
             }
@@ -284,9 +287,8 @@ bool applies(const Case& c) {
         // Padded lines are a variant of the area files' fixed columns, where entries of continuation lines
         // are counted per line.
         case Variant::BlanksAfterEveryLine:
-        case Variant::BlankAfterAFullContinuationLine: return c.job == JobKind::Area;
-        // The area job's polygons are read by the library, whose reader has tests of its own.
-        case Variant::TabAfterEveryLine: return c.job != JobKind::Area;
+        case Variant::BlankAfterAFullContinuationLine:
+        case Variant::TabAfterAFullContinuationLine: return c.job == JobKind::Area;
         // Point records whose coordinates are missing are logged and skipped; other records have no such rule.
         case Variant::LastRecordTrimmedWithoutLineEnd: return c.job == JobKind::PointFixed || c.job == JobKind::PointComma;
         default: return true;
@@ -335,6 +337,7 @@ std::vector<Case> everyCase() {
                           Variant::EndOfFileMarkOnItsOwnLine, Variant::EndOfFileMarkAfterTheLastLine,
                           Variant::NamesThatReadAsUtf8Too, Variant::NamesThatTellNoCoding,
                           Variant::TabAfterEveryLine, Variant::TabAfterTrimmedLines,
+                          Variant::TabAfterAFullContinuationLine,
                           Variant::EndOfFileMarksOnTheLastTwoLines,
                           Variant::EndOfFileMarkLineInTheMiddle, Variant::LastRecordTrimmedWithoutLineEnd})
             if (applies({j, v})) cases.push_back({j, v});

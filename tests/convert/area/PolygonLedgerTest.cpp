@@ -54,6 +54,9 @@ TEST_F(PolygonLedgerTest, CursorCases) {
         {"boundary row: codes from the attribute number, no columns taken", 8, {},
          {daRecord(13101, 1, padded("東京都", 16) + std::string(32, ' ') + padded("千代田区", 16))},
          {"DA |13101|1|13|101|東京都|NULL|NULL|千代田区"}},
+        {"ideographic spaces after a text are padding, those inside it stay", 8, {},
+         {daRecord(1101, 1, "北海道　　　　　" + padded("石狩　支庁　", 16) + padded("　", 16) + "札幌市　　　　　")},
+         {"DA |1101|1|1|101|北海道|石狩　支庁|NULL|札幌市"}},
         {"a repeated attribute number keeps the first record", 3, {{"種別", "Integer", 2}},
          {daRecord(1, 1, " 7"), daRecord(1, 1, " 8"), daRecord(2, 1, " 9")}, {"DA |1|1|7", "DA |2|1|9"}},
     };

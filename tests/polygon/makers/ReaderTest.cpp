@@ -171,14 +171,14 @@ TEST(AreaReader, AreasAndLedgersFromDifferentFilesNeverMeet) {
 
 namespace {
 
-// The file's lines, each with `blanks` added where `pad` says so (by line index and line).
-std::string padded(const std::string& text, const std::function<int(std::size_t, const std::string&)>& pad) {
+// The file's lines, each followed by what `pad` gives for it (by line index and line).
+std::string padded(const std::string& text, const std::function<std::string(std::size_t, const std::string&)>& pad) {
     std::string out;
     std::size_t index = 0;
     for (std::size_t at = 0; at < text.size(); ++index) {
         const std::size_t end = text.find("\r\n", at);
         const std::string line = text.substr(at, end - at);
-        out += line + std::string(static_cast<std::size_t>(pad(index, line)), ' ') + "\r\n";
+        out += line + pad(index, line) + "\r\n";
         at = end + 2;
     }
     return out;
@@ -210,9 +210,10 @@ void expect_same_reading(const KsPolygonMaker& a, const KsPolygonMaker& b, const
 
 }  // namespace
 
-// Lines with blanks after their last field (every line, or one full continuation line) read as the same
-// links and areas: the blanks after a continuation line's entries are no part of the next entry.
-TEST(AreaReader, BlanksAfterTheLastFieldChangeNothing) {
+// Lines with blanks or tabs after their last field (every line, or one full continuation line) read as
+// the same links and areas: what pads a continuation line after its entries is no part of the next entry.
+// Lines made only of end marks (0x1A) are no lines of the file, wherever they stand.
+TEST(AreaReader, PaddingAndLinesOfEndMarksChangeNothing) {
     TempFolder dir("reader");
     AreaFileParts p = two_link_square();
     GenLink twelve{"533945", 3, {}};
@@ -227,20 +228,29 @@ TEST(AreaReader, BlanksAfterTheLastFieldChangeNothing) {
     ASSERT_EQ(plain.area_links.at(8)[0].size(), 6u);
 
     // A full vertex line holds 80 bytes, a full reference line 70; neither starts with a record letter.
-    const auto full_continuation = [](std::size_t width) {
-        return [width, done = false](std::size_t, const std::string& line) mutable {
+    const auto full_continuation = [](std::size_t width, std::string pad) {
+        return [width, pad, done = false](std::size_t, const std::string& line) mutable {
             const bool first = !done && line.size() == width && !std::isalpha(static_cast<unsigned char>(line[0]));
             done = done || first;
-            return first ? 1 : 0;
+            return first ? pad : std::string();
         };
     };
+    const auto every_line = [](std::string pad) { return [pad](std::size_t, const std::string&) { return pad; }; };
     const struct {
         const char* what;
-        std::function<int(std::size_t, const std::string&)> pad;
+        std::function<std::string(std::size_t, const std::string&)> pad;
     } variants[] = {
-        {"20 blanks on every line", [](std::size_t, const std::string&) { return 20; }},
-        {"one blank after a full vertex line", full_continuation(80)},
-        {"one blank after a full reference line", full_continuation(70)},
+        {"20 blanks on every line", every_line(std::string(20, ' '))},
+        {"a tab on every line", every_line("\t")},
+        {"tabs and blanks on every line", every_line(" \t  \t")},
+        {"one blank after a full vertex line", full_continuation(80, " ")},
+        {"one blank after a full reference line", full_continuation(70, " ")},
+        {"a tab after a full vertex line", full_continuation(80, "\t")},
+        {"a tab after a full reference line", full_continuation(70, "\t")},
+        {"a line of end marks after every line", every_line("\r\n\x1A\x1A")},
+        {"a line of one end mark after the counts", [](std::size_t i, const std::string&) {
+             return i == 1 ? std::string("\r\n\x1A") : std::string();
+         }},
     };
     for (const auto& v : variants) {
         const std::string changed = padded(text, v.pad);
@@ -250,6 +260,46 @@ TEST(AreaReader, BlanksAfterTheLastFieldChangeNothing) {
         EXPECT_TRUE(maker.open(dir.file("padded.txt"))) << v.what;
         expect_same_reading(plain, maker, v.what);
     }
+}
+
+// A resort ledger record goes on in a second line whose fields (地区名 at 77, 面積 at 127 of the joined
+// text) start at that line's own column 1, whatever pads or shortens the first line (76 bytes by layout).
+TEST(AreaReader, ResortLedgerSecondLineStartsAtItsOwnFirstColumn) {
+    TempFolder dir("reader");
+    const std::string concept_name = "ABC" + std::string(47, ' ');
+    // Kind, attribute number 701, 2 lines, prefecture 13, designated 2000-01-01, 構想名.
+    const std::string first = "DA        701  2" + std::string("1320000101") + concept_name;
+    ASSERT_EQ(first.size(), 76u);
+    const std::string district = velmora::text::toCp932("第一地区");
+    const std::string second = district + std::string(50 - district.size(), ' ') + "  12";
+    const std::string trimmed = first.substr(0, first.find_last_not_of(' ') + 1);
+    const struct {
+        const char* what;
+        std::string first;
+    } cases[] = {
+        {"76 bytes", first},
+        {"padded to 80 bytes", first + "    "},
+        {"padded with a tab", first + "\t"},
+        {"trimmed after its last text", trimmed},
+        {"trimmed with a tab after it", trimmed + "\t"},
+    };
+    for (const auto& c : cases) {
+        AreaFileParts p = two_link_square();
+        p.code = "A07-07A";
+        p.areas = {GenArea{45, 701, {fwd(1), fwd(2)}}};
+        p.ledgers = {c.first, second};
+        KsPolygonMaker maker(*find_layer_record(7), nullptr, nullptr);
+        maker.open(write_area_file(dir, "resort.txt", p));
+        const std::string& record = maker.attr_records.at(701);
+        EXPECT_EQ(record.substr(76), second) << c.what;
+        EXPECT_EQ(record.substr(0, 29), first.substr(0, 29)) << c.what;
+    }
+    // Other items join their lines as they stand.
+    AreaFileParts p = two_link_square();
+    p.ledgers = {"DA          7  2" + std::string("1") + "\t", "second"};
+    KsPolygonMaker maker(rural_layer(), nullptr, nullptr);
+    maker.open(write_area_file(dir, "rural.txt", p));
+    EXPECT_EQ(maker.attr_records.at(7), "DA          7  21\tsecond");
 }
 
 namespace {
@@ -276,6 +326,16 @@ std::vector<FailureCase> failure_cases(const TempFolder& dir) {
                                       "行目のレコードが途中で切れています（長さ" + std::to_string(length) +
                                       "、項目の配置は" + std::to_string(layout_end) + "桁目まで）。");
     };
+    // A field that holds no number fails the file, naming the line it stands on and its first column.
+    auto not_a_number = [&](const std::string& path, int line, int column, const std::string& value) {
+        return velmora::text::toCp932("入力ファイル " + path + " の " + std::to_string(line) + "行目の" +
+                                      std::to_string(column) + "桁目からの値「" + value + "」が数値ではありません。");
+    };
+    AreaFileParts seven = two_link_square();
+    seven.links.push_back(GenLink{"533945", 3, {}});
+    for (int i = 0; i < 7; ++i) seven.links.back().xy.push_back({100.0 + i, 300.0 + i});
+    std::string seven_text = area_file_text(seven);
+    seven_text.replace(seven_text.find("     106     306"), 16, "     1O6     306");
     // The ledger, the file's last line, padded with blanks to n bytes.
     auto ledger_line_of = [&](std::size_t n) {
         const std::size_t begin = good.rfind("DA ");
@@ -308,6 +368,20 @@ std::vector<FailureCase> failure_cases(const TempFolder& dir) {
         {"link line without its vertex count",
          replaced("L  533945     1533945     1     1 0          ", "L  533945     1533945     1"), cut_short(4, 33, 51)},
         {"ledger line without its line count", replaced("DA          7", "DA   7"), cut_short(10, 10, 16)},
+        // A garbled byte in a number (a letter O for a zero, "4A55167"): not read as the digits before it.
+        {"garbled vertex", replaced("     100     100     100     200", "     1A0     100     100     200"),
+         not_a_number(dir.file("f.txt"), 5, 1, "1A0")},
+        {"garbled vertex on a second vertex line", seven_text, not_a_number(dir.file("f.txt"), 10, 17, "1O6")},
+        {"sign without digits", replaced("     100     100     100     200", "     100       -     100     200"),
+         not_a_number(dir.file("f.txt"), 5, 9, "-")},
+        {"garbled link number of a reference", replaced("533945     1 0533945     2 0", "533945     1 0533945    2O 0"),
+         not_a_number(dir.file("f.txt"), 9, 21, "2O")},
+        {"garbled code of a reference", replaced("533945     1 0533945     2 0", "533945     1 O533945     2 0"),
+         not_a_number(dir.file("f.txt"), 9, 13, "O")},
+        {"garbled attribute number of a ledger", replaced("DA          7", "DA         x7"),
+         not_a_number(dir.file("f.txt"), 10, 4, "x7")},
+        {"garbled byte of no text", replaced("DA          7", "DA         \xFF" "7"),
+         not_a_number(dir.file("f.txt"), 10, 4, "?7")},
         {"file cut after its first link", good.substr(0, good.find("\r\nL", good.find("\r\nL") + 1) + 2),
          "Invalid layer code. KsPolygonMaker::read_link()"},
     };

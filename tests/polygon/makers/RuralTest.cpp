@@ -18,9 +18,9 @@ struct Nested {
     std::map<int, std::string> records;
 };
 
-Nested nest(const AreaFileParts& parts, std::vector<std::string>* log = nullptr) {
+Nested nest(const AreaFileParts& parts, std::vector<std::string>* log = nullptr, const char* meshes = "") {
     TempFolder dir("rural");
-    KsPolygonMakerRural maker(*find_layer_record(4), "", log);
+    KsPolygonMakerRural maker(*find_layer_record(4), meshes, log);
     maker.open(write_area_file(dir, "a.txt", parts));
     Nested n;
     maker.build(&n.stats);
@@ -189,4 +189,44 @@ TEST(RuralValidity, HolesCrossingEachOtherLeaveTheAreaOut) {
     EXPECT_TRUE(n.records.empty());
     EXPECT_EQ(utf8(log), (std::vector<std::string>{"[000010]ポリゴンの境界線が交差しています。",
                                                    std::string("[000010]") + kNotSaved}));
+}
+
+namespace {
+
+// Mesh 533945 spans x 139.625-139.75 and y 35.6667-35.75 degrees; 533946 lies east of it.
+const double kMeshX = 139.625 * 36000, kMeshY = (35.0 + 2.0 / 3.0) * 36000;
+
+}  // namespace
+
+// By meshes, an area outside the selection is still the hole it is in the whole file; it is never written
+// itself, nor does a designated area outside the selection take holes.
+TEST(RuralMeshSelection, AreasOutsideTheSelectionStillServeAsHoles) {
+    AreaFileParts p;
+    p.links = {square_link("533945", 1, kMeshX + 100, kMeshY + 100, 8000),     // designated, from 533945 into 533946
+               square_link("533946", 2, kMeshX + 5000, kMeshY + 200, 200),     // its hole, in 533946 only
+               square_link("533946", 3, kMeshX + 5000, kMeshY + 1000, 300),    // another hole, in 533946 only
+               square_link("533947", 4, kMeshX + 20000, kMeshY + 100, 3000),   // designated, outside the selection
+               square_link("533947", 5, kMeshX + 20500, kMeshY + 500, 200),    // its hole
+               square_link("533947", 6, kMeshX + 30000, kMeshY + 100, 200)};   // an other area, alone
+    p.areas = {GenArea{1, 10, {fwd(1, "533945")}}, GenArea{2, 20, {fwd(2, "533946")}},
+               GenArea{3, 21, {fwd(3, "533946")}}, GenArea{4, 30, {fwd(4, "533947")}},
+               GenArea{5, 40, {fwd(5, "533947")}}, GenArea{6, 50, {fwd(6, "533947")}}};
+    p.ledgers = {rural_ledger(10, 1), rural_ledger(20, 2), rural_ledger(21, 2),
+                 rural_ledger(30, 1), rural_ledger(40, 2), rural_ledger(50, 2)};
+    std::vector<std::string> log;
+    const Nested by_mesh = nest(p, &log, "533945");
+    const Nested whole = nest(p);
+
+    ASSERT_EQ(by_mesh.polygons.size(), 1u);
+    EXPECT_EQ(by_mesh.records.size(), 1u);
+    EXPECT_EQ(by_mesh.records.count(10), 1u);
+    ASSERT_EQ(by_mesh.polygons[0].rings.size(), 3u);
+    ASSERT_EQ(whole.records.begin()->first, 10);
+    // The same polygon as from the whole file.
+    ASSERT_EQ(whole.polygons[0].rings.size(), 3u);
+    for (std::size_t r = 0; r < 3; ++r) EXPECT_EQ(by_mesh.polygons[0].rings[r].points, whole.polygons[0].rings[r].points);
+    EXPECT_EQ(by_mesh.stats.total, 1);
+    EXPECT_EQ(by_mesh.stats.made, 1);
+    EXPECT_EQ(by_mesh.stats.rural_records, 1);
+    EXPECT_TRUE(log.empty());
 }

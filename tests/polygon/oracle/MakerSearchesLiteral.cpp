@@ -36,8 +36,7 @@ void KsPolygonMaker::apply_mesh_selection() {
             selected_attrs.insert(it->first);
             ++it;
         } else {
-            area_serials.erase(it->first);
-            it = area_links.erase(it);
+            it = leave_out_of_selection(it);
         }
     }
 }
