@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "polygon/core/PolygonCleaner.h"
+#include "polygon/core/clean/PolygonCleaner.h"
 
 namespace {
 

@@ -29,10 +29,10 @@
 #include <string>
 #include <vector>
 
-#include "polygon/core/KsPolygonMaker.h"
-#include "polygon/core/KsPolygonMakerBasinFactory.h"
-#include "polygon/core/TextUtil.h"
-#include "polygon/core/ThreadCount.h"
+#include "polygon/core/base/TextUtil.h"
+#include "polygon/core/base/ThreadCount.h"
+#include "polygon/core/make/KsPolygonMaker.h"
+#include "polygon/core/make/KsPolygonMakerBasinFactory.h"
 #include "tests/polygon/support/AreaFixture.h"
 #include "tests/tools/gen/AreaFileGen.h"
 #include "tests/tools/gen/BasinFileGen.h"

@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "polygon/core/JobUiHeadless.h"
-#include "polygon/core/PolygonJob.h"
+#include "polygon/core/job/JobUiHeadless.h"
+#include "polygon/core/job/PolygonJob.h"
 #include "polygon/lib/QtJobUi.h"
 
 namespace ostrand {

@@ -7,7 +7,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "polygon/core/JobUi.h"
+#include "polygon/core/job/JobUi.h"
 #include "polygon/lib/CProcessingDlg.h"
 
 namespace ostrand {

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "polygon/core/DataItems.h"
-#include "polygon/core/KsPolygonMaker.h"
-#include "polygon/core/KsPolygonMakerBasinFactory.h"
+#include "polygon/core/base/DataItems.h"
+#include "polygon/core/make/KsPolygonMaker.h"
+#include "polygon/core/make/KsPolygonMakerBasinFactory.h"
 #include "tests/fuzz/FuzzInput.h"
 
 using namespace ostrand;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/text/Cp932.h"
-#include "polygon/core/KsPolygonMakerBasin.h"
+#include "polygon/core/make/KsPolygonMakerBasin.h"
 #include "tests/tools/gen/BasinFileGen.h"
 
 namespace basintest {

@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "polygon/core/JobUiHeadless.h"
-#include "polygon/core/PolygonJob.h"
+#include "polygon/core/job/JobUiHeadless.h"
+#include "polygon/core/job/PolygonJob.h"
 #include "tests/polygon/basin/BasinFixture.h"
 #include "tests/polygon/support/TempFolder.h"
 

@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "polygon/core/TextUtil.h"
+#include "polygon/core/base/TextUtil.h"
 #include "tests/polygon/basin/BasinFixture.h"
 #include "tests/polygon/support/AreaFixture.h"
 

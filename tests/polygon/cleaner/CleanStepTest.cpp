@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/text/Cp932.h"
-#include "polygon/core/KsPolygonMaker.h"
+#include "polygon/core/make/KsPolygonMaker.h"
 #include "tests/polygon/cleaner/CleanerTestSupport.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <random>
 #include <vector>
 
-#include "polygon/core/CleanerPointLocator.h"
-#include "polygon/core/CleanerRing.h"
-#include "polygon/core/CleanerSegmentIndex.h"
-#include "polygon/core/PolygonCleaner.h"
+#include "polygon/core/clean/CleanerPointLocator.h"
+#include "polygon/core/clean/CleanerRing.h"
+#include "polygon/core/clean/CleanerSegmentIndex.h"
+#include "polygon/core/clean/PolygonCleaner.h"
 #include "tests/polygon/cleaner/CleanerTestSupport.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "polygon/core/Geometry.h"
+#include "polygon/core/geometry/Geometry.h"
 
 namespace cleaner_test {
 

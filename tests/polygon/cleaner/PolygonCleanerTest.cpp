@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "polygon/core/PolygonCleaner.h"
+#include "polygon/core/clean/PolygonCleaner.h"
 #include "tests/polygon/cleaner/CleanerTestSupport.h"
 
 namespace {

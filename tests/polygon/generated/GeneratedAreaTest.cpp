@@ -6,7 +6,7 @@
 #include <regex>
 
 #include "platform/text/Cp932.h"
-#include "polygon/core/KsPolygonMaker.h"
+#include "polygon/core/make/KsPolygonMaker.h"
 #include "tests/polygon/support/TempFolder.h"
 #include "tests/tools/gen/AreaFileGen.h"
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "polygon/core/KsPolygonMaker.h"
-#include "polygon/core/KsPolygonMakerBasinFactory.h"
+#include "polygon/core/make/KsPolygonMaker.h"
+#include "polygon/core/make/KsPolygonMakerBasinFactory.h"
 #include "tests/polygon/support/TempFolder.h"
 #include "tests/tools/gen/AreaFileGen.h"
 #include "tests/tools/gen/BasinFileGen.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "polygon/core/ExactOrientation.h"
-#include "polygon/core/PolygonValidity.h"
-#include "polygon/core/ShpData.h"
-#include "polygon/core/SimpleRings.h"
+#include "polygon/core/check/PolygonValidity.h"
+#include "polygon/core/geometry/ExactOrientation.h"
+#include "polygon/core/write/ShpData.h"
+#include "polygon/core/write/SimpleRings.h"
 #include "tests/polygon/support/TempFolder.h"
 
 using namespace ostrand;

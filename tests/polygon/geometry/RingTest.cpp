@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "polygon/core/Geometry.h"
+#include "polygon/core/geometry/Geometry.h"
 
 using namespace ostrand;
 

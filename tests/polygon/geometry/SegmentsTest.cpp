@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "polygon/core/Geometry.h"
+#include "polygon/core/geometry/Geometry.h"
 
 using namespace ostrand;
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "polygon/core/SimpleRings.h"
+#include "polygon/core/write/SimpleRings.h"
 
 using namespace ostrand;
 

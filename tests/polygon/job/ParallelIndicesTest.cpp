@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "polygon/core/ParallelIndices.h"
+#include "polygon/core/base/ParallelIndices.h"
 
 using ostrand::for_each_index_in_parallel;
 using ostrand::for_each_index_on_threads;

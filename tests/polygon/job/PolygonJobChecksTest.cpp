@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "polygon/core/PolygonJob.h"
+#include "polygon/core/job/PolygonJob.h"
 #include "tests/polygon/job/JobFiles.h"
 #include "tests/polygon/job/RecordingJobUi.h"
 

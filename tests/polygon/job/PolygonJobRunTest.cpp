@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
-#include "polygon/core/PolygonJob.h"
-#include "polygon/core/TextUtil.h"
+#include "polygon/core/base/TextUtil.h"
+#include "polygon/core/job/PolygonJob.h"
 #include "tests/polygon/job/JobFiles.h"
-#include "tests/polygon/support/AreaFixture.h"
 #include "tests/polygon/job/RecordingJobUi.h"
+#include "tests/polygon/support/AreaFixture.h"
 
 namespace {
 

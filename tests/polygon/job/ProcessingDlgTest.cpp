@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "platform/ui/TestApplication.h"
-#include "polygon/core/PolygonJob.h"
+#include "polygon/core/job/PolygonJob.h"
 #include "polygon/lib/OstrandExports.h"
 #include "polygon/lib/QtJobUi.h"
 #include "tests/polygon/job/JobFiles.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "polygon/core/JobUiHeadless.h"
+#include "polygon/core/job/JobUiHeadless.h"
 
 namespace polygontest {
 

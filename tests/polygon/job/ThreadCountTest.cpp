@@ -11,8 +11,8 @@
 #include <string>
 #include <thread>
 
-#include "polygon/core/ParallelIndices.h"
-#include "polygon/core/ThreadCount.h"
+#include "polygon/core/base/ParallelIndices.h"
+#include "polygon/core/base/ThreadCount.h"
 #include "tests/polygon/support/TempFolder.h"
 
 namespace fs = std::filesystem;

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "platform/text/Cp932.h"
-#include "polygon/core/KsPolygonMaker.h"
+#include "polygon/core/make/KsPolygonMaker.h"
 #include "tests/polygon/support/AreaFixture.h"
 
 using namespace ostrand;

@@ -9,7 +9,7 @@
 
 #include "platform/text/Cp932.h"
 #include "platform/text/LineReader.h"
-#include "polygon/core/KsPolygonMaker.h"
+#include "polygon/core/make/KsPolygonMaker.h"
 #include "tests/polygon/support/AreaFixture.h"
 
 using namespace ostrand;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/text/Cp932.h"
-#include "polygon/core/KsPolygonMaker.h"
+#include "polygon/core/make/KsPolygonMaker.h"
 #include "tests/polygon/support/AreaFixture.h"
 
 using namespace ostrand;

@@ -4,7 +4,7 @@
 
 #include "platform/text/Cp932.h"
 
-#include "polygon/core/KsPolygonMaker.h"
+#include "polygon/core/make/KsPolygonMaker.h"
 #include "tests/polygon/support/AreaFixture.h"
 
 using namespace ostrand;

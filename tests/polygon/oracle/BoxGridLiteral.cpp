@@ -1,7 +1,7 @@
 // Literal form of BoxGrid: every box tested, in order.
-#include "polygon/core/BoxGrid.h"
+#include "polygon/core/clean/BoxGrid.h"
 
-#include "polygon/core/CleanerSegmentIndex.h"
+#include "polygon/core/clean/CleanerSegmentIndex.h"
 
 namespace ostrand {
 

@@ -1,5 +1,5 @@
 // Literal forms of the cleaner's pairs: every later ring, every pair of segments.
-#include "polygon/core/CleanerPairs.h"
+#include "polygon/core/clean/CleanerPairs.h"
 
 namespace ostrand {
 

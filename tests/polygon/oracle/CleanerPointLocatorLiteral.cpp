@@ -1,5 +1,5 @@
 // Literal form of CleanerPointLocator: the whole ring walked for every point.
-#include "polygon/core/CleanerPointLocator.h"
+#include "polygon/core/clean/CleanerPointLocator.h"
 
 namespace ostrand {
 

@@ -1,6 +1,6 @@
 // Literal form of the cut of a cleaner ring into loops: the first loop found is cut off and split again,
 // then the rest of the ring, each by recursion.
-#include "polygon/core/CleanerRing.h"
+#include "polygon/core/clean/CleanerRing.h"
 
 namespace ostrand {
 

@@ -1,5 +1,5 @@
 // Literal form of CleanerSegmentIndex: every segment box tested, in segment order.
-#include "polygon/core/CleanerSegmentIndex.h"
+#include "polygon/core/clean/CleanerSegmentIndex.h"
 
 namespace ostrand {
 

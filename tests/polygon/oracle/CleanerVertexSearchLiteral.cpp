@@ -1,5 +1,5 @@
 // Literal forms of the cleaner's searches for equal vertices: every pair of points compared.
-#include "polygon/core/CleanerVertexSearch.h"
+#include "polygon/core/clean/CleanerVertexSearch.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "polygon/core/KsPolygonMaker.h"
-#include "polygon/core/MakerSearches.h"
+#include "polygon/core/make/KsPolygonMaker.h"
+#include "polygon/core/make/MakerSearches.h"
 
 namespace ostrand {
 

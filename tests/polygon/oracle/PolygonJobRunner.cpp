@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "polygon/core/JobUiHeadless.h"
-#include "polygon/core/PolygonJob.h"
-#include "polygon/core/TextUtil.h"
+#include "polygon/core/base/TextUtil.h"
+#include "polygon/core/job/JobUiHeadless.h"
+#include "polygon/core/job/PolygonJob.h"
 
 int main(int argc, char** argv) {
     if (argc != 7) {

@@ -12,15 +12,15 @@
 #include <random>
 #include <vector>
 
-#include "polygon/core/BoxGrid.h"
-#include "polygon/core/CleanerPairs.h"
-#include "polygon/core/CleanerPointLocator.h"
-#include "polygon/core/CleanerRing.h"
-#include "polygon/core/CleanerSegmentIndex.h"
-#include "polygon/core/CleanerVertexSearch.h"
-#include "polygon/core/Geometry.h"
-#include "polygon/core/MakerSearches.h"
-#include "polygon/core/SimpleRings.h"
+#include "polygon/core/clean/BoxGrid.h"
+#include "polygon/core/clean/CleanerPairs.h"
+#include "polygon/core/clean/CleanerPointLocator.h"
+#include "polygon/core/clean/CleanerRing.h"
+#include "polygon/core/clean/CleanerSegmentIndex.h"
+#include "polygon/core/clean/CleanerVertexSearch.h"
+#include "polygon/core/geometry/Geometry.h"
+#include "polygon/core/make/MakerSearches.h"
+#include "polygon/core/write/SimpleRings.h"
 
 using namespace ostrand;
 

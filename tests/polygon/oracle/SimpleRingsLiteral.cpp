@@ -1,6 +1,6 @@
 // Literal form of the writer's cut of rings into simple loops: every vertex looked for along the whole
 // path walked so far.
-#include "polygon/core/SimpleRings.h"
+#include "polygon/core/write/SimpleRings.h"
 
 namespace ostrand {
 

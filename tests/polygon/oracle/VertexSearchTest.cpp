@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "polygon/core/CleanerVertexSearch.h"
+#include "polygon/core/clean/CleanerVertexSearch.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/text/Cp932.h"
-#include "polygon/core/DataItems.h"
+#include "polygon/core/base/DataItems.h"
 
 using namespace ostrand;
 using velmora::text::fromCp932;

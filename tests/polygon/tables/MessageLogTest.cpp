@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/text/Cp932.h"
-#include "polygon/core/DataItems.h"
-#include "polygon/core/MessageLog.h"
+#include "polygon/core/base/DataItems.h"
+#include "polygon/core/base/MessageLog.h"
 
 using namespace ostrand;
 using velmora::text::fromCp932;

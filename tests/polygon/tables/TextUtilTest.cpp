@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/text/Cp932.h"
-#include "polygon/core/TextUtil.h"
+#include "polygon/core/base/TextUtil.h"
 
 using namespace ostrand;
 

@@ -5,8 +5,8 @@
 #include <map>
 
 #include "platform/text/Cp932.h"
-#include "polygon/core/DbfHeader.h"
-#include "polygon/core/TextUtil.h"
+#include "polygon/core/base/TextUtil.h"
+#include "polygon/core/write/DbfHeader.h"
 #include "tests/polygon/support/FileSizeLimit.h"
 #include "tests/polygon/support/TempFolder.h"
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "polygon/core/OutputFiles.h"
-#include "polygon/core/ShpData.h"
-#include "polygon/core/TextUtil.h"
+#include "polygon/core/base/TextUtil.h"
+#include "polygon/core/write/OutputFiles.h"
+#include "polygon/core/write/ShpData.h"
 #include "tests/polygon/support/FileSizeLimit.h"
 #include "tests/polygon/support/TempFolder.h"
 

@@ -1,0 +1,49 @@
+#pragma once
+// The fixed-column fields of an area file's records, cut from the lines an AreaLineSource gives (a field
+// beyond the end of its line fails the file as AreaLineSource::field says). Every number of a record is
+// read here: a blank field reads as 0, as it always has; a field that holds anything but a number with
+// blanks (or tabs) around it fails the file naming its line (AreaLineSource::not_a_number), since read as
+// far as its digits go (a garbled "4A55167" as 4) it would move a vertex or change a reference in silence.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "polygon/core/read/AreaLineSource.h"
+
+namespace ostrand {
+
+// Entries of continuation lines: vertices (x and y of 8 columns each) of a link, references (mesh code 6,
+// signed link number 6, code 2) of an area.
+inline constexpr std::size_t kVertexWidth = 16, kReferenceWidth = 14;
+
+// A whole number field; the value saturates at +-kIntegerLimit (TextUtil.h).
+long long number_field(const AreaLineSource& in, std::string_view s, std::size_t pos, std::size_t len);
+
+// A count or number field, clamped into int (counts are 8 digits at most, so only garbage is clamped).
+int int_field(const AreaLineSource& in, std::string_view s, std::size_t pos, std::size_t len);
+
+// The attribute number of 10 columns at pos. One beyond 32 bits fails the file with the text
+// "Invalid attribute number. <reader>()".
+int attr_no_field(const AreaLineSource& in, std::string_view s, std::size_t pos, const char* reader);
+
+// A coordinate of 8 columns in degrees. The columns nearly always hold blanks and digits, whose value the
+// digits give exactly; a decimal number is read as atof reads it.
+double coordinate_field(const AreaLineSource& in, std::string_view s, std::size_t pos);
+
+// One area-ledger ("DA") record: its first line and the further lines its line count gives, joined
+// without separator; `lines` the lines it took (at least 1). Where first_line_width is given, the first
+// line of a record of several lines is made that long before the next is joined, so that the next line's
+// fields begin at its own column 1 whatever the padding: bytes beyond are padding and go, a shorter line
+// is filled with blanks. Failures name the reader: "Unexpected EOF. <reader>()", "Invalid layer code.
+// <reader>()", "Invalid attribute number. <reader>()".
+struct LedgerRecord {
+    std::string text;
+    int attr_no = 0;
+    int lines = 1;
+};
+LedgerRecord read_ledger_record(AreaLineSource& in, const char* reader, std::size_t first_line_width = 0);
+
+// Continuation lines of a record with n entries, five per line; none for n <= 0.
+int continuation_lines(int n);
+
+}  // namespace ostrand

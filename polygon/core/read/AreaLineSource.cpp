@@ -1,0 +1,114 @@
+#include "polygon/core/read/AreaLineSource.h"
+
+#include <filesystem>
+
+#include "platform/errors/RunTimeError.h"
+#include "platform/text/Cp932.h"
+
+namespace ostrand {
+
+namespace {
+
+const char* const kOpenFailure = "File open failure. KsPolygonMaker::open()";
+const char* const kLineTooLong = "Line too long. KsPolygonMaker::open()";
+
+bool only_end_marks(const std::string& line) { return line.find_first_not_of('\x1A') == std::string::npos; }
+
+}  // namespace
+
+AreaLineSource::AreaLineSource(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw std::string(kOpenFailure);
+    try {
+        reader_.open(path);
+    } catch (const velmora::RunTimeError&) {
+        throw std::string(kOpenFailure);
+    }
+}
+
+// A read error ends the source like the end of the file does.
+bool AreaLineSource::next(std::string& line, std::size_t limit) {
+    try {
+        while (reader_.next(line, limit))
+            if (line.empty() || line[0] != '\x1A' || line.size() > limit || !only_end_marks(line)) return true;
+        return false;
+    } catch (const velmora::RunTimeError&) {
+        return false;
+    }
+}
+
+std::string_view AreaLineSource::read_limited() {
+    if (failed_ || !next(limited_, kLimit) || limited_.size() > kLimit) {
+        failed_ = true;
+        limited_.clear();
+    }
+    return limited_;
+}
+
+std::string_view AreaLineSource::read_entries(int n, std::size_t width) {
+    joined_.clear();
+    segments_.clear();
+    for (int left = n; left > 0; left -= 5) {
+        const std::string_view line = read_limited();
+        const std::size_t entries = static_cast<std::size_t>(left < 5 ? left : 5) * width;
+        std::size_t end = line.size();
+        while (end > entries && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
+        segments_.push_back({joined_.size(), reader_.lineNumber()});
+        joined_.append(line.data(), end);
+    }
+    return joined_;
+}
+
+bool AreaLineSource::read_whole(std::string& line) {
+    if (failed_ || !next(line, kLongestLine)) {
+        failed_ = true;
+        line.clear();
+        return false;
+    }
+    if (line.size() > kLongestLine) throw std::string(kLineTooLong);
+    return true;
+}
+
+void AreaLineSource::skip_lines(long n) {
+    std::string line;
+    for (long i = 0; i < n && !failed_; ++i) read_whole(line);
+}
+
+std::string AreaLineSource::place_text(long line) const {
+    const std::string& path = reader_.path();
+    std::string text = velmora::text::canEncodeCp932(path) ? "入力ファイル " + path + " の " : "入力ファイルの ";
+    return text + std::to_string(line) + "行目の";
+}
+
+void AreaLineSource::cut_short(std::size_t length, std::size_t layout_end) const {
+    std::string text = place_text(reader_.lineNumber()) + "レコードが途中で切れています";
+    std::string sizes;
+    if (length != std::string::npos) sizes = "長さ" + std::to_string(length);
+    if (layout_end > 0) sizes += (sizes.empty() ? "" : "、") + std::string("項目の配置は") + std::to_string(layout_end) + "桁目まで";
+    if (!sizes.empty()) text += "（" + sizes + "）";
+    throw velmora::text::toCp932(text + "。");
+}
+
+void AreaLineSource::not_a_number(std::string_view text, std::size_t pos, std::string_view value) const {
+    long line = reader_.lineNumber();
+    std::size_t column = pos;
+    if (text.data() == joined_.data() && !segments_.empty()) {
+        auto s = segments_.rbegin();
+        while (s + 1 != segments_.rend() && s->offset > pos) ++s;
+        line = s->line;
+        column = pos - s->offset;
+    }
+    // A value that is no CP932 text (a garbled byte) is shown with "?" for each byte other than printable
+    // ASCII, so that the failure text can still be shown and logged.
+    const std::size_t from = value.find_first_not_of(" \t"), to = value.find_last_not_of(" \t");
+    value = from == std::string_view::npos ? std::string_view() : value.substr(from, to + 1 - from);
+    std::string shown = velmora::text::fromCp932(value);
+    if (shown.find("\uFFFD") != std::string::npos || !velmora::text::canEncodeCp932(shown)) {
+        shown.clear();
+        for (const char c : value) shown += c >= 0x20 && c < 0x7F ? c : '?';
+    }
+    throw velmora::text::toCp932(place_text(line) + std::to_string(column + 1) + "桁目からの値「" + shown +
+                                 "」が数値ではありません。");
+}
+
+}  // namespace ostrand
