@@ -6,44 +6,21 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QImage>
-#include <QPixmap>
-#include <QScreen>
 #include <QTimer>
 #include <QWidget>
-#include <QWindow>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 
 #include "platform/ui/TestApplication.h"
 #include "tests/convert/core/TempProgramFolder.h"
+#include "tests/support/ScreenGrab.h"
 #include "viewer/frmMapMain.h"
 
 namespace velmora::testsupport {
 
 namespace fs = std::filesystem;
-
-inline bool exposed(QWidget* w) { return w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed(); }
-
-// Runs the event loop until the window is on the screen (or a while has passed).
-inline bool waitExposed(QWidget& w) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!exposed(&w) && clock.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    QCoreApplication::processEvents();
-    return exposed(&w);
-}
-
-// Saves what the X server shows of the window.
-inline void shoot(QWidget& w, const char* name) {
-    const fs::path folder = fs::path(VELMORA_SHOT_DIR);
-    fs::create_directories(folder);
-    const QPixmap shot = w.screen()->grabWindow(w.winId());
-    EXPECT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(QString::fromStdString((folder / name).string()))) << name;
-}
 
 // Once find() gives a window that is on the screen, act on it from the event loop (modal runs included).
 inline void when(std::function<QWidget*()> find, std::function<void(QWidget&)> act, int tries = 500) {
