@@ -1,14 +1,13 @@
 #include "viewer/TableCopies.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <map>
 
 #include "platform/errors/RunTimeError.h"
+#include "platform/files/AdvisoryLock.h"
 
 namespace velmora::viewer {
 
@@ -18,21 +17,6 @@ namespace {
 std::map<std::string, int>& held() {
     static std::map<std::string, int> copies;
     return copies;
-}
-
-bool lockNow(int fd) {
-    int locked;
-    do locked = ::flock(fd, LOCK_EX | LOCK_NB);
-    while (locked != 0 && errno == EINTR);
-    return locked == 0;
-}
-
-// The lock counts only on the file that still has the name: another instance may have removed it between
-// our open and our lock.
-bool stillNamed(int fd, const std::string& path) {
-    struct stat open, named;
-    return ::fstat(fd, &open) == 0 && ::stat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
-           open.st_ino == named.st_ino;
 }
 
 std::error_code lastError() { return {errno, std::generic_category()}; }
@@ -48,11 +32,11 @@ bool claimTableCopy(const std::string& path) {
             throw RunTimeError(err::PathFileAccessError, "Path/File access error: " + path + " (" +
                                                              lastError().message() + ")");
         }
-        if (!lockNow(fd)) {
+        if (!files::lockExclusiveNow(fd)) {
             ::close(fd);
             return false;
         }
-        if (stillNamed(fd, path)) {
+        if (files::stillNamed(fd, path)) {
             held()[path] = fd;
             return true;
         }
@@ -76,12 +60,12 @@ bool removeTableCopy(const std::string& path, std::error_code& ec) {
         ec = lastError();
         return false;
     }
-    if (!lockNow(fd)) {
+    if (!files::lockExclusiveNow(fd)) {
         if (errno != EWOULDBLOCK) ec = lastError();
         ::close(fd);
         return false;
     }
-    if (stillNamed(fd, path) && ::unlink(path.c_str()) != 0 && errno != ENOENT) ec = lastError();
+    if (files::stillNamed(fd, path) && ::unlink(path.c_str()) != 0 && errno != ENOENT) ec = lastError();
     ::close(fd);
     return !ec;
 }

@@ -211,7 +211,7 @@ bool finish(const Variant& v, bool written, const MapOffer& offerToMap) {
     progress::setCaption("Shapeﾌｧｲﾙ出力中・・・");
     ui::service().yield();
     if (v.selection && !written) {
-        ui::message("選択されたメッシュコードに該当するデータがありませんでした。", "ﾒｯｾｰｼﾞ", ui::Icon::Exclamation);
+        ui::message(modCommon::kNoDataOfChosenMeshes, "ﾒｯｾｰｼﾞ", ui::Icon::Exclamation);
     } else if (sd::runShapeWriterOnPair(sd::PairDeletion::Never)) {
         progress::fill();
         ui::service().yield();

@@ -94,7 +94,7 @@ bool FinishSelection(bool written, YieldAfterRun yieldAfterRun) {
 
 void FinishEmptySelection() {
     sd::closePair();
-    ui::message("選択されたメッシュコードに該当するデータがありませんでした。", "ﾒｯｾｰｼﾞ", ui::Icon::Exclamation);
+    ui::message(velmora::modCommon::kNoDataOfChosenMeshes, "ﾒｯｾｰｼﾞ", ui::Icon::Exclamation);
     sd::deletePair();
     ui::service().yield();
 }

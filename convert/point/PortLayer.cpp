@@ -5,6 +5,7 @@
 
 #include "convert/core/ConversionLog.h"
 #include "convert/core/ConversionProgress.h"
+#include "convert/core/ConversionRoutines.h"
 #include "convert/point/PointFieldBlock.h"
 #include "convert/point/PointHeader.h"
 #include "convert/point/PointNumberFit.h"
@@ -52,7 +53,7 @@ bool writePoints(const std::string& path) {
     bool written = false;
     if (!MakeShapePointFileData_ALL(path, written)) return false;
     if (!written) {
-        ui::message("選択されたメッシュコードに該当するデータがありませんでした。", "ﾒｯｾｰｼﾞ", ui::Icon::Exclamation);
+        ui::message(modCommon::kNoDataOfChosenMeshes, "ﾒｯｾｰｼﾞ", ui::Icon::Exclamation);
         return false;
     }
     return true;

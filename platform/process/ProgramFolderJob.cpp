@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/files/OutputNotes.h"
+#include "platform/process/IgnoredSignal.h"
 #include "platform/process/RunProgram.h"
 
 namespace velmora::process {
@@ -46,10 +47,7 @@ public:
         for (std::size_t i = 0; i < EndingSignals.size(); ++i) {
             // A signal ignored from the start (a job started under nohup, a SIGINT of a background job) was
             // meant not to end the job: it stays ignored, here and in the programs the job starts.
-            struct sigaction current {};
-            if (::sigaction(EndingSignals[i], nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
-                current.sa_handler == SIG_IGN)
-                continue;
+            if (signalIgnored(EndingSignals[i])) continue;
             handled_[i] = ::sigaction(EndingSignals[i], &on, &previous_[i]) == 0;
         }
     }

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/files/OutputNotes.h"
+#include "platform/process/IgnoredSignal.h"
 
 extern char** environ;
 
@@ -53,12 +54,7 @@ Programs& programs() {
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
     for (int sig = 1; sig < NSIG; ++sig) {
-        if (sig == SIGHUP || sig == SIGINT || sig == SIGTERM) {
-            struct sigaction current {};
-            if (::sigaction(sig, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
-                current.sa_handler == SIG_IGN)
-                continue;
-        }
+        if ((sig == SIGHUP || sig == SIGINT || sig == SIGTERM) && signalIgnored(sig)) continue;
         ::sigaction(sig, &dfl, nullptr);
     }
     sigset_t none;

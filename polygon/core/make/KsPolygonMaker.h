@@ -75,7 +75,7 @@ public:
     // records and, after build, their polygons. They are never written, but each may still be a hole of a
     // selected area, which would otherwise be written claiming the hole's ground.
     struct UnselectedAreas {
-        std::map<int, std::vector<std::vector<LinkRef>>> area_links;
+        AreaMap area_links;
         std::map<int, std::vector<int>> area_serials;
         std::map<int, std::string> attr_records;
         std::map<int, AreaPolygon> polygons;
@@ -102,7 +102,7 @@ protected:
 private:
     void take_links(std::map<LinkRef, Ring>& read);
     // build's first step: the links of every area joined into its ring's points (KsPolygonMakerBuild.cpp).
-    std::vector<std::vector<Point>> join_area_links(const std::map<int, std::vector<std::vector<LinkRef>>>& areas) const;
+    std::vector<std::vector<Point>> join_area_links(const AreaMap& areas) const;
     // The rings of one attribute number's areas from their joined points (taken from joined[next] on),
     // logged to `to`; failures and silent count what build counts for it.
     AreaPolygon build_rings(int attr_no, const std::vector<std::vector<LinkRef>>& lists, const std::vector<int>& serials,

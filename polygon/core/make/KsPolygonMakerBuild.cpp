@@ -39,7 +39,7 @@ void for_each_joined_point(const std::vector<LinkRef>& refs, const std::map<Link
 // kept aside as possible holes), and their links would otherwise stay until the job ends, through the
 // joining of the rings, the step with the largest need of new memory.
 void drop_unreferenced_links(std::map<LinkRef, Ring>& links,
-                             std::initializer_list<const std::map<int, std::vector<std::vector<LinkRef>>>*> areas) {
+                             std::initializer_list<const KsPolygonMaker::AreaMap*> areas) {
     std::vector<const LinkRef*> used;
     for (const auto* area_links : areas)
         for (const auto& entry : *area_links)
@@ -91,8 +91,7 @@ void close_ring(Ring& ring) {
 // closing point build adds, counted first and then filled: nearly all the memory a nationwide job takes
 // after reading is these rings, and taking it on several threads at once is several times faster than on
 // one.
-std::vector<std::vector<Point>> KsPolygonMaker::join_area_links(
-    const std::map<int, std::vector<std::vector<LinkRef>>>& lists_of) const {
+std::vector<std::vector<Point>> KsPolygonMaker::join_area_links(const AreaMap& lists_of) const {
     std::vector<const std::vector<LinkRef>*> areas;
     for (const auto& entry : lists_of)
         for (const std::vector<LinkRef>& list : entry.second) areas.push_back(&list);

@@ -12,8 +12,6 @@ namespace {
 const char* const kOpenFailure = "File open failure. KsPolygonMaker::open()";
 const char* const kLineTooLong = "Line too long. KsPolygonMaker::open()";
 
-bool only_end_marks(const std::string& line) { return line.find_first_not_of('\x1A') == std::string::npos; }
-
 }  // namespace
 
 AreaLineSource::AreaLineSource(const std::string& path) {
@@ -29,9 +27,7 @@ AreaLineSource::AreaLineSource(const std::string& path) {
 // A read error ends the source like the end of the file does.
 bool AreaLineSource::next(std::string& line, std::size_t limit) {
     try {
-        while (reader_.next(line, limit))
-            if (line.empty() || line[0] != '\x1A' || line.size() > limit || !only_end_marks(line)) return true;
-        return false;
+        return reader_.next(line, limit);
     } catch (const velmora::RunTimeError&) {
         return false;
     }

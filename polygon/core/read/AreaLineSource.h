@@ -6,7 +6,7 @@
 // file (a file without line ends would otherwise be read whole into memory).
 //
 // A line made only of 0x1A (the old end-of-file mark, which some tools repeat or leave inside a file) is
-// no data wherever it stands: no read gives it, and it counts for no record.
+// no data wherever it stands: the line reader gives none, so it counts for no record.
 //
 // Fields are cut from the lines at fixed byte columns (`field`); a field that starts beyond the end of its
 // line means the line was cut short, which fails the file with a text naming the file and the line.

@@ -7,13 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <thread>
 
 #include "tests/app/jobs/JobRunFixture.h"
+#include "tests/support/WaitFor.h"
 
 using namespace velmora;
 using namespace velmora::testsupport;
@@ -22,14 +20,6 @@ using ::testing::HasSubstr;
 namespace fs = std::filesystem;
 
 namespace {
-
-bool waitFor(const std::function<bool()>& done) {
-    for (int i = 0; i < 1200; ++i) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    return done();
-}
 
 class HangUpJobRun : public JobRunFixture {
 protected:

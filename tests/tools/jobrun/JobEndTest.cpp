@@ -10,16 +10,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <fstream>
 #include <map>
 #include <set>
-#include <thread>
 
 #include "platform/files/OutputNotes.h"
 #include "tests/app/jobs/JobCatalogue.h"
 #include "tests/brunhale/BrunhaleFolder.h"
 #include "tests/support/GisCompanions.h"
+#include "tests/support/WaitFor.h"
 #include "tests/tools/gen/AreaFileGen.h"
 #include "tests/tools/gen/LineFileGen.h"
 
@@ -49,14 +48,6 @@ std::set<std::string> names(const fs::path& folder) {
     std::set<std::string> out;
     for (const auto& e : fs::directory_iterator(folder)) out.insert(e.path().filename().string());
     return out;
-}
-
-bool waitFor(const std::function<bool()>& done) {
-    for (int i = 0; i < 1200; ++i) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    return done();
 }
 
 class JobEnd : public ::testing::Test {
