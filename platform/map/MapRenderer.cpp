@@ -16,6 +16,10 @@ namespace velmora::map {
 namespace {
 
 constexpr double MaxLength = 100;
+// Polygon vertices closer than this (pixels, on both axes) to the last one drawn are passed over: a ring of
+// many vertices seen small costs the rasteriser and the outline's stroker per vertex, and the drawn outline
+// stays within a pixel of every vertex passed over.
+constexpr double Thin = 0.5;
 
 struct PartView {
     const double* xy;
@@ -248,33 +252,52 @@ private:
 
     void polygon(const MapRect& box, const PartView* parts, std::size_t partCount, bool clip) {
         if (partCount == 1 && boxesAsPixels_ && isAxisRectangle(parts[0]) && rectangleAsPixels(box)) return;
-        if (partCount == 1) {
-            transform(parts[0]);
-            if (clip) clipRing(pts_, clip_);
-            if (pts_.size() >= 2) p_.drawPolygon(pts_.data(), static_cast<int>(pts_.size()), Qt::OddEvenFill);
-            return;
-        }
-        // Rings joined into one outline: the joins run back and forth over the same segment, which the
-        // odd-even rule cancels, so holes stay open. The rings' own outlines follow.
-        rings_.clear();
-        starts_.clear();
+        // Each ring a closed subpath of one path filled odd-even: holes stay open, islands in them are filled,
+        // and nothing is filled between separate parts. A ring wholly beside the window changes none of its
+        // pixels under that rule and is left out; a ring within a pixel is that pixel.
+        const double pen = pen_.style() == Qt::NoPen ? 0 : pen_.widthF();
+        const double reach = pen / 2 + 1;
+        path_.clear();
+        path_.setFillRule(Qt::OddEvenFill);
         for (std::size_t k = 0; k < partCount; ++k) {
-            transform(parts[k]);
+            const QRectF ring = ringInPixels(parts[k]);
+            if (ring.right() < -reach || ring.bottom() < -reach || ring.left() > vp_.width + reach ||
+                ring.top() > vp_.height + reach)
+                continue;
+            if (pen <= 1 && ring.width() < 1 && ring.height() < 1) {
+                if (pixel_.isValid()) pixel(std::floor(ring.center().x()), std::floor(ring.center().y()));
+                continue;
+            }
             if (clip) clipRing(pts_, clip_);
-            starts_.push_back(rings_.size());
-            rings_.insert(rings_.end(), pts_.begin(), pts_.end());
+            if (pts_.size() < 2) continue;
+            if (partCount == 1) {
+                p_.drawPolygon(pts_.data(), static_cast<int>(pts_.size()), Qt::OddEvenFill);
+                return;
+            }
+            path_.moveTo(pts_[0]);
+            for (std::size_t i = 1; i < pts_.size(); ++i) path_.lineTo(pts_[i]);
+            path_.closeSubpath();
         }
-        starts_.push_back(rings_.size());
-        p_.setPen(Qt::NoPen);
-        if (brush_.style() != Qt::NoBrush)
-            p_.drawPolygon(rings_.data(), static_cast<int>(rings_.size()), Qt::OddEvenFill);
-        p_.setPen(pen_);
-        if (pen_.style() == Qt::NoPen) return;
-        p_.setBrush(Qt::NoBrush);
-        for (std::size_t k = 0; k + 1 < starts_.size(); ++k)
-            if (starts_[k + 1] - starts_[k] >= 2)
-                p_.drawPolygon(rings_.data() + starts_[k], static_cast<int>(starts_[k + 1] - starts_[k]));
-        p_.setBrush(brush_);
+        if (!path_.isEmpty()) p_.drawPath(path_);
+    }
+
+    // The ring in pixels (into pts_), a point within Thin of the last one kept left out (the closing point
+    // stays); the box of all its points.
+    QRectF ringInPixels(const PartView& part) {
+        pts_.clear();
+        if (part.count == 0) return {};
+        double left = vp_.toPixelX(part.xy[0]), right = left, top = vp_.toPixelY(part.xy[1]), bottom = top;
+        for (std::uint32_t i = 0; i < part.count; ++i) {
+            const QPointF q(vp_.toPixelX(part.xy[2 * i]), vp_.toPixelY(part.xy[2 * i + 1]));
+            left = std::min(left, q.x());
+            right = std::max(right, q.x());
+            top = std::min(top, q.y());
+            bottom = std::max(bottom, q.y());
+            const bool near = !pts_.empty() && std::abs(q.x() - pts_.back().x()) < Thin &&
+                              std::abs(q.y() - pts_.back().y()) < Thin;
+            if (!near || i + 1 == part.count) pts_.push_back(q);
+        }
+        return QRectF(QPointF(left, top), QPointF(right, bottom));
     }
 
     void makeMarker(double lengthScale) {
@@ -305,8 +328,7 @@ private:
     QImage marker_;
     int markerHalf_ = 0;
     std::vector<QPointF> pts_;
-    std::vector<QPointF> rings_;
-    std::vector<std::size_t> starts_;
+    QPainterPath path_;
 };
 
 void drawLayer(QPainter& painter, QImage& image, const Viewport& vp, const MapLayer& layer, double lengthScale) {

@@ -3,7 +3,9 @@
 // widths, marker sizes) are multiplied by lengthScale (2 for an export at twice the size) and drawn at
 // most 100 pixels. Only the shapes the spatial index finds in view are visited; a shape smaller than a
 // pixel is drawn as the pixel it covers, an outlined polygon hardly wider than its outline as the pixels
-// under it.
+// under it. A polygon's rings are subpaths of one path filled odd-even; a ring beside the window is left
+// out, a ring within a pixel is that pixel, and vertices within half a pixel of the last one drawn are
+// passed over.
 #include "platform/map/MapShape.h"
 #include "platform/map/Symbol.h"
 #include "platform/map/Viewport.h"
