@@ -3,7 +3,10 @@
 #   ./test.sh [CTEST OPTIONS]             the normal build (build/) and its suite
 #   ./test.sh --sanitize [CTEST OPTIONS]  everything built with AddressSanitizer and UndefinedBehaviorSanitizer
 #                                         (build-sanitize/) and the whole suite run under them
-#   ./test.sh --fuzz SECONDS              every fuzz target of tests/fuzz fuzzed for SECONDS (clang, build-fuzz/)
+#   ./test.sh --fuzz SECONDS [SEED]       every fuzz target of tests/fuzz fuzzed for SECONDS (clang, build-fuzz/),
+#                                         then the end-to-end mutation runner (tests/e2e-fuzz/run.py) over every
+#                                         job kind for SECONDS in all, on the normal build, with SEED (default:
+#                                         a fresh one, printed)
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -25,9 +28,17 @@ case "${1:-}" in
     ctest --output-on-failure -j "$(nproc)" "$@"
     ;;
   --fuzz)
-    [ $# -eq 2 ] && [[ "$2" =~ ^[0-9]+$ ]] || { echo "usage: ./test.sh --fuzz SECONDS" >&2; exit 2; }
+    { [ $# -eq 2 ] || [ $# -eq 3 ]; } && [[ "$2" =~ ^[0-9]+$ ]] && [[ "${3:-0}" =~ ^[0-9]+$ ]] ||
+      { echo "usage: ./test.sh --fuzz SECONDS [SEED]" >&2; exit 2; }
     ./scripts/build-fuzz.sh
-    exec tests/fuzz/run-fuzzers.sh build-fuzz "$2"
+    status=0
+    tests/fuzz/run-fuzzers.sh build-fuzz "$2" || status=1
+    # The mutation runner drives the real jobs of the normal build; its inputs cycle through the families.
+    ./scripts/build.sh
+    seed=${3:-$(( $(date +%s) % 100000 ))}
+    echo "end-to-end mutation runner, seed $seed"
+    python3 tests/e2e-fuzz/run.py --build build --seed "$seed" --seconds "$2" --inputs 1000000 || status=1
+    exit $status
     ;;
   *)
     ./scripts/build.sh

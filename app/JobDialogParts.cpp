@@ -142,7 +142,7 @@ bool convert(const ConvertRun& run) {
             ui::message(kProgramFolderBusy, "ﾒｯｾｰｼﾞ", ui::Icon::Exclamation);
             return false;
         }
-        if (!checkJobInputs(run.inputGiven, run.output, s.SelectedKind)) return false;
+        if (!checkJobInputs(run.inputs, run.output, s.SelectedKind)) return false;
         s.DatumCode = run.make[1]->isChecked() ? -1 : run.sys[0]->isChecked() ? 0 : 2000;
         bool finished = false;
         {

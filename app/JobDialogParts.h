@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QCheckBox;
 class QGroupBox;
@@ -62,7 +63,7 @@ inline constexpr const char* kProgramFolderBusy =
     "このプログラムフォルダーでは別の変換が実行中です。実行中の変換が終わってから変換してください。";
 struct ConvertRun {
     bool& running;
-    bool inputGiven;
+    std::vector<std::string> inputs;  // the input files as listed (none given: empty)
     QLineEdit& output;
     const std::array<QRadioButton*, 2>& make;
     const std::array<QRadioButton*, 2>& sys;

@@ -6,6 +6,7 @@
 
 #include "app/OutputChecks.h"
 #include "app/OutputPath.h"
+#include "platform/files/SameFile.h"
 #include "platform/text/Cp932.h"
 #include "platform/ui/UiService.h"
 
@@ -13,15 +14,18 @@ namespace velmora {
 
 namespace {
 
-bool refuse(const char* text) {
+bool refuse(const std::string& text) {
     ui::message(text, "ﾒｯｾｰｼﾞ", ui::Icon::Exclamation);
     return false;
 }
 
 }  // namespace
 
-bool checkJobInputs(bool inputGiven, QLineEdit& output, DataKind kind) {
-    if (!inputGiven) return refuse("変換元の入力ファイル名を指定してください。");
+bool checkJobInputs(const std::vector<std::string>& inputs, QLineEdit& output, DataKind kind) {
+    if (inputs.empty()) return refuse("変換元の入力ファイル名を指定してください。");
+    // Read twice, a file's records would be written twice: refused before anything is opened.
+    if (const std::optional<std::string> repeated = files::repeatedFile(inputs))
+        return refuse(files::kRepeatedFileText + ("\r" + *repeated));
     if (output.text().isEmpty()) return refuse("出力先のファイル名を指定してください。");
     const std::string path = completeOutputExtension(output.text().toStdString(), kind);
     output.setText(QString::fromStdString(path));

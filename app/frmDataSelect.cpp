@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -18,6 +19,7 @@
 #include "app/frmDataSetALL.h"
 #include "app/frmSyusuiSelect.h"
 #include "platform/errors/RunTimeError.h"
+#include "platform/files/SameFile.h"
 #include "platform/text/LineReader.h"
 #include "platform/text/Sjis.h"
 #include "platform/ui/CaptionButton.h"
@@ -246,6 +248,16 @@ frmDataSelect* frmDataSelect::loaded(QWidget* parent) {
     return f;
 }
 
+void frmDataSelect::addFilesOnce(QListWidget& list, const std::vector<std::string>& files) {
+    std::vector<std::string> listed = listedFiles(&list);
+    for (const std::string& f : files) {
+        if (std::any_of(listed.begin(), listed.end(), [&](const std::string& l) { return velmora::files::sameFile(l, f); }))
+            continue;
+        list.addItem(QString::fromStdString(f));
+        listed.push_back(f);
+    }
+}
+
 std::vector<std::string> frmDataSelect::listedFiles(const QListWidget* list) {
     std::vector<std::string> files;
     if (!list) return files;
@@ -296,7 +308,7 @@ bool frmDataSelect::chooseInputFiles(const std::vector<std::string>& names, std:
         const std::vector<std::string> chosen = velmora::ui::service().openFiles(request);
         if (chosen.empty()) return false;
         lastFolder = std::filesystem::path(chosen.front()).parent_path().string() + "/";
-        for (const std::string& f : chosen) list.addItem(QString::fromStdString(f));
+        addFilesOnce(list, chosen);
         return true;
     } catch (const std::exception&) {
         // As a cancel: nothing chosen, nothing said.

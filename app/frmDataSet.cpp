@@ -153,8 +153,9 @@ void frmDataSet::CmdFileAdd_Click() {
         const std::vector<std::string> chosen = velmora::ui::service().openFiles(request);
         if (chosen.empty()) return;
         folder = std::filesystem::path(chosen.front()).parent_path().string() + "/";
-        // Duplicates are allowed: the same file may stand in the list twice.
-        for (const std::string& f : chosen) LvwInFile->addItem(q(f));
+        // A file already listed, under this path or another, is not listed again: read twice, its records
+        // would be written twice.
+        frmDataSelect::addFilesOnce(*LvwInFile, chosen);
     } catch (const std::exception&) {
         // Ends with what was added, as a cancel does.
     }
@@ -197,7 +198,7 @@ bool frmDataSet::runJob() {
 void frmDataSet::CmdConv_Click() {
     // The converters yield to the event loop: a second press while a job runs is ignored.
     if (jobRunning_) return;
-    if (velmora::jobdialog::convert({jobRunning_, LvwInFile->count() > 0, *TxtOutPutFile, OptMake, OptSys,
+    if (velmora::jobdialog::convert({jobRunning_, inputFiles(), *TxtOutPutFile, OptMake, OptSys,
                                      [this] { return runJob(); }, "Error: frmDataSet (frmDataSet CmdConv_Click)"}))
         accept();
 }

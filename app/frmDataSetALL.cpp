@@ -226,7 +226,9 @@ bool frmDataSetALL::runJob() {
 void frmDataSetALL::CmdConv_Click() {
     // The converters yield to the event loop: a second press while a job runs is ignored.
     if (jobRunning_) return;
-    if (velmora::jobdialog::convert({jobRunning_, !lblInputFile->text().isEmpty(), *TxtOutPutFile, OptMake, OptSys,
+    if (velmora::jobdialog::convert({jobRunning_,
+                                     lblInputFile->text().isEmpty() ? std::vector<std::string>{} : std::vector{inputFile()},
+                                     *TxtOutPutFile, OptMake, OptSys,
                                      [this] { return runJob(); }, "Error: frmDataSetALL (frmDataSetAll CmdConv_Click)"}))
         accept();
 }

@@ -9,6 +9,7 @@
 #include "convert/core/LayerDef.h"
 #include "convert/line/LineRecords.h"
 #include "platform/errors/RunTimeError.h"
+#include "platform/files/SameFile.h"
 #include "platform/text/Conversions.h"
 #include "platform/text/Cp932.h"
 #include "platform/text/LineReader.h"
@@ -22,14 +23,10 @@ namespace progress = velmora::progress;
 namespace modCommon = velmora::modCommon;
 
 bool DistinctInputFiles(const std::vector<std::string>& files) {
-    for (std::size_t i = 0; i < files.size(); ++i)
-        for (std::size_t k = i + 1; k < files.size(); ++k)
-            if (files[i] == files[k]) {
-                modCommon::PutLogFileMsg(modCommon::kFreeLogLine,
-                                         text::toCp932("同一入力ファイルが複数指定されています。" + files[i]));
-                return false;
-            }
-    return true;
+    const std::optional<std::string> repeated = velmora::files::repeatedFile(files);
+    if (!repeated) return true;
+    modCommon::PutLogFileMsg(modCommon::kFreeLogLine, text::toCp932(velmora::files::kRepeatedFileText + *repeated));
+    return false;
 }
 
 std::string ForeignFileText(const velmora::MeshLayerDef& layer, const std::string& path) {

@@ -13,7 +13,8 @@ struct MeshLayerDef;
 
 namespace ModMesh {
 
-// False (logged) when a file stands twice in the list.
+// False (logged) when a file stands twice in the list, under the same path or another
+// (files::repeatedFile).
 bool DistinctInputFiles(const std::vector<std::string>& files);
 
 // Line 1 of every file must hold the layer's header key (false at the first that does not: logged with

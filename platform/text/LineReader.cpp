@@ -31,6 +31,25 @@ std::size_t lineEndFrom(const char* base, std::size_t from, std::size_t end) {
     return end;
 }
 
+// Blanks, tabs, full-width blanks (CP932 81 40) and end marks: what a line of no data may hold.
+bool isPaddingOnly(std::string_view line) {
+    if (line.empty()) return false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\x1A') continue;
+        if (c == '\x81' && i + 1 < line.size() && line[i + 1] == '\x40') {
+            ++i;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+// A CR runs into the CRs and the LF after it when they end the line together (CR CR LF, as a file whose
+// CR LF went through a text-mode copy once more holds it). Looked for this far at most.
+constexpr std::size_t kLongestCrRun = 8;
+
 // The reader whose position error boxes name, and the position a reader left when it was closed
 // before its end.
 thread_local const LineReader* tCurrent = nullptr;
@@ -84,6 +103,8 @@ void LineReader::open(const std::string& path, Accept accept) {
     lineNumber_ = 0;
     coding_ = Told::Nothing;
     lineEnded_ = true;
+    readBytes_ = 0;
+    notPaddingAt_ = 0;
     path_ = path;
     tCurrent = this;
     tLeft.reset();
@@ -127,10 +148,12 @@ bool LineReader::fill() {
         return false;
     }
     len_ += got;
+    readBytes_ += got;
     return true;
 }
 
 bool LineReader::atEnd() {
+    if (ended_) return true;
     if (pos_ < len_) return false;
     return !fill();
 }
@@ -199,18 +222,65 @@ LineReader::Told LineReader::scanFileCoding() const {
 bool LineReader::next(std::string& line, std::size_t limit) {
     for (;;) {
         if (!readLine(line, limit)) return false;
-        if (line.empty() || line.back() != '\x1A' || line.size() > limit) return true;
-        const bool marksOnly = line.find_first_not_of('\x1A') == std::string::npos;
-        if (atEnd()) {
+        if (line.size() > limit) return true;
+        if (isPaddingOnly(line)) {
+            // Padding another tool added after the last line (blank lines, an end mark) is no line at all:
+            // line counts agree with the file's header, and a cut last record stays the last line.
+            if (restIsPadding()) {
+                --lineNumber_;
+                lineEnded_ = true;
+                ended_ = true;
+                return false;
+            }
+            // Files joined by copying keep each part's end mark on a line of its own: no data, but a line
+            // that messages about the lines after it still count.
+            if (line.find_first_not_of('\x1A') == std::string::npos) continue;
+            // A line of blanks inside the file reads as the empty line it shows, whichever blanks it holds.
+            line.clear();
+            return true;
+        }
+        if (!line.empty() && line.back() == '\x1A' && (atEnd() || restIsPadding()))
             line.erase(line.find_last_not_of('\x1A') + 1);
-            if (!marksOnly) return true;
-            --lineNumber_;
-            ended_ = true;
+        return true;
+    }
+}
+
+bool LineReader::restIsPadding() {
+    const std::uint64_t here = readBytes_ - (len_ - pos_);
+    if (notPaddingAt_ >= here) return false;
+    // An end mark, a blank or a line end at a time; a full-width blank is two bytes, which a chunk's edge
+    // may part.
+    bool halfBlank = false;
+    const auto padding = [&](std::string_view bytes, std::uint64_t at) {
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            const char c = bytes[i];
+            if (halfBlank) {
+                halfBlank = false;
+                if (c == '\x40') continue;
+            } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\x1A') {
+                continue;
+            } else if (c == '\x81') {
+                halfBlank = true;
+                continue;
+            }
+            notPaddingAt_ = at + i;
             return false;
         }
-        // Files joined by copying keep each part's end mark on a line of its own: no data, but a line
-        // that messages about the lines after it still count.
-        if (!marksOnly) return true;
+        return true;
+    };
+    if (!padding(std::string_view(buf_.data() + pos_, len_ - pos_), here)) return false;
+    if (eof_) return !halfBlank;
+    // Beyond what the buffer holds: read beside the reader (pread leaves its place alone). A file that
+    // cannot be read so (a pipe) is taken to hold more.
+    const int fd = ::fileno(file_);
+    std::vector<char> chunk(1 << 16);
+    for (std::uint64_t at = readBytes_;;) {
+        const ssize_t n = ::pread(fd, chunk.data(), chunk.size(), static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return !halfBlank;
+        if (!padding(std::string_view(chunk.data(), static_cast<std::size_t>(n)), at)) return false;
+        at += static_cast<std::uint64_t>(n);
     }
 }
 
@@ -223,10 +293,14 @@ bool LineReader::readLine(std::string& line, std::size_t limit) {
         const std::size_t end = len_ - pos_ > limit ? pos_ + limit + 1 : len_;
         if (const std::size_t i = lineEndFrom(base, scanFrom, end); i < end) {
             const char c = base[i];
-            // A CR at the end of the buffer may be the first half of CR LF: read on before deciding.
-            // fill() moves the unread bytes to the front even when it finds the end of the file, so the
-            // CR is looked for again where it now stands (and at the end, it ends the line).
-            if (c == '\r' && i + 1 == len_ && !eof_) {
+            // The CRs after a CR (and the LF after them) at the end of the buffer may belong to this
+            // line end: read on before deciding. fill() moves the unread bytes to the front even when it
+            // finds the end of the file, so the CR is looked for again where it now stands (and at the
+            // end, it ends the line).
+            std::size_t crs = 0;
+            if (c == '\r')
+                while (i + 1 + crs < len_ && crs < kLongestCrRun && buf_[i + 1 + crs] == '\r') ++crs;
+            if (c == '\r' && i + 1 + crs == len_ && !eof_) {
                 std::size_t rel = i - pos_;
                 fill();
                 scanFrom = pos_ + rel;
@@ -234,7 +308,8 @@ bool LineReader::readLine(std::string& line, std::size_t limit) {
             }
             line.assign(buf_.data() + pos_, i - pos_);
             pos_ = i + 1;
-            if (c == '\r' && pos_ < len_ && buf_[pos_] == '\n') ++pos_;
+            // CR LF, and CR CR LF: one line end. CRs that no LF follows end a line each (CR-only files).
+            if (c == '\r' && pos_ + crs < len_ && buf_[pos_ + crs] == '\n') pos_ += crs + 1;
             ++lineNumber_;
             lineEnded_ = true;
             return true;

@@ -7,10 +7,17 @@
 // not CP932 text or belongs to a file written in UTF-8. Each refusal is a RunTimeError whose description
 // names the file and the line.
 //
+// CR CR LF (a CR LF file copied in text mode once more) ends a line as CR LF does.
+//
 // The old end-of-file mark 0x1A is no data where it ends the file (alone on the last line or at its end),
 // and a line of nothing but such marks is no data wherever it stands: neither read gives them. A last line
 // of marks alone is no line; one inside the file is skipped but keeps its number (messages name the lines
 // after it as an editor numbers them).
+//
+// A line of nothing but blanks, tabs, full-width blanks (CP932 81 40) and end marks is padding: after the
+// last line that holds data such lines are no lines (as a last line of marks); inside the file such a line
+// reads as an empty line (a line of marks alone is skipped, as above). Both reads do so.
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -67,6 +74,8 @@ public:
 private:
     bool fill();
     bool readLine(std::string& line, std::size_t limit);
+    // Whether nothing but padding and line ends follows the line last read.
+    bool restIsPadding();
     [[noreturn]] void refuseLine(const char* what) const;
     // What coding the file's lines tell, from the start of the file to the first line that tells.
     enum class Told { Nothing, ShiftJis, Utf8 };
@@ -80,6 +89,8 @@ private:
     long lineNumber_ = 0;
     Told coding_ = Told::Nothing;  // what the lines read so far (or the whole file, once scanned) told
     bool lineEnded_ = true;
+    std::uint64_t readBytes_ = 0;     // bytes read from the file into the buffer
+    std::uint64_t notPaddingAt_ = 0;  // a byte of data restIsPadding() found beyond padding (0: none yet)
     std::string path_;
 };
 

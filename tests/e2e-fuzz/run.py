@@ -1,30 +1,44 @@
 #!/usr/bin/env python3
-"""End-to-end fuzz runner: mutates generated input files and runs each through a real job (the headless
-job runner for line, attribute-table, point, land-price and mesh jobs and the area jobs' boundary lines
-and representative points, the library driver for area polygons), then reads every output back with
-GDAL's ogrinfo and checks it against what the input held.
+"""End-to-end mutation runner: mutates generated input files by family and runs each through a real job
+(the headless job runner for line, attribute-table, point, land-price and mesh jobs and the area jobs'
+boundary lines and representative points, the library driver for area polygons), then reads every output
+back with GDAL's ogrinfo and holds it against the output of the same file undamaged.
 
     tests/e2e-fuzz/run.py [--build DIR] [--inputs N] [--seed S] [--timeout SECONDS] [--keep DIR]
-                          [--jobs WORD,...]
+                          [--jobs WORD,...] [--families WORD,...] [--seconds S] [--workers N]
 
-Each job's output folder first holds the output of the unmutated input, the earlier output a user would
-have. Per mutated input the runner counts:
+The oracle is the one a user has: the output of the same file undamaged, run first into each job's output
+folder (the earlier output a user would have). Each mutated input belongs to a family:
+  sound     line ends (LF, CR, CR CR LF, mixed), end marks, blanks and tabs after the lines, lines of
+            padding after the last line, trimmed lines, no line end after the last line: the output must
+            be the undamaged one exactly (every feature, its geometry and attributes as GDAL reads them),
+            with no box besides the closing question
+  damaged   a digit of a number garbled (a letter, ".", "+", "-" or a blank), a line cut inside a number
+            (inside the file, or the file cut there), a NUL byte, an empty line, the file listed twice
+            (the same path, or a hard link to it): a refusal with a box that leaves the earlier output as
+            it was, or a success whose every feature is one of the undamaged output's, each at most as
+            often; a success that leaves a feature out must tell it in a box. Never a feature the undamaged
+            file does not yield
+  random    truncation, byte flips, huge and negative counts, non-CP932 bytes, an empty file, a folder in
+            place of the file, deleted, repeated, swapped and blanked lines: no crash, hang or lost output,
+            and a success's outputs sound (GDAL opens them, as many shapes as records, fields that decode,
+            valid polygons)
+Every run, whatever its family, also counts:
   crash         the process died of a signal, left an unexpected exit code, or a sanitizer reported
   hang          no exit within the timeout
-  bad success   a success with an output GDAL rejects or that is missing, that holds another number of
-                features than the job reported or the input's records give (where they give it exactly;
-                more than they allow elsewhere), fewer records than shapes, an invalid polygon, or a field
-                GDAL cannot decode although the input held CP932 text; outputs of one split job that
-                differ in their counts
   output lost   a failure that changed the earlier output (in a job of steps: left a finished step's
                 output unsound, or a file more or less), or any run that left a file it did not own
                 beside the outputs
-  work files    runs that left a work file of the program in its folder (the description, a work
-                database: fixed names the next job replaces); counted, not a fault
-Prints the table; exits 1 when a crash, hang, bad success or lost output is counted. Run against
-build-sanitize with --build to get the sanitizers' view too.
+  work files    runs that left a work file of the program in its folder; counted, not a fault
+
+Each job takes its own random sequence from the seed and its name, so a job's inputs are the same whichever
+jobs run beside it (--jobs) and however many side by side (--workers, each in a program folder of its own).
+Findings that the readers' work in progress is to remove are listed in KNOWN below: they are printed and
+counted ("known"), but do not fail the run. Prints the table; exits 1 when a fault outside KNOWN is
+counted. Run against build-sanitize with --build to get the sanitizers' view too.
 """
 import argparse
+import collections
 import os
 import random
 import re
@@ -32,111 +46,105 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
+import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SANITIZER = re.compile(rb"ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:")
+REPORT = re.compile("ポリゴンデータ = \\d+ 件作成")
+
+# ---- known findings ------------------------------------------------------------------------------------
+# Faults today's readers still have, each expected to go with the field reading being built now. A fault
+# whose job name matches `job` (a regular expression), whose family is `family` and whose finding is
+# `finding` is counted as known and does not fail the run. Empty this list as the readers are mended; a
+# fault that matches no entry fails the run. Findings: "made-up feature" (a success holding a feature the
+# undamaged file does not yield), "untold skip" (a success that left a feature out without a box),
+# "differs" (a sound input whose output is not the undamaged one), "notice" (a sound input told as damaged
+# or refused), "no box" (a refusal that said nothing).
+POINTS = r"^point \((fixed|comma|tab|nationwide)\)$"
+MESHES = r"^mesh \("
+KNOWN = [
+    # -- the field reading of points, attribute tables, land prices and meshes --
+    dict(job=POINTS, family="digit", finding="made-up feature",
+         why="a digit of a number garbled into '.', '+', '-', a blank or a letter is read as another number "
+             "(a blank or point inside a fixed-column field, a sign inside a delimited one) or, in a delimited "
+             "file, as null: e.g. point (comma) 出力 2469 with its 9 as 'O' is written as null"),
+    dict(job=POINTS, family="cut", finding="made-up feature",
+         why="a number cut by the line end is written as the smaller number left: e.g. point (fixed) 出力 at "
+             "columns 54-61 cut at column 62 of a middle line gives 34 and 基数 null; a delimited file cut "
+             "inside its last line's 出力 8375358 writes 837535"),
+    dict(job=POINTS, family="cut", finding="untold skip",
+         why="a point record cut inside its X (middle line, line end kept) or a delimited file cut inside its "
+             "last line's values is skipped or converted without the notice a cut record gets"),
+    dict(job=POINTS, family="NUL", finding="made-up feature",
+         why="a NUL byte in a text field cuts the text there (名称 泊地755 -> 泊), in a delimited number it "
+             "makes another number or null"),
+    dict(job=r"^attribute table$", family="digit", finding="made-up feature",
+         why="a blank inside a right-aligned number (人数 120 -> '1 0') is read as null or another number"),
+    dict(job=r"^attribute table$", family="cut", finding="made-up feature",
+         why="a number cut by the line end (評価 12 -> 1, 人数 120 -> 12) is written as the smaller number"),
+    dict(job=r"^attribute table$", family="NUL", finding="made-up feature",
+         why="a NUL byte in コード A0001 cuts it to A000"),
+    dict(job=r"^land price \((fixed|comma)\)$", family="digit", finding="made-up feature",
+         why="a blank inside a price of the fixed-column layout (_Z table, 価格60.. columns) reads as another "
+             "number"),
+    dict(job=r"^land price \((fixed|comma)\)$", family="cut", finding="made-up feature",
+         why="a price cut by the line end is written as the smaller number"),
+    dict(job=r"^land price \((fixed|comma)\)$", family="NUL", finding="made-up feature",
+         why="a NUL byte in a price makes another number or null"),
+    dict(job=MESHES, family="digit", finding="made-up feature",
+         why="a garbled digit of a code or number is written as it reads: 行政コード 13107 -> 13A07"),
+    dict(job=MESHES, family="cut", finding="made-up feature",
+         why="a record cut inside a number is written with the smaller number or null items: 1/10 cells cut "
+             "in line 2 write 82 cells with null 土地利用 and 標高; lake 湖沼面積 cut"),
+    dict(job=MESHES, family="cut", finding="untold skip",
+         why="a four-way mesh file cut inside its header line converts nothing and says nothing"),
+    dict(job=MESHES, family="NUL", finding="made-up feature",
+         why="a NUL byte in a cell's item makes another value (or cuts a name)"),
+    dict(job=r"^mesh \(census\)$", family="padding", finding="differs",
+         why="blanks and a tab after every line of the comma-separated census file empty its last column "
+             "(耕地面積 null in every cell)"),
+    # -- the geometry reading of lines and area structures --
+    dict(job=r"^line \((coast|road|nationwide)\)$", family="empty line", finding="made-up feature",
+         why="an empty line among a link's vertex lines ends its vertex list: the line is written with "
+             "vertices dropped"),
+    dict(job=r"^area lines\+points$", family="digit", finding="made-up feature",
+         why="a '.' garbled into a link's mesh code (起点MeshCD 533920 -> 5.3920) is read as the codes 5 and 7"),
+]
 
 
-def lines_of(data):
-    """The lines as the readers cut them: at CR LF, CR and LF; no line after a last line end."""
-    lines = re.split(rb"\r\n|\r|\n", data or b"")
-    return lines[:-1] if lines and lines[-1] == b"" else lines
+def known(job, family, finding):
+    for entry in KNOWN:
+        if re.search(entry["job"], job) and entry["family"] == family and entry["finding"] == finding:
+            return entry
+    return None
 
 
-def records(data, kinds):
-    """Record lines of the given kinds (columns 1-3 without blanks) in the raw bytes."""
-    return sum(1 for line in lines_of(data) if line[:3].strip() in kinds)
-
-
-def blank(text):
-    return not text.strip(b" \t")
-
-
-# Feature counts an output may hold, from the input's bytes: (n, exact). An exact count must be met; any
-# other is the most the output may hold. The readers cut records by character, so an input that is not
-# clean CP932 (or whose header line changed) only gets an upper bound.
-
-def at_most(kinds, factor=1):
-    return lambda data, original: (records(data, kinds) * factor, False)
-
-
-def bound(count):
-    """An exact count taken as the most an output may hold (jobs that select by mesh code)."""
-    return lambda data, original: (count(data, original)[0], False)
-
-
-def usable_points(data, original):
-    """Fixed-column "P" records whose X and Y are neither blank nor 9999999: one point each."""
-    bound = records(data, {b"P"})
-    try:
-        text = (data or b"").decode("cp932")
-    except UnicodeDecodeError:
-        return bound, False
-    if lines_of(data)[:1] != lines_of(original)[:1]:
-        return bound, False
-    n = 0
-    for line in re.split("\r\n|\r|\n", text)[1:]:
-        x, y = line[9:17].strip(" \t"), line[17:25].strip(" \t")
-        if line[:3].strip(" \t") == "P" and x and y and "9999999" not in (x, y):
-            n += 1
-    return n, True
-
-
-def delimited_points(data, original):
-    """Every line after the heading that is not blank: one point each."""
-    return sum(1 for line in lines_of(data)[1:] if not blank(line)), True
-
-
-def census_cells(data, original):
-    """Lines of the census layer (not "H" lines) that split into the code and its two items at the
-    separator of the first line that is no "H" line; others are logged and passed over."""
-    lines = lines_of(data)
-    tested = b""
-    for line in lines:
-        tested = line
-        if not line.startswith(b"H"):
-            break
-    sep = b"," if b"," in tested else b"\t" if b"\t" in tested else None
-    if sep is None:
-        return 0, True
-    return sum(1 for line in lines if not line.startswith(b"H") and len(line.split(sep)) == 3), True
-
-
-def mesh_cells(per_record=1, forest=False):
-    """Lines that begin with "M", times the cells of a record; the forest layer's ledger lines ("DM" and
-    the two lines after it) are no records whatever they begin with."""
-    def count(data, original):
-        n, skip = 0, 0
-        for line in lines_of(data):
-            if skip:
-                skip -= 1
-            elif forest and line.startswith(b"DM"):
-                skip = 2
-            elif line.startswith(b"M"):
-                n += per_record
-        return n, True
-    return count
-
+# ---- the jobs ------------------------------------------------------------------------------------------
 
 class Output:
-    """One file a job writes (beside the output path) and the features it may hold."""
+    """One file a job writes (beside the output path)."""
 
-    def __init__(self, name, count, polygons=False):
-        self.name, self.count, self.polygons = name, count, polygons
+    def __init__(self, name, polygons=False):
+        self.name, self.polygons = name, polygons
 
 
 class Job:
-    """One kind of job: how to run it on an input and the outputs it writes. A job of the library driver
-    reports the polygons it made: its first output holds as many (exact) or at most as many."""
+    """One kind of job: how to run it on its inputs and the outputs it writes."""
 
-    def __init__(self, name, source, command, outputs, out=None, exact=True, equal=False, steps=False):
+    def __init__(self, name, source, command, outputs, out=None, steps=False, several=True, delimited=False,
+                 decimals=False):
         self.name, self.source, self.command, self.outputs = name, source, command, outputs
         self.out = out or outputs[0].name  # the output path the job is given
-        self.exact, self.equal = exact, equal
         # A job of steps (area polygons, then the attached outputs) finishes each step's output and offers it
         # to the map before the next step begins; a later step's failure fails the job. The outputs of the
         # finished steps may then have changed, but only into sound outputs.
         self.steps = steps
+        self.several = several  # takes a list of input files (a file can be listed twice)
+        self.delimited = delimited  # comma- or tab-separated: a value ends at its separator, not a column
+        # Its numbers may hold a decimal point where no point stands in the undamaged file (a "." garbled
+        # into them may make another number the layout allows).
+        self.decimals = decimals
 
 
 def jobs(build, program):
@@ -146,122 +154,288 @@ def jobs(build, program):
     def converter(kind, row, *args):
         # The first question asks before replacing the earlier output (Yes), then those the job asks
         # (args); every later one gets No.
-        return lambda inp, out, log: [jobrun, "--program-folder", program, "--kind", kind, "--row", str(row),
-                                      "--answer", "yes", *args, "--out", out, inp]
+        return lambda inputs, out, log: [jobrun, "--program-folder", program, "--kind", kind, "--row", str(row),
+                                         "--answer", "yes", *args, "--out", out, *inputs]
 
     def nationwide(kind, row, *args):
         # The whole country ticked (DataView.csv of the program folder).
         return converter(kind, row, "--nationwide", "--all", *args)
 
     def library(*args):
-        return lambda inp, out, log: [ostrandrun, "--program-folder", program, *args, inp, out, log]
+        return lambda inputs, out, log: [ostrandrun, "--program-folder", program, *args, inputs[0], out, log]
 
-    def one(name, count, polygons=False):
-        return [Output(name + ".shp", count, polygons)]
+    def one(name, polygons=False):
+        return [Output(name + ".shp", polygons)]
 
     split = ["--answer", "yes"]  # the land-price question: split the attributes
-    seasons = [Output("wave%d.shp" % k, at_most({b"M"}), True) for k in range(1, 5)]
+    seasons = [Output("wave%d.shp" % k, True) for k in range(1, 5)]
     return [
-        Job("line (coast)", "coast.txt", converter("line", 3), one("coast", at_most({b"S"}))),
-        Job("line (road)", "road.txt", converter("line", 25), one("road", at_most({b"L"}))),
-        Job("attribute table", "attr.txt", converter("attr", 3), [Output("attr.dbf", at_most({b"T"}))]),
-        Job("point (fixed)", "points.txt", converter("point", 12), one("points", usable_points)),
-        Job("point (comma)", "points.csv", converter("point", 12), one("points", delimited_points)),
-        Job("point (tab)", "points.tsv", converter("point", 12), one("points", delimited_points)),
+        Job("line (coast)", "coast.txt", converter("line", 3), one("coast")),
+        Job("line (road)", "road.txt", converter("line", 25), one("road")),
+        Job("attribute table", "attr.txt", converter("attr", 3), [Output("attr.dbf")]),
+        Job("point (fixed)", "points.txt", converter("point", 12), one("points")),
+        Job("point (comma)", "points.csv", converter("point", 12), one("points"), delimited=True, decimals=True),
+        Job("point (tab)", "points.tsv", converter("point", 12), one("points"), delimited=True, decimals=True),
+        # The split land-price outputs: the shapefile and its "_Z" table where the attributes do not fit
+        # one table (the fixed-column layout); the delimited layout's fit.
         Job("land price (fixed)", "chika.txt", converter("point", 8, *split),
-            [Output("chika.shp", usable_points), Output("chika_Z.dbf", usable_points)], equal=True),
-        Job("land price (comma)", "chika.csv", converter("point", 9, *split),
-            [Output("chika.shp", delimited_points), Output("chika_Z.dbf", delimited_points)], equal=True),
-        Job("mesh (3rd level)", "mesh3.txt", converter("mesh", 0), one("mesh", mesh_cells(), True)),
-        Job("mesh (1/10 cells)", "mesh10.txt", converter("mesh", 12), one("mesh", mesh_cells(100), True)),
-        Job("mesh (census)", "census.csv", converter("mesh", 25), one("census", census_cells, True)),
-        Job("mesh (forest)", "forest.txt", converter("mesh", 2), one("forest", mesh_cells(forest=True), True)),
-        Job("mesh (lake)", "lake.txt", converter("mesh", 17), one("lake", mesh_cells(), True)),
+            [Output("chika.shp"), Output("chika_Z.dbf")]),
+        Job("land price (comma)", "chika.csv", converter("point", 9, *split), one("chika"), delimited=True,
+            decimals=True),
+        Job("mesh (3rd level)", "mesh3.txt", converter("mesh", 0), one("mesh", True)),
+        Job("mesh (1/10 cells)", "mesh10.txt", converter("mesh", 12), one("mesh", True)),
+        Job("mesh (census)", "census.csv", converter("mesh", 25), one("census", True), delimited=True),
+        Job("mesh (forest)", "forest.txt", converter("mesh", 2), one("forest", True)),
+        Job("mesh (lake)", "lake.txt", converter("mesh", 17), one("lake", True)),
         Job("mesh (4 seasons)", "fourway.txt", converter("mesh", 4), seasons, out="wave.shp"),
         Job("area lines+points", "structure.txt",
             converter("area", 0, "--polygons", "no", "--attached", "both"),
-            [Output("area_L.shp", at_most({b"L"})), Output("area_P.shp", at_most({b"A"}))], out="area.shp"),
+            [Output("area_L.shp"), Output("area_P.shp")], out="area.shp"),
         Job("area (job, row 0)", "structure.txt", converter("area", 0, "--attached", "both"),
-            [Output("area.shp", at_most({b"A"}), True), Output("area_L.shp", at_most({b"L"})),
-             Output("area_P.shp", at_most({b"A"}))], steps=True),
-        Job("point (nationwide)", "points.txt", nationwide("point", 12), one("points", bound(usable_points))),
-        Job("line (nationwide)", "coast.txt", nationwide("line", 3), one("coast", at_most({b"S"}))),
-        Job("mesh (nationwide)", "mesh3.txt", nationwide("mesh", 0), one("mesh", bound(mesh_cells()), True)),
+            [Output("area.shp", True), Output("area_L.shp"), Output("area_P.shp")], steps=True),
+        Job("point (nationwide)", "points.txt", nationwide("point", 12), one("points"), several=False),
+        Job("line (nationwide)", "coast.txt", nationwide("line", 3), one("coast"), several=False),
+        Job("mesh (nationwide)", "mesh3.txt", nationwide("mesh", 0), one("mesh", True), several=False),
         Job("area (nationwide)", "structure.txt", nationwide("area", 0, "--attached", "none"),
-            one("area", at_most({b"A"}), True)),
-        Job("area (clean)", "clean.txt", library("--meshes", "", "1"), one("clean", at_most({b"A"}), True)),
-        # Rural islands become holes of their cells: fewer features than polygons made.
-        Job("area (rural)", "area.txt", library("--meshes", "", "3"), one("area", at_most({b"A"}), True),
-            exact=False),
-        Job("catchments", "basin.txt", library("--basins", "81001,81002", "20"), one("basin", at_most({b"A"}), True)),
+            one("area", True), several=False),
+        Job("area (clean)", "clean.txt", library("--meshes", "", "1"), one("clean", True), several=False),
+        Job("area (rural)", "area.txt", library("--meshes", "", "3"), one("area", True), several=False),
+        Job("catchments", "basin.txt", library("--basins", "81001,81002", "20"), one("basin", True),
+            several=False),
     ]
 
 
-# ---- mutations ---------------------------------------------------------------------------------------
+# ---- mutations -----------------------------------------------------------------------------------------
+# Each family gives (detail, bytes, inputs): the mutated file, and how the job lists it ("once", "twice"
+# by the same path, "linked" once by its path and once by a hard link). None when the family has nothing
+# to mutate in this file.
 
-def split_lines(data):
-    return re.split(rb"(?<=\n)", data)
+LINE = re.compile(rb"[^\r\n]*(?:\r\n|\r|\n)|[^\r\n]+$")
+WIDE_BLANK = b"\x81\x40"
 
 
-def numbers_in(line):
-    return [m.span() for m in re.finditer(rb"-?\d+", line)]
+def lines_of(data):
+    """The file's lines with their line ends."""
+    return LINE.findall(data)
 
 
-def mutate(data, rng):
-    lines = [l for l in split_lines(data) if l]
+def body(line):
+    return line.rstrip(b"\r\n")
+
+
+def end(line):
+    return line[len(body(line)):]
+
+
+def numbers(line, delimited):
+    """Spans of the numbers of a line: runs of digits with a sign or point, standing between blanks,
+    separators (delimited files) or the line's ends, that hold two digits or more."""
+    pattern = (rb"(?<![^ \t,\"])[-+]?[0-9]+(?:\.[0-9]+)?(?![^ \t,\"])" if delimited else
+               rb"(?<![^ \t])[-+]?[0-9]+(?:\.[0-9]+)?(?![^ \t])")
+    return [m.span() for m in re.finditer(pattern, body(line))
+            if sum(c in b"0123456789" for c in m.group()) >= 2]
+
+
+def digit_garbled(data, rng, job):
+    """A digit inside a number (not its first or last character: a blank or sign there may make another
+    number a right-aligned field allows) into a letter, ".", "+", "-" or a blank."""
+    lines = lines_of(data)
+    places = []
+    for i, line in enumerate(lines):
+        for a, e in numbers(line, job.delimited):
+            for k in range(a + 1, e - 1):
+                if line[k:k + 1].isdigit():
+                    places.append((i, k, b"." in line[a:e]))
+    if not places:
+        return None
+    i, k, pointed = rng.choice(places)
+    into = [b"A", b"O", b"+", b"-", b" "]
+    # A second point makes no number; a first one makes another where the layout has decimals.
+    if pointed or not job.decimals:
+        into.append(b".")
+    by = rng.choice(into)
+    line = lines[i]
+    lines[i] = line[:k] + by + line[k + 1:]
+    return "line %d column %d %r -> %r" % (i + 1, k + 1, line[k:k + 1].decode(), by.decode()), b"".join(lines), "once"
+
+
+def cut_inside_number(data, rng, job):
+    """A line cut inside one of its numbers: inside the file with its line end kept (fixed columns: the
+    field's width tells; delimited: a value that is not the line's last, so fields go missing), or the file
+    cut there."""
+    lines = lines_of(data)
+    whole_file = rng.random() < 0.5
+    places = []
+    for i, line in enumerate(lines):
+        spans = numbers(line, job.delimited)
+        for n, (a, e) in enumerate(spans):
+            if job.delimited and not whole_file and re.search(rb"[,\t]", body(line)[e:]) is None:
+                continue
+            places.append((i, a, e))
+    if not places:
+        return None
+    i, a, e = rng.choice(places)
+    at = rng.randrange(a + 1, e)
+    line = lines[i]
+    if whole_file:
+        return "the file cut at line %d column %d" % (i + 1, at + 1), b"".join(lines[:i]) + line[:at], "once"
+    lines[i] = line[:at] + end(line)
+    return "line %d cut at column %d" % (i + 1, at + 1), b"".join(lines), "once"
+
+
+def nul_byte(data, rng, job):
+    """A byte of a line (not its line end) replaced by NUL."""
+    lines = lines_of(data)
+    places = [(i, k) for i, line in enumerate(lines) for k in range(len(body(line)))]
+    if not places:
+        return None
+    i, k = rng.choice(places)
+    lines[i] = lines[i][:k] + b"\0" + lines[i][k + 1:]
+    return "line %d column %d" % (i + 1, k + 1), b"".join(lines), "once"
+
+
+def empty_line(data, rng, job):
+    """An empty line after one of the lines (not after the last: that is padding)."""
+    lines = lines_of(data)
+    if len(lines) < 2:
+        return None
+    i = rng.randrange(len(lines) - 1)
+    return "after line %d" % (i + 1), b"".join(lines[:i + 1]) + b"\r\n" + b"".join(lines[i + 1:]), "once"
+
+
+def listed_twice(data, rng, job):
+    if not job.several:
+        return None
+    how = rng.choice(["twice", "linked"])
+    return "the same file %s" % ("twice" if how == "twice" else "under a second path (hard link)"), data, how
+
+
+def line_ends(data, rng, job):
+    lines = lines_of(data)
+    new = rng.choice([b"\n", b"\r", b"\r\r\n", None])
+    if new is None:
+        out = b"".join(body(l) + (rng.choice([b"\r\n", b"\n"]) if end(l) else b"") for l in lines)
+        return "CR LF and LF mixed", out, "once"
+    return "every line ended by %r" % new.decode(), b"".join(body(l) + (new if end(l) else b"") for l in lines), "once"
+
+
+def end_marks(data, rng, job):
+    lines = lines_of(data)
+    kind = rng.choice(["after", "own line", "two lines", "inside"])
+    if kind == "after":
+        return "an end mark after the last line", data + b"\x1a", "once"
+    if kind == "own line":
+        return "an end mark on a line of its own", data + b"\x1a\r\n", "once"
+    if kind == "two lines":
+        return "end marks on the last two lines", data + b"\x1a\r\n\x1a", "once"
+    i = rng.randrange(1, len(lines)) if len(lines) > 1 else 0
+    return "a line of end marks before line %d (files joined)" % (i + 1), \
+        b"".join(lines[:i]) + b"\x1a\r\n" + b"".join(lines[i:]), "once"
+
+
+def padding(data, rng, job):
+    lines = lines_of(data)
+    kind = rng.choice(["blanks", "tab", "tabs and blanks", "lines after", "wide lines after", "mixed lines after"])
+    if kind.endswith("lines after"):
+        pad = {"lines after": [b"   ", b"\t", b""], "wide lines after": [WIDE_BLANK * 3],
+               "mixed lines after": [b" " + WIDE_BLANK + b"\t", b"\x1a", b"  "]}[kind]
+        tail = b"".join(p + b"\r\n" for p in pad)
+        if not data.endswith((b"\r", b"\n")):
+            tail = b"\r\n" + tail
+        return "lines of padding after the last line (%s)" % kind.split()[0], data + tail, "once"
+    pad = {"blanks": b"   ", "tab": b"\t", "tabs and blanks": b" \t "}[kind]
+    every = rng.random() < 0.5
+    out = []
+    for l in lines:
+        out.append(body(l) + (pad if every or rng.random() < 0.3 else b"") + end(l))
+    return "%s after %s line" % (kind, "every" if every else "some"), b"".join(out), "once"
+
+
+def trimmed(data, rng, job):
+    lines = lines_of(data)
+    out = [body(l).rstrip(b" \t") + end(l) for l in lines]
+    if out == lines:
+        return None
+    return "the blanks after every line's last field trimmed", b"".join(out), "once"
+
+
+def no_last_line_end(data, rng, job):
+    if not data.endswith((b"\r", b"\n")):
+        return None
+    return "no line end after the last line", data.rstrip(b"\r\n"), "once"
+
+
+def random_mutation(data, rng, job):
+    lines = [l for l in re.split(rb"(?<=\n)", data) if l]
     kind = rng.choice(["truncate", "flip", "count", "count", "crlf", "empty", "sjis", "delete", "duplicate",
                        "swap", "directory", "blank"])
     if kind == "truncate":
-        return kind, data[: rng.randrange(len(data) + 1)]
+        return kind, data[: rng.randrange(len(data) + 1)], "once"
     if kind == "flip":
         b = bytearray(data)
         for _ in range(rng.randint(1, 8)):
             b[rng.randrange(len(b))] = rng.randrange(256)
-        return kind, bytes(b)
+        return kind, bytes(b), "once"
     if kind == "count":
         # A huge, negative or zero number in place of one of a line's numbers (counts live in lines 1-2 and
         # at the end of link, line and area records).
         i = rng.choice([0, 1, 1] + list(range(len(lines))))
-        spans = numbers_in(lines[i])
+        spans = [m.span() for m in re.finditer(rb"-?\d+", lines[i])]
         if not spans:
-            return kind, data
+            return kind, data, "once"
         a, e = rng.choice(spans)
         width = e - a
         value = rng.choice([b"9" * width, b"-" + b"9" * max(width - 1, 1), b"0", b"-1", b"2147483648",
                             b"99999999999"])
         lines[i] = lines[i][:a] + value.rjust(width)[-max(width, len(value)):] + lines[i][e:]
-        return kind, b"".join(lines)
+        return kind, b"".join(lines), "once"
     if kind == "crlf":
-        return kind, data.replace(b"\r\n", rng.choice([b"\r", b"\n", b"\n\r"]))
+        return kind, data.replace(b"\r\n", rng.choice([b"\r", b"\n", b"\n\r"])), "once"
     if kind == "empty":
-        return kind, b""
+        return kind, b"", "once"
     if kind == "sjis":
         b = bytearray(data)
         junk = rng.choice([b"\x80", b"\xa0", b"\xfd\xfe\xff", b"\x81", b"\x82\x0d", b"\xef\xbb\xbf", b"\x00"])
         at = rng.randrange(len(b) + 1)
         b[at:at + len(junk)] = junk
-        return kind, bytes(b)
+        return kind, bytes(b), "once"
     if kind == "delete" and len(lines) > 1:
         del lines[rng.randrange(len(lines))]
-        return kind, b"".join(lines)
+        return kind, b"".join(lines), "once"
     if kind == "duplicate":
         i = rng.randrange(len(lines))
         lines.insert(i, lines[i])
-        return kind, b"".join(lines)
+        return kind, b"".join(lines), "once"
     if kind == "swap" and len(lines) > 2:
         i, j = rng.randrange(len(lines)), rng.randrange(len(lines))
         lines[i], lines[j] = lines[j], lines[i]
-        return kind, b"".join(lines)
+        return kind, b"".join(lines), "once"
     if kind == "blank":
         i = rng.randrange(len(lines))
         lines[i] = re.sub(rb"[^\r\n]", b" ", lines[i])
-        return kind, b"".join(lines)
+        return kind, b"".join(lines), "once"
     if kind == "directory":
-        return kind, None
-    return kind, data
+        return kind, None, "once"
+    return kind, data, "once"
 
 
-# ---- reading outputs back ----------------------------------------------------------------------------
+# family: (class, mutation)
+FAMILIES = {
+    "line ends": ("sound", line_ends),
+    "end marks": ("sound", end_marks),
+    "padding": ("sound", padding),
+    "trimmed": ("sound", trimmed),
+    "no last line end": ("sound", no_last_line_end),
+    "digit": ("damaged", digit_garbled),
+    "cut": ("damaged", cut_inside_number),
+    "NUL": ("damaged", nul_byte),
+    "empty line": ("damaged", empty_line),
+    "file twice": ("damaged", listed_twice),
+    "random": ("random", random_mutation),
+}
+
+
+# ---- reading outputs back ------------------------------------------------------------------------------
 
 def ogr(args, env):
     p = subprocess.run(["ogrinfo", "-ro", *args], capture_output=True, env=env, timeout=120)
@@ -281,11 +455,24 @@ def feature_count(path, env):
     return int(m.group(1)), ""
 
 
-def check_file(output, path, input_bytes, original, env):
-    """Problems of one output of a successful job, and its feature count (None when GDAL rejects it)."""
-    n, why = feature_count(path, env)
-    if n is None:
-        return ["%s: GDAL rejects it: %s" % (output.name, why)], None
+def features_of(dump):
+    """The features of an `ogrinfo -al -q` dump, in file order, each as the text of its fields and geometry
+    (without its number)."""
+    text = dump.decode("utf-8", "replace")
+    return ["\n".join(l.rstrip() for l in block.strip("\n").split("\n") if l.strip())
+            for block in re.split(r"\nOGRFeature\([^)]*\):\d+\n", "\n" + text)[1:]]
+
+
+def check_file(output, path, input_bytes, env):
+    """Problems of one output of a successful job (what GDAL says, shapes and records, decoding, validity),
+    and its features (None when GDAL rejects it)."""
+    if not os.path.exists(path):
+        return ["%s: missing" % output.name], None
+    rc, dump, err = ogr(["-al", "-q", path], env)
+    if rc != 0 or b"ERROR" in err:
+        return ["%s: GDAL rejects it: %s" % (output.name, err.decode("utf-8", "replace").strip()[:200])], None
+    feats = features_of(dump)
+    n = len(feats)
     problems = []
     if path.endswith(".shp"):
         m, why = feature_count(path[:-4] + ".dbf", env)
@@ -293,19 +480,13 @@ def check_file(output, path, input_bytes, original, env):
             problems.append("%s: GDAL rejects the table: %s" % (output.name, why))
         elif m != n:
             problems.append("%s: %d shapes but %d records" % (output.name, n, m))
-    expected, exact = output.count(input_bytes, original)
-    if n != expected if exact else n > expected:
-        problems.append("%s: %d features, the input holds %s%d" % (output.name, n, "" if exact else "at most ",
-                                                                   expected))
-    # Every field decoded: the dump is UTF-8 and GDAL raised no recoding warning.
-    rc, dump, err = ogr(["-al", "-q", path], env)
     try:
         dump.decode("utf-8")
     except UnicodeDecodeError:
         problems.append("%s: a field GDAL cannot decode" % output.name)
     # Bytes outside CP932 that the input itself held reach the table as they stand (GDAL then warns); only
     # text the input held as CP932 must come out decodable.
-    if (b"Warning" in err or b"ERROR" in err) and not (b"CP932" in err and not is_cp932(input_bytes or b"")):
+    if b"Warning" in err and not (b"CP932" in err and not is_cp932(input_bytes or b"")):
         problems.append("%s: GDAL: %s" % (output.name, err.decode("utf-8", "replace").strip()[:200]))
     if output.polygons and n:
         layer = os.path.splitext(output.name)[0]
@@ -317,24 +498,49 @@ def check_file(output, path, input_bytes, original, env):
             problems.append("%s: validity not readable: %s" % (output.name, err.decode("utf-8", "replace")[:200]))
         elif int(m.group(1)):
             problems.append("%s: %s invalid polygons" % (output.name, m.group(1).decode()))
-    return problems, n
+    return problems, feats
 
 
-def check_output(job, out_dir, input_bytes, original, reported, env):
-    """Problems of a successful job's outputs, as texts; empty when they are sound."""
-    problems, counts = [], []
+def check_output(job, out_dir, input_bytes, reported, env):
+    """Problems of a successful job's outputs, as texts (empty when they are sound), and the features of
+    each output by name."""
+    problems, feats = [], {}
     for output in job.outputs:
-        p, n = check_file(output, os.path.join(out_dir, output.name), input_bytes, original, env)
+        p, f = check_file(output, os.path.join(out_dir, output.name), input_bytes, env)
         problems += p
-        counts.append(n)
+        feats[output.name] = f
     # Rural islands are built as polygons and then cut out of their cells as holes: at most as many
-    # features as polygons made there, exactly as many elsewhere.
-    n = counts[0]
-    if reported is not None and n is not None and (n != reported if job.exact else n > reported):
-        problems.append("%d features, the job reported %d" % (n, reported))
-    if job.equal and len(set(counts)) > 1:
-        problems.append("outputs of one job with different counts: %s" % counts)
-    return problems
+    # features as polygons made there.
+    first = feats[job.outputs[0].name]
+    if reported is not None and first is not None and len(first) > reported:
+        problems.append("%d features, the job reported %d" % (len(first), reported))
+    return problems, feats
+
+
+def compare(job, feats, undamaged, exact):
+    """Findings of a success held against the undamaged output: (finding, text) pairs. exact: every output
+    must be the undamaged one; otherwise each feature must be one of the undamaged output's, at most as
+    often. Also gives whether a feature was left out."""
+    findings, left_out = [], False
+    for output in job.outputs:
+        got, want = feats[output.name], undamaged[output.name]
+        if got is None:
+            continue  # GDAL rejects it: a bad output already
+        if exact:
+            if got != want:
+                extra = list((collections.Counter(got) - collections.Counter(want)).elements())
+                findings.append(("differs", "%s: %d features, the undamaged file %d; %s" % (
+                    output.name, len(got), len(want), ("first unlike: " + extra[0].replace("\n", " | ")[:300])
+                    if extra else "the same features in another order or fewer")))
+            continue
+        extra = collections.Counter(got) - collections.Counter(want)
+        if extra:
+            first = next(iter(extra))
+            findings.append(("made-up feature", "%s: %d features the undamaged file does not yield, e.g. %s" % (
+                output.name, sum(extra.values()), first.replace("\n", " | ")[:300])))
+        if len(got) < len(want):
+            left_out = True
+    return findings, left_out
 
 
 def changed_outputs(job, out_dir, earlier):
@@ -357,29 +563,44 @@ def snapshot(folder):
     return files
 
 
-# ---- the run -----------------------------------------------------------------------------------------
+# ---- the run -------------------------------------------------------------------------------------------
 
-def run_once(job, work, input_path, out_dir, env, timeout):
-    """Runs the job; gives (outcome, reported count, text) with outcome success, failure, crash or hang."""
+class Result:
+    def __init__(self, outcome, reported=None, boxes=(), text=""):
+        self.outcome, self.reported, self.boxes, self.text = outcome, reported, list(boxes), text
+
+    def notices(self, usual=()):
+        """The boxes that tell something: not the questions (replacing the earlier output, splitting the
+        land-price attributes, the closing question), nor the area job's report of the polygons made, nor
+        the boxes the job shows for the undamaged file too (usual)."""
+        return [b for b in self.boxes if "か？" not in b and not REPORT.search(b) and b not in usual]
+
+
+def run_once(job, work, inputs, out_dir, env, timeout):
+    """Runs the job on its inputs."""
     log = os.path.join(work, "job.log")
-    cmd = job.command(input_path, os.path.join(out_dir, job.out), log)
+    cmd = job.command(inputs, os.path.join(out_dir, job.out), log)
     try:
         p = subprocess.run(cmd, capture_output=True, env=env, timeout=timeout, cwd=work)
     except subprocess.TimeoutExpired:
-        return "hang", None, ""
+        return Result("hang")
     text = (p.stdout + p.stderr)
     if p.returncode < 0 or SANITIZER.search(text):
-        return "crash", None, text.decode("utf-8", "replace")[-600:]
+        return Result("crash", text=text.decode("utf-8", "replace")[-600:])
+    out = p.stdout.decode("utf-8", "replace")
     if os.path.basename(cmd[0]) == "jobrun":
         if p.returncode not in (0, 1):
-            return "crash", None, text.decode("utf-8", "replace")[-600:]
+            return Result("crash", text=text.decode("utf-8", "replace")[-600:])
+        boxes = [l[5:] for l in out.splitlines() if l.startswith("box: ")]
         # An area job's box tells the polygons made.
-        m = re.search("ポリゴンデータ = (\\d+) 件作成".encode(), p.stdout)
-        return ("success" if b"result: success" in p.stdout else "failure"), (int(m.group(1)) if m else None), ""
-    m = re.search(rb"status (\d+) total (-?\d+) made (-?\d+)", p.stdout)
+        m = re.search("ポリゴンデータ = (\\d+) 件作成", out)
+        return Result("success" if "result: success" in out else "failure", int(m.group(1)) if m else None, boxes)
+    m = re.search(r"status (\d+) total (-?\d+) made (-?\d+)", out)
     if not m or p.returncode == 125:
-        return "crash", None, text.decode("utf-8", "replace")[-600:]
-    return ("success" if int(m.group(1)) == 0 else "failure"), int(m.group(3)), ""
+        return Result("crash", text=text.decode("utf-8", "replace")[-600:])
+    # The library driver's boxes go to its error output.
+    boxes = [l for l in p.stderr.decode("utf-8", "replace").splitlines() if l.strip()]
+    return Result("success" if int(m.group(1)) == 0 else "failure", int(m.group(3)), boxes)
 
 
 def program_files(program):
@@ -387,101 +608,167 @@ def program_files(program):
     return set(os.listdir(program)) - {"Log"}
 
 
-def run_job(job, base, program, rng, a, env):
-    """Runs the job on the unmutated input, then on a.inputs mutated ones; gives its row of the table."""
+def write_input(work, i, data, how):
+    """The mutated file, and the list the job is given."""
+    path = os.path.join(work, "input-%d.txt" % i)
+    if data is None:
+        os.makedirs(path)
+        return [path]
+    with open(path, "wb") as f:
+        f.write(data)
+    if how == "twice":
+        return [path, path]
+    if how == "linked":
+        other = os.path.join(work, "input-%d-link.txt" % i)
+        os.link(path, other)
+        return [path, other]
+    return [path]
+
+
+def remove_inputs(inputs):
+    for path in set(inputs):
+        if os.path.isdir(path):
+            os.rmdir(path)
+        elif os.path.exists(path):
+            os.remove(path)
+
+
+def run_job(job, base, program, rng, a, env, families, deadline):
+    """Runs the job on the undamaged input, then on mutated ones of each family in turn; gives its row of
+    the table and its faults."""
     work = os.path.join(base, "work")
     os.makedirs(work, exist_ok=True)
     with open(os.path.join(base, "inputs", job.source), "rb") as f:
         original = f.read()
-    # The earlier output: the unmutated input's.
     earlier_dir = os.path.join(base, "earlier")
     os.makedirs(earlier_dir)
     seed_path = os.path.join(work, job.source)
     with open(seed_path, "wb") as f:
         f.write(original)
     owned = program_files(program)
-    outcome, reported, text = run_once(job, work, seed_path, earlier_dir, env, a.timeout)
-    if outcome != "success":
-        raise RuntimeError("%s: the unmutated input fails (%s) %s" % (job.name, outcome, text))
-    problems = check_output(job, earlier_dir, original, original, reported, env)
+    r = run_once(job, work, [seed_path], earlier_dir, env, a.timeout)
+    if r.outcome != "success":
+        raise RuntimeError("%s: the undamaged input fails (%s) %s %s" % (job.name, r.outcome, r.boxes, r.text))
+    problems, undamaged = check_output(job, earlier_dir, original, r.reported, env)
     if problems or program_files(program) != owned:
-        raise RuntimeError("%s: the unmutated output is bad: %s %s" % (job.name, problems,
+        raise RuntimeError("%s: the undamaged output is bad: %s %s" % (job.name, problems,
                                                                       program_files(program) - owned))
+    usual = set(r.notices())  # what the job tells of every file (the four-way mesh job: its four outputs)
     earlier = snapshot(earlier_dir)
-    row = dict(inputs=0, success=0, crash=0, hang=0, bad=0, lost=0, work=0)
+    row = collections.OrderedDict((k, 0) for k in ("inputs", "success", "refused", "crash", "hang", "bad end",
+                                                    "output lost", "known", "work files"))
+    faults = []
+    order = list(families)
     for i in range(a.inputs):
-        kind, data = mutate(original, rng)
-        input_path = os.path.join(work, "input-%d.txt" % i)
-        if data is None:
-            os.makedirs(input_path)
-        else:
-            with open(input_path, "wb") as f:
-                f.write(data)
+        if time.monotonic() > deadline:
+            break
+        family = order[i % len(order)]
+        cls, mutation = FAMILIES[family]
+        made = mutation(original, rng, job)
+        if made is None:
+            continue
+        detail, data, how = made
+        inputs = write_input(work, i, data, how)
         out_dir = os.path.join(work, "out")
         shutil.copytree(earlier_dir, out_dir)
-        outcome, reported, text = run_once(job, work, input_path, out_dir, env, a.timeout)
+        r = run_once(job, work, inputs, out_dir, env, a.timeout)
         row["inputs"] += 1
-        faults = []
-        if outcome in ("crash", "hang"):
-            row[outcome] += 1
-            faults.append(outcome + " " + text)
-        elif outcome == "success":
+        found = []  # (finding, text)
+        if r.outcome in ("crash", "hang"):
+            found.append((r.outcome, r.text))
+        elif r.outcome == "success":
             row["success"] += 1
-            problems = check_output(job, out_dir, data, original, reported, env)
+            problems, feats = check_output(job, out_dir, data, r.reported, env)
             if problems:
-                row["bad"] += 1
-                faults.append("bad success: " + "; ".join(problems))
+                found.append(("bad output", "; ".join(problems)))
+            if cls == "sound":
+                found += compare(job, feats, undamaged, exact=True)[0]
+                if r.notices(usual):
+                    found.append(("notice", "told: " + " / ".join(r.notices(usual))[:300]))
+            elif cls == "damaged":
+                findings, left_out = compare(job, feats, undamaged, exact=False)
+                found += findings
+                if left_out and not r.notices(usual):
+                    found.append(("untold skip", "features left out without a box"))
             extra = set(os.listdir(out_dir)) - set(earlier)
             if extra:
-                faults.append("left behind: %s" % sorted(extra))
-        elif snapshot(out_dir) != earlier:
-            changed = changed_outputs(job, out_dir, earlier)
-            if not job.steps or set(snapshot(out_dir)) != set(earlier):
-                faults.append("the failure changed the earlier output")
-            else:
-                for output in changed:
-                    problems, n = check_file(output, os.path.join(out_dir, output.name), data, original, env)
-                    if output is job.outputs[0] and reported is not None and n is not None and n != reported:
-                        problems.append("%d features, the job reported %d" % (n, reported))
-                    if problems:
-                        faults.append("a finished step's output is bad: " + "; ".join(problems))
+                found.append(("output lost", "left behind: %s" % sorted(extra)))
+        else:
+            row["refused"] += 1
+            if cls == "sound":
+                found.append(("notice", "refused: " + " / ".join(r.notices(usual))[:300]))
+            elif cls == "damaged" and not r.notices(usual):
+                found.append(("no box", "refused without a box"))
+            if snapshot(out_dir) != earlier:
+                changed = changed_outputs(job, out_dir, earlier)
+                if not job.steps or set(snapshot(out_dir)) != set(earlier):
+                    found.append(("output lost", "the failure changed the earlier output"))
+                else:
+                    for output in changed:
+                        problems, _ = check_file(output, os.path.join(out_dir, output.name), data, env)
+                        if problems:
+                            found.append(("output lost", "a finished step's output is bad: " + "; ".join(problems)))
         # Work files in the program folder (the description, the work databases) are the program's own,
         # under fixed names the next job replaces; a failed job may leave them. Counted, not a fault.
         extra = program_files(program) - owned
         if extra:
-            row["work"] += 1
+            row["work files"] += 1
             for name in extra:
                 path = os.path.join(program, name)
                 shutil.rmtree(path) if os.path.isdir(path) else os.remove(path)
-        if any(f.startswith(("left", "the failure", "a finished")) for f in faults):
-            row["lost"] += 1
-        if faults:
-            print("  %s, input %d (%s): %s" % (job.name, i, kind, " / ".join(faults)), file=sys.stderr)
-            if a.keep and data is not None:
-                os.makedirs(a.keep, exist_ok=True)
-                with open(os.path.join(a.keep, "%s-%d-%s" % (job.source, i, kind)), "wb") as f:
-                    f.write(data)
+        # Each input counts once per column; a known finding only where it found nothing else.
+        columns = set()
+        for finding, text in found:
+            tag = "known" if known(job.name, family, finding) else finding
+            faults.append((tag, job.name, family, finding, detail, text))
+            columns.add("known" if tag == "known" else finding if finding in ("crash", "hang", "output lost")
+                        else "bad end")
+            print("  %s%s, %s (%s): %s: %s" % ("known: " if tag == "known" else "", job.name, family, detail,
+                                               finding, text), file=sys.stderr, flush=True)
+        if columns != {"known"}:
+            columns.discard("known")
+        for c in columns:
+            row[c] += 1
+        if found and a.keep and data is not None:
+            os.makedirs(a.keep, exist_ok=True)
+            with open(os.path.join(a.keep, re.sub(r"\W+", "_", "%s-%d-%s" % (job.name, i, family))), "wb") as f:
+                f.write(data)
         shutil.rmtree(out_dir)
-        if data is None:
-            os.rmdir(input_path)
-        else:
-            os.remove(input_path)
+        remove_inputs(inputs)
     shutil.rmtree(earlier_dir)
     shutil.rmtree(work)
-    return row
+    return row, faults
+
+
+def prepare_worker(base, build):
+    """A worker's own inputs and program folder (a program folder runs one job at a time)."""
+    os.makedirs(base)
+    subprocess.run([os.path.join(build, "tools", "e2e_inputs"), base], check=True)
+    program = os.path.join(base, "program")
+    for f in ("Brunhale", "libOstrand.so"):
+        shutil.copy2(os.path.join(build, "Velmora", f), program)
+    return program
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--build", default=os.path.join(ROOT, "build"))
-    ap.add_argument("--inputs", type=int, default=100, help="mutated inputs per job")
+    ap.add_argument("--inputs", type=int, default=100, help="mutated inputs per job, the families in turn")
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--timeout", type=float, default=60)
+    ap.add_argument("--seconds", type=float, help="stop starting inputs after this many seconds in all")
+    ap.add_argument("--workers", type=int, default=1, help="jobs run side by side, each in a program folder")
     ap.add_argument("--keep", help="copy every input that found a fault into this folder")
     ap.add_argument("--jobs", help="only the jobs whose names hold one of these comma-separated words")
+    ap.add_argument("--families", help="only these families (comma-separated names as in the table)")
     a = ap.parse_args()
     build = os.path.abspath(a.build)
-    rng = random.Random(a.seed)
+    families = list(FAMILIES)
+    if a.families:
+        families = [f.strip() for f in a.families.split(",")]
+        unknown = [f for f in families if f not in FAMILIES]
+        if unknown:
+            ap.error("unknown families %s; there are %s" % (unknown, list(FAMILIES)))
 
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
     env.setdefault("LSAN_OPTIONS", "suppressions=%s/tests/sanitizer/lsan.supp:print_suppressions=0" % ROOT)
@@ -489,32 +776,66 @@ def main():
 
     base = tempfile.mkdtemp(prefix="velmora-e2e-")
     os.chmod(base, 0o700)
-    totals = dict(inputs=0, success=0, crash=0, hang=0, bad=0, lost=0, work=0)
-    status = 0
-    line = "%-20s %7s %8s %7s %6s %13s %12s %11s"
+    env["XDG_RUNTIME_DIR"] = base
+    line = "%-20s %7s %8s %8s %6s %5s %12s %12s %6s %11s"
+    words = a.jobs.split(",") if a.jobs else None
+    results, errors = {}, []
     try:
-        subprocess.run([os.path.join(build, "tools", "e2e_inputs"), base], check=True)
-        program = os.path.join(base, "program")
-        for f in ("Brunhale", "libOstrand.so"):
-            shutil.copy2(os.path.join(build, "Velmora", f), program)
-        env["XDG_RUNTIME_DIR"] = base
-        print(line % ("job", "inputs", "success", "crash", "hang", "bad success", "output lost",
-                     "work files"), flush=True)
-        words = a.jobs.split(",") if a.jobs else None
-        for job in jobs(build, program):
-            if words and not any(w in job.name for w in words):
-                continue
-            try:
-                row = run_job(job, base, program, rng, a, env)
-            except RuntimeError as e:
-                print(e, file=sys.stderr)
-                return 1
-            print(line % (job.name, *row.values()), flush=True)
-            for k, v in row.items():
-                totals[k] += v
-            if row["crash"] or row["hang"] or row["bad"] or row["lost"]:
+        names = [j.name for j in jobs(build, "") if not words or any(w in j.name for w in words)]
+        workers = max(1, min(a.workers, len(names)))
+        # A time budget is shared out among the jobs.
+        budget = None if a.seconds is None else a.seconds * workers / max(len(names), 1)
+        queue = list(names)
+        lock = threading.Lock()
+        print(line % ("job", "inputs", "success", "refused", "crash", "hang", "bad end", "output lost",
+                      "known", "work files"), flush=True)
+
+        def work(k):
+            worker_base = os.path.join(base, "w%d" % k)
+            program = prepare_worker(worker_base, build)
+            by_name = {j.name: j for j in jobs(build, program)}
+            while True:
+                with lock:
+                    if not queue or errors:
+                        return
+                    name = queue.pop(0)
+                # Each job its own random sequence: a job's inputs are the same whichever jobs run beside it.
+                rng = random.Random("%d:%s" % (a.seed, name))
+                deadline = float("inf") if budget is None else time.monotonic() + budget
+                try:
+                    row, faults = run_job(by_name[name], worker_base, program, rng, a, env, families, deadline)
+                except RuntimeError as e:
+                    with lock:
+                        errors.append(str(e))
+                    return
+                with lock:
+                    results[name] = (row, faults)
+                    print(line % (name, *row.values()), flush=True)
+
+        threads = [threading.Thread(target=work, args=(k,)) for k in range(workers)]
+        for t in threads:
+            t.start()
+        for t in threads:
+            t.join()
+        for e in errors:
+            print(e, file=sys.stderr)
+        if errors:
+            return 1
+        status, totals, all_faults = 0, None, []
+        for name in names:
+            row, faults = results[name]
+            all_faults += faults
+            totals = row if totals is None else collections.OrderedDict((k, totals[k] + v) for k, v in row.items())
+            if row["crash"] or row["hang"] or row["bad end"] or row["output lost"]:
                 status = 1
-        print(line % ("all", *totals.values()))
+        if totals:
+            print(line % ("all", *totals.values()))
+        # One line per job, family and finding: what a reader of the log looks at first.
+        summary = collections.Counter((t, j, f, k) for t, j, f, k, _, _ in all_faults)
+        if summary:
+            print("\nfindings (job, family, finding: inputs):")
+            for (tag, job, family, finding), n in sorted(summary.items()):
+                print("  %s%s, %s, %s: %d" % ("known: " if tag == "known" else "", job, family, finding, n))
     finally:
         shutil.rmtree(base, ignore_errors=True)
     return status

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <filesystem>
 
 #include "app/OutputChecks.h"
 #include "app/frmSyusuiSelect.h"
@@ -17,6 +18,7 @@
 namespace velmora {
 namespace {
 
+namespace fs = std::filesystem;
 using testsupport::DialogTest;
 using ui::Answer;
 
@@ -270,16 +272,26 @@ TEST_F(DataSet, WhileAJobRunsTheDialogStartsNothingElseAndDoesNotClose) {
     EXPECT_FALSE(d->isVisible());
 }
 
-TEST_F(DataSet, FilesAreAddedInOrderDuplicatesIncludedAndRemovedBySelection) {
+// A file already listed is not listed again, whether it comes back under the same path or as the same file
+// under another (a hard link, a symbolic link, a path through ".."): read twice, its records would be
+// written twice.
+TEST_F(DataSet, FilesAreAddedInOrderEachOnceAndRemovedBySelection) {
     const std::string a = input("a.txt"), b = input("b.txt"), c = (folder_.path() / "in" / "c.txt").string();
+    const std::string e = input("e.txt");
+    const fs::path in = folder_.path() / "in";
+    fs::create_directories(in / "sub");
+    fs::create_hard_link(a, in / "a-hard.txt");
+    fs::create_symlink(b, in / "b-symbolic.txt");
+    const std::string throughParent = (in / "sub" / ".." / "e.txt").string();
     auto d = jobDialog(DataKind::Point, 3, {a});
     // No folder remembered yet: the add dialog starts beside the last listed file. The name of a file that
-    // is not there (c) may be typed: the job checks its inputs.
-    ui_.answerOpen({a, b, c}).answerOpen({}).answerOpen({b});
+    // is not there (c) may be typed: the job checks its inputs; typed twice, it is listed once.
+    ui_.answerOpen({a, b, c, c}).answerOpen({}).answerOpen({b, (in / "a-hard.txt").string(),
+                                                            (in / "b-symbolic.txt").string(), throughParent, e});
     d->CmdFileAdd->click();
     d->CmdFileAdd->click();
     d->CmdFileAdd->click();
-    EXPECT_EQ(d->inputFiles(), (std::vector<std::string>{a, a, b, c, b}));
+    EXPECT_EQ(d->inputFiles(), (std::vector<std::string>{a, b, c, throughParent}));
     ASSERT_EQ(ui_.dialogs().size(), 3u);
     EXPECT_EQ(ui_.dialogs()[0].request.folder, (folder_.path() / "in").string() + "/");
     EXPECT_EQ(ui_.dialogs()[0].request.filter, "漁港変換元データ (*.txt *.csv);;すべてのファイル (*)");
@@ -287,9 +299,13 @@ TEST_F(DataSet, FilesAreAddedInOrderDuplicatesIncludedAndRemovedBySelection) {
     EXPECT_FALSE(ui_.dialogs()[0].request.mustExist);
 
     d->LvwInFile->item(1)->setSelected(true);
-    d->LvwInFile->item(4)->setSelected(true);
+    d->LvwInFile->item(3)->setSelected(true);
     d->CmdFileDel->click();
-    EXPECT_EQ(d->inputFiles(), (std::vector<std::string>{a, b, c}));
+    EXPECT_EQ(d->inputFiles(), (std::vector<std::string>{a, c}));
+    // Removed, a file can be added again.
+    ui_.answerOpen({b});
+    d->CmdFileAdd->click();
+    EXPECT_EQ(d->inputFiles(), (std::vector<std::string>{a, c, b}));
 
     for (int i = 0; i < d->LvwInFile->count(); ++i) d->LvwInFile->item(i)->setSelected(true);
     d->CmdFileDel->click();
@@ -298,6 +314,28 @@ TEST_F(DataSet, FilesAreAddedInOrderDuplicatesIncludedAndRemovedBySelection) {
     EXPECT_EQ(ui_.boxes().back().text, "変換元の入力ファイル名を指定してください。");
     EXPECT_EQ(ui_.boxes().back().title, "ﾒｯｾｰｼﾞ");
     EXPECT_TRUE(jobs_.calls.empty());
+}
+
+// A list that came otherwise than through the add button (the data-kind dialog's list as a caller filled
+// it) and names a file twice is refused before the job starts, naming the file.
+TEST_F(DataSet, AListNamingAFileTwiceIsRefusedBeforeTheJob) {
+    const std::string a = input("a.txt"), b = input("b.txt");
+    const fs::path other = folder_.path() / "in" / "a-hard.txt";
+    fs::create_hard_link(a, other);
+    const std::vector<std::vector<std::string>> lists = {{a, b, a}, {a, other.string()}};
+    for (const DataKind kind : {DataKind::Point, DataKind::Line, DataKind::Attr, DataKind::Mesh, DataKind::Area})
+        for (const std::vector<std::string>& list : lists) {
+            SCOPED_TRACE(list.back());
+            ui_.clearRecords();
+            auto d = jobDialog(kind, kind == DataKind::Attr ? 13 : 2, list);
+            convert(*d, out("twice"), true);
+            ASSERT_EQ(ui_.boxes().size(), 1u);
+            EXPECT_EQ(ui_.boxes()[0].text, "同一入力ファイルが複数指定されています。\r" + list.back());
+            EXPECT_EQ(ui_.boxes()[0].title, "ﾒｯｾｰｼﾞ");
+            EXPECT_EQ(ui_.boxes()[0].icon, ui::Icon::Exclamation);
+            EXPECT_TRUE(jobs_.calls.empty());
+            EXPECT_NE(d->result(), QDialog::Accepted);
+        }
 }
 
 TEST_F(DataSet, TheSaveDialogRemembersItsFolderForTheRun) {

@@ -33,6 +33,9 @@ enum class Variant {
     EndOfFileMarkLineInTheMiddle,
     LastRecordTrimmedWithoutLineEnd,
     TabAfterAFullContinuationLine,
+    CrCrLfLineEnds,
+    PaddingLinesAfterTheLastLine,
+    FullWidthBlankLastLine,
 };
 
 const char* name(Variant v) {
@@ -52,6 +55,9 @@ const char* name(Variant v) {
         case Variant::EndOfFileMarkLineInTheMiddle: return "EndOfFileMarkLineInTheMiddle";
         case Variant::LastRecordTrimmedWithoutLineEnd: return "LastRecordTrimmedWithoutLineEnd";
         case Variant::TabAfterAFullContinuationLine: return "TabAfterAFullContinuationLine";
+        case Variant::CrCrLfLineEnds: return "CrCrLfLineEnds";
+        case Variant::PaddingLinesAfterTheLastLine: return "PaddingLinesAfterTheLastLine";
+        case Variant::FullWidthBlankLastLine: return "FullWidthBlankLastLine";
     }
     return "?";
 }
@@ -247,6 +253,20 @@ protected:
                 cutLine_ = static_cast<long>(kept.size()) + 1;
                 return;
             }
+            case Variant::CrCrLfLineEnds: {
+                // A CR LF file copied once more in text mode.
+                std::string whole;
+                for (const std::string& line : lines) whole += line + "\r\r\n";
+                writeBytes(input_, whole);
+                return;
+            }
+            case Variant::PaddingLinesAfterTheLastLine:
+                // Lines of blanks, tabs, full-width blanks (81 40) and marks that another tool added.
+                writeBytes(input_, joined(lines) + "   \r\n\t\r\n\x81\x40 \x81\x40\r\n\x1A \r\n  ");
+                return;
+            case Variant::FullWidthBlankLastLine:
+                writeBytes(input_, joined(lines) + "\x81\x40\x81\x40\x81\x40");
+                return;
             case Variant::NamesThatReadAsUtf8Too: {
                 // After the first line's own text (the header of a fixed-column file, the heading of a
                 // delimited one), names whose Shift-JIS bytes are valid UTF-8 too.
@@ -339,7 +359,9 @@ std::vector<Case> everyCase() {
                           Variant::TabAfterEveryLine, Variant::TabAfterTrimmedLines,
                           Variant::TabAfterAFullContinuationLine,
                           Variant::EndOfFileMarksOnTheLastTwoLines,
-                          Variant::EndOfFileMarkLineInTheMiddle, Variant::LastRecordTrimmedWithoutLineEnd})
+                          Variant::EndOfFileMarkLineInTheMiddle, Variant::LastRecordTrimmedWithoutLineEnd,
+                          Variant::CrCrLfLineEnds, Variant::PaddingLinesAfterTheLastLine,
+                          Variant::FullWidthBlankLastLine})
             if (applies({j, v})) cases.push_back({j, v});
     return cases;
 }

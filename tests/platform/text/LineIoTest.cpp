@@ -37,6 +37,13 @@ std::vector<std::string> readAll(const fs::path& p) {
     while (r.next(line)) lines.push_back(line);
     return lines;
 }
+// The same through the raw read, which checks nothing.
+std::vector<std::string> readAllRaw(const fs::path& p) {
+    LineReader r(p.string());
+    std::vector<std::string> lines;
+    for (std::string line; r.next(line, 100);) lines.push_back(line);
+    return lines;
+}
 }  // namespace
 
 TEST(LineReader, AcceptsEveryLineEnd) {
@@ -62,6 +69,93 @@ TEST(LineReader, ALoneCrAtTheEndOfTheFileEndsTheLastLine) {
         std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
         EXPECT_EQ(readAll(p), lines) << bytes;
     }
+}
+
+// A CR LF file copied once more in text mode ends its lines with CR CR LF: one line end, as CR LF, for both
+// reads. CRs that no LF follows end a line each (CR-only files with an empty line).
+TEST(LineReader, CrCrLfEndsALineAsCrLfDoes) {
+    const fs::path p = tempFile("crcrlf.txt");
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"a\r\r\nb\r\r\n", {"a", "b"}},
+        {"a\r\r\nb", {"a", "b"}},
+        {"a\r\r\n\r\r\nb\r\n", {"a", "", "b"}},
+        {"a\r\r\r\nb\r\n", {"a", "b"}},
+        {"a\r\rb\r", {"a", "", "b"}},
+        {"a\r\r", {"a", ""}},
+        {"a\n\rb\r\n", {"a", "", "b"}},
+    };
+    for (const auto& [bytes, lines] : cases) {
+        std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+        EXPECT_EQ(readAll(p), lines) << bytes;
+        EXPECT_EQ(readAllRaw(p), lines) << bytes;
+    }
+    // Its CRs and LF on either side of the buffer's edge, at every split.
+    for (std::size_t before = 65533; before <= 65536; ++before) {
+        std::ofstream(p, std::ios::binary | std::ios::trunc) << std::string(before, 'y') << "\r\r\nz\r\r\n";
+        LineReader r(p.string());
+        std::vector<std::string> got;
+        for (std::string line; r.next(line, std::size_t{1} << 20);) got.push_back(line);
+        EXPECT_EQ(got, (std::vector<std::string>{std::string(before, 'y'), "z"})) << before;
+    }
+}
+
+// A line of nothing but blanks, tabs, full-width blanks (81 40) and end marks is padding: after the last
+// line of data it is no line (the last data line keeps its number and its line end); inside the file it
+// reads as an empty line, a line of marks alone being skipped. Both reads alike.
+TEST(LineReader, ALineOfBlanksIsPadding) {
+    const fs::path p = tempFile("blank-lines.txt");
+    struct Case {
+        std::string bytes;
+        std::vector<std::pair<std::string, long>> lines;  // each line and its number
+    };
+    const std::string wide = "\x81\x40";
+    const Case cases[] = {
+        {"a\r\n" + wide + wide + "\r\n", {{"a", 1}}},
+        {"a\r\n" + wide + wide, {{"a", 1}}},
+        {"a\r\n  \t\r\n \r\n\t\r\n\x1A", {{"a", 1}}},
+        {"a\r\n " + wide + "\t\x1A\r\n", {{"a", 1}}},
+        {"a\r\nb\x1A\r\n \r\n", {{"a", 1}, {"b", 2}}},  // the mark ends the file: padding follows only
+        {"a\r\n" + wide + "\r\nb\r\n", {{"a", 1}, {"", 2}, {"b", 3}}},
+        {"a\r\n \t \r\nb", {{"a", 1}, {"", 2}, {"b", 3}}},
+        {"a\r\n\r\n  \r\n", {{"a", 1}, {"", 2}}},  // an empty line before the padding is a line
+        {wide + "\r\n", {}},
+        // A full-width blank is 81 40: 81 before another byte, or 40 alone, is data.
+        {"a\r\n\x81\x41\r\n", {{"a", 1}, {"\x81\x41", 2}}},
+        {"a\r\n @\r\n", {{"a", 1}, {" @", 2}}},
+        {"a\r\n  \r\n \x81\x41", {{"a", 1}, {"", 2}, {" \x81\x41", 3}}},
+        {"a " + wide + "\r\nb", {{"a " + wide, 1}, {"b", 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        std::ofstream(p, std::ios::binary | std::ios::trunc) << c.bytes;
+        for (const bool raw : {false, true}) {
+            LineReader r(p.string());
+            std::vector<std::pair<std::string, long>> got;
+            std::string line;
+            while (raw ? r.next(line, 100) : r.next(line)) got.emplace_back(line, r.lineNumber());
+            EXPECT_EQ(got, c.lines) << (raw ? "raw" : "checked");
+        }
+    }
+    // Unended padding after the last line leaves that line ended: no record was cut there.
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << "a\r\n" << wide << "  ";
+    {
+        LineReader r(p.string());
+        std::string line;
+        ASSERT_TRUE(r.next(line));
+        EXPECT_FALSE(r.next(line));
+        EXPECT_TRUE(r.lineEnded());
+        EXPECT_EQ(r.lineNumber(), 1);
+    }
+    // Padding beyond the buffer is looked at too: data after many blank lines is still data.
+    {
+        std::ofstream o(p, std::ios::binary | std::ios::trunc);
+        o << "a\r\n";
+        for (int i = 0; i < 8; ++i) o << std::string(30000, ' ') << "\r\n";
+        o << "b\r\n";
+    }
+    EXPECT_EQ(readAll(p), (std::vector<std::string>{"a", "", "", "", "", "", "", "", "", "b"}));
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << "a\r\n \r\n" << std::string(200000, '\n');
+    EXPECT_EQ(readAll(p), (std::vector<std::string>{"a"}));
 }
 
 // Line ends are looked for eight bytes at a time: every end, at every place in and across such words.
