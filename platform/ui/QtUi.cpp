@@ -138,13 +138,26 @@ public:
 protected:
     void showEvent(QShowEvent* e) override {
         QMessageBox::showEvent(e);
+        grow();
+    }
+    // Qt fixes the box's size again on some changes (style, font): it grows once more after them.
+    bool event(QEvent* e) override {
+        const bool handled = QMessageBox::event(e);
+        if (e->type() == QEvent::Resize && isVisible() && widest > width()) QTimer::singleShot(0, this, [this] { grow(); });
+        return handled;
+    }
+
+private:
+    void grow() {
         if (widest <= width() || !layout()) return;
         const int grown = widest, growth = grown - width();
         const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(grown) : this->height();
         setFixedSize(grown, height);
         if (QScreen* screen = this->screen()) {
+            // Room for the frame's sides, which the window manager may not have told yet.
+            constexpr int edge = 10;
             const QRect area = screen->availableGeometry();
-            move(std::max(area.left(), std::min(x() - growth / 2, area.right() + 1 - grown)), y());
+            move(std::max(area.left() + edge, std::min(x() - growth / 2, area.right() + 1 - grown - edge)), y());
         }
     }
 };

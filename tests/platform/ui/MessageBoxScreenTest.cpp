@@ -2,11 +2,13 @@
 // lines of about one length or at a sentence's end, so that none ends as a last word alone ("す。"),
 // whatever the length of the file name it holds; paths show whole, or break after their separators. The shots stay in the build folder's "screenshots".
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -43,6 +45,13 @@ std::vector<Line> shownLines(const std::string& text, const char* shot, QRect* f
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        // Where a window manager frames the box, once it has.
+        QElapsedTimer framing;
+        framing.start();
+        const auto drawn = [box] { return box->windowHandle() && box->windowHandle()->isExposed(); };
+        while ((!drawn() || (frame && box->frameGeometry() == box->geometry())) && framing.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
         auto* label = box->findChild<QLabel*>("qt_msgbox_label");
         ASSERT_NE(label, nullptr);
         // Every character as written; breaks may be added (after a path's separators).
@@ -51,6 +60,8 @@ std::vector<Line> shownLines(const std::string& text, const char* shot, QRect* f
         if (frame) *frame = box->frameGeometry();
         if (shot) {
             std::filesystem::create_directories(VELMORA_SHOT_DIR);
+            // The X server has drawn the box where it was moved last.
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 300);
             box->screen()->grabWindow(0).copy(box->frameGeometry()).save(QString(VELMORA_SHOT_DIR) + "/" + shot);
         }
         box->accept();
@@ -98,7 +109,7 @@ TEST(MessageBoxScreen, PathsShowWholeOrBreakAfterTheirSeparators) {
     testApplication();
     const std::string head = "既に下記のシェープファイルが存在します、上書きしますか？";
     const std::string folder = "/home/user/国土数値情報/変換結果/平成二十一年度版_全国_河川管理者別/";
-    const std::string wide = folder + "W01-61P-jgd_ダム_所在地一覧_P.shp";
+    const std::string wide = folder + "第二整理_令和版/W01-61P-jgd_ダム_所在地一覧_平成二十一年度_全国版_P.shp";
     const std::string wider = folder + "第二整理/" + folder.substr(1) + "第三整理/" + folder.substr(1) + "W01-61P-jgd_ダム.shp";
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     for (const bool whole : {true, false}) {
@@ -114,6 +125,8 @@ TEST(MessageBoxScreen, PathsShowWholeOrBreakAfterTheirSeparators) {
         if (whole) {
             ASSERT_EQ(lines.size(), 1u + paths.size());
             for (std::size_t i = 0; i < paths.size(); ++i) EXPECT_EQ(lines[1 + i].text.toStdString(), paths[i]);
+            // Wider than Qt lets a box grow (screen width less 480).
+            EXPECT_GT(lines[1].width, screen.width() - 480);
         } else {
             QString joined;
             for (std::size_t i = 1; i < lines.size(); ++i) {
