@@ -58,6 +58,16 @@ void keep(QWidget& w, const std::string& name) {
     screen.copy(w.frameGeometry()).save(QString(VELMORA_SHOT_DIR) + "/" + QString::fromStdString(name));
 }
 
+// A window manager applies a new size of a shown dialog when it gets to it: waits until the frame stays put.
+void settle(QWidget& d) {
+    QElapsedTimer waited;
+    waited.start();
+    for (QRect last; last != d.frameGeometry() && waited.elapsed() < 10000;) {
+        last = d.frameGeometry();
+        QTest::qWait(150);
+    }
+}
+
 struct Seen {
     QRect dialog, available;
     std::map<QString, QStringList> rows;  // name: what the name, size, type and time columns show
@@ -75,6 +85,7 @@ void look(QFileDialog& d, std::size_t expected, const std::string& shot, Seen& s
     while (std::size_t(view->model()->rowCount(view->rootIndex())) < expected && waited.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+    settle(d);
     seen.dialog = d.frameGeometry();
     seen.available = d.screen()->availableGeometry();
     const QAbstractItemModel* model = view->model();
@@ -145,6 +156,7 @@ void waitForFolder(QFileDialog& d, const std::filesystem::path& folder, int expe
     };
     while (!shown() && waited.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+    settle(d);
 }
 
 QString pathOf(const QModelIndex& i) { return i.data(QFileSystemModel::FilePathRole).toString(); }
