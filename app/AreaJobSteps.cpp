@@ -12,6 +12,7 @@
 #include "convert/core/ConversionLog.h"
 #include "convert/core/ConversionRoutines.h"
 #include "convert/core/ConversionState.h"
+#include "convert/shapedesc/ShapeDescriptionBaseName.h"
 #include "convert/shapedesc/ShapeDescriptionFiles.h"
 #include "platform/db/Database.h"
 #include "platform/text/Cp932.h"
@@ -47,6 +48,12 @@ void writePolygonProjection(const std::string& outputPath) {
     else brunhale::writeProjectionFile(prj, datum);
 }
 
+// An area job asks up to three times whether to add a shapefile (polygons, points, lines): each question
+// names the file it offers, as the map will be given it, so that the three are told apart.
+std::string offering(const std::string& question, const std::string& shapefile) {
+    return question + "\r" + shapedesc::shapeBaseName(shapefile) + ".shp";
+}
+
 // False: the writer failed (its box shown) and the job must end.
 bool writeAttached(db::Database& db, const AttachedKind& kind, const AttachedOutputs& o) {
     if (modCommon::checkLayer(modCommon::mainMap(), outputBase(conversionState().OutputPath, DataKind::Area) + kind.suffix)) {
@@ -55,7 +62,7 @@ bool writeAttached(db::Database& db, const AttachedKind& kind, const AttachedOut
     }
     modCommon::PutLogFileMsg(0, text::toCp932(kind.logLabel));
     const ModPolygon::MapOffer offer = [](const std::string& shapefile) {
-        askToAddToMap(kAddShapefileQuestion, {shapefile}, MapAddition::Layers);
+        askToAddToMap(offering(kAddShapefileQuestion, shapefile).c_str(), {shapefile}, MapAddition::Layers);
     };
     if ((o.selection ? kind.select : kind.whole)(db, offer)) return true;
     ui::message(kind.failure, {}, o.failureIcon);
@@ -118,7 +125,8 @@ bool offerPolygons(std::int16_t status, const std::string& outputPath) {
     writePolygonProjection(outputPath);
     const auto& counts = conversionState().PolygonCounts;
     const std::string text = "全ポリゴンデータ = " + std::to_string(counts[0]) + "　中　ポリゴンデータ = " +
-                             std::to_string(counts[1]) + " 件作成されました。\r" + kAddShapefileQuestion;
+                             std::to_string(counts[1]) + " 件作成されました。\r" +
+                             offering(kAddShapefileQuestion, outputPath);
     askToAddToMap(text.c_str(), {outputPath}, MapAddition::Layers);
     return true;
 }

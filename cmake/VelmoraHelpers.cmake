@@ -8,14 +8,17 @@ endfunction()
 # velmora_test(name LABEL label SOURCES ... LIBS ...): one GoogleTest executable registered with CTest.
 # Tests find the built program folder through VELMORA_PROGRAM_DIR and fixtures through VELMORA_FIXTURES.
 # Their temporary files go to the build's own temporary folder, which the run checks is left empty
-# (tests/hygiene).
+# (tests/hygiene); Qt's settings go to a folder of each test process's own below test-config, never the
+# user's ~/.config.
 set(VELMORA_TEST_TMPDIR ${CMAKE_BINARY_DIR}/test-tmp)
 set(VELMORA_TEST_RUNTIME_DIR ${CMAKE_BINARY_DIR}/test-runtime)
+set(VELMORA_TEST_CONFIG_DIR ${CMAKE_BINARY_DIR}/test-config)
+set(VELMORA_TEST_ENVIRONMENT_DEFINITIONS "VELMORA_TEST_TMPDIR=\"${VELMORA_TEST_TMPDIR}\";VELMORA_TEST_RUNTIME_DIR=\"${VELMORA_TEST_RUNTIME_DIR}\";VELMORA_TEST_CONFIG_DIR=\"${VELMORA_TEST_CONFIG_DIR}\"")
 function(velmora_test name)
   cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/hygiene/TestEnvironment.cpp)
   set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/hygiene/TestEnvironment.cpp PROPERTIES COMPILE_DEFINITIONS
-    "VELMORA_TEST_TMPDIR=\"${VELMORA_TEST_TMPDIR}\";VELMORA_TEST_RUNTIME_DIR=\"${VELMORA_TEST_RUNTIME_DIR}\"")
+    "${VELMORA_TEST_ENVIRONMENT_DEFINITIONS}")
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     VELMORA_PROGRAM_DIR="${VELMORA_PROGRAM_DIR}"
@@ -46,22 +49,28 @@ function(velmora_folder_library target)
   endforeach()
 endfunction()
 
-# velmora_screen_test(name SOURCES ... LIBS ...): a GoogleTest executable that CTest runs as one test in a
-# real X server (xvfb-run, 1280 x 1024 x 24) on Qt's xcb platform, label gui, with the temporary folder of
-# velmora_test. Tests save their screen grabs in VELMORA_SHOT_DIR, the build folder's "screenshots", for a
-# person to look at.
+# velmora_screen_test(name [WINDOW_MANAGER] SOURCES ... LIBS ...): a GoogleTest executable that CTest runs
+# as one test in a real X server (xvfb-run, 1280 x 1024 x 24) on Qt's xcb platform, label gui, with the
+# temporary folder of velmora_test. WINDOW_MANAGER: a window manager (openbox) frames the windows there, as on
+# a user's desktop (title bars, maximising); VELMORA_WITH_WINDOW_MANAGER is the command that runs a program so.
+# Tests save their screen grabs in VELMORA_SHOT_DIR, the build folder's "screenshots", for a person to look at.
+set(VELMORA_WITH_WINDOW_MANAGER ${CMAKE_SOURCE_DIR}/tests/support/with-window-manager.sh)
 function(velmora_screen_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "WINDOW_MANAGER" "" "SOURCES;LIBS" ${ARGN})
   find_program(VELMORA_XVFB_RUN xvfb-run REQUIRED)
+  set(wm)
+  if(T_WINDOW_MANAGER)
+    set(wm ${VELMORA_WITH_WINDOW_MANAGER})
+  endif()
   add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/hygiene/TestEnvironment.cpp)
   set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/hygiene/TestEnvironment.cpp PROPERTIES COMPILE_DEFINITIONS
-    "VELMORA_TEST_TMPDIR=\"${VELMORA_TEST_TMPDIR}\";VELMORA_TEST_RUNTIME_DIR=\"${VELMORA_TEST_RUNTIME_DIR}\"")
+    "${VELMORA_TEST_ENVIRONMENT_DEFINITIONS}")
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     VELMORA_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
     VELMORA_SHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  add_test(NAME ${name} COMMAND ${VELMORA_XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>)
+  add_test(NAME ${name} COMMAND ${VELMORA_XVFB_RUN} -a -s "-screen 0 1280x1024x24" ${wm} $<TARGET_FILE:${name}>)
   # One at a time: two xvfb-run -a starting together can pick the same display number.
   set_tests_properties(${name} PROPERTIES LABELS gui TIMEOUT 120 ENVIRONMENT "QT_QPA_PLATFORM=xcb"
     FIXTURES_REQUIRED velmora_temp_folder RESOURCE_LOCK velmora_xvfb)

@@ -2,7 +2,7 @@
 # Installs the Debian packages Velmora needs to build, test and run; does nothing when all are present.
 set -euo pipefail
 packages=(cmake g++ pkg-config qt6-base-dev libsqlite3-dev libshp-dev libgtest-dev libgmock-dev
-          gdal-bin xvfb xauth x11-utils fonts-noto-cjk qt6-translations-l10n
+          gdal-bin xvfb xauth x11-utils openbox fonts-noto-cjk qt6-translations-l10n
           clang libclang-rt-14-dev ccache)
 missing=()
 for p in "${packages[@]}"; do

@@ -55,6 +55,10 @@ void copyTable(const std::string& source, const std::string& copy) {
 
 }  // namespace
 
+void closeTableView(const std::string& path) {
+    if (QWidget* open = windowShowing(path)) open->close();
+}
+
 std::string tableCopyPath(const std::string& programFolder, int n) { return programFolder + "/" + copyName(n) + ".dbf"; }
 
 void openTableView(const std::optional<SelectedTheme>& node, const std::string& programFolder) {

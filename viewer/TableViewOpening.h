@@ -12,6 +12,10 @@ namespace velmora::viewer {
 
 void openTableView(const std::optional<SelectedTheme>& node, const std::string& programFolder);
 
+// Closes the window showing this table, if one is open (its copy goes with it): the table's layer or node
+// has left the theme tree.
+void closeTableView(const std::string& path);
+
 // The copy of number n (1 to 99) in the program folder.
 std::string tableCopyPath(const std::string& programFolder, int n);
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -13,6 +14,7 @@
 
 #include "platform/errors/RunTimeError.h"
 #include "platform/ui/UiService.h"
+#include "viewer/FramePlacement.h"
 #include "viewer/SetTopMost.h"
 
 using namespace velmora;
@@ -48,7 +50,7 @@ private:
 
 }  // namespace
 
-frmIdentify::frmIdentify(map::MapView* MainMap, const QPoint& topLeft) : MainMap_(MainMap), topLeft_(topLeft) {
+frmIdentify::frmIdentify(map::MapView* MainMap, const QPoint& topLeft) : MainMap_(MainMap) {
     setObjectName("frmIdentify");
     setAttribute(Qt::WA_DeleteOnClose);
     sspIdent = new QSplitter(Qt::Horizontal, this);
@@ -76,6 +78,11 @@ frmIdentify::frmIdentify(map::MapView* MainMap, const QPoint& topLeft) : MainMap
     layout->addWidget(sspIdent);
     resize(ClientWidth, ClientHeight);
     ModPolygon::SetTopMost(this, -1);
+    // Its frame at the main window's corner: placed on its client area, the title bar and the close button
+    // would lie above the screen when the main window is maximised.
+    viewer::placeFrame(*this, topLeft);
+    // Escape closes it, as it closes the other tool windows.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
 
     connect(lstRecSet, &QListWidget::currentRowChanged, this, &frmIdentify::lstRecSet_Click);
     // A click on the row that is already current changes no row; it shows that record again.
@@ -184,11 +191,6 @@ void frmIdentify::lstRecSet_Click() {
 
 bool frmIdentify::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) ModPolygon::SetTopMost(this, -1);
-    // Placed once shown, when the window's frame is known.
-    if (e->type() == QEvent::Show && !placed_) {
-        placed_ = true;
-        move(topLeft_);
-    }
     return QWidget::event(e);
 }
 

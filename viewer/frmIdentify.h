@@ -1,7 +1,8 @@
 #pragma once
 // The identify window: the records an identify click found (lstRecSet) and, for the chosen one, its fields
 // and values (lvwIdentifyResults), under the search position (lblPoint). One window for the program, kept
-// above the others, at the main window's top-left when it opens; a later click replaces its contents.
+// above the others, its frame at the main window's top-left when it opens (within the screen), closed by
+// Escape; a later click replaces its contents.
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -19,7 +20,7 @@ class frmIdentify : public QWidget {
     Q_OBJECT
 
 public:
-    // MainMap: the map whose shapes are flashed; topLeft: where the window opens.
+    // MainMap: the map whose shapes are flashed; topLeft: where the window's frame opens (kept on the screen).
     frmIdentify(velmora::map::MapView* MainMap, const QPoint& topLeft);
 
     // The open window, or nullptr.
@@ -55,8 +56,6 @@ private:
     std::unique_ptr<velmora::map::RecordSet> pRecSet;
     velmora::map::MapPoint pPoint;
     velmora::viewer::SelectedTheme theme_;
-    QPoint topLeft_;
-    bool placed_ = false;
     bool skipNextClick_ = false;
     int rowBeforePress_ = -1;
 };

@@ -9,6 +9,7 @@
 
 #include "platform/map/MapView.h"
 #include "platform/ui/UiService.h"
+#include "viewer/TableViewOpening.h"
 #include "viewer/ToolBand.h"
 #include "viewer/frmMapMain.h"
 
@@ -27,6 +28,15 @@ int layerIndex(const map::MapView& map, const QString& name) {
     for (int i = 0; i < map.layerCount(); ++i)
         if (map.layer(i)->name() == n) return i;
     return -1;
+}
+
+// Whether a layer or table node of the tree stands for this dBASE table.
+bool anyNodeWithPath(QTreeWidget* tree, const std::string& path) {
+    for (const QString& key : {kMapRootKey, kTableRootKey})
+        if (const QTreeWidgetItem* r = root(tree, key))
+            for (int i = 0; i < r->childCount(); ++i)
+                if (nodePath(r->child(i)) == path) return true;
+    return false;
 }
 
 }  // namespace
@@ -97,6 +107,7 @@ void frmMapMain::DeleteTheme() {
         if (!node || !node->isSelected() || !node->parent()) return;
         const bool layer = isLayerNode(node);
         const QString name = node->text(0);
+        const std::string path = nodePath(node);
         if (layer) {
             const int index = layerIndex(*MainMap, name);
             if (index >= 0) MainMap->removeLayer(index);
@@ -119,6 +130,8 @@ void frmMapMain::DeleteTheme() {
                 setBold(r, any);
             }
         }
+        // The table window of the removed theme goes with it, unless another node still shows that table.
+        if (!anyNodeWithPath(tvwThemeList, path)) closeTableView(path);
     } catch (const std::exception& e) {
         showTreeError(e, "DeleteTheme");
     }
@@ -259,6 +272,10 @@ bool frmMapMain::eventFilter(QObject* watched, QEvent* e) {
         const QPoint p = m->position().toPoint();
         const int button = buttonCode(m->button());
         tvwThemeList_MouseDown(button, shiftCode(m->modifiers()), p.x(), p.y());
+        // Qt's view selects nothing on a press on a check box: the row pressed becomes the selected one all
+        // the same, so that one row looks chosen and it is the one the commands act on.
+        if (button == map::button::Left)
+            if (QTreeWidgetItem* pressed = tvwThemeList->itemAt(p)) tvwThemeList->setCurrentItem(pressed);
         // A right press selects nothing.
         return button != map::button::Left;
     }
@@ -280,6 +297,10 @@ bool frmMapMain::eventFilter(QObject* watched, QEvent* e) {
             tvwThemeList_DragDrop(p.x(), p.y());
             // The release ends the drag wherever it fell.
             Dragging = false;
+        } else if (button == map::button::Left) {
+            // The drop mark serves the drag alone: left on the pressed row it would look like a second
+            // selection once the keys choose another.
+            SetDropHighlight(nullptr);
         }
         tvwThemeList_MouseUp(button, shiftCode(m->modifiers()), p.x(), p.y());
         return dropped || button != map::button::Left;

@@ -1,5 +1,6 @@
 #include "viewer/frmTableView.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -13,6 +14,7 @@
 #include "platform/errors/RunTimeError.h"
 #include "platform/ui/UiService.h"
 #include "viewer/DbaseTableModel.h"
+#include "viewer/FramePlacement.h"
 #include "viewer/RecordNavigator.h"
 #include "viewer/TableCopies.h"
 
@@ -23,6 +25,9 @@ namespace {
 // In pixels: the smallest window (8325 x 4740 twips), the grid's margin to the right edge (150) and the
 // strip below it for the record bar.
 constexpr int MinWidth = 555, MinHeight = 316, RightMargin = 10, BarStrip = 34, BarHeight = 26;
+
+// How far a table window opens from another one at its place: about a title bar, so each caption shows.
+constexpr int CascadeStep = 28;
 
 // The widest a column opens at, in full-width characters of the grid's font: a long text shows its start and
 // leaves room for the columns beside it; the user can still drag the column wider.
@@ -49,10 +54,25 @@ frmTableView::frmTableView(const std::string& caption) {
     connect(datZokusei, &viewer::RecordNavigator::moveRequested, this, &frmTableView::moveBy);
     setMinimumSize(MinWidth, MinHeight);
     resize(MinWidth, MinHeight);
-    // Centred on the screen.
+    // Centred on the screen; a window of another table already there would hide this one exactly, so it
+    // steps down and right past every window in its way.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect s = screen->geometry();
-        move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2);
+        QPoint at(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2);
+        const auto taken = [this](const QPoint& p) {
+            for (QWidget* other : QApplication::topLevelWidgets())
+                if (other != this && qobject_cast<frmTableView*>(other) && other->isVisible() &&
+                    (other->frameGeometry().topLeft() - p).manhattanLength() < CascadeStep)
+                    return true;
+            return false;
+        };
+        // With the screen full of them, a window may open on another after all.
+        for (int step = 0; step < 99 && taken(at); ++step) {
+            at += QPoint(CascadeStep, CascadeStep);
+            // Past the screen's edge the steps begin again at its top-left.
+            if (!s.contains(QRect(at, size()))) at = s.topLeft();
+        }
+        viewer::placeFrame(*this, at);
     }
 }
 

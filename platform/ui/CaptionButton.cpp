@@ -13,6 +13,9 @@ namespace {
 constexpr int kMinimumWidth = 136;
 constexpr int kMinimumLines = 3;
 constexpr int kPreferredExtraWidth = 14;
+// Room kept free on each side of the caption inside the style's contents rectangle, which reaches the
+// button's bevel: a line as wide as that rectangle would touch both edges.
+constexpr int kCaptionMargin = 6;
 }  // namespace
 
 CaptionButton::CaptionButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
@@ -22,7 +25,8 @@ CaptionButton::CaptionButton(const QString& caption, QWidget* parent) : QPushBut
 QRect CaptionButton::captionRect() const {
     QStyleOptionButton option;
     initStyleOption(&option);
-    return style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    return style()->subElementRect(QStyle::SE_PushButtonContents, &option, this)
+        .adjusted(kCaptionMargin, 0, -kCaptionMargin, 0);
 }
 
 QStringList CaptionButton::captionLines() const {

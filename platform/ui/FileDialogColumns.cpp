@@ -40,8 +40,10 @@ QString grouped(qint64 n) {
 }
 
 // Shows the Japanese texts and sorts by them: Qt's model would sort the type column by its English names.
-// Folders come first by name, as the model puts them; ties fall back on the names, compared as the model does
-// (digits as numbers, letter case ignored).
+// Folders come first in every column and either direction; rows that show the same text fall back on their
+// names, always from A to Z, compared as the model does (digits as numbers, letter case ignored). Sizes and
+// times are compared as shown: two files of "2 KB", or of one minute, are a tie whatever their bytes and
+// seconds.
 class JapaneseColumns : public QSortFilterProxyModel {
 public:
     explicit JapaneseColumns(QObject* parent) : QSortFilterProxyModel(parent) {
@@ -65,25 +67,36 @@ public:
     }
 
 protected:
+    // A descending sort puts `right` first where this says `left` is less: what must stay as it is in both
+    // directions (folders first, ties by name) is turned round here for it.
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override {
         const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
         if (!files) return QSortFilterProxyModel::lessThan(left, right);
+        const bool ascending = sortOrder() == Qt::AscendingOrder;
         const bool leftDir = files->isDir(left), rightDir = files->isDir(right);
+        if (leftDir != rightDir) return ascending ? leftDir : rightDir;
+        // The model's fileName() gives the text of the index's own column: the names are in the first.
+        const QString leftName = files->fileName(left.siblingAtColumn(kName));
+        const QString rightName = files->fileName(right.siblingAtColumn(kName));
+        int byName = names_.compare(leftName, rightName);
+        if (byName == 0) byName = leftName.compare(rightName);
         int order = 0;
         switch (left.column()) {
-        case kName:
+        case kName: return byName < 0;
         case kSize:
-            if (leftDir != rightDir) return leftDir;
-            if (left.column() == kSize && !leftDir) order = compareValues(files->size(left), files->size(right));
+            if (!leftDir) order = compareValues(shownSize(files->size(left)), shownSize(files->size(right)));
             break;
         case kType:
             order = names_.compare(japaneseFileType(files->fileInfo(left)), japaneseFileType(files->fileInfo(right)));
             break;
-        case kModified: order = compareValues(files->lastModified(left), files->lastModified(right)); break;
+        case kModified:
+            // The shown text ("yyyy/MM/dd HH:mm") sorts as the time it shows.
+            order = japaneseFileTime(files->lastModified(left)).compare(japaneseFileTime(files->lastModified(right)));
+            break;
         default: break;
         }
         if (order != 0) return order < 0;
-        return names_.compare(files->fileName(left), files->fileName(right)) < 0;
+        return ascending ? byName < 0 : byName > 0;
     }
 
 private:
@@ -91,6 +104,9 @@ private:
     static int compareValues(const T& a, const T& b) {
         return a < b ? -1 : b < a ? 1 : 0;
     }
+
+    // The bytes that the shown size stands for: kilobytes are shown rounded up.
+    static qint64 shownSize(qint64 bytes) { return bytes < 1024 ? bytes : (bytes + 1023) / 1024 * 1024; }
 
     QCollator names_;
 };

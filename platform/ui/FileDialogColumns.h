@@ -4,7 +4,8 @@
 // such as "フォルダー" or "CSV ファイル", whatever the locale. The name column comes first and gets the room
 // the longest name of the folder needs; the other columns are as wide as what they hold, and the dialog
 // opens wide enough for all of them and for the side panel's names, and grows again (within the screen) in
-// a folder that needs more. Every column sorts by the text it shows.
+// a folder that needs more. Every column sorts by the text it shows, folders first in either direction and
+// rows that show the same text by name.
 #include <QDateTime>
 #include <QString>
 

@@ -13,8 +13,10 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
@@ -99,22 +101,109 @@ void setExactTitle(QWidget& w, const QString& title) {
     if (title.isEmpty()) w.installEventFilter(new EmptyNativeTitle(&w));
 }
 
+// A written line that is a file's path (absolute): shown whole where the screen allows, else broken after
+// its separators, never inside a name.
+bool isPath(const QString& line) { return line.startsWith(u'/'); }
+
+// The path in lines no wider than `width`, each but the last ending at a separator; a single name wider
+// than that stays whole on its line (the label wraps it as it must).
+QStringList pathLines(const QString& path, const QFontMetrics& metrics, int width) {
+    QStringList parts;
+    for (qsizetype from = 0; from < path.size();) {
+        qsizetype to = path.indexOf(u'/', from + 1);
+        to = to < 0 ? path.size() : to + 1;
+        parts << path.mid(from, to - from);
+        from = to;
+    }
+    QStringList lines;
+    QString line;
+    for (const QString& part : parts) {
+        if (!line.isEmpty() && metrics.horizontalAdvance(line + part) > width) {
+            lines << line;
+            line.clear();
+        }
+        line += part;
+    }
+    if (!line.isEmpty()) lines << line;
+    return lines;
+}
+
+// Qt's box fixes its width, as it shows, at most at its own limit (screen width less 480, at most 1000). A
+// box whose paths need more grows past it after that, within the screen, about its old centre.
+class PathBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+    int widest = 0;  // the box's width its paths need, or 0
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        QMessageBox::showEvent(e);
+        grow();
+    }
+    // Qt fixes the box's size again on some changes (style, font): it grows once more after them.
+    bool event(QEvent* e) override {
+        const bool handled = QMessageBox::event(e);
+        if (e->type() == QEvent::Resize && isVisible() && widest > width()) QTimer::singleShot(0, this, [this] { grow(); });
+        return handled;
+    }
+
+private:
+    void grow() {
+        if (widest <= width() || !layout()) return;
+        const int grown = widest, growth = grown - width();
+        const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(grown) : this->height();
+        setFixedSize(grown, height);
+        if (QScreen* screen = this->screen()) {
+            // Room for the frame's sides, which the window manager may not have told yet.
+            constexpr int edge = 10;
+            const QRect area = screen->availableGeometry();
+            move(std::max(area.left() + edge, std::min(x() - growth / 2, area.right() + 1 - grown - edge)), y());
+        }
+    }
+};
+
 // Qt's box breaks lines longer than half the screen, anywhere in a Japanese line. The lines the caller wrote
 // are kept whole as far as Qt lets a box grow (its limit is screen width less 480, at most 1000, less the
 // icon and margins). A line longer still is wrapped into as few lines as at that width, made as even as
 // they can be, so that the last is not a word left alone ("す。"), or ended at a sentence's end where that
-// takes no more lines.
-void keepLinesWhole(QMessageBox& box) {
+// takes no more lines. Paths are kept whole as far as the screen allows, and broken after separators
+// beyond that.
+void keepLinesWhole(PathBox& box) {
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     QScreen* screen = box.screen();
     if (!label || !screen) return;
     const int available = screen->availableGeometry().width();
     const int limit = (available > 1024 ? std::min(available - 480, 1000) : available) - 120;
+    // The widest a label of paths may be: the screen less the icon, margins and the window's frame.
+    const int pathLimit = available - 160;
     const QFontMetrics metrics(label->font());
     // The label's text layout takes a few pixels of its own: one character more keeps the last one on its line.
     const int slack = metrics.horizontalAdvance(QChar(0x3000));
-    int widest = 0;
-    for (const QString& line : label->text().split(u'\n')) widest = std::max(widest, metrics.horizontalAdvance(line));
+    int widest = 0, widestPath = 0;
+    for (const QString& line : label->text().split(u'\n')) {
+        const int w = metrics.horizontalAdvance(line);
+        if (isPath(line))
+            widestPath = std::max(widestPath, w);
+        else
+            widest = std::max(widest, w);
+    }
+    if (widestPath > 0) {
+        const int pathWidth = std::min(widestPath, pathLimit - slack);
+        if (widestPath > pathWidth) {
+            QStringList shown;
+            for (const QString& line : label->text().split(u'\n'))
+                shown << (isPath(line) ? pathLines(line, metrics, pathWidth) : QStringList{line});
+            label->setText(shown.join(u'\n'));
+        }
+        if (pathWidth + slack > limit) {
+            const int labelWidth = std::max(pathWidth, std::min(widest, pathLimit - slack)) + slack;
+            label->setMinimumWidth(labelWidth);
+            // The icon, margins and buttons' room around the label, as Qt's limit leaves it.
+            box.widest = labelWidth + 120;
+            return;
+        }
+        widest = std::max(widest, widestPath);
+    }
     if (widest + slack <= limit) {
         label->setMinimumWidth(widest + slack);
         return;
@@ -141,6 +230,39 @@ void keepLinesWhole(QMessageBox& box) {
     label->setMinimumWidth(width + slack);
 }
 
+// Enter opens what is selected. Qt's views act on their current row only: after a click on the list's empty
+// part there is none, so Ctrl+A then Enter did nothing; and a current folder left out of a selection of
+// files would be entered instead of opening them.
+class EnterOpensSelection : public QObject {
+public:
+    EnterOpensSelection(QFileDialog& dialog, QAbstractItemView& view) : QObject(&view), dialog_(dialog), view_(view) {
+        view.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &view_ || event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        const QItemSelectionModel* selection = view_.selectionModel();
+        if (!selection || !selection->hasSelection()) return false;
+        const QModelIndex current = view_.currentIndex();
+        if (current.isValid() && selection->isRowSelected(current.row(), current.parent())) return false;
+        // QDialog's accept is public and reaches the dialog's own (QFileDialog's is protected).
+        static_cast<QDialog&>(dialog_).accept();
+        return true;
+    }
+
+private:
+    QFileDialog& dialog_;
+    QAbstractItemView& view_;
+};
+
+void enterOpensSelection(QFileDialog& dialog) {
+    for (auto* view : dialog.findChildren<QAbstractItemView*>())
+        if (view->objectName() == QLatin1String("listView") || view->objectName() == QLatin1String("treeView"))
+            new EnterOpensSelection(dialog, *view);
+}
+
 // Qt's own file dialog, in the language of the installed translations (a desktop's native dialog would
 // speak the desktop's language).
 void prepare(QFileDialog& dialog, const FileDialogRequest& request) {
@@ -148,6 +270,7 @@ void prepare(QFileDialog& dialog, const FileDialogRequest& request) {
     if (!request.defaultSuffix.empty()) dialog.setDefaultSuffix(q(request.defaultSuffix));
     dialog.setWindowModality(Qt::ApplicationModal);
     useJapaneseFileColumns(dialog);
+    enterOpensSelection(dialog);
 }
 
 // Several chosen at once are files only: Ctrl+A or a range over the list would take the folders too, and
@@ -214,8 +337,8 @@ Answer QtUi::messageBox(const MessageBoxRequest& request) {
         std::fprintf(stderr, "%s: %s\n", title.c_str(), request.text.c_str());
         return defaultAnswer(request.buttons);
     }
-    QMessageBox box(qtIcon(request.icon), QString(), boxText(request.text), QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    PathBox box(qtIcon(request.icon), QString(), boxText(request.text), QMessageBox::NoButton,
+                QApplication::activeWindow());
     setExactTitle(box, q(title));
     box.setWindowModality(Qt::ApplicationModal);
     const ButtonSet set = buttonSet(request.buttons);

@@ -1,7 +1,7 @@
-# The temporary folder of a test run: MODE=reset empties it (and makes Qt's run-time folder) before the
-# tests; MODE=check after them fails, naming what a test left behind, and removes it for the next run.
+# The temporary folder of a test run: MODE=reset empties it (and makes Qt's run-time folder, and removes
+# what test processes that did not end left of their settings folders) before the tests; MODE=check after them fails, naming what a test left behind, and removes it for the next run.
 if(MODE STREQUAL "reset")
-  file(REMOVE_RECURSE "${TEMP_DIR}")
+  file(REMOVE_RECURSE "${TEMP_DIR}" "${CONFIG_DIR}")
   file(MAKE_DIRECTORY "${TEMP_DIR}" "${RUNTIME_DIR}")
   file(CHMOD "${RUNTIME_DIR}" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 elseif(MODE STREQUAL "check")

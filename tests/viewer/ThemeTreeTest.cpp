@@ -128,19 +128,31 @@ TEST_F(ThemeTree, CheckMarksCascadeAndReachTheMap) {
     EXPECT_TRUE(isBold(tableRoot()));
 }
 
-// A click on the check box itself, as the user makes it.
-TEST_F(ThemeTree, AClickOnTheCheckBoxHidesTheLayer) {
-    addLayer("a");
-    QTreeWidgetItem* node = mapRoot()->child(0);
+// A click on the check box itself, as the user makes it: it hides the layer, and its row becomes the one
+// selected, the row clicked before no longer marked, so that テーマの削除 removes the layer clicked last.
+TEST_F(ThemeTree, AClickOnTheCheckBoxHidesTheLayerAndSelectsItsRow) {
+    threeLayers();
+    QTreeWidgetItem* c = mapRoot()->child(0);
+    QTreeWidgetItem* a = mapRoot()->child(2);
+    QTest::mouseClick(tree().viewport(), Qt::LeftButton, {}, centre(c));
+    ASSERT_EQ(tree().currentItem(), c);
     QStyleOptionViewItem option;
     option.initFrom(&tree());
-    option.rect = tree().visualItemRect(node);
+    option.rect = tree().visualItemRect(a);
     option.features |= QStyleOptionViewItem::HasCheckIndicator;
     const QRect box = tree().style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &tree());
     QTest::mouseClick(tree().viewport(), Qt::LeftButton, {}, box.center());
-    EXPECT_FALSE(isChecked(node));
+    EXPECT_FALSE(isChecked(a));
     EXPECT_FALSE(visible("a"));
     EXPECT_FALSE(isChecked(mapRoot()));
+    EXPECT_EQ(tree().currentItem(), a);
+    EXPECT_EQ(tree().selectedItems(), QList<QTreeWidgetItem*>{a});
+    // The drop mark, painted like a selection, serves a drag only.
+    EXPECT_EQ(w().DropHighlight, nullptr);
+    EXPECT_FALSE(c->data(0, Qt::BackgroundRole).isValid());
+    w().DeleteTheme();
+    EXPECT_EQ(layerNames(), (QStringList{"c", "b"}));
+    EXPECT_EQ(texts(mapRoot()), (QStringList{"c", "b"}));
 }
 
 TEST_F(ThemeTree, BeforeNodeCheckTellsAMarkTheMapDoesNotFollow) {

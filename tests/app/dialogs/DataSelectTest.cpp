@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 
 #include "platform/text/Cp932.h"
@@ -92,6 +94,14 @@ TEST_F(DataSelect, EveryCaptionIsDrawnInsideItsButton) {
             // than the button's font itself).
             const QRect drawn = metrics.boundingRect(area, Qt::AlignCenter, lines.join(u'\n'));
             EXPECT_TRUE(area.contains(drawn)) << caption << ": " << drawn.height() << " high in " << area.height();
+            // Clear of the button's bevel on both sides: the style's contents rectangle reaches it.
+            QStyleOptionButton option;
+            option.initFrom(b);
+            const QRect contents = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+            for (const QString& line : lines) {
+                const int room = contents.width() - metrics.horizontalAdvance(line);
+                EXPECT_GE(room, 8) << caption << ": " << line.toStdString();
+            }
             for (const QString& line : lines)
                 EXPECT_LE(metrics.horizontalAdvance(line), area.width()) << caption << ": " << line.toStdString();
             EXPECT_EQ(withoutBlanks(lines.join(QString())), withoutBlanks(b->text())) << caption;

@@ -67,7 +67,10 @@ std::function<bool(QWidget*)> modal(std::function<bool(W&)> also = {}) {
 }
 
 std::function<bool(QWidget*)> box(const std::string& text) {
-    return modal<QMessageBox>([text](QMessageBox& b) { return b.text() == QString::fromStdString(text); });
+    // A box may break a path too wide for the screen after its separators: the text, line breaks aside.
+    return modal<QMessageBox>([text](QMessageBox& b) {
+        return QString(b.text()).remove(u'\n') == QString::fromStdString(text).remove(u'\n');
+    });
 }
 
 void click(QMessageBox& b, QMessageBox::StandardButton which) { b.button(which)->click(); }

@@ -89,16 +89,21 @@ std::vector<std::string> geometries(const std::string& info) {
     return v;
 }
 
-std::string countsBox(int total, int made) {
+// Each question names the shapefile it offers.
+std::string question(const std::string& shapefile) {
+    return "box: ﾒｯｾｰｼﾞ | 変換されたシェープファイルをマップに追加しますか？ " + shapefile + "\n";
+}
+
+std::string countsBox(int total, int made, const std::string& shapefile) {
     return "box: ﾒｯｾｰｼﾞ | 全ポリゴンデータ = " + std::to_string(total) + "　中　ポリゴンデータ = " + std::to_string(made) +
-           " 件作成されました。 変換されたシェープファイルをマップに追加しますか？\n";
+           " 件作成されました。 変換されたシェープファイルをマップに追加しますか？ " + shapefile + "\n";
 }
 
 TEST_F(AreaJobRunTest, AreaRowZeroOverTwoFilesWritesAsManyPolygonsAsTheBoxSaysAndTheAttachedOutputs) {
     const std::vector<std::string> files = structureFiles(0, 2);
     const JobRun run = jobrun("--kind area --row 0 --out '" + out("都市") + "'" + quoted(files));
-    const std::string question = "box: ﾒｯｾｰｼﾞ | 変換されたシェープファイルをマップに追加しますか？\n";
-    EXPECT_EQ(run.output, countsBox(6, 6) + question + question + "result: success\n");
+    EXPECT_EQ(run.output, countsBox(6, 6, out("都市.shp")) + question(out("都市_P.shp")) + question(out("都市_L.shp")) +
+                              "result: success\n");
     EXPECT_EQ(run.exitCode, 0);
 
     const std::string polygons = ogrinfo(out("都市.shp"));
@@ -122,7 +127,7 @@ TEST_F(AreaJobRunTest, AreaRowTwoWithPolygonsWritesThemFromTheWholeFile) {
     const std::vector<std::string> files = structureFiles(2, 1);
     const JobRun run = jobrun("--kind area --row 2 --polygons yes --attached none --out '" + out("保全") + "'" +
                               quoted(files));
-    EXPECT_EQ(run.output, countsBox(6, 6) + "result: success\n");
+    EXPECT_EQ(run.output, countsBox(6, 6, out("保全.shp")) + "result: success\n");
     EXPECT_THAT(ogrinfo(out("保全.shp")), HasSubstr("Feature Count: 6"));
     EXPECT_FALSE(fs::exists(out("保全_P.shp")));
 }
@@ -131,7 +136,7 @@ TEST_F(AreaJobRunTest, WithoutPolygonsOnlyTheTickedOutputIsWritten) {
     const std::vector<std::string> files = structureFiles(0, 1);
     const JobRun run = jobrun("--kind area --row 0 --polygons no --attached points --out '" + out("点") + "'" +
                               quoted(files));
-    EXPECT_EQ(run.output, "box: ﾒｯｾｰｼﾞ | 変換されたシェープファイルをマップに追加しますか？\nresult: success\n");
+    EXPECT_EQ(run.output, question(out("点_P.shp")) + "result: success\n");
     EXPECT_FALSE(fs::exists(out("点.shp")));
     EXPECT_THAT(ogrinfo(out("点_P.shp")), HasSubstr("Feature Count: 6"));
     EXPECT_FALSE(fs::exists(out("点_L.shp")));
@@ -148,7 +153,7 @@ TEST_F(AreaJobRunTest, ACatchmentJobWithTwoOfThreeCodesChosenInTheDialogWritesTh
     const datagen::BasinGenResult basins = datagen::generate_basin_files(program_.file("in/basin"), o);
     const JobRun run = jobrun("--kind area --row 10 --attached none --catchments 81001,81003 --out '" +
                               out("流域") + "'" + quoted(basins.files));
-    EXPECT_EQ(run.output, countsBox(2, 2) + "result: success\n");
+    EXPECT_EQ(run.output, countsBox(2, 2, out("流域.shp")) + "result: success\n");
     const std::string info = ogrinfo(out("流域.shp"));
     EXPECT_THAT(info, HasSubstr("Feature Count: 2"));
     EXPECT_THAT(info, HasSubstr("ID[\"EPSG\",4301]"));
@@ -275,14 +280,14 @@ TEST_F(AreaJobRunTest, ANationwideForestJobNarrowedToAMeshWritesOnlyTheAreasTouc
 
     const JobRun narrowed = jobrun("--nationwide --meshes 533921 --kind area --row 4 --attached none --out '" +
                                    out("一部") + "' '" + file + "'");
-    EXPECT_EQ(narrowed.output, countsBox(2, 2) + "result: success\n");
+    EXPECT_EQ(narrowed.output, countsBox(2, 2, out("一部.shp")) + "result: success\n");
     EXPECT_THAT(ogrinfo(out("一部.shp")), HasSubstr("Feature Count: 2"));
     // The datum of the dialog (Tokyo by default) in the polygons' .prj.
     EXPECT_THAT(ogrinfo(out("一部.shp")), HasSubstr("ID[\"EPSG\",4301]"));
 
     const JobRun root = jobrun("--nationwide --all --kind area --row 4 --attached none --out '" + out("全部") + "' '" +
                                file + "'");
-    EXPECT_EQ(root.output, countsBox(6, 6) + "result: success\n");
+    EXPECT_EQ(root.output, countsBox(6, 6, out("全部.shp")) + "result: success\n");
     EXPECT_THAT(ogrinfo(out("全部.shp")), HasSubstr("Feature Count: 6"));
 }
 
@@ -343,10 +348,10 @@ TEST_F(AreaJobRunTest, ARuralJobByMeshesKeepsTheHolesOfThePolygonsItWrites) {
 
     const JobRun narrowed = jobrun("--nationwide --meshes 533920 --kind area --row 4 --attached none --out '" +
                                    out("一部") + "' '" + file + "'");
-    EXPECT_EQ(narrowed.output, countsBox(1, 1) + "result: success\n");
+    EXPECT_EQ(narrowed.output, countsBox(1, 1, out("一部.shp")) + "result: success\n");
     const JobRun whole = jobrun("--nationwide --all --kind area --row 4 --attached none --out '" + out("全部") + "' '" +
                                 file + "'");
-    EXPECT_EQ(whole.output, countsBox(3, 3) + "result: success\n");
+    EXPECT_EQ(whole.output, countsBox(3, 3, out("全部.shp")) + "result: success\n");
     const std::vector<std::string> part = geometries(ogrinfo(out("一部.shp")));
     const std::vector<std::string> all = geometries(ogrinfo(out("全部.shp")));
     ASSERT_EQ(part.size(), 1u);

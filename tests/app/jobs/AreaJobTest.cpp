@@ -17,6 +17,7 @@
 using namespace velmora;
 using namespace velmora::testsupport;
 using ::testing::HasSubstr;
+using ::testing::EndsWith;
 using ::testing::StartsWith;
 using ui::Answer;
 using ui::Icon;
@@ -127,7 +128,8 @@ TEST_F(AreaJob, TheCountsBoxShowsTotalAndMadeAndYesAddsThePolygons) {
     ASSERT_TRUE(convert(*d));
     ASSERT_EQ(ui_.boxes().size(), 1u);
     EXPECT_EQ(ui_.boxes()[0].text,
-              std::string("全ポリゴンデータ = 120　中　ポリゴンデータ = 118 件作成されました。\r") + kAddQuestion);
+              std::string("全ポリゴンデータ = 120　中　ポリゴンデータ = 118 件作成されました。\r") + kAddQuestion + "\r" +
+                  out("area.shp"));
     EXPECT_EQ(ui_.boxes()[0].title, "ﾒｯｾｰｼﾞ");
     EXPECT_EQ(ui_.boxes()[0].icon, Icon::Question);
     EXPECT_EQ(ui_.boxes()[0].buttons, ui::Buttons::YesNo);
@@ -153,7 +155,10 @@ TEST_F(AreaJob, TheLogHoldsTheLibrarysLinesThenTheAttachedOutputsFromStartToEnd)
     ui_.answer(Answer::No).answer(Answer::No).answer(Answer::No);  // counts box, points, lines
     auto d = areaDialog(0, structureFiles(0), true, true);
     ASSERT_TRUE(convert(*d));
-    EXPECT_EQ(boxTexts()[1], kAddQuestion);
+    // Each of the three questions names the file it offers.
+    EXPECT_THAT(boxTexts()[0], EndsWith(std::string(kAddQuestion) + "\r" + out("area.shp")));
+    EXPECT_EQ(boxTexts()[1], std::string(kAddQuestion) + "\r" + out("area_P.shp"));
+    EXPECT_EQ(boxTexts()[2], std::string(kAddQuestion) + "\r" + out("area_L.shp"));
     EXPECT_EQ(runs().size(), 2u);
     ASSERT_EQ(logs().size(), 1u);
     const std::vector<std::string> log = lines(logs()[0]);

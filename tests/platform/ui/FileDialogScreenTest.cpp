@@ -1,12 +1,14 @@
 // The program's open and save dialogs on a real X display (Xvfb), run once with LANG=C and once with a
 // Japanese locale: in a folder of long, similar names every name is readable at the size the dialog opens
 // with, the other columns and the side panel show their texts whole, and the type names are Japanese.
-// The same holds in every folder the user goes to; a column sorts by the text it shows; Ctrl+A in the
-// input-file dialog takes the files of the folder, not its folders. The shots stay in the build folder's
+// The same holds in every folder the user goes to; a column sorts by the text it shows, folders first and
+// ties by name; Ctrl+A in the input-file dialog takes the files of the folder, not its folders, and Enter
+// then opens them. The shots stay in the build folder's
 // "screenshots".
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -55,6 +58,16 @@ void keep(QWidget& w, const std::string& name) {
     screen.copy(w.frameGeometry()).save(QString(VELMORA_SHOT_DIR) + "/" + QString::fromStdString(name));
 }
 
+// A window manager applies a new size of a shown dialog when it gets to it: waits until the frame stays put.
+void settle(QWidget& d) {
+    QElapsedTimer waited;
+    waited.start();
+    for (QRect last; last != d.frameGeometry() && waited.elapsed() < 10000;) {
+        last = d.frameGeometry();
+        QTest::qWait(150);
+    }
+}
+
 struct Seen {
     QRect dialog, available;
     std::map<QString, QStringList> rows;  // name: what the name, size, type and time columns show
@@ -72,6 +85,7 @@ void look(QFileDialog& d, std::size_t expected, const std::string& shot, Seen& s
     while (std::size_t(view->model()->rowCount(view->rootIndex())) < expected && waited.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+    settle(d);
     seen.dialog = d.frameGeometry();
     seen.available = d.screen()->availableGeometry();
     const QAbstractItemModel* model = view->model();
@@ -142,6 +156,7 @@ void waitForFolder(QFileDialog& d, const std::filesystem::path& folder, int expe
     };
     while (!shown() && waited.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+    settle(d);
 }
 
 QString pathOf(const QModelIndex& i) { return i.data(QFileSystemModel::FilePathRole).toString(); }
@@ -312,11 +327,112 @@ TEST_F(FileDialogScreen, TheTypeColumnSortsByTheNamesItShows) {
         d->reject();
     });
     QtUi().openFiles(request);
-    const QStringList expected{"CSV ファイル", "XML ファイル", "シェープファイル", "テキスト ドキュメント", "ファイル",
-                               "フォルダー"};
-    EXPECT_EQ(ascending, expected) << ascending.join('|').toStdString();
-    QStringList reversed(expected.rbegin(), expected.rend());
-    EXPECT_EQ(descending, reversed) << descending.join('|').toStdString();
+    const QStringList files{"CSV ファイル", "XML ファイル", "シェープファイル", "テキスト ドキュメント", "ファイル"};
+    // Folders first in both directions.
+    EXPECT_EQ(ascending, QStringList{"フォルダー"} + files) << ascending.join('|').toStdString();
+    EXPECT_EQ(descending, QStringList{"フォルダー"} + QStringList(files.rbegin(), files.rend()))
+        << descending.join('|').toStdString();
+}
+
+// Every column, sorted either way by a click on its header: folders first, and rows that show the same
+// text (type, size in kilobytes, time to the minute) in name order, whatever bytes and seconds they hide.
+TEST_F(FileDialogScreen, FoldersFirstAndTiesByNameUnderEverySort) {
+    const QDateTime ten(QDate(2026, 12, 1), QTime(10, 0));
+    struct Entry {
+        const char* name;
+        qint64 size;  // -1: a folder
+        int seconds;  // after 10:00
+    };
+    // Bytes and seconds run against the names among the rows that show alike.
+    const Entry entries[] = {{"b-folder", -1, 0}, {"A-folder", -1, 90}, {"a.txt", 2000, 50},
+                             {"b.csv", 100, 30},  {"c.txt", 1025, 10},  {"d.csv", 3000, -60}};
+    for (const Entry& e : entries) {
+        if (e.size < 0) std::filesystem::create_directory(dir / e.name);
+        else touch(e.name, e.size);
+        const auto time = std::chrono::system_clock::from_time_t(ten.addSecs(e.seconds).toSecsSinceEpoch());
+        std::filesystem::last_write_time(dir / e.name, std::chrono::file_clock::from_sys(time));
+    }
+    struct Sort {
+        int column;
+        Qt::SortOrder order;
+        QStringList names;
+    };
+    const QStringList folders{"A-folder", "b-folder"};
+    const Sort sorts[] = {
+        {0, Qt::AscendingOrder, {"A-folder", "b-folder", "a.txt", "b.csv", "c.txt", "d.csv"}},
+        {0, Qt::DescendingOrder, {"b-folder", "A-folder", "d.csv", "c.txt", "b.csv", "a.txt"}},
+        {1, Qt::AscendingOrder, folders + QStringList{"b.csv", "a.txt", "c.txt", "d.csv"}},  // 2 KB twice
+        {1, Qt::DescendingOrder, folders + QStringList{"d.csv", "a.txt", "c.txt", "b.csv"}},
+        {2, Qt::AscendingOrder, folders + QStringList{"b.csv", "d.csv", "a.txt", "c.txt"}},
+        {2, Qt::DescendingOrder, folders + QStringList{"a.txt", "c.txt", "b.csv", "d.csv"}},
+        {3, Qt::AscendingOrder, {"b-folder", "A-folder", "d.csv", "a.txt", "b.csv", "c.txt"}},  // 10:00 three times
+        {3, Qt::DescendingOrder, {"A-folder", "b-folder", "a.txt", "b.csv", "c.txt", "d.csv"}},
+    };
+    std::map<std::pair<int, int>, QStringList> seen;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        waitForFolder(*d, dir, 6);
+        QTreeView& view = detailView(*d);
+        QHeaderView* header = view.header();
+        for (int column : {1, 2, 3, 0}) {
+            const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+            // Two clicks give both directions, whichever the first is.
+            for (int click = 0; click < 2; ++click) {
+                QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+                QStringList names;
+                for (int r = 0; r < view.model()->rowCount(view.rootIndex()); ++r)
+                    names << view.model()->index(r, 0, view.rootIndex()).data().toString();
+                seen[{header->sortIndicatorSection(), int(header->sortIndicatorOrder())}] = names;
+                if (column == 3 && header->sortIndicatorOrder() == Qt::DescendingOrder)
+                    keep(*d, "file-dialog-sorted-by-time-descending-" + localeName() + ".png");
+            }
+        }
+        d->reject();
+    });
+    QtUi().openFiles(severalFiles(dir, "すべてのファイル (*)"));
+    for (const Sort& sort : sorts) {
+        SCOPED_TRACE("column " + std::to_string(sort.column) + (sort.order == Qt::AscendingOrder ? " up" : " down"));
+        const QStringList names = seen[{sort.column, int(sort.order)}];
+        EXPECT_EQ(names, sort.names) << names.join('|').toStdString();
+    }
+}
+
+// After a click on the list's empty part no row is current: Ctrl+A then Enter opens the files Ctrl+A
+// selected, as it does after a click on a file, and after a click on a folder (which Ctrl+A leaves out).
+TEST_F(FileDialogScreen, CtrlAThenEnterOpensTheSelectedFiles) {
+    std::filesystem::create_directory(dir / "A-folder");
+    const std::vector<QString> files{"N03-01.txt", "N03-02.txt", "W05-07.csv"};
+    for (const QString& n : files) touch(n, 100);
+    std::vector<std::string> expected;
+    for (const QString& n : files) expected.push_back((dir / n.toStdString()).string());
+    for (const char* first : {"", "N03-02.txt", "A-folder"}) {
+        SCOPED_TRACE(*first ? first : "the empty part");
+        bool stillOpen = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            waitForFolder(*d, dir, 4);
+            QTreeView& view = detailView(*d);
+            const QModelIndex row = rowNamed(view, first);
+            const QPoint at = *first ? view.visualRect(row).center()
+                                     : QPoint(view.viewport()->width() / 2, view.viewport()->height() - 5);
+            ASSERT_EQ(view.indexAt(at).isValid(), bool(*first));
+            QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
+            QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+            if (!*first) keep(*d, "file-dialog-ctrl-a-enter-" + localeName() + ".png");
+            QTest::keyClick(&view, Qt::Key_Return);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+            stillOpen = d->isVisible();
+            if (stillOpen) d->reject();
+        });
+        std::vector<std::string> chosen = QtUi().openFiles(severalFiles(dir, "変換元データ (*.txt *.csv)"));
+        EXPECT_FALSE(stillOpen);
+        std::sort(chosen.begin(), chosen.end());
+        EXPECT_EQ(chosen, expected);
+    }
 }
 
 // Ctrl+A in the input-file dialog selects the folder's files and none of its folders; 開く takes them all,

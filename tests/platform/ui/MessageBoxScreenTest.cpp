@@ -1,11 +1,14 @@
 // The program's message boxes on a real X display (Xvfb): a line longer than a box can grow is wrapped into
 // lines of about one length or at a sentence's end, so that none ends as a last word alone ("す。"),
-// whatever the length of the file name it holds. The shots stay in the build folder's "screenshots".
+// whatever the length of the file name it holds; paths show whole, or break after their separators. The shots stay in the build folder's "screenshots".
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -36,18 +39,29 @@ std::vector<Line> wrapped(const QLabel& label) {
 }
 
 // Shows the box through QtUi and gives the lines its label shows.
-std::vector<Line> shownLines(const std::string& text, const char* shot) {
+std::vector<Line> shownLines(const std::string& text, const char* shot, QRect* frame = nullptr) {
     std::vector<Line> lines;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        // Where a window manager frames the box, once it has.
+        QElapsedTimer framing;
+        framing.start();
+        const auto drawn = [box] { return box->windowHandle() && box->windowHandle()->isExposed(); };
+        while ((!drawn() || (frame && box->frameGeometry() == box->geometry())) && framing.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
         auto* label = box->findChild<QLabel*>("qt_msgbox_label");
         ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->text().toStdString(), text);
+        // Every character as written; breaks may be added (after a path's separators).
+        EXPECT_EQ(label->text().remove(u'\n').toStdString(), QString::fromStdString(text).remove(u'\n').toStdString());
         lines = wrapped(*label);
+        if (frame) *frame = box->frameGeometry();
         if (shot) {
             std::filesystem::create_directories(VELMORA_SHOT_DIR);
+            // The X server has drawn the box where it was moved last.
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 300);
             box->screen()->grabWindow(0).copy(box->frameGeometry()).save(QString(VELMORA_SHOT_DIR) + "/" + shot);
         }
         box->accept();
@@ -86,6 +100,44 @@ TEST(MessageBoxScreen, TwoSentencesBreakAtTheirEnd) {
     const std::vector<Line> lines = shownLines(first + second, "two-sentence-box.png");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].text.toStdString(), first);
+}
+
+// The overwrite question lists its paths one per line. The box grows with them past Qt's own limit, within
+// the screen, so that each shows whole on its line; a path wider than the screen breaks after its
+// separators, never inside a name.
+TEST(MessageBoxScreen, PathsShowWholeOrBreakAfterTheirSeparators) {
+    testApplication();
+    const std::string head = "既に下記のシェープファイルが存在します、上書きしますか？";
+    const std::string folder = "/home/user/国土数値情報/変換結果/平成二十一年度版_全国_河川管理者別/";
+    const std::string wide = folder + "第二整理_令和版/W01-61P-jgd_ダム_所在地一覧_平成二十一年度_全国版_P.shp";
+    const std::string wider = folder + "第二整理/" + folder.substr(1) + "第三整理/" + folder.substr(1) + "W01-61P-jgd_ダム.shp";
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "within the screen" : "wider than the screen");
+        const std::vector<std::string> paths = whole ? std::vector{wide, folder + "W01_L.shp"} : std::vector{wider};
+        std::string text = head;
+        for (const std::string& p : paths) text += "\n" + p;
+        QRect frame;
+        const std::vector<Line> lines = shownLines(text, whole ? "overwrite-paths-box.png" : "overwrite-long-path-box.png", &frame);
+        EXPECT_TRUE(screen.contains(frame)) << frame.width() << " x " << frame.height();
+        ASSERT_GE(lines.size(), 1u + paths.size());
+        EXPECT_EQ(lines[0].text.toStdString(), head);
+        if (whole) {
+            ASSERT_EQ(lines.size(), 1u + paths.size());
+            for (std::size_t i = 0; i < paths.size(); ++i) EXPECT_EQ(lines[1 + i].text.toStdString(), paths[i]);
+            // Wider than Qt lets a box grow (screen width less 480).
+            EXPECT_GT(lines[1].width, screen.width() - 480);
+        } else {
+            QString joined;
+            for (std::size_t i = 1; i < lines.size(); ++i) {
+                if (i + 1 < lines.size()) {
+                    EXPECT_TRUE(lines[i].text.endsWith(u'/')) << lines[i].text.toStdString();
+                }
+                joined += lines[i].text;
+            }
+            EXPECT_EQ(joined.toStdString(), wider);
+        }
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QTreeView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSettings>
 #include <QMessageBox>
 #include <QTimer>
 #include <QElapsedTimer>
@@ -234,6 +235,22 @@ TEST_F(OpenDialog, RefusesMissingFilesByDefault) {
         typeAndOpen(d, "missing.txt");
     });
     EXPECT_TRUE(chosen.empty());
+}
+
+// Qt's file dialog saves the folders it showed and its sort order in Qt's settings as it closes. In a test
+// they go to the test process's own folder (tests/hygiene/TestEnvironment.cpp), never the user's
+// ~/.config, where a user's dialogs would open as a test left them.
+TEST_F(OpenDialog, SavesItsSettingsInTheTestsOwnFolderOnly) {
+    FileDialogRequest request;
+    request.folder = dir.string();
+    openWith(request, [](QFileDialog&) {});
+    const QString own = qEnvironmentVariable("XDG_CONFIG_HOME");
+    EXPECT_TRUE(own.startsWith(QStringLiteral(VELMORA_BINARY_DIR "/test-config/"))) << own.toStdString();
+    const QSettings settings(QSettings::UserScope, QStringLiteral("QtProject"));
+    EXPECT_TRUE(settings.fileName().startsWith(own + u'/')) << settings.fileName().toStdString();
+    EXPECT_FALSE(settings.fileName().startsWith(QDir::homePath() + QStringLiteral("/.config")));
+    EXPECT_TRUE(QFile::exists(settings.fileName()));
+    EXPECT_TRUE(settings.childGroups().contains(QStringLiteral("FileDialog")));
 }
 
 }  // namespace
