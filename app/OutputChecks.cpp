@@ -81,7 +81,7 @@ Written writtenFiles(ConversionState& s, std::int16_t pointOption, std::int16_t 
 // What a job does to the files of one output (its base, a shapefile or a table) that stand there, each as
 // written on disk, extension in any letter case ("X.SHP" is replaced as "X.shp" is): its parts and its
 // .prj (replaced, or removed where no datum is wanted: a stale one would name a datum for the new
-// shapes), and the files that describe an
+// shapes) and its .cpg (removed: it would tell how to read the new table), and the files that describe an
 // earlier output (spatial indexes, code page, another program's .qpj), which go only with the earlier .shp
 // or .dbf they describe.
 struct OutputFiles {
@@ -101,6 +101,8 @@ OutputFiles filesOfOutput(const std::string& base, bool shapes) {
         addPresent(o.more, base, ".dbf");
         if (!o.more.empty())
             for (const std::string& ext : files::ReplaceTogether::companions(Describing::Table)) addPresent(o.more, base, ext);
+        else
+            addPresent(o.more, base, files::ReplaceTogether::CodePage);
         return o;
     }
     if (const std::vector<std::string> shp = files::presentFiles(base, ".shp"); !shp.empty()) o.shapes = shp.front();
@@ -113,6 +115,8 @@ OutputFiles filesOfOutput(const std::string& base, bool shapes) {
         for (const std::string& ext :
              files::ReplaceTogether::companions(o.shapes.empty() ? Describing::Table : Describing::ShapesAndTable))
             addPresent(o.more, base, ext);
+    else
+        addPresent(o.more, base, files::ReplaceTogether::CodePage);
     return o;
 }
 

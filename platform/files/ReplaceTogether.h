@@ -71,6 +71,9 @@ public:
     // of its fields (".ain" and ".aih", ".atx"). Beside a new set they would describe the earlier one, so
     // they go with it. ".shp.xml" stays: it may hold the user's own notes.
     enum class Describing { Table, ShapesAndTable };
+    // The code page of a table: unlike the other companions it describes whatever table stands beside it,
+    // so a writer removes it even where no earlier output stands.
+    static constexpr const char* CodePage = ".cpg";
     static std::vector<std::string> companions(Describing what);
 
     // Nothing when every file is in place (or handed to the job's set); otherwise what failed, after every

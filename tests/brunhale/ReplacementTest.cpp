@@ -73,14 +73,15 @@ TEST_F(Replacement, AStaleCodePageFileGoesWithTheOutputItDescribed) {
     EXPECT_NE(b.run().exitCode, 0);
     EXPECT_EQ(readFile(base + ".cpg"), "932\r\n");
 
-    // Beside no earlier output a file of that name describes nothing of ours (an input file, say): it stays.
+    // Beside no earlier output an index of that name describes nothing of ours (an input file, say): it
+    // stays. A code page would still tell how to read the new table: it goes.
     const std::string alone = out() + "/単独";
     writeLines(alone + ".cpg", {"UTF-8"});
     writeLines(alone + ".sbn", {"someone's"});
     b.writeHeader(pointPair(alone, 1));
     b.writeCoordinates(pointCoordinates(1));
     runOk();
-    EXPECT_EQ(readFile(alone + ".cpg"), "UTF-8\r\n");
+    EXPECT_FALSE(fileExists(alone + ".cpg"));
     EXPECT_EQ(readFile(alone + ".sbn"), "someone's\r\n");
 }
 

@@ -202,19 +202,23 @@ TEST_F(EarlierOutputJobRun, EveryFileAJobWouldReplaceIsAskedAboutAndNoInputIsEve
         EXPECT_EQ(bytesOf(result_ + ".prj"), lines);
     }
 
-    // Inputs named as companions: beside no earlier shapefile they are no output's and stay; beside an
-    // earlier one they would go with it, so the job is refused.
-    for (const char* companion : {".cpg", ".sbn"}) {
-        SCOPED_TRACE(companion);
-        emptyOutputs();
-        writeBytes(result_ + companion, lines);
-        run = jobrun(line.arguments + " --answer no --out '" + result_ + ".shp' '" + result_ + companion + "'");
-        EXPECT_THAT(run.output, EndsWith("result: success\n"));
-        EXPECT_EQ(bytesOf(result_ + companion), lines);
-        run = jobrun(line.arguments + " --answer yes --answer no --out '" + result_ + ".shp' '" + result_ + companion + "'");
-        EXPECT_THAT(run.output, HasSubstr(inputRefusal + result_ + companion + "\n"));
-        EXPECT_EQ(bytesOf(result_ + companion), lines);
-    }
+    // An input named as an index: beside no earlier shapefile it is no output's and stays; beside an
+    // earlier one it would go with it, so the job is refused.
+    emptyOutputs();
+    writeBytes(result_ + ".sbn", lines);
+    run = jobrun(line.arguments + " --answer no --out '" + result_ + ".shp' '" + result_ + ".sbn'");
+    EXPECT_THAT(run.output, EndsWith("result: success\n"));
+    EXPECT_EQ(bytesOf(result_ + ".sbn"), lines);
+    run = jobrun(line.arguments + " --answer yes --answer no --out '" + result_ + ".shp' '" + result_ + ".sbn'");
+    EXPECT_THAT(run.output, HasSubstr(inputRefusal + result_ + ".sbn\n"));
+    EXPECT_EQ(bytesOf(result_ + ".sbn"), lines);
+
+    // An input named as the code page, which any new table would be read by: refused, kept.
+    emptyOutputs();
+    writeBytes(result_ + ".cpg", lines);
+    run = jobrun(line.arguments + " --answer yes --answer no --out '" + result_ + ".shp' '" + result_ + ".cpg'");
+    EXPECT_THAT(run.output, HasSubstr(inputRefusal + result_ + ".cpg\n"));
+    EXPECT_EQ(bytesOf(result_ + ".cpg"), lines);
 }
 
 }  // namespace
