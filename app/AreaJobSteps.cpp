@@ -1,10 +1,13 @@
 #include "app/AreaJobSteps.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "app/CheckLayer.h"
 #include "app/FileListJobSteps.h"
 #include "app/OutputPath.h"
+#include "brunhale/Failure.h"
 #include "brunhale/ProjectionFile.h"
 #include "convert/area/AreaShapeWriters.h"
 #include "convert/area/PolygonDb.h"
@@ -15,6 +18,7 @@
 #include "convert/shapedesc/ShapeDescriptionBaseName.h"
 #include "convert/shapedesc/ShapeDescriptionFiles.h"
 #include "platform/db/Database.h"
+#include "platform/files/ReplaceTogether.h"
 #include "platform/text/Cp932.h"
 
 namespace velmora::jobs {
@@ -41,11 +45,18 @@ const AttachedKind kLines{"_L.shp", "既にマップに追加されているシ�
 
 // The library writes no .prj: the one the datum choice asks for goes beside its polygons, in the shape
 // writer's bytes, and an earlier one goes when none is wanted, as the shape writer does for its outputs.
+// It is one of the polygons' files: in a job's set of outputs it is put in place with them, never beside
+// the earlier ones.
 void writePolygonProjection(const std::string& outputPath) {
-    const std::string prj = outputBase(outputPath, DataKind::Area) + ".prj";
     const int datum = conversionState().DatumCode;
-    if (brunhale::projectionWkt(datum).empty()) std::filesystem::remove(prj);
-    else brunhale::writeProjectionFile(prj, datum);
+    files::ReplaceTogether prj(outputBase(outputPath, DataKind::Area), "", static_cast<long>(::getpid()));
+    std::string written;
+    if (!brunhale::projectionWkt(datum).empty()) written = prj.place(".prj");
+    else prj.removeOnCommit(".prj");
+    if (const auto failure = prj.commit([&] {
+            if (!written.empty()) brunhale::writeProjectionFile(written, datum);
+        }))
+        throw brunhale::Failure(brunhale::ExitCode::NotWritable, "cannot replace " + failure->path + ": " + failure->reason);
 }
 
 // An area job asks up to three times whether to add a shapefile (polygons, points, lines): each question

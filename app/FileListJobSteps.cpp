@@ -7,6 +7,7 @@
 
 #include "convert/core/ConversionLog.h"
 #include "app/frmDataSet.h"
+#include "app/JobOutputs.h"
 #include "convert/core/ConversionProgress.h"
 #include "convert/core/ConversionRoutines.h"
 #include "convert/shapedesc/ShapeDescriptionBaseName.h"
@@ -65,6 +66,11 @@ bool runShapeWriter(std::initializer_list<WriterSlot*> close, const char* captio
 }
 
 void askToAddToMap(const char* question, const std::vector<std::string>& paths, MapAddition addition) {
+    // The outputs of a job that writes them as one set are not in place yet: asked once they are.
+    if (JobOutputs* set = JobOutputs::gathering()) {
+        set->defer({question, paths, addition == MapAddition::Table});
+        return;
+    }
     // What the user must know of the output before taking it: input files that held fewer records than
     // their headers state.
     std::vector<std::string>& notices = conversionState().FewerRecordNotices;

@@ -12,6 +12,8 @@
 #include "app/MeshConversion.h"
 #include "app/OutputPath.h"
 #include "platform/errors/RunTimeError.h"
+#include "platform/files/ExtensionCase.h"
+#include "platform/files/ReplaceTogether.h"
 #include "platform/text/Conversions.h"
 #include "platform/text/Cp932.h"
 #include "platform/ui/UiService.h"
@@ -21,13 +23,6 @@ namespace velmora::modCommon {
 namespace fs = std::filesystem;
 
 namespace {
-
-// A file (not a folder) is there.
-bool fileExists(const std::string& path) {
-    std::error_code ec;
-    const fs::file_status st = fs::status(fs::path(path), ec);
-    return !ec && fs::exists(st) && !fs::is_directory(st);
-}
 
 bool folderExists(const std::string& path) {
     std::error_code ec;
@@ -83,17 +78,70 @@ Written writtenFiles(ConversionState& s, std::int16_t pointOption, std::int16_t 
     }
 }
 
-// Besides its .shp, a shapefile output writes its index and its table: an earlier file of either (a table
-// written by an attribute-table job, say) is overwritten as surely as an earlier shapefile. The files of
-// them that exist while the .shp does not.
-std::vector<std::string> otherPartsWithoutShapes(const std::string& shp) {
-    constexpr std::string_view kShapes = ".shp";
-    if (!shp.ends_with(kShapes) || fileExists(shp)) return {};
-    const std::string stem = shp.substr(0, shp.size() - kShapes.size());
-    std::vector<std::string> found;
-    for (const char* ext : {".shx", ".dbf"})
-        if (fileExists(stem + ext)) found.push_back(stem + ext);
-    return found;
+// What a job does to the files of one output (its base, a shapefile or a table) that stand there, each as
+// written on disk, extension in any letter case ("X.SHP" is replaced as "X.shp" is): its parts and its
+// .prj (replaced, or removed where no datum is wanted: a stale one would name a datum for the new
+// shapes) and its .cpg (removed: it would tell how to read the new table), and the files that describe an
+// earlier output (spatial indexes, code page, another program's .qpj), which go only with the earlier .shp
+// or .dbf they describe.
+struct OutputFiles {
+    std::string shapes;             // the earlier .shp, or empty
+    std::vector<std::string> parts;  // its .shx, .dbf and .prj
+    std::vector<std::string> more;   // what the question must name besides a whole shapefile
+};
+
+void addPresent(std::vector<std::string>& to, const std::string& base, const std::string& ext) {
+    for (std::string& f : files::presentFiles(base, ext)) to.push_back(std::move(f));
+}
+
+OutputFiles filesOfOutput(const std::string& base, bool shapes) {
+    OutputFiles o;
+    using Describing = files::ReplaceTogether::Describing;
+    if (!shapes) {
+        addPresent(o.more, base, ".dbf");
+        if (!o.more.empty())
+            for (const std::string& ext : files::ReplaceTogether::companions(Describing::Table)) addPresent(o.more, base, ext);
+        else
+            addPresent(o.more, base, files::ReplaceTogether::CodePage);
+        return o;
+    }
+    if (const std::vector<std::string> shp = files::presentFiles(base, ".shp"); !shp.empty()) o.shapes = shp.front();
+    std::vector<std::string>& parts = o.shapes.empty() ? o.more : o.parts;
+    addPresent(parts, base, ".shx");
+    addPresent(parts, base, ".dbf");
+    addPresent(parts, base, ".prj");
+    const bool table = !files::presentFiles(base, ".dbf").empty();
+    if (!o.shapes.empty() || table)
+        for (const std::string& ext :
+             files::ReplaceTogether::companions(o.shapes.empty() ? Describing::Table : Describing::ShapesAndTable))
+            addPresent(o.more, base, ext);
+    else
+        addPresent(o.more, base, files::ReplaceTogether::CodePage);
+    return o;
+}
+
+// No file of the job's input is replaced or removed by its outputs: the job would destroy what it reads.
+// True when one would be (refused, naming it).
+bool refuseInputAmongOutputs(const std::vector<std::string>& touched) {
+    for (const std::string& input : conversionState().JobInputFiles) {
+        if (input.empty()) continue;
+        for (const std::string& file : touched) {
+            std::error_code ec;
+            if (!fs::equivalent(fs::path(input), fs::path(file), ec) || ec) continue;
+            ui::message("入力ファイルが出力によって上書きまたは削除されるため変換できません、出力先を指定し直して下さい\r\n" + file,
+                        "指定エラー", ui::Icon::Exclamation);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> everyFile(const OutputFiles& o) {
+    std::vector<std::string> all;
+    if (!o.shapes.empty()) all.push_back(o.shapes);
+    all.insert(all.end(), o.parts.begin(), o.parts.end());
+    all.insert(all.end(), o.more.begin(), o.more.end());
+    return all;
 }
 
 std::int16_t askToOverwrite(const std::vector<std::string>& shapefiles, const std::vector<std::string>& others) {
@@ -106,17 +154,22 @@ std::int16_t askToOverwrite(const std::vector<std::string>& shapefiles, const st
 }
 
 std::int16_t listCheck(const std::string& base, const std::vector<std::string>& suffixes) {
-    std::vector<std::string> existing, onMap, others;
+    std::vector<std::string> existing, onMap, others, touched;
     bool failed = false;
     for (const std::string& suffix : suffixes) {
-        if (ChkColOutPutFilePath(base + suffix, existing, onMap) != 0) failed = true;
-        for (std::string& other : otherPartsWithoutShapes(base + suffix)) others.push_back(std::move(other));
+        const std::string shp = base + suffix;
+        if (ChkColOutPutFilePath(shp, existing, onMap) != 0) failed = true;
+        const OutputFiles o = filesOfOutput(shp.substr(0, shp.size() - 4), true);
+        const std::vector<std::string> all = everyFile(o);
+        touched.insert(touched.end(), all.begin(), all.end());
+        others.insert(others.end(), o.more.begin(), o.more.end());
     }
     if (!onMap.empty()) {
         ui::message(listed("既にマップに下記のシェープファイルが追加されているため上書きできません", onMap),
                     "指定エラー", ui::Icon::Exclamation);
         return -1;
     }
+    if (refuseInputAmongOutputs(touched)) return -1;
     if (!existing.empty() || !others.empty()) return askToOverwrite(existing, others);
     return failed ? -1 : 0;
 }
@@ -158,13 +211,16 @@ std::int16_t ChkNomalOutPutFilePath(const std::string& path) {
                         ui::Icon::Exclamation);
             return -1;
         }
-        if (fileExists(path)) {
+        const OutputFiles o = filesOfOutput(path.ends_with(".shp") ? path.substr(0, path.size() - 4) : path, true);
+        if (refuseInputAmongOutputs(everyFile(o))) return -1;
+        // A whole shapefile is asked about as one; anything more it would take along is named.
+        if (!o.shapes.empty() && o.more.empty()) {
             const ui::Answer a = ui::message("既にシェープファイルが存在します、上書きしますか？", "名前を付けて保存",
                                              ui::Icon::Exclamation, ui::Buttons::YesNo);
             return a == ui::Answer::Yes ? 0 : -1;
         }
-        if (const std::vector<std::string> others = otherPartsWithoutShapes(path); !others.empty())
-            return askToOverwrite({}, others);
+        if (!o.shapes.empty()) return askToOverwrite({}, everyFile(o));
+        if (!o.more.empty()) return askToOverwrite({}, o.more);
         return 0;
     } catch (const std::exception& e) {
         ui::showError(e, "Error: ModCommon (ChkNomalOutPutFilePath)");
@@ -175,9 +231,10 @@ std::int16_t ChkNomalOutPutFilePath(const std::string& path) {
 std::int16_t ChkColOutPutFilePath(const std::string& path, std::vector<std::string>& existing,
                                   std::vector<std::string>& onMap) {
     try {
-        if (fileExists(path)) {
-            existing.push_back(path);
-            if (checkLayer(mainMap(), path)) onMap.push_back(path);
+        const std::string base = path.ends_with(".shp") ? path.substr(0, path.size() - 4) : path;
+        for (const std::string& shp : path.ends_with(".shp") ? files::presentFiles(base, ".shp") : std::vector<std::string>{}) {
+            existing.push_back(shp);
+            if (checkLayer(mainMap(), shp)) onMap.push_back(shp);
         }
         return 0;
     } catch (const std::exception& e) {
@@ -188,8 +245,10 @@ std::int16_t ChkColOutPutFilePath(const std::string& path, std::vector<std::stri
 
 std::int16_t ChkTableOutPutFilePath(const std::string& outputPath) {
     try {
-        const std::string shp = outputBase(outputPath, DataKind::Attr) + ".shp";
-        if (!fileExists(shp)) return 0;
+        const std::string base = outputBase(outputPath, DataKind::Attr);
+        const std::vector<std::string> shapes = files::presentFiles(base, ".shp");
+        if (shapes.empty()) return refuseInputAmongOutputs(everyFile(filesOfOutput(base, false))) ? -1 : 0;
+        const std::string& shp = shapes.front();
         ui::message("指定されたDBFファイルは下記のシェープファイルの属性ファイルのため上書きできません、"
                     "出力先を指定し直して下さい\r\n" +
                         shp,

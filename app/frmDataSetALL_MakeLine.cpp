@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/FileListJobSteps.h"
+#include "app/JobOutputs.h"
 #include "app/JobRowGuard.h"
 #include "app/NationwideJobs.h"
 #include "app/OutputChecks.h"
@@ -44,20 +45,23 @@ bool lineWriterFailed(db::Database& db) {
     return lineFailed(db);
 }
 
-// The lines are written: the user may still add them alone.
-bool linesOnly(db::Database& db) {
+// The selection held lines but no station: the lines are put in place, and the user may add them alone.
+bool linesOnly(db::Database& db, jobs::JobOutputs& set) {
+    if (!set.commit()) return lineFailed(db);
     jobs::askToAddToMap("変換されたシェープファイル（鉄道ラインデータのみ）をマップに追加しますか？",
                         {conversionState().OutputPath}, jobs::MapAddition::Layers);
     return lineFailed(db);
 }
 
+// The lines written before go with the stations that failed: the earlier lines and stations stay as they
+// were, which the box tells.
 bool stationWriterFailed(db::Database& db) {
     ui::message("駅名データ変換中にエラーが発生しました。ログファイルを参照してください。", "ｴﾗｰﾒｯｾｰｼﾞ",
                 ui::Icon::Exclamation);
-    return linesOnly(db);
+    return lineFailed(db);
 }
 
-bool succeeded(db::Database& db) {
+bool succeeded(db::Database& db, jobs::JobOutputs& set) {
     ConversionState& s = conversionState();
     jobs::fillAndHideProgress();
     modCommon::PutLogFileMsg(99, "");
@@ -65,14 +69,18 @@ bool succeeded(db::Database& db) {
     s.LogFileNo.close();
     std::vector<std::string> outputs{s.OutputPath};
     if (s.SelectedIndex == ModLine::kRailwayRow) outputs.push_back(shapedesc::shapeBaseName(s.OutputPath) + "_駅名.shp");
+    // Asked once the lines and the stations are in place.
     jobs::askToAddToMap(jobs::kAddShapefileQuestion, outputs, jobs::MapAddition::Layers);
+    const bool placed = set.commit();
     db::removeFile(ModLine::LineDbPath());
-    return true;
+    return placed;
 }
 
 bool convert(db::Database& db, const jobs::JobSettings& job) {
     ConversionState& s = conversionState();
     const bool railway = s.SelectedIndex == ModLine::kRailwayRow;
+    // The lines and the stations are put in place together, or neither.
+    jobs::JobOutputs set;
     if (!ModLine::SetLineTextToTbl(db, job.files.front())) return lineFailed(db);
     s.OutputPath = job.output;
     modCommon::PutLogFileMsg(0, text::toCp932("ラインデータ"));
@@ -80,7 +88,7 @@ bool convert(db::Database& db, const jobs::JobSettings& job) {
     if (s.MeshRangeCount == -1) {
         if (!ModLine::MakeShapeLineFileData(db)) return lineWriterFailed(db);
         if (railway && !ModLine::MakeShapeLine_PointFileData(db)) return stationWriterFailed(db);
-        return succeeded(db);
+        return succeeded(db, set);
     }
     bool written = false;
     if (!ModLine::MakeShapeLineFileData_Select(db, written)) return lineWriterFailed(db);
@@ -89,9 +97,9 @@ bool convert(db::Database& db, const jobs::JobSettings& job) {
     if (railway) {
         bool stations = false;
         if (!ModLine::MakeShapeLine_PointFileData_Select(db, stations)) return stationWriterFailed(db);
-        if (!stations) return linesOnly(db);
+        if (!stations) return linesOnly(db, set);
     }
-    return succeeded(db);
+    return succeeded(db, set);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "app/FileListJobSteps.h"
+#include "app/JobOutputs.h"
 #include "app/JobRowGuard.h"
 #include "app/MeshConversion.h"
 #include "app/MeshSelection.h"
@@ -36,6 +37,8 @@ bool convert(frmDataSetALL& dialog, const jobs::JobSettings& job) {
     s.MeshCodesChosen = !codes.empty();
 
     const bool fourWay = isFourWayMesh(layerRow(s.MeshLayers, s.SelectedIndex));
+    // The four seasons' shapefiles are put in place together.
+    jobs::JobOutputs set;
     MeshConversion& mesh = meshConversion();
     const bool converted = fourWay ? mesh.TokusyuMakeShape(job.files, s.OutputPath, codes)
                                    : mesh.MakeShapeMESHFileData(job.files, s.OutputPath, codes);
@@ -57,7 +60,7 @@ bool convert(frmDataSetALL& dialog, const jobs::JobSettings& job) {
     jobs::askToAddToMap(jobs::kAddShapefileQuestion,
                         fourWay ? fourWayMeshOutputs(s.OutputPath) : std::vector{s.OutputPath},
                         jobs::MapAddition::Layers);
-    return true;
+    return set.commit();
 }
 
 }  // namespace

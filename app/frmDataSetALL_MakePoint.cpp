@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "app/FileListJobSteps.h"
+#include "app/JobOutputs.h"
 #include "app/JobRowGuard.h"
 #include "app/NationwideJobs.h"
 #include "app/OutputChecks.h"
@@ -32,11 +33,13 @@ bool convertPort(const std::string& input) {
                 "基礎データと年別情報毎に分割して作成します。",
                 "ﾒｯｯｾｰｼﾞ", ui::Icon::Information);
     bool completed = false;
+    // The shapefile and its nine tables are put in place together.
+    jobs::JobOutputs set;
     pointConversion().MakePoint_Kouwan(input, completed);
     // The port converter has closed its files, ended the log and told the user of a failure.
     if (!completed) return false;
     jobs::askToAddToMap(jobs::kAddShapefileQuestion, {conversionState().OutputPath}, jobs::MapAddition::Layers);
-    return true;
+    return set.commit();
 }
 
 bool convertPoints(const std::string& input) {

@@ -5,6 +5,7 @@
 
 #include "app/AreaJobSteps.h"
 #include "app/FileListJobSteps.h"
+#include "app/JobOutputs.h"
 #include "app/JobRowGuard.h"
 #include "app/MeshSelection.h"
 #include "app/NationwideJobs.h"
@@ -30,6 +31,8 @@ bool convert(frmDataSetALL& dialog, const jobs::JobSettings& job) {
         refuseEmptySelection("ﾒｯｾｰｼﾞ");
         return false;
     }
+    // Polygons, their .prj and the attached outputs are put in place together, or none of them.
+    jobs::JobOutputs outputs;
     s.OutputPath = job.output;
     jobs::prepareLibraryLog(job.files);
     if (s.PolygonMakeMode == 1) {
@@ -46,6 +49,7 @@ bool convert(frmDataSetALL& dialog, const jobs::JobSettings& job) {
                                                    s.MeshRangeCount != -1, ui::Icon::None}))
             return polygonFailed();
     }
+    if (!outputs.commit()) return polygonFailed();
     jobs::endAreaJob();
     return true;
 }

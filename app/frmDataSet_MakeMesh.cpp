@@ -5,6 +5,7 @@
 #include "convert/core/ConversionLog.h"
 #include "app/FileListJobSteps.h"
 #include "app/FileListJobs.h"
+#include "app/JobOutputs.h"
 #include "app/JobRowGuard.h"
 #include "app/MeshConversion.h"
 #include "app/OutputChecks.h"
@@ -25,6 +26,8 @@ bool convert(frmDataSet& dialog, const JobSettings& job) {
     modCommon::PutLogFileMsg(0, text::toCp932("メッシュデータ"));
 
     const bool fourWay = isFourWayMesh(layerRow(s.MeshLayers, s.SelectedIndex));
+    // The four seasons' shapefiles are put in place together.
+    JobOutputs set;
     // No mesh selection in the file-list job: every record is kept.
     const std::vector<std::string> everyMesh;
     MeshConversion& mesh = meshConversion();
@@ -44,7 +47,7 @@ bool convert(frmDataSet& dialog, const JobSettings& job) {
     endJobLog();
     askToAddToMap(kAddShapefileQuestion, fourWay ? fourWayMeshOutputs(s.OutputPath) : std::vector{s.OutputPath},
                   MapAddition::Layers);
-    return true;
+    return set.commit();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/TableOnMap.h"
 #include "app/FileListJobSteps.h"
 #include "app/FileListJobs.h"
+#include "app/JobOutputs.h"
 #include "app/JobRowGuard.h"
 #include "app/OutputChecks.h"
 #include "app/PointConversion.h"
@@ -182,6 +183,8 @@ bool announcePortTables(const std::string& output) {
 bool convert(frmDataSet& dialog, const JobSettings& job) {
     ConversionState& s = conversionState();
     const LayerDef& row = layerRow(s.PointLayers, s.SelectedIndex);
+    // The shapefile and its split tables ("_Z", "_Z2"; the port's "_S53" ...) are put in place together.
+    JobOutputs set;
     connectProgress(dialog);
     for (WriterSlot* slot : {&s.FilHFileNo, &s.FilDFileNo, &s.FilZFileNo, &s.FilZ2FileNo}) slot->closeQuietly();
     shapedesc::openPair();
@@ -198,7 +201,7 @@ bool convert(frmDataSet& dialog, const JobSettings& job) {
     // The port converter has ended and closed the log.
     if (s.LogFileNo.isOpen()) endJobLog();
     askToAddToMap(kAddShapefileQuestion, {s.OutputPath}, MapAddition::Layers);
-    return true;
+    return set.commit() || pointFailed();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/AreaJobSteps.h"
 #include "app/FileListJobSteps.h"
 #include "app/FileListJobs.h"
+#include "app/JobOutputs.h"
 #include "app/JobRowGuard.h"
 #include "app/OstrandLibrary.h"
 #include "app/OutputChecks.h"
@@ -38,6 +39,8 @@ std::int16_t runLibrary(const JobSettings& job) {
 
 bool convert(frmDataSet& dialog, const JobSettings& job) {
     ConversionState& s = conversionState();
+    // Polygons, their .prj and the attached outputs are put in place together, or none of them.
+    JobOutputs outputs;
     s.OutputPath = job.output;
     if (s.PolygonMakeMode == 1) {
         prepareLibraryLog(job.files);
@@ -47,6 +50,7 @@ bool convert(frmDataSet& dialog, const JobSettings& job) {
     connectProgress(dialog);
     if (!makeAttachedOutputs(job.files, {job.pointOption == 1, job.lineOption == 1, false, ui::Icon::Exclamation}))
         return failed(kProcedure, {});
+    if (!outputs.commit()) return failed(kProcedure, {});
     endAreaJob();
     return true;
 }

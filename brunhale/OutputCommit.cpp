@@ -28,6 +28,17 @@ void OutputCommit::removeOnCommit(const std::string& ext) {
     set_.removeOnCommit(ext);
 }
 
+void OutputCommit::removeCompanionsOnCommit(files::ReplaceTogether::Describing what) {
+    using Describing = files::ReplaceTogether::Describing;
+    // The code page decides how the new table is read: a stale one would garble every name, wherever it
+    // came from.
+    removeOnCommit(files::ReplaceTogether::CodePage);
+    Describing earlier = what;
+    if (what == Describing::ShapesAndTable && !set_.replacesEarlier(".shp")) earlier = Describing::Table;
+    if (!set_.replacesEarlier(earlier == Describing::Table ? ".dbf" : ".shp")) return;
+    for (const std::string& ext : files::ReplaceTogether::companions(earlier)) removeOnCommit(ext);
+}
+
 void OutputCommit::commit() {
     if (const auto failure = set_.commit())
         throw Failure(ExitCode::NotWritable, "cannot replace " + failure->path + ": " + failure->reason);

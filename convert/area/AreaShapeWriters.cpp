@@ -206,21 +206,25 @@ private:
 
 // Closes the pair, runs Brunhale (or, for a selection without a shape, shows the no-data message),
 // offers a written shapefile to the map and deletes the pair. The question comes before the deletion.
+// False when the writer failed (its box shown): the job's other outputs must not go on without this one.
 bool finish(const Variant& v, bool written, const MapOffer& offerToMap) {
     sd::closePair();
     progress::setCaption("Shapeﾌｧｲﾙ出力中・・・");
     ui::service().yield();
+    bool ok = true;
     if (v.selection && !written) {
         ui::message(modCommon::kNoDataOfChosenMeshes, "ﾒｯｾｰｼﾞ", ui::Icon::Exclamation);
     } else if (sd::runShapeWriterOnPair(sd::PairDeletion::Never)) {
         progress::fill();
         ui::service().yield();
         if (offerToMap) offerToMap(baseName() + suffix(v.output) + ".shp");
+    } else {
+        ok = false;
     }
     progress::fill();
     sd::deletePair();
     ui::service().yield();
-    return true;
+    return ok;
 }
 
 // The rows of every mesh condition of the nationwide selection, in order; a condition without rows is

@@ -31,6 +31,9 @@ public:
 
     // ext with its dot: ".shp".
     std::string finalPath(std::string_view ext) const { return finalBase_ + std::string(ext); }
+    const std::string& finalBase() const { return finalBase_; }
+    // The base's file name, without its folder.
+    std::string baseName() const { return finalBase_.substr(folderPrefix_.size()); }
     const std::string& tag() const { return tag_; }
     std::string temporary(std::string_view ext) const;
     std::string movedAside(std::string_view ext) const;

@@ -20,6 +20,7 @@ namespace velmora::files {
 namespace {
 
 constexpr std::string_view NotePrefix = "Velmora.output-";
+constexpr std::string_view SetNoteSuffix = "set";
 
 // The bytes of a note its maker locks: one while it names and places its files, one while it lives.
 constexpr off_t CommitByte = 0;
@@ -77,12 +78,19 @@ long notePid(std::string_view name) {
 }  // namespace
 
 OutputNote::OutputNote(const std::string& finalBase, const std::string& tag) {
-    const char* folder = std::getenv(NotesFolderVariable);
-    if (!folder || !*folder || tag.find('\n') != std::string::npos || finalBase.find('\n') != std::string::npos) return;
+    if (tag.find('\n') != std::string::npos || finalBase.find('\n') != std::string::npos) return;
     const std::string content = tag + "\n" + finalBase + "\n";
+    make(content, fingerprintHex(content));
+}
+
+OutputNote::OutputNote(ForSet) { make(std::string(SetTag) + "\n", std::string(SetNoteSuffix)); }
+
+void OutputNote::make(const std::string& content, const std::string& name) {
+    const char* folder = std::getenv(NotesFolderVariable);
+    if (!folder || !*folder) return;
     std::string path = std::string(folder);
     if (path.back() != '/') path += '/';
-    path += std::string(NotePrefix) + std::to_string(::getpid()) + "-" + fingerprintHex(content);
+    path += std::string(NotePrefix) + std::to_string(::getpid()) + "-" + name;
     // A note of this name can only be of an earlier process of our number for the same output, which this
     // run settles itself before it writes.
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -97,6 +105,8 @@ OutputNote::OutputNote(const std::string& finalBase, const std::string& tag) {
     fd_ = fd;
 }
 
+std::string OutputNote::text() const { return fd_ >= 0 ? readAll(fd_) : std::string(); }
+
 OutputNote::~OutputNote() {
     if (fd_ < 0) return;
     ::unlink(path_.c_str());
@@ -107,8 +117,56 @@ OutputNote::CommitWindow::CommitWindow(const OutputNote* note) : fd_(note ? note
     if (fd_ >= 0 && !lockByte(fd_, CommitByte, F_WRLCK, true)) fd_ = -1;
 }
 
+OutputNote::CommitWindow::CommitWindow(const std::string& setNotePath)
+    : fd_(::open(setNotePath.c_str(), O_RDWR | O_CLOEXEC)), own_(true) {
+    if (fd_ >= 0 && !lockByte(fd_, CommitByte, F_WRLCK, true)) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
 OutputNote::CommitWindow::~CommitWindow() {
-    if (fd_ >= 0) lockByte(fd_, CommitByte, F_UNLCK, false);
+    if (fd_ < 0) return;
+    lockByte(fd_, CommitByte, F_UNLCK, false);
+    if (own_) ::close(fd_);
+}
+
+bool OutputNote::CommitWindow::open() const { return fd_ >= 0; }
+
+bool addToSetNote(const std::string& setNotePath, const std::string& lines) {
+    const int fd = ::open(setNotePath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool written = ::write(fd, lines.data(), lines.size()) == static_cast<ssize_t>(lines.size());
+    return ::close(fd) == 0 && written;
+}
+
+long setNoteProcess(const std::string& setNotePath) {
+    const std::string_view name = std::string_view(setNotePath).substr(setNotePath.rfind('/') + 1);
+    if (!name.ends_with("-" + std::string(SetNoteSuffix))) return 0;
+    return notePid(name);
+}
+
+std::vector<SetOutput> readSetNote(const std::string& text) {
+    std::vector<SetOutput> outputs;
+    SetOutput* current = nullptr;
+    std::size_t at = text.find('\n');  // past the tag
+    while (at != std::string::npos && at + 1 < text.size()) {
+        const std::size_t end = text.find('\n', at + 1);
+        if (end == std::string::npos) break;  // cut short
+        const std::string line = text.substr(at + 1, end - at - 1);
+        at = end;
+        if (line.size() < 2) continue;
+        if (line[0] == '=') {
+            const std::string base = line.substr(1);
+            current = nullptr;
+            for (SetOutput& o : outputs)
+                if (o.base == base) current = &o;
+            if (!current) current = &outputs.emplace_back(SetOutput{base, {}});
+        } else if (current && (line[0] == '+' || line[0] == '-')) {
+            current->targets.push_back(line);
+        }
+    }
+    return outputs;
 }
 
 void settleNotedOutputs(const std::string& folder, bool ownToo) {
@@ -131,30 +189,40 @@ void settleNotedOutputs(const std::string& folder, bool ownToo) {
         // Our own writer may be putting its files in place: that finishes first, and the lock kept until
         // the process ends holds back any commit after it.
         if (own) lockByte(fd, CommitByte, F_WRLCK, true);
+        const std::string text = readAll(fd);
         std::string tag, base;
-        if (parseNote(readAll(fd), tag, base)) ReplaceTogether(base, tag, self).clearLeftovers();
+        if (text.starts_with(std::string(SetTag) + "\n")) {
+            // A job's set: every output it names, each settled as a whole set (its list names them all).
+            for (const SetOutput& o : readSetNote(text))
+                ReplaceTogether(o.base, SetTag, self, {}, ReplaceTogether::Staging::Never).clearLeftovers();
+        } else if (parseNote(text, tag, base)) {
+            ReplaceTogether(base, tag, self, {}, ReplaceTogether::Staging::Never).clearLeftovers();
+        }
         ::unlink(path.c_str());
         if (!own) ::close(fd);
     }
 }
 
 bool processAlive(long pid) {
-    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM) return false;
-    // A process that has ended but not been waited for is still known to kill(): its files are closed
-    // and it writes nothing more.
+    // A process goes running, ended (a zombie, its files closed, writing nothing more), reaped: its state
+    // answers first. Asked the other way round, a reap between the two questions made an ended process
+    // look alive.
     char path[64];
     std::snprintf(path, sizeof path, "/proc/%ld/stat", pid);
-    std::FILE* f = std::fopen(path, "re");
-    if (!f) return true;
-    char stat[512];
-    const std::size_t n = std::fread(stat, 1, sizeof stat - 1, f);
-    std::fclose(f);
-    stat[n] = '\0';
-    // "pid (name) S ...": the state follows the last ")".
-    const char* close = nullptr;
-    for (const char* p = stat; *p; ++p)
-        if (*p == ')') close = p;
-    return !(close && close[1] == ' ' && (close[2] == 'Z' || close[2] == 'X'));
+    if (std::FILE* f = std::fopen(path, "re")) {
+        char stat[512];
+        const std::size_t n = std::fread(stat, 1, sizeof stat - 1, f);
+        std::fclose(f);
+        stat[n] = '\0';
+        // "pid (name) S ...": the state follows the last ")". A read that found nothing (reaped meanwhile)
+        // falls through to kill().
+        const char* close = nullptr;
+        for (const char* p = stat; *p; ++p)
+            if (*p == ')') close = p;
+        if (close && close[1] == ' ' && close[2]) return close[2] != 'Z' && close[2] != 'X';
+    }
+    // No state to read: reaped, or no /proc at all.
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 }  // namespace velmora::files

@@ -1,6 +1,5 @@
 #include "platform/files/ReplaceTogether.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -8,9 +7,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
+
+#include "platform/files/ExtensionCase.h"
 
 namespace velmora::files {
 
@@ -30,15 +32,6 @@ bool isRegularFile(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::vector<std::string> entries(const std::string& folder) {
-    std::vector<std::string> names;
-    if (DIR* d = ::opendir(folder.c_str())) {
-        while (const dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
-        ::closedir(d);
-    }
-    return names;
-}
-
 std::string readSmallFile(const std::string& path) {
     std::string text;
     if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
@@ -50,16 +43,24 @@ std::string readSmallFile(const std::string& path) {
     return text;
 }
 
-// The extensions a complete list says were placed; nothing for a list cut short or missing.
-std::set<std::string> placedByList(const std::string& text) {
-    std::set<std::string> placed;
+// The extensions a complete list says were placed, by the file name of their output's base (lines before
+// any "=<name>" are of the list's own output); nothing for a list cut short or missing.
+std::map<std::string, std::set<std::string>> placedByList(const std::string& text, const std::string& ownName) {
+    std::map<std::string, std::set<std::string>> placed;
     if (text.size() < JournalEnd.size() || text.compare(text.size() - JournalEnd.size(), JournalEnd.size(), JournalEnd) != 0)
         return {};
+    std::string output = ownName;
     std::size_t at = 0;
     while (at < text.size()) {
         std::size_t end = text.find('\n', at);
         if (end == std::string::npos) end = text.size();
-        if (text[at] == '+') placed.insert(text.substr(at + 1, end - at - 1));
+        const std::string line = text.substr(at, end - at);
+        if (line.starts_with("=")) {
+            output = line.substr(1);
+            placed[output];
+        } else if (line.starts_with("+")) {
+            placed[output].insert(line.substr(1));
+        }
         at = end + 1;
     }
     return placed;
@@ -71,12 +72,36 @@ struct Left {
     bool journal = false;
 };
 
+Left leftBy(const CommitNames& names, const std::vector<std::string>& listed, long pid) {
+    Left run;
+    for (const std::string& name : listed) {
+        const auto left = names.leftover(name);
+        if (!left || left->pid != pid || !isRegularFile(names.inFolder(name))) continue;
+        if (left->ext == CommitNames::JournalExtension) run.journal = true;
+        else (left->movedAside ? run.movedAside : run.temporaries).insert(left->ext);
+    }
+    return run;
+}
+
+std::string setNoteOfTheJob() {
+    const char* set = std::getenv(OutputSetVariable);
+    return set && *set && setNoteProcess(set) > 0 ? std::string(set) : std::string();
+}
+
 }  // namespace
 
-ReplaceTogether::ReplaceTogether(const std::string& finalBase, const std::string& tag, long pid, Rename rename)
+ReplaceTogether::ReplaceTogether(const std::string& finalBase, const std::string& tag, long pid, Rename rename,
+                                 Staging staging)
     : names_(finalBase, tag, pid), pid_(pid), rename_(std::move(rename)) {
     if (!rename_)
         rename_ = [](const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()); };
+    if (staging == Staging::AsTheJobSays) {
+        setNote_ = setNoteOfTheJob();
+        if (!setNote_.empty()) {
+            setPid_ = setNoteProcess(setNote_);
+            names_ = CommitNames(finalBase, SetTag, setPid_);
+        }
+    }
 }
 
 ReplaceTogether::~ReplaceTogether() {
@@ -85,80 +110,150 @@ ReplaceTogether::~ReplaceTogether() {
 }
 
 void ReplaceTogether::clearLeftovers() {
-    std::map<long, Left> runs;
-    for (const std::string& name : entries(names_.folder())) {
+    const std::vector<std::string> listed = folderEntries(names_.folder());
+    std::set<long> runs;
+    for (const std::string& name : listed) {
         const auto left = names_.leftover(name);
-        if (!left || !isRegularFile(names_.inFolder(name))) continue;
-        Left& run = runs[left->pid];
-        if (left->ext == CommitNames::JournalExtension) run.journal = true;
-        else (left->movedAside ? run.movedAside : run.temporaries).insert(left->ext);
+        if (left && isRegularFile(names_.inFolder(name))) runs.insert(left->pid);
     }
-    for (const auto& [pid, run] : runs) {
+    for (const long pid : runs) {
+        // The files of the job's set are the set's to put in place or remove.
+        if (staging() && pid == setPid_) continue;
         // Asked once for all the files of a run, so that one ending meanwhile is not settled by halves. Our
         // own process id in a name can only come from an earlier process: this run has written nothing yet.
         if (pid != pid_ && processAlive(pid)) continue;
-        const CommitNames killed = names_.ofProcess(pid);
-        const std::set<std::string> listed = run.journal ? placedByList(readSmallFile(killed.journal())) : std::set<std::string>{};
-        // A listed file without its temporary was renamed into place by the killed run.
-        std::set<std::string> placed;
-        for (const std::string& ext : listed)
-            if (!run.temporaries.count(ext)) placed.insert(ext);
-        const bool newSetWhole = !listed.empty() && placed.size() == listed.size();
-        if (newSetWhole) {
-            for (const std::string& ext : run.movedAside) ::unlink(killed.movedAside(ext).c_str());
-        } else {
-            for (const std::string& ext : run.movedAside) {
-                const std::string final = names_.finalPath(ext);
-                // A name someone else has filled since is theirs.
-                if (placed.count(ext) || !exists(final)) rename_(killed.movedAside(ext), final);
-                else ::unlink(killed.movedAside(ext).c_str());
-            }
-            for (const std::string& ext : placed)
-                if (!run.movedAside.count(ext)) ::unlink(names_.finalPath(ext).c_str());
-        }
-        for (const std::string& ext : run.temporaries) ::unlink(killed.temporary(ext).c_str());
-        if (run.journal) ::unlink(killed.journal().c_str());
+        settleRun(listed, pid);
     }
 }
 
+// Until every file its list names, of every output, was in place, each output of the run goes back to its
+// earlier files; once they all were, the new ones stay. The list stands beside each output of a set, so
+// whichever is settled first settles them all.
+void ReplaceTogether::settleRun(const std::vector<std::string>& entries, long pid) {
+    const CommitNames killed = names_.ofProcess(pid);
+    const std::map<std::string, std::set<std::string>> listed =
+        isRegularFile(killed.journal()) ? placedByList(readSmallFile(killed.journal()), killed.baseName())
+                                        : std::map<std::string, std::set<std::string>>{};
+    struct Output {
+        CommitNames names;
+        Left left;
+        std::set<std::string> placed;  // a listed file without its temporary was renamed into place
+    };
+    std::vector<Output> outputs{{killed, leftBy(killed, entries, pid), {}}};
+    for (const auto& [name, exts] : listed)
+        if (name != killed.baseName()) {
+            const CommitNames other(names_.inFolder(name), names_.tag(), pid);
+            outputs.push_back({other, leftBy(other, entries, pid), {}});
+        }
+    bool newSetWhole = false;
+    for (Output& o : outputs) {
+        const auto of = listed.find(o.names.baseName());
+        if (of == listed.end()) continue;
+        for (const std::string& ext : of->second)
+            if (!o.left.temporaries.count(ext)) o.placed.insert(ext);
+        newSetWhole = newSetWhole || !of->second.empty();
+    }
+    for (const Output& o : outputs) {
+        const auto of = listed.find(o.names.baseName());
+        if (of != listed.end() && o.placed.size() != of->second.size()) newSetWhole = false;
+    }
+    for (const Output& o : outputs) {
+        if (newSetWhole) {
+            for (const std::string& ext : o.left.movedAside) ::unlink(o.names.movedAside(ext).c_str());
+        } else {
+            for (const std::string& ext : o.left.movedAside) {
+                const std::string final = o.names.finalPath(ext);
+                // A name someone else has filled since is theirs.
+                if (o.placed.count(ext) || !exists(final)) rename_(o.names.movedAside(ext), final);
+                else ::unlink(o.names.movedAside(ext).c_str());
+            }
+            for (const std::string& ext : o.placed)
+                if (!o.left.movedAside.count(ext)) ::unlink(o.names.finalPath(ext).c_str());
+        }
+        for (const std::string& ext : o.left.temporaries) ::unlink(o.names.temporary(ext).c_str());
+    }
+    for (const Output& o : outputs) ::unlink(o.names.journal().c_str());
+}
+
 void ReplaceTogether::noteOutput() {
+    if (staging()) {
+        // The set learns of the output before its first file is made, so that a job ending meanwhile
+        // removes what the writer had made of it.
+        if (targets_.empty()) addToSetNote(setNote_, "=" + names_.finalBase() + "\n");
+        return;
+    }
     if (!note_) note_ = std::make_unique<OutputNote>(names_.finalPath(""), names_.tag());
 }
 
 std::string ReplaceTogether::place(const std::string& ext) {
     noteOutput();
-    targets_.push_back({ext, true});
+    targets_.push_back({names_, ext, true});
     return names_.temporary(ext);
 }
 
 void ReplaceTogether::removeOnCommit(const std::string& ext) {
     for (const Target& t : targets_)
-        if (t.ext == ext) return;
+        if (t.names.finalBase() == names_.finalBase() && t.ext == ext) return;
     noteOutput();
-    targets_.push_back({ext, false});
+    targets_.push_back({names_, ext, false});
+}
+
+void ReplaceTogether::adopt(const std::string& otherBase, const std::string& ext, bool replaced) {
+    const CommitNames other(otherBase, names_.tag(), pid_);
+    for (Target& t : targets_)
+        if (t.names.finalBase() == otherBase && t.ext == ext) {
+            t.replaced = t.replaced || replaced;
+            return;
+        }
+    targets_.push_back({other, ext, replaced});
+}
+
+bool ReplaceTogether::replacesEarlier(const std::string& ext) const {
+    return !presentExtensions(names_.finalBase(), ext).empty();
 }
 
 std::vector<std::string> ReplaceTogether::companions(Describing what) {
     if (what == Describing::Table) return {".cpg", ".ain", ".aih", ".atx"};
-    return {".qix", ".sbn", ".sbx", ".fix", ".cpg", ".ain", ".aih", ".atx"};
+    return {".qix", ".sbn", ".sbx", ".fix", ".qpj", ".cpg", ".ain", ".aih", ".atx"};
+}
+
+// Each output of the commit once, in the order first named.
+std::vector<CommitNames> ReplaceTogether::outputs() const {
+    std::vector<CommitNames> all;
+    for (const Target& t : targets_) {
+        bool known = false;
+        for (const CommitNames& n : all) known = known || n.finalBase() == t.names.finalBase();
+        if (!known) all.push_back(t.names);
+    }
+    if (all.empty()) all.push_back(names_);
+    return all;
 }
 
 void ReplaceTogether::discard() {
     for (const Target& t : targets_)
-        if (t.replaced) ::unlink(names_.temporary(t.ext).c_str());
-    ::unlink(names_.journal().c_str());
+        if (t.replaced) ::unlink(t.names.temporary(t.ext).c_str());
+    if (!staging())
+        for (const CommitNames& n : outputs()) ::unlink(n.journal().c_str());
 }
 
 bool ReplaceTogether::writeJournal() const {
+    const std::vector<CommitNames> all = outputs();
     std::string text;
-    for (const Target& t : targets_) text += (t.replaced ? "+" : "-") + t.ext + "\n";
+    for (const CommitNames& n : all) {
+        if (all.size() > 1) text += "=" + n.baseName() + "\n";
+        for (const Target& t : targets_)
+            if (t.names.finalBase() == n.finalBase()) text += (t.replaced ? "+" : "-") + t.ext + "\n";
+    }
     text += JournalEnd;
-    const std::string path = names_.journal();
-    ::unlink(path.c_str());  // a leftover of an earlier process of the same number
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    return ::close(fd) == 0 && written;
+    for (const CommitNames& n : all) {
+        const std::string path = n.journal();
+        ::unlink(path.c_str());  // a leftover of an earlier process of the same number
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) return false;
+        const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        if (::close(fd) != 0 || !written) return false;
+    }
+    return true;
 }
 
 std::optional<ReplaceTogether::Failure> ReplaceTogether::undo(Failure failure, const std::vector<MovedAside>& movedAside,
@@ -169,31 +264,59 @@ std::optional<ReplaceTogether::Failure> ReplaceTogether::undo(Failure failure, c
     return failure;
 }
 
-std::optional<ReplaceTogether::Failure> ReplaceTogether::commit(const std::function<void()>& beforeRenames) {
-    const OutputNote::CommitWindow window(note_.get());
+// The files go to the job's set, which puts them in place with the job's other outputs: what this output
+// places and removes is added to the set's note, inside the set's window.
+std::optional<ReplaceTogether::Failure> ReplaceTogether::stage(const std::function<void()>& beforeRenames) {
+    const OutputNote::CommitWindow window(setNote_);
+    const std::string first = targets_.empty() ? names_.finalPath("") : names_.finalPath(targets_.front().ext);
+    if (!window.open()) {
+        discard();
+        return Failure{first, std::strerror(errno)};
+    }
+    if (beforeRenames) beforeRenames();
+    std::string lines = "=" + names_.finalBase() + "\n";
+    for (const Target& t : targets_) lines += (t.replaced ? "+" : "-") + t.ext + "\n";
+    if (!addToSetNote(setNote_, lines)) {
+        const int error = errno;
+        discard();
+        return Failure{first, std::strerror(error)};
+    }
+    committed_ = true;
+    return std::nullopt;
+}
+
+std::optional<ReplaceTogether::Failure> ReplaceTogether::commit(const std::function<void()>& beforeRenames,
+                                                                const OutputNote* window) {
+    if (staging()) return stage(beforeRenames);
+    const OutputNote::CommitWindow held(window ? window : note_.get());
     if (beforeRenames) beforeRenames();
     std::vector<MovedAside> movedAside;
     std::vector<std::string> placed;
     // The list cannot be written where the files cannot be replaced: the failure names the first of them.
     if (!writeJournal())
-        return undo({targets_.empty() ? names_.journal() : names_.finalPath(targets_.front().ext), std::strerror(errno)},
+        return undo({targets_.empty() ? names_.journal() : targets_.front().names.finalPath(targets_.front().ext),
+                     std::strerror(errno)},
                     movedAside, placed);
+    std::map<std::string, std::vector<std::string>> listing;  // the entries of the folder, listed once
     for (const Target& t : targets_) {
-        const std::string final = names_.finalPath(t.ext);
-        if (!exists(final)) continue;
-        std::string aside = names_.movedAside(t.ext);
-        if (rename_(final, aside) != 0) return undo({final, std::strerror(errno)}, movedAside, placed);
-        movedAside.push_back({final, std::move(aside)});
+        const std::string folder = t.names.folder();
+        if (!listing.count(folder)) listing[folder] = folderEntries(folder);
+        for (const std::string& ext : presentExtensions(t.names.finalBase(), t.ext, &listing[folder])) {
+            const std::string final = t.names.finalPath(ext);
+            std::string aside = t.names.movedAside(ext);
+            if (rename_(final, aside) != 0) return undo({final, std::strerror(errno)}, movedAside, placed);
+            movedAside.push_back({final, std::move(aside)});
+        }
     }
     for (const Target& t : targets_) {
         if (!t.replaced) continue;
-        const std::string final = names_.finalPath(t.ext);
-        if (rename_(names_.temporary(t.ext), final) != 0) return undo({final, std::strerror(errno)}, movedAside, placed);
+        const std::string final = t.names.finalPath(t.ext);
+        if (rename_(t.names.temporary(t.ext), final) != 0) return undo({final, std::strerror(errno)}, movedAside, placed);
         placed.push_back(final);
     }
     committed_ = true;
     for (const MovedAside& m : movedAside) ::unlink(m.aside.c_str());
-    ::unlink(names_.journal().c_str());
+    for (const CommitNames& n : outputs()) ::unlink(n.journal().c_str());
     return std::nullopt;
 }
 

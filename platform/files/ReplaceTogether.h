@@ -9,6 +9,14 @@
 // left before it writes (clearLeftovers): until every new file is in place, the earlier set goes back
 // whole; once they all are, the new set stays whole. Either way the temporaries go. In a job's program
 // folder a note of the output is kept meanwhile (OutputNotes), so that the next job there settles it too.
+//
+// One commit may put several outputs of one folder in place (a job's set, OutputSet): its list names
+// them all and stands beside each, so a killed commit is settled as one from whichever output is looked
+// at first. While a job gathers such a set, the commit of a writer (Brunhale, the polygon library) only
+// hands its files over to it (Staging).
+//
+// An earlier file is matched by its extension without regard to case: "X.SHP" copied from Windows media
+// is replaced (or removed) by a new "X.shp" as "X.shp" would be.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,8 +36,14 @@ public:
         std::string reason;  // the system's text
     };
 
+    // AsTheJobSays: while the environment names a job's set of outputs (OutputSetVariable), the files are
+    // written under the set's names and commit() hands them to the set, which puts them in place with the
+    // job's other outputs. Never: put in place here (the set itself, the settling of what runs left).
+    enum class Staging { AsTheJobSays, Never };
+
     // finalBase: the output path without extension; tag and pid make the temporary names (CommitNames).
-    ReplaceTogether(const std::string& finalBase, const std::string& tag, long pid, Rename rename = {});
+    ReplaceTogether(const std::string& finalBase, const std::string& tag, long pid, Rename rename = {},
+                    Staging staging = Staging::AsTheJobSays);
     ~ReplaceTogether();
     ReplaceTogether(const ReplaceTogether&) = delete;
     ReplaceTogether& operator=(const ReplaceTogether&) = delete;
@@ -43,27 +57,42 @@ public:
     std::string place(const std::string& ext);
     // An earlier file base + ext that the new set replaces by its absence (a stale .prj).
     void removeOnCommit(const std::string& ext);
+    // Whether an earlier file base + ext stands there (its extension in any case): companions and a stale
+    // .prj are removed only beside an earlier output being replaced, never on their own.
+    bool replacesEarlier(const std::string& ext) const;
+    // A file of another output in the same folder, written already at its temporary name of this run's
+    // tag and process (replaced), or an earlier file of it to remove: put in place in the same commit.
+    void adopt(const std::string& otherBase, const std::string& ext, bool replaced);
 
     // Files that programs leave beside an output and that describe the data they were made for, which no
     // writer of ours makes: the spatial indexes of the shapes (".qix"; ".sbn" and ".sbx"), the index of
-    // their record numbers (".fix"), the code page of the table (".cpg") and the attribute indexes of its
-    // fields (".ain" and ".aih", ".atx"). Beside a new set they would describe the earlier one, so they go
-    // with it. ".shp.xml" stays: it may hold the user's own notes.
+    // their record numbers (".fix"), another program's projection file (".qpj", which would go on naming
+    // the earlier datum beside the new .prj), the code page of the table (".cpg") and the attribute indexes
+    // of its fields (".ain" and ".aih", ".atx"). Beside a new set they would describe the earlier one, so
+    // they go with it. ".shp.xml" stays: it may hold the user's own notes.
     enum class Describing { Table, ShapesAndTable };
+    // The code page of a table: unlike the other companions it describes whatever table stands beside it,
+    // so a writer removes it even where no earlier output stands.
+    static constexpr const char* CodePage = ".cpg";
     static std::vector<std::string> companions(Describing what);
 
-    // Nothing when every file is in place; otherwise what failed, after every step was undone.
-    // beforeRenames (which may throw, undoing nothing) gives the new files their temporary names, inside
-    // the window that a job told to end waits for.
-    std::optional<Failure> commit(const std::function<void()>& beforeRenames = {});
+    // Nothing when every file is in place (or handed to the job's set); otherwise what failed, after every
+    // step was undone. beforeRenames (which may throw, undoing nothing) gives the new files their temporary
+    // names, inside the window that a job told to end waits for: the window of this output's note, or of
+    // `window` when given (the job's set).
+    std::optional<Failure> commit(const std::function<void()>& beforeRenames = {}, const OutputNote* window = nullptr);
     // Deletes the temporary files (also done by the destructor unless committed).
     void discard();
 
     const CommitNames& names() const { return names_; }
     std::string finalPath(const std::string& ext) const { return names_.finalPath(ext); }
 
+    // Handing the files to a job's set instead of putting them in place.
+    bool staging() const { return !setNote_.empty(); }
+
 private:
     struct Target {
+        CommitNames names;  // of this output or of another adopted into the commit
         std::string ext;
         bool replaced;  // a new file takes its place; otherwise it is only removed
     };
@@ -71,7 +100,10 @@ private:
         std::string final, aside;
     };
     bool writeJournal() const;
+    std::vector<CommitNames> outputs() const;
     void noteOutput();
+    void settleRun(const std::vector<std::string>& entries, long pid);
+    std::optional<Failure> stage(const std::function<void()>& beforeRenames);
     std::optional<Failure> undo(Failure failure, const std::vector<MovedAside>& movedAside,
                                 const std::vector<std::string>& placed);
 
@@ -82,6 +114,9 @@ private:
     bool committed_ = false;
     // Kept from the first target on until the temporaries are gone.
     std::unique_ptr<OutputNote> note_;
+    // The job's set this run hands its files to, and the process whose names they are written under.
+    std::string setNote_;
+    long setPid_ = 0;
 };
 
 }  // namespace velmora::files

@@ -171,11 +171,28 @@ private:
     std::string tail_;
 };
 
-// waitpid that retries after a signal; 0 while the child runs (noHang), -1 on an error.
-pid_t waitFor(pid_t pid, int& status, bool noHang) {
+// Whether the program has ended (1), runs on (0, noHang) or cannot be waited for (-1), without reaping it.
+int awaitEnd(pid_t pid, bool noHang) {
     for (;;) {
-        const pid_t r = waitpid(pid, &status, noHang ? WNOHANG : 0);
-        if (r >= 0 || errno != EINTR) return r;
+        siginfo_t info{};
+        if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT | (noHang ? WNOHANG : 0)) == 0)
+            return info.si_pid == pid ? 1 : 0;
+        if (errno != EINTR) return -1;
+    }
+}
+
+// Reaps a program that has ended. A process that is ending leaves it unreaped: the thread ending it asks
+// whether it still runs, and a zombie says it ended where a reaped number says nothing for certain.
+bool reap(pid_t pid, int& status) {
+    Programs& p = programs();
+    std::unique_lock held(p.lock);
+    if (p.ending) {
+        held.unlock();
+        waitForTheEnd();
+    }
+    for (;;) {
+        if (::waitpid(pid, &status, 0) == pid) return true;
+        if (errno != EINTR) return false;
     }
 }
 
@@ -238,13 +255,9 @@ RunResult runProgram(const std::string& path, const std::vector<std::string>& ar
     const auto deadline = clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0L));
     auto pause = std::chrono::microseconds(500);
     for (;;) {
-        if (timeoutMs < 0 && !errors.reading()) {
-            if (waitFor(pid, status, false) == pid) return withErrors(finished(pid, status));
-            return withErrors(lost(pid));
-        }
-        const pid_t w = waitFor(pid, status, true);
-        if (w == pid) return withErrors(finished(pid, status));
-        if (w < 0) return withErrors(lost(pid));
+        const int end = awaitEnd(pid, timeoutMs < 0 && !errors.reading() ? false : true);
+        if (end > 0 && reap(pid, status)) return withErrors(finished(pid, status));
+        if (end != 0) return withErrors(lost(pid));
         auto wait = std::chrono::duration_cast<std::chrono::microseconds>(pause);
         if (timeoutMs >= 0) {
             const auto now = clock::now();

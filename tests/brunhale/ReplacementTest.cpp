@@ -52,6 +52,8 @@ TEST_F(Replacement, AStaleCodePageFileGoesWithTheOutputItDescribed) {
     for (const char* kind : {"1", "6"}) {
         SCOPED_TRACE(std::string("kind ") + kind);
         const std::string base = out() + "/地点";
+        // Beside the earlier table it describes.
+        writeLines(base + ".dbf", {"an earlier table"});
         writeLines(base + ".cpg", {"UTF-8"});
         Lines h = pointPair(base, 1);
         h[1] = std::string("SHAPE_TYPE,") + kind + ",2000";
@@ -70,6 +72,17 @@ TEST_F(Replacement, AStaleCodePageFileGoesWithTheOutputItDescribed) {
     b.writeCoordinates(pointCoordinates(3));  // a vertex list without its record block
     EXPECT_NE(b.run().exitCode, 0);
     EXPECT_EQ(readFile(base + ".cpg"), "932\r\n");
+
+    // Beside no earlier output an index of that name describes nothing of ours (an input file, say): it
+    // stays. A code page would still tell how to read the new table: it goes.
+    const std::string alone = out() + "/単独";
+    writeLines(alone + ".cpg", {"UTF-8"});
+    writeLines(alone + ".sbn", {"someone's"});
+    b.writeHeader(pointPair(alone, 1));
+    b.writeCoordinates(pointCoordinates(1));
+    runOk();
+    EXPECT_FALSE(fileExists(alone + ".cpg"));
+    EXPECT_EQ(readFile(alone + ".sbn"), "someone's\r\n");
 }
 
 // Temporary names once carried the whole output name and a suffix, and so failed for long names that fit.

@@ -26,9 +26,8 @@ folder (the earlier output a user would have). Each mutated input belongs to a f
 Every run, whatever its family, also counts:
   crash         the process died of a signal, left an unexpected exit code, or a sanitizer reported
   hang          no exit within the timeout
-  output lost   a failure that changed the earlier output (in a job of steps: left a finished step's
-                output unsound, or a file more or less), or any run that left a file it did not own
-                beside the outputs
+  output lost   a failure that changed the earlier output (a job's outputs are one set: a failure leaves
+                every earlier file of it), or any run that left a file it did not own beside the outputs
   work files    runs that left a work file of the program in its folder; counted, not a fault
 
 Each job takes its own random sequence from the seed and its name, so a job's inputs are the same whichever
@@ -132,14 +131,10 @@ class Output:
 class Job:
     """One kind of job: how to run it on its inputs and the outputs it writes."""
 
-    def __init__(self, name, source, command, outputs, out=None, steps=False, several=True, delimited=False,
+    def __init__(self, name, source, command, outputs, out=None, several=True, delimited=False,
                  decimals=False):
         self.name, self.source, self.command, self.outputs = name, source, command, outputs
         self.out = out or outputs[0].name  # the output path the job is given
-        # A job of steps (area polygons, then the attached outputs) finishes each step's output and offers it
-        # to the map before the next step begins; a later step's failure fails the job. The outputs of the
-        # finished steps may then have changed, but only into sound outputs.
-        self.steps = steps
         self.several = several  # takes a list of input files (a file can be listed twice)
         self.delimited = delimited  # comma- or tab-separated: a value ends at its separator, not a column
         # Its numbers may hold a decimal point where no point stands in the undamaged file (a "." garbled
@@ -192,7 +187,7 @@ def jobs(build, program):
             converter("area", 0, "--polygons", "no", "--attached", "both"),
             [Output("area_L.shp"), Output("area_P.shp")], out="area.shp"),
         Job("area (job, row 0)", "structure.txt", converter("area", 0, "--attached", "both"),
-            [Output("area.shp", True), Output("area_L.shp"), Output("area_P.shp")], steps=True),
+            [Output("area.shp", True), Output("area_L.shp"), Output("area_P.shp")]),
         Job("point (nationwide)", "points.txt", nationwide("point", 12), one("points"), several=False),
         Job("line (nationwide)", "coast.txt", nationwide("line", 3), one("coast"), several=False),
         Job("mesh (nationwide)", "mesh3.txt", nationwide("mesh", 0), one("mesh", True), several=False),
@@ -543,18 +538,6 @@ def compare(job, feats, undamaged, exact):
     return findings, left_out
 
 
-def changed_outputs(job, out_dir, earlier):
-    """The outputs of a job one of whose files differs from the earlier output's."""
-    now = snapshot(out_dir)
-    changed = []
-    for output in job.outputs:
-        base = os.path.splitext(output.name)[0]
-        names = [n for n in set(now) | set(earlier) if os.path.splitext(n)[0] == base]
-        if any(now.get(n) != earlier.get(n) for n in names):
-            changed.append(output)
-    return changed
-
-
 def snapshot(folder):
     files = {}
     for name in sorted(os.listdir(folder)):
@@ -700,14 +683,7 @@ def run_job(job, base, program, rng, a, env, families, deadline):
             elif cls == "damaged" and not r.notices(usual):
                 found.append(("no box", "refused without a box"))
             if snapshot(out_dir) != earlier:
-                changed = changed_outputs(job, out_dir, earlier)
-                if not job.steps or set(snapshot(out_dir)) != set(earlier):
-                    found.append(("output lost", "the failure changed the earlier output"))
-                else:
-                    for output in changed:
-                        problems, _ = check_file(output, os.path.join(out_dir, output.name), data, env)
-                        if problems:
-                            found.append(("output lost", "a finished step's output is bad: " + "; ".join(problems)))
+                found.append(("output lost", "the failure changed the earlier output"))
         # Work files in the program folder (the description, the work databases) are the program's own,
         # under fixed names the next job replaces; a failed job may leave them. Counted, not a fault.
         extra = program_files(program) - owned

@@ -116,11 +116,15 @@ TEST_F(OutputChecks, SingleFileJobs) {
         {"point, on the map only", DataKind::Point, 3, 0, 0, {}, {".shp"}, {}, -1, {kOnMap}},
         {"line, existing and on the map", DataKind::Line, 25, 1, 1, {".shp"}, {".shp"}, {}, -1, {kOnMap}},
         {"mesh, other row", DataKind::Mesh, 5, 0, 0, {".shp"}, {}, Answer::No, -1, {kOverwrite}},
-        // The written file is the base and ".shp": a differently cased name on disk is another file.
+        // The written file is the base and ".shp"; it replaces an earlier file of any letter case.
         {"upper-case extension checks the written file", DataKind::Point, 3, 0, 0, {".shp"}, {}, Answer::Yes, 0,
          {kOverwrite}, "roads.SHP"},
-        {"upper-case extension, only the typed file exists", DataKind::Point, 3, 0, 0, {".SHP"}, {}, {}, 0, {},
-         "roads.SHP"},
+        {"upper-case extension, only the typed file exists", DataKind::Point, 3, 0, 0, {".SHP"}, {}, Answer::No, -1,
+         {kOverwrite}, "roads.SHP"},
+        {"a shapefile copied from Windows media is asked about as one", DataKind::Line, 3, 0, 0,
+         {".SHP", ".SHX", ".DBF", ".PRJ"}, {}, Answer::No, -1, {kOverwrite}},
+        {"an upper-case table is named", DataKind::Point, 3, 0, 0, {".DBF"}, {}, Answer::No, -1,
+         {filesQuestion("\r\n{}.DBF")}},
         {"attribute table is never asked", DataKind::Attr, 13, 0, 0, {".dbf"}, {".dbf"}, {}, 0, {}, "roads.dbf"},
         // The job writes the table and the index of the shapes too: an earlier one of them is asked about.
         {"point over an earlier table, No", DataKind::Point, 3, 0, 0, {".dbf"}, {}, Answer::No, -1,
@@ -129,8 +133,13 @@ TEST_F(OutputChecks, SingleFileJobs) {
          {filesQuestion("\r\n{}.shx\r\n{}.dbf")}},
         {"a whole shapefile is asked about as one", DataKind::Line, 3, 0, 0, {".shp", ".shx", ".dbf"}, {}, Answer::No,
          -1, {kOverwrite}},
-        {"other files of the folder are not the output's", DataKind::Point, 3, 0, 0, {".prj", "_Z.dbf", ".txt"}, {}, {},
-         0, {}},
+        {"other files of the folder are not the output's", DataKind::Point, 3, 0, 0, {"_Z.dbf", ".txt", ".sbn"}, {}, {}, 0,
+         {}},
+        // The job replaces (or, without a datum, removes) the .prj: a user's own is named.
+        {"a lone .prj", DataKind::Point, 3, 0, 0, {".prj"}, {}, Answer::No, -1, {filesQuestion("\r\n{}.prj")}},
+        // What describes an earlier shapefile goes with it: named with it.
+        {"a shapefile with another program's files", DataKind::Point, 3, 0, 0, {".shp", ".shx", ".dbf", ".qpj", ".sbn"},
+         {}, Answer::Yes, 0, {filesQuestion("\r\n{}.shp\r\n{}.shx\r\n{}.dbf\r\n{}.sbn\r\n{}.qpj")}},
     };
     for (const Case& c : cases) run(c);
 }
@@ -159,6 +168,8 @@ TEST_F(OutputChecks, ListJobs) {
          {kMeshNoticeBox, listRefusal("\r\n{}3.shp")}},
         {"area over an earlier table, points over a shapefile: all named", DataKind::Area, 0, 1, 0, {".dbf", "_P.shp"},
          {}, Answer::No, -1, {filesQuestion("\r\n{}_P.shp\r\n{}.dbf")}},
+        {"railway, the stations' lone .prj", DataKind::Line, 26, 0, 0, {".shp", "_駅名.prj"}, {}, Answer::No, -1,
+         {filesQuestion("\r\n{}.shp\r\n{}_駅名.prj")}},
         {"wave mesh over an earlier table of a season", DataKind::Mesh, 4, 0, 0, {"3.dbf"}, {}, Answer::Yes, 0,
          {kMeshNoticeBox, filesQuestion("\r\n{}3.dbf")}},
     };
@@ -172,12 +183,14 @@ TEST_F(OutputChecks, ATableJobRefusesTheTableOfAShapefile) {
         const char* name;
         std::vector<std::string> onDisk;
         std::int16_t result;
+        const char* named = ".shp";
     };
     const TableCase cases[] = {
         {"nothing there", {}, 0},
         {"an earlier table", {".dbf"}, 0},
         {"a shapefile", {".shp", ".shx", ".dbf"}, -1},
         {"the shapes of a shapefile without its table", {".shp"}, -1},
+        {"a shapefile copied from Windows media", {".SHP", ".SHX", ".dbf"}, -1, ".SHP"},
     };
     for (const TableCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,7 +201,7 @@ TEST_F(OutputChecks, ATableJobRefusesTheTableOfAShapefile) {
             ASSERT_EQ(ui_.boxes().size(), 1u);
             EXPECT_EQ(ui_.boxes()[0].text, "指定されたDBFファイルは下記のシェープファイルの属性ファイルのため上書きできません、"
                                            "出力先を指定し直して下さい\r\n" +
-                                               base() + ".shp");
+                                               base() + c.named);
             EXPECT_EQ(ui_.boxes()[0].title, "指定エラー");
             EXPECT_EQ(ui_.boxes()[0].icon, Icon::Exclamation);
         } else {

@@ -27,15 +27,16 @@ protected:
 
     // Generated area-structure files of a row and the catalogue row that describes them (with the
     // catchment row, which the catchment job needs).
-    std::vector<std::string> structureFiles(int row, int files, const std::map<std::string, std::string>& fixed = {}) {
+    std::vector<std::string> structureFiles(int row, int files, const std::map<std::string, std::string>& fixed = {},
+                                            int cols = 3, int rows = 2, const std::string& folder = "in/area") {
         datagen::AreaStructureOptions o;
         o.row = row;
         o.fixed_values = fixed;
-        o.grid.cols = 3;
-        o.grid.rows = 2;
+        o.grid.cols = cols;
+        o.grid.rows = rows;
         o.grid.files = files;
         o.grid.vertices_per_link = 4;
-        const datagen::AreaStructureModel m = datagen::generate_area_structure_files(program_.file("in/area"), o);
+        const datagen::AreaStructureModel m = datagen::generate_area_structure_files(program_.file(folder), o);
         writeAreaCatalogue({datagen::area_catalogue_line(m, "面" + std::to_string(row))},
                            datagen::area_catalogue_item_lines(m, "面" + std::to_string(row)));
         std::vector<std::string> paths;
@@ -206,11 +207,13 @@ TEST_F(AreaJobRunTest, PolygonsGetTheProjectionFileOfTheDatumInTheShapeWritersBy
     for (const Case c : {Case{2000, "4612"}, Case{0, "4301"}, Case{-1, ""}}) {
         SCOPED_TRACE(c.datum);
         const std::string name = "datum" + std::to_string(c.datum);
-        // An earlier .prj beside the output is replaced, or removed when none is wanted.
+        // An earlier .prj beside the output is replaced, or removed when none is wanted; asked about first.
         writeLines(out(name + ".prj"), {"stale"});
         const JobRun run = jobrun("--kind area --row 0 --datum " + std::to_string(c.datum) +
-                                  " --attached points --out '" + out(name) + "'" + quoted(files));
+                                  " --attached points --answer yes --out '" + out(name) + "'" + quoted(files));
         EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_THAT(run.output, StartsWith("box: 名前を付けて保存 | 既に下記のファイルが存在します、上書きしますか？ " +
+                                           out(name + ".prj") + "\n"));
         if (*c.epsg) {
             // The representative points beside them got theirs from the shape writer.
             EXPECT_EQ(readFile(out(name + ".prj")), readFile(out(name + "_P.prj")));
@@ -220,6 +223,46 @@ TEST_F(AreaJobRunTest, PolygonsGetTheProjectionFileOfTheDatumInTheShapeWritersBy
             EXPECT_FALSE(fs::exists(out(name + "_P.prj")));
         }
     }
+}
+
+// The polygons, their .prj and both attached outputs are one set: over an earlier set, on a disk with room
+// for some of the new files only, a job either fails with its box and leaves the earlier three shapefiles
+// byte for byte and nothing beside them, or succeeds with all three new. (Before, the polygons and the
+// points were put in place one by one, and a failing "_L" left them beside the earlier boundary lines.)
+TEST_F(AreaJobRunTest, OnAFullDiskTheEarlierSetStaysWholeOrTheWholeNewSetComes) {
+    polygontest::SmallTmpfs disk(program_.file("disk"), "2m");
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a small file system needs root";
+    fs::create_directories(program_.file("disk/out"));
+    const std::vector<std::string> earlierFiles = structureFiles(0, 1);
+    const std::vector<std::string> newFiles = structureFiles(0, 1, {}, 16, 12, "in/larger");
+    const std::string base = program_.file("disk/out/都市");
+    // The feature counts of the polygons, the points and the lines.
+    auto counts = [](const std::string& shapes) {
+        std::string c;
+        for (const char* suffix : {"", "_P", "_L"}) {
+            const std::string info = ogrinfo(shapes + suffix + ".shp");
+            const auto at = info.find("Feature Count: ");
+            c += (at == std::string::npos ? std::string("none") : info.substr(at, info.find('\n', at) - at)) + ";";
+        }
+        return c;
+    };
+    ASSERT_EQ(jobrun("--kind area --row 0 --datum 2000 --out '" + out("new") + "'" + quoted(newFiles)).exitCode, 0);
+    const std::string newCounts = counts(out("new"));
+    const std::uintmax_t needed = roomTakenBy(program_.file("out"));
+    ASSERT_EQ(jobrun("--kind area --row 0 --datum 0 --out '" + base + "'" + quoted(earlierFiles)).exitCode, 0);
+    ASSERT_EQ(filesIn(program_.file("disk/out")).size(), 12u);
+    ASSERT_NE(counts(base), newCounts);
+
+    const FreeRoomRuns runs = runAtEveryFreeRoom(
+        disk, program_.file("disk/out"), needed, 8192,
+        [&] { return jobrun("--kind area --row 0 --datum 2000 --answer yes --out '" + base + "'" + quoted(newFiles)); },
+        [&] {
+            EXPECT_EQ(filesIn(program_.file("disk/out")).size(), 12u);
+            EXPECT_EQ(counts(base), newCounts);
+            EXPECT_EQ(readFile(base + ".prj"), readFile(out("new.prj")));
+        });
+    EXPECT_GT(runs.failures, 0);
+    EXPECT_GT(runs.successes, 0);
 }
 
 TEST_F(AreaJobRunTest, AFileOfNoKnownItemIsLoggedAsUnknown) {

@@ -199,13 +199,15 @@ TEST_F(AreaJob, ARepresentativePointFileOnTheMapIsSkippedAndTheLinesAreStillMade
         writeLayer(out("area_P.shp"));
         ASSERT_TRUE(mapTool().AddLayer(out("area_P.shp")));
     };
-    ui_.answer(Answer::No).answer(Answer::Ok).answer(Answer::No);  // counts box, refusal, lines
+    // The refusal comes as the points' turn comes; the questions once polygons and lines are in place.
+    ui_.answer(Answer::Ok).answer(Answer::No).answer(Answer::No);  // refusal, counts box, lines
     auto d = areaDialog(0, structureFiles(0), true, true);
     ASSERT_TRUE(convert(*d));
     ASSERT_EQ(ui_.boxes().size(), 3u);
-    EXPECT_EQ(ui_.boxes()[1].text, "既にマップに追加されているシェープファイル(_p)は上書きできません。");
-    EXPECT_EQ(ui_.boxes()[1].title, "ｴﾗｰﾒｯｾｰｼﾞ");
-    EXPECT_EQ(ui_.boxes()[1].icon, Icon::Exclamation);
+    EXPECT_EQ(ui_.boxes()[0].text, "既にマップに追加されているシェープファイル(_p)は上書きできません。");
+    EXPECT_EQ(ui_.boxes()[0].title, "ｴﾗｰﾒｯｾｰｼﾞ");
+    EXPECT_EQ(ui_.boxes()[0].icon, Icon::Exclamation);
+    EXPECT_THAT(ui_.boxes()[1].text, HasSubstr("件作成されました。"));
     ASSERT_EQ(runs().size(), 1u);
     EXPECT_THAT(runs()[0], HasSubstr("area_L"));
     const std::vector<std::string> log = lines(logs()[0]);

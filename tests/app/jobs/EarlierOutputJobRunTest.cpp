@@ -6,7 +6,9 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <cctype>
 #include <map>
+#include <set>
 
 #include "tests/app/jobs/JobKindInputs.h"
 #include "tests/support/GisCompanions.h"
@@ -106,7 +108,8 @@ TEST_F(EarlierOutputJobRun, AnItemWithoutItsCatalogueLineIsRefusedAndTheEarlierO
 // Files that other programs leave beside an output and that describe its data: the spatial and record
 // indexes of the shapes, the attribute indexes and the code page of the table. The user's metadata stays.
 TEST_F(EarlierOutputJobRun, AReplacedOutputTakesTheFilesDescribingTheEarlierOneWithItAndKeepsTheUsersMetadata) {
-    const std::vector<std::string> shapeCompanions = {".qix", ".sbn", ".sbx", ".fix", ".cpg", ".ain", ".aih", ".atx"};
+    // ".qpj": another program's projection file, which would go on naming the earlier datum.
+    const std::vector<std::string> shapeCompanions = {".qix", ".sbn", ".sbx", ".fix", ".qpj", ".cpg", ".ain", ".aih", ".atx"};
     const std::vector<std::string> tableCompanions = {".cpg", ".ain", ".aih", ".atx"};
     struct Case {
         JobKind kind;
@@ -133,6 +136,89 @@ TEST_F(EarlierOutputJobRun, AReplacedOutputTakesTheFilesDescribingTheEarlierOneW
         EXPECT_EQ(bytesOf(result_ + ".shp.xml"), UserMetadata);
         EXPECT_EQ(featureCount(ogrinfo(data)), counted);
     }
+}
+
+// A shapefile copied from Windows media carries its extensions in upper case: it is the same shapefile to
+// every check and every replace. A table job refuses to write its table, a shape job asks and, on Yes,
+// replaces it whole; nothing of it stays beside the new files to be read in their place.
+TEST_F(EarlierOutputJobRun, AShapefileWithUpperCaseExtensionsIsRefusedOrAskedAboutAsALowerCaseOne) {
+    const std::string refusal = "box: 指定エラー | 指定されたDBFファイルは下記のシェープファイルの属性ファイルのため"
+                                "上書きできません、出力先を指定し直して下さい ";
+    for (const bool tableLowerCase : {false, true}) {
+        SCOPED_TRACE(tableLowerCase ? "X.SHP, X.SHX, X.dbf" : "X.SHP, X.SHX, X.DBF");
+        emptyOutputs();
+        ASSERT_EQ(job(setUp(JobKind::Line), "--answer no").exitCode, 0);
+        for (const char* ext : {".shp", ".shx", ".dbf", ".prj"}) {
+            std::string upper = ext;
+            for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            if (!(tableLowerCase && std::string(ext) == ".dbf")) fs::rename(result_ + ext, result_ + upper);
+        }
+        const Snapshot earlier = outputs();
+
+        const JobRun table = job(setUp(JobKind::Table), "--answer no", "result.dbf");
+        EXPECT_THAT(table.output, HasSubstr(refusal + result_ + ".SHP\n"));
+        EXPECT_THAT(table.output, EndsWith("result: failure\n"));
+        EXPECT_EQ(outputs(), earlier);
+
+        const JobRun declined = job(setUp(JobKind::Line), "--answer no");
+        EXPECT_THAT(declined.output, HasSubstr("box: 名前を付けて保存 | 既にシェープファイルが存在します、上書きしますか？\n"));
+        EXPECT_EQ(outputs(), earlier);
+
+        const JobRun replaced = job(setUp(JobKind::Line), "--answer yes --answer no");
+        EXPECT_THAT(replaced.output, EndsWith("result: success\n"));
+        Snapshot now = outputs();
+        std::set<std::string> names;
+        for (const auto& [name, bytes] : now) names.insert(name);
+        EXPECT_EQ(names, (std::set<std::string>{"result.dbf", "result.prj", "result.shp", "result.shx"}));
+    }
+}
+
+// The question names every file the job would replace or remove; a file of another kind alone (a lone
+// .prj, an index) is not removed unasked; no input file of the job is ever replaced or removed.
+TEST_F(EarlierOutputJobRun, EveryFileAJobWouldReplaceIsAskedAboutAndNoInputIsEverTouched) {
+    const std::string question = "box: 名前を付けて保存 | 既に下記のファイルが存在します、上書きしますか？ ";
+    const std::string inputRefusal = "box: 指定エラー | 入力ファイルが出力によって上書きまたは削除されるため変換できません、"
+                                     "出力先を指定し直して下さい ";
+    const JobSetup line = setUp(JobKind::Line);
+    const std::string lines = bytesOf(input_);
+
+    // A user's lone .prj: asked about, and kept on No.
+    emptyOutputs();
+    writeBytes(result_ + ".prj", "the user's projection");
+    JobRun run = job(line, "--answer no");
+    EXPECT_THAT(run.output, HasSubstr(question + result_ + ".prj\n"));
+    EXPECT_EQ(bytesOf(result_ + ".prj"), "the user's projection");
+    EXPECT_FALSE(fs::exists(result_ + ".shp"));
+
+    // An input named as the output's .prj, with a datum and without one: refused, the input kept.
+    for (const char* datum : {"2000", "-1"}) {
+        SCOPED_TRACE(datum);
+        emptyOutputs();
+        writeBytes(result_ + ".prj", lines);
+        run = jobrun(line.arguments + " --datum " + datum + " --answer yes --answer no --out '" + result_ + ".shp' '" +
+                     result_ + ".prj'");
+        EXPECT_THAT(run.output, HasSubstr(inputRefusal + result_ + ".prj\n"));
+        EXPECT_THAT(run.output, EndsWith("result: failure\n"));
+        EXPECT_EQ(bytesOf(result_ + ".prj"), lines);
+    }
+
+    // An input named as an index: beside no earlier shapefile it is no output's and stays; beside an
+    // earlier one it would go with it, so the job is refused.
+    emptyOutputs();
+    writeBytes(result_ + ".sbn", lines);
+    run = jobrun(line.arguments + " --answer no --out '" + result_ + ".shp' '" + result_ + ".sbn'");
+    EXPECT_THAT(run.output, EndsWith("result: success\n"));
+    EXPECT_EQ(bytesOf(result_ + ".sbn"), lines);
+    run = jobrun(line.arguments + " --answer yes --answer no --out '" + result_ + ".shp' '" + result_ + ".sbn'");
+    EXPECT_THAT(run.output, HasSubstr(inputRefusal + result_ + ".sbn\n"));
+    EXPECT_EQ(bytesOf(result_ + ".sbn"), lines);
+
+    // An input named as the code page, which any new table would be read by: refused, kept.
+    emptyOutputs();
+    writeBytes(result_ + ".cpg", lines);
+    run = jobrun(line.arguments + " --answer yes --answer no --out '" + result_ + ".shp' '" + result_ + ".cpg'");
+    EXPECT_THAT(run.output, HasSubstr(inputRefusal + result_ + ".cpg\n"));
+    EXPECT_EQ(bytesOf(result_ + ".cpg"), lines);
 }
 
 }  // namespace

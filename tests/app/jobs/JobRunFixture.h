@@ -3,12 +3,17 @@
 // Brunhale, "Log", "in" and "out"; the test writes the catalogue rows it converts with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "tests/app/jobs/JobCatalogue.h"
 #include "tests/brunhale/BrunhaleFolder.h"
+#include "tests/polygon/support/SmallTmpfs.h"
 #include "tests/tools/gen/LineFileGen.h"
 
 namespace velmora::testsupport {
@@ -27,6 +32,56 @@ inline std::vector<std::string> fieldValues(const std::string& info, const std::
         v.push_back(info.substr(eq, info.find('\n', eq) - eq));
     }
     return v;
+}
+
+// The files of a folder by name with their bytes, and a folder made to hold exactly such files again.
+using Files = std::map<std::string, std::string>;
+inline Files filesIn(const std::string& folder) {
+    Files files;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) files[e.path().filename().string()] = readFile(e.path().string());
+    return files;
+}
+inline void putBack(const std::string& folder, const Files& files) {
+    for (const auto& e : std::filesystem::directory_iterator(folder)) std::filesystem::remove_all(e.path());
+    for (const auto& [name, bytes] : files) std::ofstream(folder + "/" + name, std::ios::binary) << bytes;
+}
+
+// The room the files of a folder take on tmpfs, whole pages each.
+inline std::uintmax_t roomTakenBy(const std::string& folder) {
+    std::uintmax_t bytes = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) bytes += (std::filesystem::file_size(e.path()) + 4095) / 4096 * 4096;
+    return bytes;
+}
+
+// A job over the earlier outputs of `folder` on a small file system, run at every level of free room from
+// none to `needed`, `step` bytes at a time, and once more with all the room there is: each run either
+// succeeds with the whole new outputs (`newOutputsWhole` checks them) or fails with a box besides the job's
+// first question and leaves the earlier files byte for byte and nothing beside them.
+struct FreeRoomRuns {
+    int successes = 0, failures = 0;
+};
+template <class Job, class Check>
+FreeRoomRuns runAtEveryFreeRoom(const polygontest::SmallTmpfs& disk, const std::string& folder, std::uintmax_t needed,
+                                std::uintmax_t step, Job job, Check newOutputsWhole) {
+    const Files earlier = filesIn(folder);
+    FreeRoomRuns runs;
+    for (std::uintmax_t room = 0; room <= needed + step; room += step) {
+        SCOPED_TRACE("room for " + std::to_string(room) + " bytes");
+        if (room <= needed) disk.leaveRoom(room);
+        const JobRun run = job();
+        disk.removeFiller();
+        if (run.output.ends_with("result: success\n")) {
+            ++runs.successes;
+            newOutputsWhole();
+        } else {
+            ++runs.failures;
+            EXPECT_TRUE(run.output.ends_with("result: failure\n")) << run.output;
+            EXPECT_GT(std::count(run.output.begin(), run.output.end(), '\n'), 2) << run.output;
+            EXPECT_EQ(filesIn(folder), earlier) << run.output;
+        }
+        putBack(folder, earlier);
+    }
+    return runs;
 }
 
 class JobRunFixture : public ::testing::Test {

@@ -32,16 +32,16 @@ protected:
                                                    "1,02,青森県", "2,02,533946,b", "1,03,岩手県", "2,03,533900,e",
                                                    "2,03,533901,f", "2,03,533902,g"});
     }
-    // Twelve lines of one link each, three starting in each mesh.
-    std::string lines(gen::LineItem item = gen::LineItem::Ordinary) const {
+    // Twelve lines of one link each, three starting in each mesh (or as many as asked for).
+    std::string lines(gen::LineItem item = gen::LineItem::Ordinary, int count = 12, const std::string& name = "japan") const {
         gen::LineFileOptions o;
         o.item = item;
         o.headerKey = item == gen::LineItem::Railway ? "N02-RW" : "N03-L";
         o.meshes = {533945, 533946, 533947, 533948};
-        o.links = o.lines = 12;
+        o.links = o.lines = count;
         o.linksPerLine = 1;
-        o.stations = item == gen::LineItem::Railway ? 4 : 0;
-        const std::string path = program_.file("in/japan.txt");
+        o.stations = item == gen::LineItem::Railway ? count / 3 : 0;
+        const std::string path = program_.file("in/" + name + ".txt");
         gen::writeLineFile(path, gen::makeLineFileModel(o));
         return path;
     }
@@ -334,6 +334,44 @@ TEST(ShippedMeshTree, LoadsWithFortySevenPrefecturesAndValidUniqueCodes) {
     EXPECT_EQ(tree.node(root.children[0]).text, "01   北海道");
     EXPECT_EQ(tree.node(root.children[46]).text, "47   沖縄県");
     EXPECT_EQ(codes.size() + 48, tree.size());
+}
+
+}  // namespace
+
+namespace {
+
+// The lines and the stations of a railway job are one set: over earlier ones, on a disk with room for some
+// of the new files only, the job fails with its box and leaves both earlier shapefiles byte for byte, or
+// succeeds with both new. (Before, the lines were put in place first and a failing station writer left
+// them beside the earlier stations.)
+TEST_F(NationwideJobRun, OnAFullDiskARailwayJobLeavesTheEarlierLinesAndStationsOrGivesBothNew) {
+    polygontest::SmallTmpfs disk(program_.file("disk"), "2m");
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a small file system needs root";
+    std::filesystem::create_directories(program_.file("disk/out"));
+    const std::string earlierInput = lines(gen::LineItem::Railway);
+    const std::string newInput = lines(gen::LineItem::Railway, 600, "longer");
+    const std::string base = program_.file("disk/out/rail");
+    auto counts = [](const std::string& shapes) {
+        return std::to_string(features(ogrinfo(shapes + ".shp"))) + "/" + std::to_string(features(ogrinfo(shapes + "_駅名.shp")));
+    };
+    auto railway = [&](const std::string& input, const std::string& output, const std::string& answers) {
+        return jobrun("--nationwide --kind line --row 26 --all " + answers + " --out '" + output + "' '" + input + "'");
+    };
+    ASSERT_EQ(railway(newInput, program_.file("out/new"), "--answer no").exitCode, 0);
+    const std::string newCounts = counts(program_.file("out/new"));
+    const std::uintmax_t needed = roomTakenBy(program_.file("out"));
+    ASSERT_EQ(railway(earlierInput, base, "--answer no").exitCode, 0);
+    ASSERT_EQ(filesIn(program_.file("disk/out")).size(), 8u);
+    ASSERT_NE(counts(base), newCounts);
+
+    const FreeRoomRuns runs = runAtEveryFreeRoom(
+        disk, program_.file("disk/out"), needed, 8192, [&] { return railway(newInput, base, "--answer yes --answer no"); },
+        [&] {
+            EXPECT_EQ(filesIn(program_.file("disk/out")).size(), 8u);
+            EXPECT_EQ(counts(base), newCounts);
+        });
+    EXPECT_GT(runs.failures, 0);
+    EXPECT_GT(runs.successes, 0);
 }
 
 }  // namespace

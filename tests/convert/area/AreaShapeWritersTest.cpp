@@ -165,12 +165,13 @@ TEST_F(AreaShapeWritersTest, EmptyDatabaseEndsTheWholeDatabaseWritersWithoutAMes
     EXPECT_FALSE(brunhaleRan());
 }
 
-TEST_F(AreaShapeWritersTest, FailedShapeWriterShowsItsMessageAsksNothingAndGoesOn) {
+// The job's other outputs must not go on without this one: the writer's failure fails the output.
+TEST_F(AreaShapeWritersTest, FailedShapeWriterShowsItsMessageAsksNothingAndFails) {
     loadTwoFiles();
     installStandIn(1);
     TempProgramFolder::write(out("area_L.shp"), "earlier");
     ui_.answer(ui::Answer::Ok);
-    EXPECT_TRUE(ModPolygon::MakeShapeArcFileData(db_, noting()));
+    EXPECT_FALSE(ModPolygon::MakeShapeArcFileData(db_, noting()));
     ASSERT_EQ(ui_.boxes().size(), 1u);
     EXPECT_EQ(ui_.boxes()[0].text, "Shapeﾌｧｲﾙの作成に失敗しました。");
     EXPECT_EQ(ui_.boxes()[0].icon, ui::Icon::Critical);

@@ -5,14 +5,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <thread>
 
 #include "platform/files/NewFile.h"
 #include "platform/files/OutputNotes.h"
+#include "platform/files/OutputSet.h"
 #include "platform/files/ReplaceTogether.h"
 
 namespace fs = std::filesystem;
@@ -189,8 +192,8 @@ TEST_F(Files, TemporariesOfARunKilledBeforeItsCommitAreRemoved) {
 
 // Files that describe the earlier data go with it, inside the commit: back with it when the commit fails.
 TEST_F(Files, CompanionsOfTheEarlierSetGoWithItAndComeBackWithIt) {
-    for (const char* name : {"a.shp", "a.shx", "a.dbf", "a.qix", "a.sbn", "a.sbx", "a.fix", "a.cpg", "a.ain", "a.aih", "a.atx",
-                             "a.shp.xml"})
+    for (const char* name : {"a.shp", "a.shx", "a.dbf", "a.qix", "a.sbn", "a.sbx", "a.fix", "a.qpj", "a.cpg", "a.ain", "a.aih",
+                             "a.atx", "a.shp.xml"})
         write(file(name), name);
     ReplaceTogether set(file("a"), "test-", static_cast<long>(::getpid()));
     for (const char* ext : {".shp", ".shx", ".dbf"}) write(set.place(ext), "new");
@@ -271,6 +274,181 @@ TEST_F(Files, AJobSettlesWhatARunNotedInItsFolderLeftWhateverOutputItWas) {
     EXPECT_TRUE(fs::is_empty(program));
 }
 
+// Earlier files copied from Windows media carry their extensions in upper case: the new set takes their
+// place as it takes that of lower-case ones, and a failed commit brings them back under their own names.
+TEST_F(Files, EarlierFilesAreMatchedWithoutRegardToTheCaseOfTheirExtensions) {
+    const std::map<std::string, std::string> earlier{
+        {"a.SHP", "old shp"}, {"a.SHX", "old shx"}, {"a.DBF", "old dbf"}, {"a.Prj", "old prj"}, {"a.QIX", "old index"}};
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "the last rename fails" : "committed");
+        for (const auto& [name, bytes] : earlier) write(file(name), bytes);
+        ReplaceTogether set(file("a"), "test-", static_cast<long>(::getpid()),
+                            [&](const std::string& from, const std::string& to) {
+                                if (fails && to == file("a.prj")) {
+                                    errno = ENOSPC;
+                                    return -1;
+                                }
+                                return std::rename(from.c_str(), to.c_str());
+                            });
+        EXPECT_TRUE(set.replacesEarlier(".shp"));
+        EXPECT_FALSE(set.replacesEarlier(".sbn"));
+        for (const char* ext : {".shp", ".shx", ".dbf", ".prj"}) write(set.place(ext), std::string("new ") + (ext + 1));
+        set.removeOnCommit(".qix");
+        EXPECT_EQ(set.commit().has_value(), fails);
+        std::map<std::string, std::string> left;
+        for (const std::string& n : names()) left[n] = read(file(n));
+        if (fails)
+            EXPECT_EQ(left, earlier);
+        else
+            EXPECT_EQ(left, (std::map<std::string, std::string>{
+                                {"a.dbf", "new dbf"}, {"a.prj", "new prj"}, {"a.shp", "new shp"}, {"a.shx", "new shx"}}));
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+    }
+}
+
+// One commit of several outputs of a folder (a job's set: polygons and their boundary lines), killed at
+// any rename: whichever output the next run settles, every output is earlier or every output is new.
+TEST_F(Files, AKillInACommitOfSeveralOutputsLeavesThemAllEarlierOrAllNew) {
+    const std::map<std::string, std::string> earlier{{"a.shp", "old a"}, {"a.prj", "old prj"}, {"a_L.shp", "old lines"}};
+    const std::map<std::string, std::string> next{{"a.shp", "new a"}, {"a.prj", "new prj"}, {"a_L.shp", "new lines"},
+                                                  {"a_L.shx", "new lines index"}};
+    constexpr int Renames = 7;  // three moved aside, four put in place
+    int newSets = 0;
+    for (int at = 1; at <= Renames; ++at) {
+        for (const bool afterIt : {false, true}) {
+            for (const char* settledFrom : {"a", "a_L"}) {
+                for (const auto& [name, bytes] : earlier) write(file(name), bytes);
+                const pid_t child = ::fork();
+                if (child == 0) {
+                    int calls = 0;
+                    const long pid = static_cast<long>(::getpid());
+                    ReplaceTogether set(file("a"), "set-", pid,
+                                        [&](const std::string& from, const std::string& to) {
+                                            if (++calls == at && !afterIt) ::kill(::getpid(), SIGKILL);
+                                            const int r = std::rename(from.c_str(), to.c_str());
+                                            if (calls == at) ::kill(::getpid(), SIGKILL);
+                                            return r;
+                                        },
+                                        ReplaceTogether::Staging::Never);
+                    const velmora::files::CommitNames a(file("a"), "set-", pid), lines(file("a_L"), "set-", pid);
+                    write(a.temporary(".shp"), "new a");
+                    write(a.temporary(".prj"), "new prj");
+                    write(lines.temporary(".shp"), "new lines");
+                    write(lines.temporary(".shx"), "new lines index");
+                    for (const char* ext : {".shp", ".prj"}) set.adopt(file("a"), ext, true);
+                    for (const char* ext : {".shp", ".shx"}) set.adopt(file("a_L"), ext, true);
+                    set.commit();
+                    ::_exit(0);
+                }
+                int status = 0;
+                ASSERT_EQ(::waitpid(child, &status, 0), child);
+                ASSERT_TRUE(WIFSIGNALED(status)) << at;
+
+                ReplaceTogether(file(settledFrom), "set-", static_cast<long>(::getpid())).clearLeftovers();
+                std::map<std::string, std::string> left;
+                for (const std::string& n : names()) left[n] = read(file(n));
+                const bool isNew = left == next;
+                EXPECT_TRUE(isNew || left == earlier)
+                    << "killed " << (afterIt ? "after" : "before") << " rename " << at << ", settled from " << settledFrom;
+                newSets += isNew;
+                fs::remove_all(dir_);
+                fs::create_directory(dir_);
+            }
+        }
+    }
+    // Only a kill after the last rename finds every new file in place (settled from either output).
+    EXPECT_EQ(newSets, 2);
+}
+
+// Writers of a job that gathers its outputs hand their files over instead of putting them in place; the
+// job puts them all in place at once, or, going without, leaves every earlier file and nothing else.
+TEST_F(Files, AJobsSetPutsEveryWritersOutputInPlaceTogetherOrNone) {
+    fs::create_directory(dir_ / "program");
+    fs::create_directory(dir_ / "out");
+    const std::string program = file("program");
+    ::setenv(velmora::files::NotesFolderVariable, program.c_str(), 1);
+    const auto outputs = [&] {
+        std::map<std::string, std::string> c;
+        for (const auto& e : fs::directory_iterator(dir_ / "out")) c[e.path().filename().string()] = read(e.path().string());
+        return c;
+    };
+    const std::map<std::string, std::string> earlier{{"a.shp", "old a"}, {"a.prj", "Tokyo"}, {"a.qix", "old index"},
+                                                     {"a_L.shp", "old lines"}};
+    for (const bool committed : {false, true}) {
+        SCOPED_TRACE(committed ? "committed" : "the job went without");
+        for (const auto& [name, bytes] : earlier) write(file("out/" + name), bytes);
+        {
+            velmora::files::OutputSet set;
+            ASSERT_TRUE(set.gathering());
+            {
+                ReplaceTogether polygons(file("out/a"), "ostrand-", static_cast<long>(::getpid()));
+                ASSERT_TRUE(polygons.staging());
+                write(polygons.place(".shp"), "new a");
+                polygons.removeOnCommit(".qix");
+                ASSERT_FALSE(polygons.commit());
+            }
+            {
+                ReplaceTogether projection(file("out/a"), "", static_cast<long>(::getpid()));
+                write(projection.place(".prj"), "JGD2000");
+                ASSERT_FALSE(projection.commit());
+            }
+            {
+                ReplaceTogether lines(file("out/a_L"), "", static_cast<long>(::getpid()));
+                write(lines.place(".shp"), "new lines");
+                ASSERT_FALSE(lines.commit());
+            }
+            EXPECT_EQ(outputs().size(), earlier.size() + 3);  // handed over, not in place
+            for (const auto& [name, bytes] : earlier) EXPECT_EQ(read(file("out/" + name)), bytes);
+            if (committed) ASSERT_FALSE(set.commit());
+        }
+        if (committed)
+            EXPECT_EQ(outputs(), (std::map<std::string, std::string>{
+                                     {"a.shp", "new a"}, {"a.prj", "JGD2000"}, {"a_L.shp", "new lines"}}));
+        else
+            EXPECT_EQ(outputs(), earlier);
+        EXPECT_TRUE(fs::is_empty(program));
+        fs::remove_all(dir_ / "out");
+        fs::create_directory(dir_ / "out");
+    }
+    ::unsetenv(velmora::files::NotesFolderVariable);
+}
+
+// A job killed while its writers wrote or before it put its set in place: the next job in the program
+// folder removes what they wrote, and every earlier file stays. (Kills inside the set's commit:
+// AKillInACommitOfSeveralOutputsLeavesThemAllEarlierOrAllNew.)
+TEST_F(Files, AKilledJobsSetIsSettledByTheNextJob) {
+    fs::create_directory(dir_ / "program");
+    fs::create_directory(dir_ / "out");
+    const std::string program = file("program");
+    const std::map<std::string, std::string> earlier{{"a.shp", "old a"}, {"a_P.shp", "old points"}};
+    for (const bool whileWriting : {true, false}) {
+        SCOPED_TRACE(whileWriting ? "killed while the second writer wrote" : "killed before its commit");
+        for (const auto& [name, bytes] : earlier) write(file("out/" + name), bytes);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::setenv(velmora::files::NotesFolderVariable, program.c_str(), 1);
+            velmora::files::OutputSet set;
+            for (const char* base : {"a", "a_P"}) {
+                ReplaceTogether writer(file(std::string("out/") + base), "", static_cast<long>(::getpid()));
+                write(writer.place(".shp"), std::string("new ") + base);
+                if (whileWriting && std::string(base) == "a_P") ::kill(::getpid(), SIGKILL);
+                writer.commit();
+            }
+            ::kill(::getpid(), SIGKILL);
+        }
+        ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+        ASSERT_EQ(std::distance(fs::directory_iterator(dir_ / "out"), fs::directory_iterator()), 4);
+        velmora::files::settleNotedOutputs(program, false);
+        std::map<std::string, std::string> left;
+        for (const auto& e : fs::directory_iterator(dir_ / "out")) left[e.path().filename().string()] = read(e.path().string());
+        EXPECT_EQ(left, earlier);
+        EXPECT_TRUE(fs::is_empty(program));
+        fs::remove_all(dir_ / "out");
+        fs::create_directory(dir_ / "out");
+    }
+}
+
 TEST_F(Files, AProcessThatEndedIsNotAliveBeforeItIsWaitedFor) {
     const pid_t child = ::fork();
     if (child == 0) ::_exit(0);
@@ -280,6 +458,28 @@ TEST_F(Files, AProcessThatEndedIsNotAliveBeforeItIsWaitedFor) {
     ::waitpid(child, nullptr, 0);
     EXPECT_FALSE(velmora::files::processAlive(child));
     EXPECT_TRUE(velmora::files::processAlive(::getpid()));
+}
+
+// A child that has ended is reaped by another thread (a job's thread that waited for its writer) while this
+// one asks: no answer along the way may call it running.
+TEST_F(Files, AnEndedProcessReapedMeanwhileIsNeverTakenAsRunning) {
+    int calledRunning = 0;
+    for (int round = 0; round < 150; ++round) {
+        const pid_t child = ::fork();
+        if (child == 0) ::_exit(0);
+        siginfo_t info;
+        ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
+        std::atomic<bool> reaped = false;
+        std::thread reaper([&] {
+            for (volatile int spin = 0; spin < (round % 30) * 40; ++spin) {
+            }
+            ::waitpid(child, nullptr, 0);
+            reaped = true;
+        });
+        while (!reaped) calledRunning += velmora::files::processAlive(child);
+        reaper.join();
+    }
+    EXPECT_EQ(calledRunning, 0);
 }
 
 }  // namespace

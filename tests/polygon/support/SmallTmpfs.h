@@ -2,9 +2,12 @@
 // A small file system of its own (tmpfs) mounted on a folder for the life of the object, so that a test can
 // fill it up. Mounting needs root; elsewhere mounted() is false and the test skips.
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace polygontest {
@@ -23,6 +26,18 @@ public:
     SmallTmpfs& operator=(const SmallTmpfs&) = delete;
 
     bool mounted() const { return mounted_; }
+
+    // Fills the file system with the file "filler" at its root until about `room` bytes stay free (tmpfs
+    // gives out whole pages); removeFiller() frees them again.
+    void leaveRoom(std::uintmax_t room) const {
+        struct statvfs st;
+        if (::statvfs(folder_.c_str(), &st) != 0) return;
+        const std::uintmax_t free = static_cast<std::uintmax_t>(st.f_bavail) * st.f_frsize;
+        std::ofstream filler(folder_ / "filler", std::ios::binary);
+        const std::string page(4096, 'f');
+        for (std::uintmax_t n = 0; free > room && n + page.size() <= free - room; n += page.size()) filler << page;
+    }
+    void removeFiller() const { std::filesystem::remove(folder_ / "filler"); }
 
 private:
     std::filesystem::path folder_;

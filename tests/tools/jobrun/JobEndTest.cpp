@@ -127,6 +127,21 @@ protected:
     }
     std::string jobText() const { return readFile(program_.file("hold/job.txt")); }
 
+    // Brunhale behind a script that, when the shell condition holds, waits at its start (the hold point)
+    // before it runs the real writer.
+    void holdTheWriterWhen(const std::string& condition) const {
+        fs::rename(program_.file("Brunhale"), program_.file("Brunhale.real"));
+        std::ofstream(program_.file("Brunhale"))
+            << "#!/bin/sh\nd=$(dirname \"$0\")\nn=$(cat \"$d/hold/runs\" 2>/dev/null || echo 0); n=$((n+1)); "
+               "echo $n > \"$d/hold/runs\"\nif " << condition << "; then echo $$ > \"$d/hold/at\"\n"
+               "  while [ ! -e \"$d/hold/at.release\" ]; do sleep 0.02; done; fi\nexec \"$d/Brunhale.real\"\n";
+        fs::permissions(program_.file("Brunhale"), fs::perms::owner_all);
+    }
+    // After a job held at the writer's start was ended by `signal`: it ended by that signal, the outputs
+    // are the earlier ones byte for byte, and the program folder is as before (the real writer aside).
+    void expectTheEarlierOutputsLeft(int status, int signal, const std::map<std::string, std::string>& earlier,
+                                     const std::set<std::string>& programBefore) const;
+
     BrunhaleFolder program_;
     std::string earlierLines_ = program_.file("in/coast.txt");
     std::string newLines_ = program_.file("in/coast5.txt");
@@ -140,6 +155,15 @@ std::set<std::string> programFiles(const BrunhaleFolder& program) {
     std::set<std::string> n = names(program.path());
     n.erase("hold");
     return n;
+}
+
+void JobEnd::expectTheEarlierOutputsLeft(int status, int signal, const Snapshot& earlier,
+                                         const std::set<std::string>& programBefore) const {
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status << "\n" << jobText();
+    EXPECT_EQ(snapshot(program_.file("out")), earlier);
+    std::set<std::string> after = programFiles(program_);
+    after.erase("Brunhale.real");
+    EXPECT_EQ(after, programBefore);
 }
 
 struct Ending {
@@ -207,11 +231,7 @@ TEST_F(JobEnd, ASignalBeforeTheWriterRemovesTheWorkFilesAndTheLock) {
     const Snapshot earlier = snapshot(program_.file("out"));
     const std::set<std::string> programBefore = programFiles(program_);
     // A writer that waits at its start: the description and the line database are there meanwhile.
-    fs::rename(program_.file("Brunhale"), program_.file("Brunhale.real"));
-    std::ofstream(program_.file("Brunhale"))
-        << "#!/bin/sh\nd=$(dirname \"$0\")\nif [ ! -e \"$d/hold/at\" ]; then echo $$ > \"$d/hold/at\"\n"
-           "  while [ ! -e \"$d/hold/at.release\" ]; do sleep 0.02; done; fi\nexec \"$d/Brunhale.real\"\n";
-    fs::permissions(program_.file("Brunhale"), fs::perms::owner_all);
+    holdTheWriterWhen("[ ! -e \"$d/hold/at\" ]");
 
     for (const Ending e : {Ending{SIGTERM, false}, Ending{SIGHUP, true}}) {
         SCOPED_TRACE(describe(e));
@@ -222,12 +242,44 @@ TEST_F(JobEnd, ASignalBeforeTheWriterRemovesTheWorkFilesAndTheLock) {
         EXPECT_TRUE(during.count("MakeShapeFile.fil_H"));
         EXPECT_TRUE(std::any_of(during.begin(), during.end(), [](const std::string& n) { return n.starts_with("xxtmp"); }));
 
-        const int status = endHeld(e.signal, e.toGroup, Writer::Program, writer);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == e.signal) << status << "\n" << jobText();
-        EXPECT_EQ(snapshot(program_.file("out")), earlier);
-        std::set<std::string> after = programFiles(program_);
-        after.erase("Brunhale.real");
-        EXPECT_EQ(after, programBefore);
+        expectTheEarlierOutputsLeft(endHeld(e.signal, e.toGroup, Writer::Program, writer), e.signal, earlier, programBefore);
+    }
+}
+
+// An area job with both attached outputs, ended while its boundary-line writer starts (the polygons, their
+// .prj and the points written, the lines not): the earlier polygons, points and lines stay byte for byte,
+// and nothing of the new ones is left. (Before, each output was put in place as it was written: the new
+// polygons and points stood beside the earlier lines.)
+TEST_F(JobEnd, ASignalBetweenTwoOutputsLeavesTheEarlierSetWhole) {
+    datagen::AreaStructureOptions o;
+    o.row = 0;
+    o.grid.cols = 3;
+    o.grid.rows = 2;
+    o.grid.vertices_per_link = 4;
+    const datagen::AreaStructureModel earlierModel = datagen::generate_area_structure_files(program_.file("in/small"), o);
+    o.grid.cols = 5;
+    const datagen::AreaStructureModel newModel = datagen::generate_area_structure_files(program_.file("in/large"), o);
+    writeAreaCatalogue(program_.path(), earlierModel, "都市");
+    const std::string out = program_.file("out/都市.shp");
+    auto areaJob = [&](const std::string& input, bool overwrite) {
+        return std::string("--kind area --row 0 --attached both ") + (overwrite ? "--answer yes " : "") + "--out '" + out +
+               "' '" + input + "'";
+    };
+    ASSERT_TRUE(run(areaJob(earlierModel.files.front().path, false)));
+    ASSERT_TRUE(addCompanionFiles(out));
+    const Snapshot earlier = snapshot(program_.file("out"));
+    ASSERT_EQ(earlier.size(), 17u);  // three shapefiles of four files, four companions, the metadata
+    const std::set<std::string> programBefore = programFiles(program_);
+
+    // The second run of the writer (the boundary lines, after the points) waits at its start.
+    holdTheWriterWhen("[ \"$n\" = 2 ]");
+
+    for (const Ending e : {Ending{SIGTERM, false}, Ending{SIGHUP, true}}) {
+        SCOPED_TRACE(describe(e));
+        restore(program_.file("out"), earlier);
+        const pid_t writer = startHeld(areaJob(newModel.files.front().path, true), {}, e.toGroup);
+        ASSERT_GT(writer, 0) << jobText();
+        expectTheEarlierOutputsLeft(endHeld(e.signal, e.toGroup, Writer::Program, writer), e.signal, earlier, programBefore);
     }
 }
 
@@ -264,8 +316,11 @@ TEST_F(JobEnd, AWriterEndsWithItsKilledJobAndTheNextJobSettlesWhatItLeft) {
 }
 
 // The polygon library inside the job's own process, held before it makes its files durable (nothing named
-// yet) or at a rename of its commit, when the job is told to end: nothing named goes with the process;
-// a commit under way is let finish first. Either way one output whole, and nothing beside it.
+// yet), or the job's commit of its set (the polygons and their .prj) held at any of its renames, when the
+// job is told to end: nothing named goes with the process; a commit under way is let finish first. Either
+// way one output whole, nothing beside it, and its .prj the one of its coordinates (the earlier polygons
+// Tokyo, the new ones JGD2000: before, the .prj came after the polygons were in place and a signal between
+// left new polygons beside the earlier Tokyo .prj).
 TEST_F(JobEnd, ASignalledAreaJobLeavesTheEarlierOrTheNewPolygonsWhole) {
     datagen::AreaGenOptions small, large;
     small.data_id = large.data_id = 4;
@@ -275,41 +330,45 @@ TEST_F(JobEnd, ASignalledAreaJobLeavesTheEarlierOrTheNewPolygonsWhole) {
     const std::string earlierAreas = datagen::generate_area_files(program_.file("in/small"), small).files.front();
     const std::string newAreas = datagen::generate_area_files(program_.file("in/large"), large).files.front();
     const std::string out = program_.file("out/森林.shp");
-    auto areaJob = [&](const std::string& input, bool overwrite) {
-        return std::string("--kind area --row 4 --attached none ") + (overwrite ? "--answer yes " : "") +
-               "--answer no --out '" + out + "' '" + input + "'";
+    auto areaJob = [&](const std::string& input, bool overwrite, int datum) {
+        return std::string("--kind area --row 4 --attached none --datum ") + std::to_string(datum) + " " +
+               (overwrite ? "--answer yes " : "") + "--answer no --out '" + out + "' '" + input + "'";
     };
-    ASSERT_TRUE(run(areaJob(newAreas, false)));
+    ASSERT_TRUE(run(areaJob(newAreas, false, 2000)));
     const int newCount = featuresFoundBySpatialQuery(out);
     const std::set<std::string> newNames = names(program_.file("out"));
+    const std::string newProjection = readFile(program_.file("out/森林.prj"));
     const std::set<std::string> programBefore = programFiles(program_);
 
     struct Case {
         const char* variable;
-        const char* point;
+        std::string point;
         Ending ending;
     };
-    // Seven earlier files moved aside (the library's three and four companions; the .prj is not the
-    // library's), three new ones put in place.
-    const Case cases[] = {
-        {"VELMORA_HOLD_AT_FSYNC", "1", {SIGTERM, false}},  {"VELMORA_HOLD_AT_FSYNC", "3", {SIGHUP, true}},
-        {"VELMORA_HOLD_AT_RENAME", "1", {SIGTERM, false}}, {"VELMORA_HOLD_AT_RENAME", "7+", {SIGHUP, false}},
-        {"VELMORA_HOLD_AT_RENAME", "9", {SIGTERM, true}},  {"VELMORA_HOLD_AT_RENAME", "10+", {SIGINT, false}},
-    };
+    // Eight earlier files moved aside (the polygons' three and their .prj, four companions), four new ones
+    // put in place: the commit of the job's set.
+    constexpr int Renames = 12;
+    std::vector<Case> cases = {{"VELMORA_HOLD_AT_FSYNC", "1", {SIGTERM, false}}, {"VELMORA_HOLD_AT_FSYNC", "3", {SIGHUP, true}}};
+    for (int at = 1; at <= Renames; ++at)
+        for (const char* after : {"", "+"}) {
+            const Ending endings[] = {{SIGTERM, false}, {SIGHUP, false}, {SIGTERM, true}, {SIGINT, false}};
+            cases.push_back({"VELMORA_HOLD_AT_RENAME", std::to_string(at) + after, endings[(2 * at + (*after ? 1 : 0)) % 4]});
+        }
     fs::remove_all(program_.file("out"));
     fs::create_directories(program_.file("out"));
-    ASSERT_TRUE(run(areaJob(earlierAreas, false)));
+    ASSERT_TRUE(run(areaJob(earlierAreas, false, 0)));
     ASSERT_TRUE(addCompanionFiles(out));
     const Snapshot earlier = snapshot(program_.file("out"));
     const int earlierCount = featuresFoundBySpatialQuery(out);
     ASSERT_NE(earlierCount, newCount);
+    ASSERT_NE(earlier.at("森林.prj"), newProjection);
 
     for (const Case& c : cases) {
         const std::string where = std::string(c.variable) + "=" + c.point + ", " + describe(c.ending);
         SCOPED_TRACE(where);
         restore(program_.file("out"), earlier);
 
-        const pid_t job = startHeld(areaJob(newAreas, true), {{c.variable, c.point}}, c.ending.toGroup);
+        const pid_t job = startHeld(areaJob(newAreas, true, 2000), {{c.variable, c.point}}, c.ending.toGroup);
         ASSERT_GT(job, 0) << jobText();
         const bool renamed = std::string(c.variable) == "VELMORA_HOLD_AT_RENAME";
         const int status = endHeld(c.ending.signal, c.ending.toGroup,
@@ -322,6 +381,7 @@ TEST_F(JobEnd, ASignalledAreaJobLeavesTheEarlierOrTheNewPolygonsWhole) {
             expected.insert("森林.shp.xml");
             EXPECT_EQ(names(program_.file("out")), expected);
             EXPECT_EQ(featuresFoundBySpatialQuery(out), newCount);
+            EXPECT_EQ(readFile(program_.file("out/森林.prj")), newProjection);
         } else {
             EXPECT_EQ(snapshot(program_.file("out")), earlier);
             EXPECT_EQ(featuresFoundBySpatialQuery(out), earlierCount);

@@ -1,0 +1,41 @@
+#pragma once
+// The outputs of a job that writes several (an area job's polygons, their .prj and the attached "_P" and
+// "_L"; a railway job's lines and stations) as one set (files::OutputSet): each writer writes aside, and
+// only when the job has written them all are they put in place together. A job that fails or ends first
+// leaves every earlier file as it was. The questions that offer an output to the map (askToAddToMap) wait
+// meanwhile and are asked once the outputs are in place, in their order.
+#include <string>
+#include <vector>
+
+#include "platform/files/OutputSet.h"
+
+namespace velmora::jobs {
+
+class JobOutputs {
+public:
+    JobOutputs();
+    ~JobOutputs();
+    JobOutputs(const JobOutputs&) = delete;
+    JobOutputs& operator=(const JobOutputs&) = delete;
+
+    // Puts the outputs in place and asks the questions that waited. False when a file could not be
+    // replaced: its box is shown ("ﾒｯｾｰｼﾞ", critical, naming the file), every earlier file is as it was.
+    bool commit();
+
+    // The set of the running job that gathers its outputs, if any.
+    static JobOutputs* gathering();
+    // A question that waits for the commit.
+    struct MapQuestion {
+        std::string question;
+        std::vector<std::string> paths;
+        bool table = false;
+    };
+    void defer(MapQuestion q) { questions_.push_back(std::move(q)); }
+
+private:
+    files::OutputSet set_;
+    std::vector<MapQuestion> questions_;
+    JobOutputs* previous_;
+};
+
+}  // namespace velmora::jobs

@@ -1,0 +1,41 @@
+#pragma once
+// A job's outputs as one set: while it lives, every writer of the job (the polygon library in this
+// process, Brunhale and the programs it starts) writes its files aside and hands them over
+// (ReplaceTogether::Staging) instead of putting them in place; commit() then puts every file of every
+// output in place together, in one ReplaceTogether commit. A set that goes uncommitted (a writer failed, the
+// job failed or ended by a signal) removes what was handed over and leaves every earlier file as it was, so
+// that the outputs of one job never contradict each other (new polygons beside earlier boundary lines, new
+// shapes beside the earlier .prj).
+//
+// It needs the notes folder of a job that holds its program folder (NotesFolderVariable); without it the
+// writers put their outputs in place each on its own, as before. One set at a time in a process.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/files/OutputNotes.h"
+#include "platform/files/ReplaceTogether.h"
+
+namespace velmora::files {
+
+class OutputSet {
+public:
+    OutputSet();
+    ~OutputSet();
+    OutputSet(const OutputSet&) = delete;
+    OutputSet& operator=(const OutputSet&) = delete;
+
+    // The writers hand their files to this set.
+    bool gathering() const { return note_ && note_->made(); }
+    // Puts every handed-over file in place together: nothing when done (or nothing was handed over),
+    // otherwise the file that could not be replaced, every earlier file being back as it was.
+    std::optional<ReplaceTogether::Failure> commit();
+
+private:
+    void discard();
+
+    std::unique_ptr<OutputNote> note_;
+    bool committed_ = false;
+};
+
+}  // namespace velmora::files
