@@ -10,6 +10,7 @@
 #include "brunhale/Failure.h"
 #include "brunhale/ProjectionFile.h"
 #include "convert/area/AreaShapeWriters.h"
+#include "convert/area/ChosenCatchments.h"
 #include "convert/area/PolygonDb.h"
 #include "convert/area/PolygonLoader.h"
 #include "convert/core/ConversionLog.h"
@@ -24,6 +25,8 @@
 namespace velmora::jobs {
 
 namespace {
+
+constexpr const char* kNoDataOfChosenCatchments = "選択された集水域に該当するデータがありませんでした。";
 
 // One attached output: its suffix, the texts of its refusal, log line and failure, and its writers.
 struct AttachedKind {
@@ -152,8 +155,20 @@ bool makeAttachedOutputs(const std::vector<std::string>& files, const AttachedOu
     if (!ModPolygon::MakePolygonDb()) return false;
     db::Database db = db::Database::open(ModPolygon::PolygonDbPath());
     s.LinkIdxCounter = {0, 0};
+    std::optional<ModPolygon::ChosenCatchments> chosen;
+    if (o.catchments) chosen.emplace(*o.catchments);
     for (const std::string& f : files)
-        if (!f.empty() && !ModPolygon::PolySetTextToTbl(db, f)) return false;
+        if (!f.empty() && !ModPolygon::PolySetTextToTbl(db, f, chosen ? &*chosen : nullptr)) return false;
+    if (chosen && ModPolygon::KeepChosenCatchments(db) == 0) {
+        modCommon::ShowInputRefusal(kNoDataOfChosenCatchments, "ﾒｯｾｰｼﾞ", ui::Icon::Exclamation);
+        return false;
+    }
+    // Attached outputs alone and nothing of the file in the ticked meshes: the job would write nothing. Said
+    // once, as the other kinds say it, and the job fails. (With polygons written, each writer says it.)
+    if (o.selection && s.PolygonMakeMode != 1 && !ModPolygon::SelectionHoldsData(db)) {
+        modCommon::ShowInputRefusal(modCommon::kNoDataOfChosenMeshes, "ﾒｯｾｰｼﾞ", ui::Icon::Exclamation);
+        return false;
+    }
     if (o.points && !writeAttached(db, kPoints, o)) return false;
     if (o.lines && !writeAttached(db, kLines, o)) return false;
     endJobLog();

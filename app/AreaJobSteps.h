@@ -3,6 +3,7 @@
 // take, the log around the library's call, the result box of the polygons, and the attached outputs
 // (representative points "_P", boundary lines "_L") written through the area-structure converters.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,12 +36,17 @@ struct AttachedOutputs {
     bool selection = false;
     // Icon of the two boxes that report a failed writer.
     ui::Icon failureIcon = ui::Icon::Exclamation;
+    // The catchment job's selection (CatchmentSelection): the outputs hold the chosen catchments' areas
+    // and the links bounding them, as the library's polygons do.
+    std::optional<std::string> catchments;
 };
 
 // The attached-outputs step over OutputPath: the log opened for appending (a new one of its own when no
 // polygons were made), start line, work database, every file loaded, the ticked writers (an output that
 // is a layer of the map is skipped with its box), end line, log and database closed and the database
-// deleted. False: the caller's failure path follows (the log may still be open, the database stays on
+// deleted. A catchment choice that leaves no area, and (without polygons) a mesh selection that holds no
+// area and no link, is told once ("ﾒｯｾｰｼﾞ", also into the log) and gives false. False: the caller's
+// failure path follows (the log may still be open, the database stays on
 // disk for the next area job). Run-time errors are thrown to the caller. Nothing happens when neither
 // output is ticked.
 bool makeAttachedOutputs(const std::vector<std::string>& files, const AttachedOutputs& outputs);

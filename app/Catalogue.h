@@ -6,7 +6,9 @@
 //
 // Both files are CP932; the first line is skipped, empty lines are skipped, every other line is split at
 // every "," (no quoting). Text columns are stored as their bytes, numbers read with the classic
-// conversions (blanks allowed, halves to even, type and range errors).
+// conversions (blanks allowed, halves to even). A line that cannot be read (cut short, a column that is no
+// number or out of range) is told as RunTimeError(InputRefused) naming the file, the line, the column by
+// its meaning and the value: "DataDBFItem.csv の 57行目: 項目の幅「1O」が数値ではありません。"
 #include <string_view>
 #include <vector>
 
@@ -27,8 +29,9 @@ void SetDataName(ConversionState& state);
 // error stays stored.
 bool SetKisoJyoho(ConversionState& state);
 
-// The head of a "DataDBF.csv" line into a table row, field by field: a failing field shows its box and
-// leaves the earlier fields stored.
+// The head of a "DataDBF.csv" line into a table row, field by field: a failing field shows its box,
+// leaves the earlier fields stored and marks the row Unreadable (its jobs are refused). The same holds for
+// the item lines below.
 void SetCsvFile1ToTable(const Fields& fields, LayerDef& row);
 void SetCsvFile1ToTableMesh(const Fields& fields, MeshLayerDef& row);
 

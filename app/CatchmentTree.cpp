@@ -2,10 +2,10 @@
 
 #include "app/Catalogue.h"
 #include "app/MeshTree.h"
+#include "app/TreeFileLines.h"
 #include "platform/errors/RunTimeError.h"
 #include "platform/text/Conversions.h"
 #include "platform/text/Cp932.h"
-#include "platform/text/LineReader.h"
 
 namespace velmora {
 
@@ -18,12 +18,12 @@ void needFields(const catalogue::Fields& fields, std::size_t n) {
 }  // namespace
 
 void loadCatchmentTree(TreeModel& tree, const std::string& path) {
-    text::LineReader file(path);
-    const int root = tree.add(TreeModel::kNoNode, kCatchmentTreeRootKey, "全国");
+    int root = TreeModel::kNoNode;
     int region = TreeModel::kNoNode;
     std::string regionName;
-    for (std::string raw; file.next(raw);) {
-        if (raw.empty()) continue;
+    readTreeFileLines(path, [&](const std::string& raw) {
+        if (root == TreeModel::kNoNode) root = tree.add(TreeModel::kNoNode, kCatchmentTreeRootKey, "全国");
+        if (raw.empty()) return;
         const std::string line = text::fromCp932(raw);
         const catalogue::Fields fields = catalogue::splitFields(line);
         if (!text::isNumeric(fields[0])) throw RunTimeError(err::TypeMismatch, "Type mismatch");
@@ -34,11 +34,12 @@ void loadCatchmentTree(TreeModel& tree, const std::string& path) {
             region = tree.add(root, kRegionKeyPrefix + regionName, regionName + "   ");
         } else if (kind == 2) {
             needFields(fields, 4);
-            if (region == TreeModel::kNoNode || fields[1] != regionName) continue;
+            if (region == TreeModel::kNoNode || fields[1] != regionName) return;
             tree.add(region, kCatchmentKeyPrefix + std::string(fields[2]),
                      std::string(fields[2]) + "   " + std::string(fields[3]));
         }
-    }
+    });
+    if (root == TreeModel::kNoNode) tree.add(TreeModel::kNoNode, kCatchmentTreeRootKey, "全国");
 }
 
 void catchmentTreeNodeCheck(TreeModel& tree, int n) {

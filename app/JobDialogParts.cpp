@@ -139,7 +139,8 @@ bool convert(const ConvertRun& run) {
         // program runs it. A job cut short by a signal still leaves its outputs whole and its work files gone.
         const process::ProgramFolderJob programFolder(s.AppFolder, kProgramFolderLockName, jobs::removeWorkFiles);
         if (programFolder.busy()) {
-            ui::message(kProgramFolderBusy, "ﾒｯｾｰｼﾞ", ui::Icon::Exclamation);
+            // Which folder: the window and jobrun may each run from a program folder of their own.
+            ui::message(std::string(kProgramFolderBusy) + "\r" + s.AppFolder, "ﾒｯｾｰｼﾞ", ui::Icon::Exclamation);
             return false;
         }
         if (!checkJobInputs(run.inputs, run.output, s.SelectedKind)) return false;

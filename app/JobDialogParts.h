@@ -55,7 +55,7 @@ void chooseOutputFile(std::string& rememberedFolder, QLineEdit& output);
 
 // CmdConv_Click after its guard: the slots of the log and the input file emptied, the program folder taken
 // for the whole job (process::ProgramFolderJob on kProgramFolderLockName; a folder another job holds
-// refuses at once with kProgramFolderBusy), the checks, DatumCode from the options, the job under the running flag and the
+// refuses at once with kProgramFolderBusy and the folder), the checks, DatumCode from the options, the job under the running flag and the
 // hourglass. True when the job finished (the dialog closes); after a failed job the log and input slots are
 // emptied; a run-time error shows its box under errorTitle.
 inline constexpr const char* kProgramFolderLockName = "Velmora.lock";

@@ -1,12 +1,13 @@
 #include "app/MeshTree.h"
 
+#include "app/TreeFileLines.h"
+
 #include <string_view>
 #include <vector>
 
 #include "platform/errors/RunTimeError.h"
 #include "platform/text/Conversions.h"
 #include "platform/text/Cp932.h"
-#include "platform/text/LineReader.h"
 
 namespace velmora {
 
@@ -28,12 +29,12 @@ void needFields(const std::vector<std::string>& fields, std::size_t n) {
 }  // namespace
 
 void loadMeshTree(TreeModel& tree, const std::string& path) {
-    text::LineReader file(path);
-    const int root = tree.add(TreeModel::kNoNode, kMeshTreeRootKey, "全国");
+    int root = TreeModel::kNoNode;
     int prefecture = TreeModel::kNoNode;
     std::string prefectureCode;
-    for (std::string raw; file.next(raw);) {
-        if (raw.empty()) continue;
+    readTreeFileLines(path, [&](const std::string& raw) {
+        if (root == TreeModel::kNoNode) root = tree.add(TreeModel::kNoNode, kMeshTreeRootKey, "全国");
+        if (raw.empty()) return;
         const std::vector<std::string> fields = splitFields(text::fromCp932(raw));
         needFields(fields, 2);
         if (!text::isNumeric(fields[0])) throw RunTimeError(err::TypeMismatch, "Type mismatch");
@@ -44,10 +45,11 @@ void loadMeshTree(TreeModel& tree, const std::string& path) {
             prefectureCode = fields[1];
         } else if (kind == 2) {
             needFields(fields, 4);
-            if (prefecture == TreeModel::kNoNode || fields[1] != prefectureCode) continue;
+            if (prefecture == TreeModel::kNoNode || fields[1] != prefectureCode) return;
             tree.add(prefecture, kMeshKeyPrefix + fields[2], fields[2] + "   " + fields[3]);
         }
-    }
+    });
+    if (root == TreeModel::kNoNode) tree.add(TreeModel::kNoNode, kMeshTreeRootKey, "全国");
 }
 
 void meshTreeNodeCheck(TreeModel& tree, int n) {

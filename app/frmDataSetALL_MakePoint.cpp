@@ -85,6 +85,9 @@ bool MakePoint(frmDataSetALL& dialog) {
         // The port converter overwrites its nine tables without asking: one the map reads is refused.
         if (s.SelectedIndex == kPortRow && refusePortTablesOnMap(job.output)) return false;
         shapedesc::openPair();
+        // The nationwide converters read fixed columns, whose fields the catalogue's item lines give: a row
+        // without them is refused as the other jobs refuse it.
+        s.InputFileFormat = modCommon::FileFormat::Fixed;
         jobs::openJobLog();
         s.OutputPath = job.output;
         return s.SelectedIndex == kPortRow ? convertPort(job.files.front()) : convertPoints(job.files.front());

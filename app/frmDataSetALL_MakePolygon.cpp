@@ -34,8 +34,10 @@ bool convert(frmDataSetALL& dialog, const jobs::JobSettings& job) {
     // Polygons, their .prj and the attached outputs are put in place together, or none of them.
     jobs::JobOutputs outputs;
     s.OutputPath = job.output;
-    jobs::prepareLibraryLog(job.files);
+    // Without polygons the attached outputs name a log of their own: a library log made here would stay
+    // empty beside it.
     if (s.PolygonMakeMode == 1) {
+        jobs::prepareLibraryLog(job.files);
         PolygonCountArray counts{};
         // The item number is the row, lakes included: the library narrows the lakes by meshes too.
         const std::int16_t status = ostrandLibrary().Ostrand(s.SelectedIndex, job.files.front(), s.OutputPath,

@@ -216,7 +216,16 @@ bool MakePoint(frmDataSet& dialog) {
         return false;
     }
     if (modCommon::ChkOutPutFilePath(job.output, job.pointOption, job.lineOption) == -1) return false;
-    if (s.SelectedIndex == kPortRow && !announcePortTables(job.output)) return false;
+    if (s.SelectedIndex == kPortRow) {
+        // An item the catalogue does not describe is refused before its split is announced.
+        try {
+            modCommon::ChkSelectedItemRows();
+        } catch (const std::exception& e) {
+            showProcedureError(kProcedure, e);
+            return false;
+        }
+        if (!announcePortTables(job.output)) return false;
+    }
     try {
         // The log first: the checks of the input files leave their causes in it.
         openJobLog();

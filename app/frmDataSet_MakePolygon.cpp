@@ -48,8 +48,9 @@ bool convert(frmDataSet& dialog, const JobSettings& job) {
             return failed(kProcedure, {});
     }
     connectProgress(dialog);
-    if (!makeAttachedOutputs(job.files, {job.pointOption == 1, job.lineOption == 1, false, ui::Icon::Exclamation}))
-        return failed(kProcedure, {});
+    AttachedOutputs attached{job.pointOption == 1, job.lineOption == 1, false, ui::Icon::Exclamation};
+    if (s.SelectedIndex == kCatchmentRow) attached.catchments = s.CatchmentSelection;
+    if (!makeAttachedOutputs(job.files, attached)) return failed(kProcedure, {});
     if (!outputs.commit()) return failed(kProcedure, {});
     endAreaJob();
     return true;

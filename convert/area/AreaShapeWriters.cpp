@@ -284,6 +284,21 @@ bool writePoints(Database& db, const Variant& v, const MapOffer& offerToMap) {
 
 }  // namespace
 
+bool SelectionHoldsData(Database& db) {
+    auto& s = conversionState();
+    const auto any = [&](const char* sql, const std::vector<std::string>& conditions, const char* field) {
+        Query q = db.query(sql);
+        for (std::int32_t i = 1; i <= s.MeshRangeCount; ++i) {
+            const ModLine::MeshCondition c = ModLine::ParseMeshWhere(conditions.at(static_cast<std::size_t>(i)), field);
+            q.bind(1, c.from).bind(2, c.to);
+            if (q.next()) return true;
+        }
+        return false;
+    };
+    return any(kAreasOfCondition, s.RepMeshWhere, "代表点メッシュコード") ||
+           any(kLinksOfCondition, s.StartMeshWhere, "起点メッシュコード");
+}
+
 int LinkIdxFieldWidth() { return conversionState().LinkIdxCounter[0] > kWidestSixDigitIdx ? 10 : 6; }
 
 bool MakeShapeArcFileData(Database& db, const MapOffer& offerToMap) { return writeLines(db, kLines, offerToMap); }

@@ -25,6 +25,10 @@ bool MakeShapeArcFileData_Select(velmora::db::Database& db, const MapOffer& offe
 bool MakeShapePolygon_PointFileData(velmora::db::Database& db, const MapOffer& offerToMap = {});
 bool MakeShapePolygon_PointFileData_Select(velmora::db::Database& db, const MapOffer& offerToMap = {});
 
+// Whether the nationwide selection (RepMeshWhere, StartMeshWhere) holds an area or a link of the loaded
+// database: without either, neither selection writer has anything to write.
+bool SelectionHoldsData(velmora::db::Database& db);
+
 // The boundary lines' LINKIDX field is 6 wide unless the job's running link number passed 999999.
 int LinkIdxFieldWidth();
 

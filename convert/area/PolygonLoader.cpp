@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "convert/area/ChosenCatchments.h"
 #include "convert/area/PolygonErrors.h"
 #include "convert/area/PolygonLedger.h"
 #include "convert/core/ConversionState.h"
@@ -54,7 +55,7 @@ bool SetTextToTbl_Pliy(std::string_view line, Appender& areas, Appender& referen
     });
 }
 
-bool PolySetTextToTbl(db::Database& db, const std::string& path) {
+bool PolySetTextToTbl(db::Database& db, const std::string& path, const ChosenCatchments* chosen) {
     auto& s = conversionState();
     try {
         s.InFileNo.open(path);
@@ -80,7 +81,7 @@ bool PolySetTextToTbl(db::Database& db, const std::string& path) {
                 if (kind == "N") return SetTextToTbl_Node(line, nodes);
                 if (kind == "L") return SetTextToTbl_Link(line, links, vertices);
                 if (kind == "A") return SetTextToTbl_Pliy(line, areas, references);
-                if (kind == "DA") return ledgerReader.read(line, ledger);
+                if (kind == "DA") return (chosen && !chosen->holds(line)) || ledgerReader.read(line, ledger);
                 return true;
             }));
         if (loaded) parts.check(path);

@@ -17,9 +17,12 @@ class LinkVertexStore;
 
 namespace velmora::ModPolygon {
 
+class ChosenCatchments;
+
 // Loads one file in one transaction. True: loaded, or skipped as a file of another data item (logged with
-// code 1). False: the job must stop; a message has been shown.
-bool PolySetTextToTbl(velmora::db::Database& db, const std::string& path);
+// code 1). False: the job must stop; a message has been shown. With a catchment choice, the ledger
+// records of the catchments not chosen are passed over (KeepChosenCatchments then drops their areas).
+bool PolySetTextToTbl(velmora::db::Database& db, const std::string& path, const ChosenCatchments* chosen = nullptr);
 
 // Reads line 1 and, for a file of the selected area item, line 2 of InFileNo into HedFields and HedCounts.
 // skip 1: a file of another item, logged with code 1. False after the format message or the error box.

@@ -72,6 +72,13 @@ void ChkSelectedItemRows() {
     if (!testSelectedRow(s, [](const auto& row) { return row.Defined; }))
         throw RunTimeError(err::InputRefused, "「" + selectedDisplayName(s) +
                                                   "」の定義がDataDBF.csvにありません。このデータは変換できません。");
+    // A catalogue line of the item that could not be read whole left some of its fields unset.
+    std::string unreadable;
+    testSelectedRow(s, [&](const auto& row) { return unreadable = row.Unreadable, true; });
+    if (!unreadable.empty())
+        throw RunTimeError(err::InputRefused, "「" + text::fromCp932(s.selectedLayerName()) +
+                                                  "」のカタログの行を読み込めませんでした。このデータは変換できません。\r" +
+                                                  unreadable);
     // Delimited points take their items from the item layout files, whose readers check them.
     if (s.SelectedKind == DataKind::Point && s.InputFileFormat != FileFormat::Fixed) return;
     if (!testSelectedRow(s, [](const auto& row) { return itemRowsMissing(row); })) return;

@@ -44,8 +44,9 @@ inline void ChkRecordLength(std::string_view record, long layoutEnd) { ChkRecord
 
 // The selected data item (row SelectedIndex of the table of SelectedKind) without a line of DataDBF.csv,
 // or whose declared items have no rows in the catalogue, would convert into outputs without attribute
-// fields: RunTimeError(InputRefused) naming it and the catalogue file. A line that declares no items, or
-// that has an empty header key, is a definition.
+// fields: RunTimeError(InputRefused) naming it and the catalogue file. So would an item one of whose
+// catalogue lines could not be read whole (LayerDef::Unreadable): refused naming that file and line.
+// A line that declares no items, or that has an empty header key, is a definition.
 void ChkSelectedItemRows();
 
 // What a job narrowed to chosen meshes (or prefectures) says when none of them holds a record.

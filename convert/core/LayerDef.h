@@ -53,6 +53,10 @@ struct BasicLayerDef {
     // A line of DataDBF.csv addresses this row: a row without one describes nothing and converts nothing,
     // even when DataDBFItem.csv lines (keyed by the empty name) filled its items.
     bool Defined = false;
+    // What was wrong with the first catalogue line of this row that could not be read whole (a line cut
+    // short, a count or width that is no number), naming its file and line; empty when every line read.
+    // The fields that line would have given are missing, so the item does not convert.
+    std::string Unreadable;
     std::string Name;
     bool Flag1 = false;
     bool AllowNationwide = false;

@@ -28,12 +28,13 @@ bool guarded(const char* procedure, Body&& body) {
     }
 }
 
-// Rings of every distinct code, first met first; `rings(code, firstNumber)` writes those of one code.
+// The rings of every noted record in the order of their shape numbers; `rings(code, firstNumber)` writes
+// those of one record. A record whose cell an earlier record (of this file or another) holds too keeps
+// its own ring: converted alone or among other files, a record gets the same shape.
 template <class Rings>
-bool writeDistinctCodes(const char* procedure, Rings&& rings) {
+bool writeRecordRings(const char* procedure, Rings&& rings) {
     return guarded(procedure, [&] {
-        db::Query q = MeshWorkDb().query(
-            "SELECT Min(LINKNO) AS MinLink, MESHCD FROM MESH GROUP BY MESHCD ORDER BY Min(LINKNO)");
+        db::Query q = MeshWorkDb().query("SELECT LINKNO, MESHCD FROM MESH ORDER BY LINKNO, rowid");
         if (!q.next()) return false;
         do {
             if (!rings(velmora::text::trimBlanks(q.asText(1)), q.asLong(0))) return false;
@@ -84,7 +85,7 @@ void LogRingFailure() {
 
 bool OutPutMDBtoCsv() {
     CellWriter writer;
-    return writeDistinctCodes("OutPutMDBtoCsv", [&](std::string_view code, std::int32_t first) {
+    return writeRecordRings("OutPutMDBtoCsv", [&](std::string_view code, std::int32_t first) {
         velmora::text::LineWriter& d = conversionState().FilDFileNo.file();
         MeshRing ring;
         if (!MeshMake(code, ring)) return LogRingFailure(), false;
@@ -95,7 +96,7 @@ bool OutPutMDBtoCsv() {
 
 bool OutPutSaiMDBtoCsv() {
     CellWriter writer;
-    return writeDistinctCodes("OutPutSaiMDBtoCsv", [&](std::string_view code, std::int32_t first) {
+    return writeRecordRings("OutPutSaiMDBtoCsv", [&](std::string_view code, std::int32_t first) {
         velmora::text::LineWriter& d = conversionState().FilDFileNo.file();
         const int n = velmora::layerRow(conversionState().MeshLayers, conversionState().SelectedIndex).Subdivision;
         std::int32_t k = first;

@@ -1,8 +1,9 @@
 #pragma once
-// The de-duplication database of a mesh job over several files: every written record notes its shape
-// number and mesh code in table MESH of "xxtmpMesh.mdb"; after the last file one ring is written per
-// distinct code (n × n rings for a subdivided layer), numbered with the smallest shape number of that
-// code, in the order of those numbers. A code met again later so gets a record block but no second ring.
+// The work database of a mesh job over several files: every written record notes its shape number and
+// mesh code in table MESH of "xxtmpMesh.mdb"; after the last file each noted record gets its cell's ring
+// (n × n rings for a subdivided layer) under its own shape number, in the order of those numbers. Two
+// records of one cell (two mountains of one third-level cell, or one cell in two files) both keep the
+// cell's polygon, as they do when their file is converted alone.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,8 +32,8 @@ bool pMeshDb();
 // "Error: ModMesh (MeshDBAdd)" (a code longer than 10 characters among others).
 bool MeshDBAdd(velmora::db::Appender& mesh, std::int32_t linkNo, std::string_view code);
 
-// Write the rings of the distinct codes into the open coordinate file (FilDFileNo): whole cells, or the
-// n × n cells of each code in the cell order of a record. False when the table is empty (no message),
+// Write the rings of the noted records into the open coordinate file (FilDFileNo): whole cells, or the
+// n × n cells of each record in the cell order of a record. False when the table is empty (no message),
 // after a code without a ring (the log line "<layer>作成中にエラーが発生しました(メッシュコード→ＸＹ座標変換)"),
 // or after the error box "Error: ModMesh (OutPutMDBtoCsv)" / "(OutPutSaiMDBtoCsv)".
 bool OutPutMDBtoCsv();

@@ -296,7 +296,7 @@ private:
         return Outcome::Next;
     }
 
-    // Characters of the code a record notes for de-duplication: its level's whole code.
+    // Characters of the code a record notes in the work database: its level's whole code.
     int levelCodeWidth() const { return fields_.codeWidths.empty() ? 0 : fields_.codeWidths.back(); }
 
     bool finish() {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "convert/core/ConversionLog.h"
 #include "convert/core/ConversionRoutines.h"
 #include "convert/core/ConversionState.h"
 #include "convert/point/PointHeader.h"
@@ -47,18 +48,18 @@ bool ChkMakePoint_FileYear(const std::vector<std::string>& files) {
             if (year == 0) {
                 year = text::cInt(*taken);
             } else if (text::toDouble(*taken) != year) {
-                ui::message("データの作成年度が混在しています。\r"
-                            "フィールド情報が異なるので同一の作成年度のもののみ選択してください。",
-                            "ｴﾗｰﾒｯｾｰｼﾞ", ui::Icon::Exclamation);
+                modCommon::ShowInputRefusal("データの作成年度が混在しています。\r"
+                                            "フィールド情報が異なるので同一の作成年度のもののみ選択してください。",
+                                            "ｴﾗｰﾒｯｾｰｼﾞ", ui::Icon::Exclamation);
                 return false;
             }
         }
         // Fixed-column records are cut by the layout of their year; a year without one would cut the
-        // wrong columns.
+        // wrong columns. The refusals go into the job's log too, which is open by now.
         if (s.InputFileFormat == modCommon::FileFormat::Fixed &&
             (year < kFirstFixedColumnYear || year > kLastFixedColumnYear)) {
-            ui::message("データの作成年度（" + std::to_string(year) + "）に対応する項目配置がありません。", "ｴﾗｰﾒｯｾｰｼﾞ",
-                        ui::Icon::Exclamation);
+            modCommon::ShowInputRefusal("データの作成年度（" + std::to_string(year) + "）に対応する項目配置がありません。",
+                                        "ｴﾗｰﾒｯｾｰｼﾞ", ui::Icon::Exclamation);
             return false;
         }
         s.DataYear = year;

@@ -3,7 +3,10 @@
 // area job in the headless job runner, with the real polygon library and the real Brunhale. The polygons
 // carry the ledger as the library reads it from its own columns, so a row whose widths or order differ
 // from the library's shows here as values that differ between the polygons and the points.
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "tests/catalogue/ShippedItemRun.h"
 #include "tests/tools/gen/AreaFileGen.h"
@@ -118,5 +121,55 @@ TEST_P(AreaItems, ConvertThroughTheAreaJobWithPolygonsPointsAndLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, AreaItems, ::testing::Range(0, 11));
+
+// Two catchments in the tree and the file, one ticked: the polygons, the representative points and the
+// boundary lines all hold the ticked catchment alone (its area, and the links its area walks), with
+// polygons and without.
+class ChosenCatchment : public AreaItems {};
+
+TEST_P(ChosenCatchment, AttachedOutputsHoldTheTickedCatchmentAlone) {
+    const bool polygons = GetParam() == 1;
+    const LayerDef& d = conversionState().PolygonLayers.at(kCatchmentRow);
+    datagen::AreaStructureOptions o;
+    o.row = kCatchmentRow;
+    o.items = ledgerItems(d);
+    o.grid.cols = 2;
+    o.grid.rows = 1;
+    o.grid.vertices_per_link = 4;
+    o.first_attribute = firstAttribute(kCatchmentRow);
+    const datagen::AreaStructureModel m = datagen::generate_area_structure_files(program_.file("in/area"), o);
+    const datagen::AreaStructureFile& file = m.files.at(0);
+    ASSERT_EQ(file.areas.size(), 2u);
+    const std::string ticked = std::to_string(file.areas[0].attribute), other = std::to_string(file.areas[1].attribute);
+    writeLines(program_.file("DataSyusui.csv"), {"1,81", "2,81," + ticked + ",川一", "2,81," + other + ",川二"});
+
+    const std::string base = program_.file("out/流域");
+    convert("area", kCatchmentRow, base, {file.path},
+            std::string("--polygons ") + (polygons ? "yes" : "no") + " --attached both --answer no --catchments " + ticked);
+
+    if (polygons) EXPECT_THAT(ogrinfo(base + ".shp"), HasSubstr("Feature Count: 1"));
+    else EXPECT_FALSE(std::filesystem::exists(base + ".shp"));
+    const std::string points = ogrinfo(base + "_P.shp");
+    EXPECT_THAT(points, HasSubstr("Feature Count: 1"));
+    EXPECT_THAT(points, HasSubstr(" = " + ticked + "\n"));
+    EXPECT_THAT(points, ::testing::Not(HasSubstr(other)));
+
+    // The links the ticked area walks, by their start mesh and serial number.
+    std::set<std::pair<std::string, int>> walked;
+    for (const datagen::GenRef& r : file.areas[0].refs) walked.insert({r.mesh, std::abs(r.number)});
+    std::vector<std::string> expected;
+    for (const datagen::AreaLinkModel& l : file.links)
+        if (walked.count({l.start_mesh, l.serial})) expected.push_back(std::to_string(l.serial));
+    ASSERT_FALSE(expected.empty());
+    ASSERT_LT(expected.size(), file.links.size());
+    const std::string lines = ogrinfo(base + "_L.shp");
+    EXPECT_THAT(lines, HasSubstr("Feature Count: " + std::to_string(expected.size())));
+    std::vector<std::string> written = fieldValues(lines, "Link一連No");
+    std::sort(written.begin(), written.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(written, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(PolygonsYesAndNo, ChosenCatchment, ::testing::Values(1, 0));
 
 }  // namespace

@@ -17,17 +17,17 @@ const std::vector<std::string> kCells = {"53394611", "53394612", "53394621"};
 // The mesh size and the mesh code in front of the items.
 const std::vector<gen::AttrGenColumn> kCodeColumns = {{4, 2, true}, {6, 8, false}};
 
-// A mesh file of the row: its data code in the header line, one record per cell of kCells, each item
-// (or each cell's items, for a subdivided row) holding `values(record)`.
+// A mesh file of the row: its data code in the header line, one record per cell of `cells` (a cell may
+// stand twice), each item (or each cell's items, for a subdivided row) holding `values(record)`.
 std::string meshFile(const std::string& path, const ShippedLayout& layout,
                      const std::function<std::vector<std::string>(int)>& itemValues,
-                     const std::vector<gen::AttrGenColumn>& itemColumns) {
+                     const std::vector<gen::AttrGenColumn>& itemColumns, const std::vector<std::string>& cells = kCells) {
     std::vector<gen::AttrGenColumn> columns = kCodeColumns;
     columns.insert(columns.end(), itemColumns.begin(), itemColumns.end());
     std::vector<std::string> lines = {gen::attrHeaderLine({"GSI", layout.dataCode, "4", "1976", std::to_string(layout.recordWidth),
-                                                           static_cast<long>(kCells.size() + 1)})};
-    for (std::size_t r = 0; r < kCells.size(); ++r) {
-        std::vector<std::string> values = {"3", kCells[r]};
+                                                           static_cast<long>(cells.size() + 1)})};
+    for (std::size_t r = 0; r < cells.size(); ++r) {
+        std::vector<std::string> values = {"3", cells[r]};
         const std::vector<std::string> items = itemValues(static_cast<int>(r) + 1);
         values.insert(values.end(), items.begin(), items.end());
         lines.push_back(gen::attrTRow(columns, values, "M"));
@@ -59,6 +59,50 @@ TEST_F(ShippedItemRun, MeshItemsBecomeCellsWithTheirItems) {
                 EXPECT_THAT(info, HasSubstr(valueLine(d, i, values[static_cast<std::size_t>(i - 1)]))) << row << " record " << r;
         }
     }
+}
+
+// The features ogrinfo printed, each from its "OGRFeature" line on: the record's fields and its shape.
+std::vector<std::string> features(const std::string& info) {
+    std::vector<std::string> v;
+    for (std::size_t at = info.find("OGRFeature("); at != std::string::npos;) {
+        const std::size_t next = info.find("OGRFeature(", at + 1);
+        std::string f = info.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        // The feature's number differs between the jobs; what it holds must not.
+        v.push_back(f.substr(f.find('\n') + 1));
+        at = next;
+    }
+    return v;
+}
+
+// Two mountains may share a third-level cell. Each record keeps the cell's polygon, and a record gets the
+// same shape and fields whether its file is converted alone or together with another.
+TEST_F(ShippedItemRun, MountainsSharingACellKeepItsPolygonAloneOrAmongOtherFiles) {
+    const int row = 9;
+    const auto layout = shippedLayout(CatalogKind::Mesh, row);
+    ASSERT_TRUE(layout);
+    const MeshLayerDef& d = conversionState().MeshLayers[row];
+    const auto columns = gen::catalogueColumns(d, 1, d.ItemCount);
+    auto values = [&](int offset) { return [&, offset](int r) { return gen::sampleValues(columns, r + offset); }; };
+    const std::string a = meshFile(program_.file("in/a.txt"), *layout, values(0), columns,
+                                   {"53394611", "53394611", "53394612"});
+    const std::string b = meshFile(program_.file("in/b.txt"), *layout, values(3), columns, {"53394612", "53394621"});
+    convert("mesh", row, program_.file("out/a.shp"), {a}, "--answer no");
+    convert("mesh", row, program_.file("out/b.shp"), {b}, "--answer no");
+    convert("mesh", row, program_.file("out/ab.shp"), {a, b}, "--answer no");
+
+    std::vector<std::string> alone = features(ogrinfo(program_.file("out/a.shp")));
+    ASSERT_EQ(alone.size(), 3u);
+    for (const std::string& f : features(ogrinfo(program_.file("out/b.shp")))) alone.push_back(f);
+    const std::vector<std::string> together = features(ogrinfo(program_.file("out/ab.shp")));
+    ASSERT_EQ(together.size(), 5u);
+    for (std::size_t k = 0; k < together.size(); ++k) {
+        EXPECT_THAT(together[k], HasSubstr("  POLYGON ((")) << "record " << k + 1;
+        EXPECT_EQ(together[k], alone[k]) << "record " << k + 1;
+    }
+    // The two mountains of 53394611 and the two records of 53394612 (one in each file) share their polygons.
+    const auto shape = [](const std::string& f) { return f.substr(f.find("  POLYGON")); };
+    EXPECT_EQ(shape(together[1]), shape(together[0]));
+    EXPECT_EQ(shape(together[3]), shape(together[2]));
 }
 
 // A land-use file covers the whole country: one file goes to the nationwide job, narrowed to the ticked meshes.

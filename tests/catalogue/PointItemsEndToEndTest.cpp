@@ -213,4 +213,41 @@ TEST_F(ShippedItemRun, ADelimitedLandPriceFileOfAYearWithoutItemLayoutIsRefusedN
     }
 }
 
+// A fixed-column land-price file of a year whose record layout is not known (or of two years) is refused
+// before anything is written; the job's log holds the refusal, never left empty.
+TEST_F(ShippedItemRun, AFixedLandPriceFileOfAYearWithoutLayoutLeavesItsRefusalInTheLog) {
+    const int row = 8;
+    const auto layout = shippedLayout(CatalogKind::Point, row);
+    ASSERT_TRUE(layout);
+    const LayerDef& d = conversionState().PointLayers[row];
+    auto file = [&](const std::string& name, const char* year) {
+        std::vector<std::string> lines = {gen::pointHeaderLine(layout->dataCode, kRecords + 1, year)};
+        for (int r = 1; r <= kRecords; ++r)
+            lines.push_back(shippedPointRecord(d, layout->recordWidth, r, std::to_string(gen::meshCodeOf(xOf(r), yOf(r))),
+                                               std::to_string(xOf(r)), std::to_string(yOf(r))));
+        const std::string in = program_.file("in/" + name);
+        gen::writeLines(in, lines);
+        return in;
+    };
+    const std::string y2002 = file("2002.txt", "2002"), y1996 = file("1996.txt", "1996");
+    const struct {
+        std::vector<std::string> inputs;
+        const char* refusal;
+    } cases[] = {
+        {{y2002}, "データの作成年度（2002）に対応する項目配置がありません。"},
+        {{y1996, y2002}, "データの作成年度が混在しています。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        for (const std::string& log : logs()) std::filesystem::remove(program_.file("Log/" + log));
+        std::string arguments = "--kind point --row 8 --answer no --out '" + program_.file("out/地価") + "'";
+        for (const std::string& in : c.inputs) arguments += " '" + in + "'";
+        const JobRun run = jobrun(arguments);
+        EXPECT_THAT(run.output, HasSubstr(std::string("box: ｴﾗｰﾒｯｾｰｼﾞ | ") + c.refusal));
+        EXPECT_THAT(run.output, ::testing::EndsWith("result: failure\n"));
+        EXPECT_TRUE(program_.folder().list("out").empty());
+        EXPECT_THAT(onlyLog(), HasSubstr(c.refusal));
+    }
+}
+
 }  // namespace

@@ -87,6 +87,8 @@ int polygon_worker(PolygonJob& job) {
         if (maker->polygons.empty()) throw sjis("変換できるポリゴンデータがありませんでした。");
         ui.set_convert_text("ポリゴンデータに変換しました。");
         ui.set_shape_text("Shapeファイル(*.shp, *.shx)を保存しています。");
+        // Reading has ended: a failure from here on is the output's, not a line's of an input file.
+        velmora::text::forgetReadPosition();
         maker->save_shape(job.output_path);
         ui.set_shape_text("Shapeファイル(*.shp, *.shx)を保存しました。");
         ui.set_dbf_text("属性データファイル(*.dbf)を保存しています。");

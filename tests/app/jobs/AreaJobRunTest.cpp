@@ -265,6 +265,20 @@ TEST_F(AreaJobRunTest, OnAFullDiskTheEarlierSetStaysWholeOrTheWholeNewSetComes) 
     EXPECT_GT(runs.successes, 0);
 }
 
+// An earlier output marked read-only keeps the library from writing the polygons: its failure names that
+// output, not a line of an input file, and the earlier file stays.
+TEST_F(AreaJobRunTest, AnOutputTheLibraryCannotWriteIsNamedInItsFailure) {
+    const std::vector<std::string> files = structureFiles(0, 1);
+    writeFileLines(out("固定.shp"), {"earlier"});
+    fs::permissions(out("固定.shp"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const JobRun run = jobrun("--kind area --row 0 --attached none --answer yes --out '" + out("固定") + "'" + quoted(files));
+    EXPECT_THAT(run.output, HasSubstr("Cannot create the output file " + out("固定.shp") + ". ShpData::save()"));
+    EXPECT_THAT(run.output, ::testing::Not(HasSubstr("行目")));
+    EXPECT_THAT(run.output, ::testing::EndsWith("result: failure\n"));
+    EXPECT_EQ(readFile(out("固定.shp")), "earlier\r\n");
+    EXPECT_THAT(onlyLog(), HasSubstr("Cannot create the output file " + out("固定.shp")));
+}
+
 TEST_F(AreaJobRunTest, AFileOfNoKnownItemIsLoggedAsUnknown) {
     // The catalogue holds row 0 alone: every other row has an empty header key, which must claim nothing.
     const std::vector<std::string> files = structureFiles(0, 1);

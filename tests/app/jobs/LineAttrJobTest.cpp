@@ -120,7 +120,8 @@ TEST_F(LineJob, AProgramFolderAnotherJobHoldsRefusesTheJobAtOnce) {
         ui_.answer(Answer::Ok);
         EXPECT_FALSE(convert(*d));
         ASSERT_EQ(ui_.boxes().size(), 1u);
-        EXPECT_EQ(ui_.boxes()[0].text, "このプログラムフォルダーでは別の変換が実行中です。実行中の変換が終わってから変換してください。");
+        EXPECT_EQ(ui_.boxes()[0].text, "このプログラムフォルダーでは別の変換が実行中です。実行中の変換が終わってから変換してください。\r" +
+                                           conversionState().AppFolder);
         EXPECT_EQ(ui_.boxes()[0].title, "ﾒｯｾｰｼﾞ");
         EXPECT_EQ(ui_.boxes()[0].icon, Icon::Exclamation);
         EXPECT_TRUE(logs().empty());

@@ -90,15 +90,15 @@ TEST_F(MeshJobRun, AThirdLevelFileBecomesOnePolygonPerRecord) {
     expectNothingLeft();
 }
 
-TEST_F(MeshJobRun, TwoFilesRepeatingCodesKeepEveryRecordButOnlyTheFirstRing) {
+TEST_F(MeshJobRun, TwoFilesRepeatingCodesKeepEveryRecordWithItsCellsRing) {
     const std::string a = file("a.txt", cells(4)), b = file("b.txt", cells(4, 2));
     EXPECT_EQ(jobrun(0, out("mesh.shp"), {a, b}), kAddQuestion);
     const std::vector<std::string> f = features(ogrinfo(out("mesh.shp")));
     ASSERT_EQ(f.size(), 8u);
-    // Records 5 and 6 repeat cells 2 and 3: their attributes are kept on null shapes.
-    for (int k : {0, 1, 2, 3, 6, 7}) EXPECT_THAT(f[k], HasSubstr("POLYGON ((")) << k;
-    for (int k : {4, 5}) EXPECT_THAT(f[k], Not(HasSubstr("POLYGON"))) << k;
+    for (int k = 0; k < 8; ++k) EXPECT_THAT(f[k], HasSubstr("POLYGON ((")) << k;
+    // Records 5 and 6 repeat cells 2 and 3 and keep their polygons.
     EXPECT_THAT(f[4], HasSubstr("3MCODE (String) = 53390002"));
+    EXPECT_EQ(f[4].substr(f[4].find("POLYGON")), f[2].substr(f[2].find("POLYGON")));
     expectNothingLeft();
 }
 

@@ -100,16 +100,16 @@ TEST_F(NationwideDialog, BrokenTreeFilesShowTheErrorAndKeepWhatWasRead) {
         {"a repeated mesh code stops the load at its second place",
          {"1,01,北海道", "2,01,644142,x", "1,02,青森県", "2,02,644142,y", "2,02,614040,z"},
          {"t", "r01", "IDX644142", "r02"},
-         "35602 キーがコレクション内で一意ではありません。"},
+         "35602 キーがコレクション内で一意ではありません。（DataView.csv の 4行目）"},
         {"a short record stops the load",
          {"1,01,北海道", "2,01,644142", "2,01,644143,x"},
          {"t", "r01"},
-         "9 インデックスが有効範囲にありません。"},
+         "9 インデックスが有効範囲にありません。（DataView.csv の 2行目）"},
         {"a first field that is no number stops the load",
          {"1,01,北海道", "x,01,644142,x"},
          {"t", "r01"},
-         "13 型が一致しません。"},
-        {"a missing file leaves the tree empty", {}, {}, "53 ファイルが見つかりません。"},
+         "13 型が一致しません。（DataView.csv の 2行目）"},
+        {"a missing file leaves the tree empty", {}, {}, "53 ファイルが見つかりません。（{folder}DataView.csv）"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,7 +123,10 @@ TEST_F(NationwideDialog, BrokenTreeFilesShowTheErrorAndKeepWhatWasRead) {
         ASSERT_EQ(ui_.boxes().size(), broken ? 2u : 0u);
         if (!broken) continue;
         EXPECT_EQ(ui_.boxes()[0].title, "Error: frmDataSetALL (SetMeshTree)");
-        EXPECT_THAT(ui_.boxes()[0].text, ::testing::StartsWith(c.error));
+        std::string error = c.error;
+        if (const auto at = error.find("{folder}"); at != std::string::npos)
+            error.replace(at, 8, conversionState().AppFolder);
+        EXPECT_EQ(ui_.boxes()[0].text, error);
         EXPECT_EQ(ui_.boxes()[0].icon, ui::Icon::Critical);
         EXPECT_EQ(ui_.boxes()[1].text, "View.csvファイルの情報が不正です。確認してください");
         EXPECT_EQ(ui_.boxes()[1].title, "ｴﾗｰﾒｯｾｰｼﾞ");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "app/MeshTree.h"
@@ -106,6 +107,25 @@ TEST_F(NationwideJobRun, AnAreaJobsAttachedOutputsTakeOnlyTheTickedMeshesOfItsDa
     const std::string points = ogrinfo(program_.file("out/area_P.shp"));
     EXPECT_EQ(features(points), 2);
     EXPECT_EQ(features(ogrinfo(program_.file("out/area_L.shp"))), links);
+}
+
+// Attached outputs alone, ticked meshes without an area or a link of the file: said once, as the other kinds
+// say it; the job fails and writes nothing.
+TEST_F(NationwideJobRun, AnAreaJobOfAttachedOutputsOfTickedMeshesWithoutDataSaysSo) {
+    datagen::AreaStructureOptions o;
+    o.row = 0;
+    o.grid.cols = 2;
+    o.grid.rows = 1;
+    o.grid.cell_units = 4500;  // in 533920 and 533921
+    const datagen::AreaStructureModel m = datagen::generate_area_structure_files(program_.file("in/area"), o);
+    writeAreaCatalogue(program_.path(), m, "面");
+    writeLines(program_.file("DataView.csv"), {"1,13,東京都", "2,13,533920,a", "2,13,533945,z"});
+    const JobRun run = jobrun("--nationwide --kind area --row 0 --polygons no --attached both --meshes 533945 --out '" +
+                              program_.file("out/area") + "' '" + m.files.front().path + "'");
+    EXPECT_EQ(run.output, "box: ﾒｯｾｰｼﾞ | 選択されたメッシュコードに該当するデータがありませんでした。\nresult: failure\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(program_.folder().list("out").empty());
+    EXPECT_THAT(onlyLog(), HasSubstr("選択されたメッシュコードに該当するデータがありませんでした。"));
 }
 
 TEST_F(NationwideJobRun, TheWholeCountryMatchesTheFileListJob) {
@@ -305,6 +325,32 @@ TEST_F(NationwidePointJobRun, ThePortRowWritesThePointsOfTheTickedMeshesAndTheir
     std::vector<std::string> lastItem;
     for (long i : expected) lastItem.push_back(gen::genPoint(port_, {}, i).values[592]);
     EXPECT_EQ(fieldValues(last, "項目593"), lastItem);
+}
+
+// A row that DataDBF.csv declares with items and DataDBFItem.csv gives no item line: refused before anything
+// is written, as the file-list job and the nationwide area and mesh jobs refuse it (the port row too).
+TEST_F(NationwidePointJobRun, ARowWithoutItemLinesIsRefusedWithNothingWritten) {
+    for (const auto& [row, layer] : {std::pair{12, &layer_}, std::pair{1, &port_}}) {
+        SCOPED_TRACE(row);
+        CatalogueRow bare = pointCatalogueRow(row, *layer);
+        writeCatalogue(program_.path(), {bare});
+        // The same declaration, its item lines gone.
+        const std::string data = readFile(program_.file("DataDBF.csv"));
+        bare.items.clear();
+        writeCatalogue(program_.path(), {bare});
+        std::ofstream(program_.file("DataDBF.csv"), std::ios::binary | std::ios::trunc) << data;
+        for (const std::string& log : logs()) std::filesystem::remove(program_.file("Log/" + log));
+
+        const std::vector<std::string> t = ticked();
+        const JobRun run = jobrun("--nationwide --kind point --row " + std::to_string(row) + " --meshes " + t[0] +
+                                  " --answer no --out '" + program_.file("out/bare.shp") + "' '" + input(*layer) + "'");
+        const std::string refusal = "「" + layer->name + "」の属性項目がDataDBFItem.csvにありません。このデータは変換できません。";
+        EXPECT_EQ(run.output, "box: Error: frmDataSetALL (frmDataSetALL MakePoint) | " + refusal + "\nresult: failure\n");
+        EXPECT_TRUE(program_.folder().list("out").empty());
+        EXPECT_THAT(onlyLog(), HasSubstr(refusal));
+        for (const char* left : {"MakeShapeFile.fil_H", "MakeShapeFile.fil_D"})
+            EXPECT_FALSE(std::filesystem::exists(program_.file(left))) << left;
+    }
 }
 
 TEST(ShippedMeshTree, LoadsWithFortySevenPrefecturesAndValidUniqueCodes) {

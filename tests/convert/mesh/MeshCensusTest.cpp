@@ -70,8 +70,9 @@ TEST_F(Census, TabSeparatedFilesAndSeveralFilesAreNeverFilteredByChosenCodes) {
     const std::string b = input("b.csv", options(gen::MeshFileFormat::Comma, 2));
     ASSERT_TRUE(convert({a, b}, {"6441"}));
     EXPECT_EQ(keyed(header(), "LINKNO").size(), 5u);
-    // b repeats a's first two cells: they get no second ring.
-    EXPECT_THAT(keyed(coordinates(), "LINKIDX"), ElementsAre("LINKIDX,1", "LINKIDX,2", "LINKIDX,3"));
+    // b repeats a's first two cells: each record keeps its cell's ring all the same.
+    EXPECT_THAT(keyed(coordinates(), "LINKIDX"),
+                ElementsAre("LINKIDX,1", "LINKIDX,2", "LINKIDX,3", "LINKIDX,4", "LINKIDX,5"));
 }
 
 TEST_F(Census, AFileWithBothSeparatorsStopsTheJobWithoutRunningTheWriter) {

@@ -1,5 +1,5 @@
-// The de-duplication database on its own: rings of distinct codes in the order of their first shape
-// number, n × n rings from that number on, and its failures.
+// The several-file work database on its own: a ring per noted record in the order of the shape numbers, a
+// code noted again keeping its own ring, n × n rings from a record's number on, and its failures.
 #include <gmock/gmock.h>
 
 #include "convert/mesh/MeshDb.h"
@@ -29,24 +29,33 @@ protected:
     }
 };
 
-TEST_F(MeshDbTest, DistinctCodesInTheOrderTheyWereFirstMet) {
+TEST_F(MeshDbTest, EveryRecordGetsItsCellsRingUnderItsOwnNumberARepeatedCodeToo) {
     EXPECT_THAT(rings({{1, "53394567"}, {2, "53394500"}, {3, "53394567"}, {4, "53390099"}}),
-                ElementsAre("LINKIDX,1", "LINKIDX,2", "LINKIDX,4"));
+                ElementsAre("LINKIDX,1", "LINKIDX,2", "LINKIDX,3", "LINKIDX,4"));
     const std::vector<std::string> d = linesOf("MakeShapeFile.fil_D");
     EXPECT_EQ(d[1], "LINKDATA,139.7125,35.7166666666667");
+    // Records 1 and 3 share their cell: the same five points under each number.
+    const auto ringOf = [&](const std::string& key) {
+        const auto at = std::find(d.begin(), d.end(), key);
+        return at == d.end() ? std::vector<std::string>{} : std::vector<std::string>(at + 1, at + 6);
+    };
+    EXPECT_EQ(ringOf("LINKIDX,3"), ringOf("LINKIDX,1"));
+    EXPECT_THAT(ringOf("LINKIDX,3"), ::testing::SizeIs(5));
 }
 
-TEST_F(MeshDbTest, ASubdividedCodeFirstMetAtSeventeenGetsSixteenRingsFromThere) {
+TEST_F(MeshDbTest, ASubdividedRecordAtSeventeenGetsSixteenRingsFromThereAndItsRepeatToo) {
     layer(3, 4);
     EXPECT_THAT(rings({{1, "53394500"}, {17, "53394567"}, {33, "53394567"}}),
-                ::testing::SizeIs(32));
+                ::testing::SizeIs(48));
     const std::vector<std::string> d = linesOf("MakeShapeFile.fil_D");
-    // Ring 17 is column 0 of the northernmost row of 53394567.
-    const auto at = std::find(d.begin(), d.end(), "LINKIDX,17");
-    ASSERT_NE(at, d.end());
-    EXPECT_EQ(*(at + 1), "LINKDATA,139.7125,35.7229166666667");
+    // Rings 17 and 33 are column 0 of the northernmost row of 53394567.
+    for (const char* key : {"LINKIDX,17", "LINKIDX,33"}) {
+        const auto at = std::find(d.begin(), d.end(), key);
+        ASSERT_NE(at, d.end()) << key;
+        EXPECT_EQ(*(at + 1), "LINKDATA,139.7125,35.7229166666667") << key;
+    }
     EXPECT_EQ(d.back(), "LINKDATA,139.721875,35.7166666666667");
-    EXPECT_EQ(keyed(d, "LINKIDX").back(), "LINKIDX,32");
+    EXPECT_EQ(keyed(d, "LINKIDX").back(), "LINKIDX,48");
 }
 
 TEST_F(MeshDbTest, AnEmptyTableWritesNothingAndSaysNothing) {

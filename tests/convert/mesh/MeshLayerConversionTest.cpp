@@ -1,5 +1,5 @@
 // The mesh layer converter against a stand-in Brunhale: the header block and record blocks it writes,
-// numbering over several files, de-duplicated rings, the code filter, subdivided records, and every way
+// numbering over several files, a ring for every record, the code filter, subdivided records, and every way
 // it fails.
 #include <gmock/gmock.h>
 
@@ -76,15 +76,15 @@ TEST_F(MeshConversion, ALevelTwoLayerWritesTwoCodeValuesAndOnlyFlaggedItemsInHea
     EXPECT_EQ(keyed(h, "BOX")[0], "BOX,139.625,35.6666666666667,139.75,35.75");
 }
 
-TEST_F(MeshConversion, CellNumbersRunOnOverFilesAndARepeatedCodeGetsABlockButNoSecondRing) {
+TEST_F(MeshConversion, CellNumbersRunOnOverFilesAndARepeatedCodeKeepsItsRing) {
     // a: cells 0-2; b: cells 2-4, so cell 2 is met as shape 3 and again as shape 4.
     const std::string a = input("a.txt", options(3, 0)), b = input("b.txt", options(3, 2));
     ASSERT_TRUE(convert({a, b}));
     EXPECT_THAT(keyed(header(), "LINKNO"),
                 ElementsAre("LINKNO,1", "LINKNO,2", "LINKNO,3", "LINKNO,4", "LINKNO,5", "LINKNO,6"));
     EXPECT_THAT(keyed(coordinates(), "LINKIDX"),
-                ElementsAre("LINKIDX,1", "LINKIDX,2", "LINKIDX,3", "LINKIDX,5", "LINKIDX,6"));
-    EXPECT_EQ(coordinates().size(), 5u * 6);
+                ElementsAre("LINKIDX,1", "LINKIDX,2", "LINKIDX,3", "LINKIDX,4", "LINKIDX,5", "LINKIDX,6"));
+    EXPECT_EQ(coordinates().size(), 6u * 6);
     expectCleanEnd();
 }
 

@@ -90,8 +90,10 @@ TEST_F(EarlierOutput, AFullFileSystemKeepsAllThreeFilesAndSaysTheWriteFailed) {
 
     const DriverRun failed = job(20, 20, out);
     EXPECT_EQ(failed.status, 102);
-    EXPECT_THAT(failed.output, HasSubstr("エラー: File write failure. ShpData::save()"));
-    EXPECT_THAT(failed.output, testing::Not(HasSubstr("File open")));
+    EXPECT_THAT(failed.output, HasSubstr("エラー: Cannot write the output file " + (out / "area.shp").string() + ". ShpData::save()"));
+    EXPECT_THAT(failed.output, testing::Not(HasSubstr("Cannot create")));
+    // Reading had ended: no line of an input file is blamed.
+    EXPECT_THAT(failed.output, testing::Not(HasSubstr("行目")));
     EXPECT_EQ(snapshot(out), before);
 }
 

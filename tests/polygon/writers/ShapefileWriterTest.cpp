@@ -141,7 +141,7 @@ TEST(ShapefileWriter, FailuresThrowTheWriterText) {
         save({square(135.0, 35.0, 0.5)}, gone);
         FAIL() << "no failure";
     } catch (const std::string& text) {
-        EXPECT_EQ(text, "File open failur. ShpData::save()");
+        EXPECT_EQ(text, "Cannot create the output file " + gone + ". ShpData::save()");
     }
 
     // A full disk: the file-size limit makes writes fail as they do on a full device. The earlier pair
@@ -157,7 +157,7 @@ TEST(ShapefileWriter, FailuresThrowTheWriterText) {
     } catch (const std::string& text) {
         thrown = text;
     }
-    EXPECT_EQ(thrown, "File write failure. ShpData::save()");
+    EXPECT_EQ(thrown, "Cannot write the output file " + dir.file("full.shp") + ". ShpData::save()");
     EXPECT_EQ(read_file(dir.file("full.shp")), "earlier shapes");
     EXPECT_EQ(read_file(dir.file("full.shx")), "earlier index");
     EXPECT_EQ(polygontest::folder_entries(dir.path()), (std::vector<std::string>{"full.shp", "full.shx"}));
@@ -168,7 +168,7 @@ TEST(ShapefileWriter, FailuresThrowTheWriterText) {
         save({square(135.0, 35.0, 0.5)}, dir.file("full.shp"));
         ADD_FAILURE() << "no failure";
     } catch (const std::string& text) {
-        EXPECT_EQ(text, "File open failur. ShpData::save()");
+        EXPECT_EQ(text, "Cannot create the output file " + dir.file("full.shx") + ". ShpData::save()");
     }
     EXPECT_EQ(read_file(dir.file("full.shp")), "earlier shapes");
     EXPECT_EQ(polygontest::folder_entries(dir.path()), (std::vector<std::string>{"full.shp", "full.shx"}));
@@ -219,7 +219,7 @@ TEST(ShapefileWriter, PolygonsWrittenFromTheirRingsMatchTheRecords) {
         out.commit();
         FAIL() << "no failure";
     } catch (const std::string& text) {
-        EXPECT_EQ(text, "File open failur. ShpData::save()");
+        EXPECT_EQ(text, "Cannot create the output file " + gone + ". ShpData::save()");
     }
 }
 
