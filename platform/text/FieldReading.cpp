@@ -15,7 +15,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 FieldRead faulty(FieldState state, std::string_view bytes, std::size_t offset) {
-    return {state, trimBlanks(bytes), offset};
+    return {state, trimBlanks(bytes), offset, {}};
 }
 
 // A NUL byte: damage wherever it stands.
@@ -31,7 +31,7 @@ FieldRead readNumber(std::string_view bytes, FieldForm form, bool endsInside) {
     const std::size_t n = bytes.size();
     std::size_t i = 0;
     while (i < n && isBlank(bytes[i])) ++i;
-    if (i == n) return {FieldState::Blank, {}, 0};
+    if (i == n) return {FieldState::Blank, {}, 0, {}};
     const std::size_t first = i;
     if (form.sign && bytes[i] == '-') ++i;
     std::size_t digits = 0;
@@ -50,7 +50,7 @@ FieldRead readNumber(std::string_view bytes, FieldForm form, bool endsInside) {
     while (i < n && isBlank(bytes[i])) ++i;
     const bool anyDigit = digits > 0 || std::find_if(bytes.begin(), bytes.end(), isDigit) != bytes.end();
     if (endsInside && anyDigit) return faulty(FieldState::Cut, bytes, n);
-    if (i == n && digits > 0) return {FieldState::Value, bytes.substr(first, last - first), 0};
+    if (i == n && digits > 0) return {FieldState::Value, bytes.substr(first, last - first), 0, {}};
     if (!anyDigit) return faulty(FieldState::NotNumber, bytes, first);
     // The first byte no number of this form holds there.
     return faulty(FieldState::Damaged, bytes, digits > 0 || last > first ? last : first);
@@ -65,9 +65,9 @@ FieldRead readCode(std::string_view bytes, bool endsInside) {
         else if (isBlank(bytes[i])) ++blanks;
         else if (other == n) other = i;
     }
-    if (blanks == n) return {FieldState::Blank, {}, 0};
+    if (blanks == n) return {FieldState::Blank, {}, 0, {}};
     if (endsInside && digits > 0) return faulty(FieldState::Cut, bytes, n);
-    if (digits == n && !endsInside) return {FieldState::Value, bytes, 0};
+    if (digits == n && !endsInside) return {FieldState::Value, bytes, 0, {}};
     if (other == n) {  // digits and blanks: the first blank is what the code lacks there
         for (std::size_t i = 0; i < n; ++i)
             if (isBlank(bytes[i])) return faulty(FieldState::Damaged, bytes, i);
@@ -88,13 +88,16 @@ std::string shownValue(std::string_view value) {
 }  // namespace
 
 FieldRead readField(std::string_view bytes, FieldForm form, bool endsInside) {
+    FieldRead read;
     switch (form.kind) {
-        case FieldKind::Number: return readNumber(bytes, form, endsInside);
-        case FieldKind::Code: return readCode(bytes, endsInside);
-        case FieldKind::Text: break;
+        case FieldKind::Number: read = readNumber(bytes, form, endsInside); break;
+        case FieldKind::Code: read = readCode(bytes, endsInside); break;
+        case FieldKind::Text:
+            if (!nulDamage(bytes, read)) read = {FieldState::Value, bytes, 0, {}};
+            break;
     }
-    if (FieldRead nul; nulDamage(bytes, nul)) return nul;
-    return {FieldState::Value, bytes, 0};
+    read.bytes = bytes;
+    return read;
 }
 
 FieldRead readFieldAt(std::string_view record, long start, long width, FieldForm form) {

@@ -52,6 +52,8 @@ struct FieldRead {
     std::string_view value;
     // Damaged: the 0-based offset within the field's bytes of the first byte that is wrong.
     std::size_t offset = 0;
+    // The field's bytes as the reader cut them.
+    std::string_view bytes;
 
     bool sound() const { return state == FieldState::Value || state == FieldState::Blank; }
 };
@@ -82,5 +84,9 @@ std::string cutRecordText(const ReadPosition& at, std::size_t length, long layou
 // first column and `layoutEnd` its last; `length` the record's. Empty for a sound field and NotNumber.
 std::string fieldFaultText(const ReadPosition& at, const FieldRead& field, std::string_view bytes, long start,
                            long layoutEnd, std::size_t length);
+inline std::string fieldFaultText(const ReadPosition& at, const FieldRead& field, long start, long layoutEnd,
+                                  std::size_t length) {
+    return fieldFaultText(at, field, field.bytes, start, layoutEnd, length);
+}
 
 }  // namespace velmora::text

@@ -76,7 +76,10 @@ TEST(FieldReading, EveryKindTellsValuePaddingAndDamage) {
         SCOPED_TRACE("bytes \"" + c.bytes + "\"");
         EXPECT_STREQ(stateName(r.state), stateName(c.state));
         EXPECT_EQ(std::string(r.value), c.value);
-        if (c.state == FieldState::Damaged) EXPECT_EQ(r.offset, c.offset);
+        if (c.state == FieldState::Damaged) {
+            EXPECT_EQ(r.offset, c.offset);
+        }
+        EXPECT_EQ(r.bytes, c.bytes);
         EXPECT_EQ(r.sound(), c.state == FieldState::Value || c.state == FieldState::Blank);
     }
 }
