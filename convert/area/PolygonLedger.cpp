@@ -3,6 +3,7 @@
 #include "convert/area/PolygonErrors.h"
 #include "convert/area/PolygonLoader.h"
 #include "convert/core/ConversionState.h"
+#include "convert/core/RecordFields.h"
 #include "convert/line/LineInput.h"
 #include "convert/line/LineLoaderSteps.h"
 #include "convert/line/LineRecords.h"
@@ -46,17 +47,20 @@ AreaLedgerReader::AreaLedgerReader(int row, const LayerDef& layer) : row_(row) {
 }
 
 void AreaLedgerReader::readItems(std::string_view first, db::Appender& ledger) const {
+    modCommon::ChkRecordNul(first);
     ledger.newRow();
     ModLine::StoreColumns(ledger, first, ModLine::LineLedgerColumns());
     // Both were stored above, so they read as 32-bit numbers.
-    const std::int32_t attribute = text::cLng(ModLine::CharColumns(first, 4, 10));
-    const std::int32_t lineCount = text::cLng(ModLine::CharColumns(first, 14, 3));
+    const std::int32_t attribute = text::cLng(modCommon::CharColumnsNumber(first, 4, 10));
+    const std::int32_t lineCount = text::cLng(modCommon::CharColumnsNumber(first, 14, 3));
 
     std::string second;
     std::string_view line = first;
     long p = 17;
     auto numeric = [&](const Item& item) {
-        ledger.setIfNumeric(item.field, ModLine::CharColumns(line, p, item.width));
+        // A number cut by the line end or garbled refuses the job: never a smaller or another number.
+        if (modCommon::CharColumnsNumber(line, p, item.width).empty()) ledger.setNull(item.field);
+        else ledger.set(item.field, ModLine::CharColumns(line, p, item.width));
         p += item.width;
     };
     for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -88,6 +92,7 @@ void AreaLedgerReader::readItems(std::string_view first, db::Appender& ledger) c
         if (row_ == kResortRow && i + 1 == 5) {
             if (lineCount <= 1) break;
             ModLine::ReadInputLine(second);
+            modCommon::ChkRecordNul(second);
             line = second;
             p = 1;
         }

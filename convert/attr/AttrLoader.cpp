@@ -6,6 +6,7 @@
 
 #include "convert/core/ConversionLog.h"
 #include "convert/core/ConversionRoutines.h"
+#include "convert/core/RecordFields.h"
 #include "convert/core/ConversionState.h"
 #include "convert/attr/AttrHeaderCheck.h"
 #include "convert/attr/AttrRecords.h"
@@ -165,10 +166,11 @@ bool SetAttrTextToTbl_T(std::string_view line, db::Appender& table, const std::v
                                                 [](const TableColumn& a, const TableColumn& b) { return a.start < b.start; });
             modCommon::ChkRecordLength(line, static_cast<long>(first->start) + first->width - 1);
         }
+        modCommon::ChkRecordNul(line);
         table.newRow();
         table.set(kLayerCode, text::sjisCharCut(line, 1, 3));
         for (const TableColumn& c : columns) {
-            std::string_view cut = modCommon::MidByteSjis(line, c.start, c.width);
+            const std::string_view cut = modCommon::ItemValue(line, c.start, c.width, c.text);
             if (c.text) {
                 if (!text::trimBlanks(cut).empty()) table.set(c.field, cut);
             } else {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "convert/core/RecordFields.h"
 #include "platform/errors/RunTimeError.h"
 #include "platform/text/Conversions.h"
 #include "platform/text/Sjis.h"
@@ -11,15 +12,13 @@ namespace ModAttr {
 using velmora::RunTimeError;
 namespace text = velmora::text;
 
-bool isTextItem(std::string_view typeName) {
-    return typeName.find("Text") != std::string_view::npos;
-}
+bool isTextItem(std::string_view typeName) { return velmora::modCommon::IsTextType(typeName); }
 
 LedgerRow parseLedgerRow(std::string_view line) {
     LedgerRow row;
     row.layerCode = std::string(text::sjisCharCut(line, 1, 3));
-    row.attributeNumber = text::toDouble(text::sjisCharCut(line, 4, 10));
-    row.lineCount = text::cLng(text::sjisCharCut(line, 14, 3));
+    row.attributeNumber = text::toDouble(velmora::modCommon::CharColumnsNumber(line, 4, 10));
+    row.lineCount = text::cLng(velmora::modCommon::CharColumnsNumber(line, 14, 3));
     std::string_view title = text::trimBlanks(text::sjisCharCut(line, 17, 20));
     if (!title.empty()) row.title = std::string(title);
     return row;

@@ -6,6 +6,7 @@
 
 #include "convert/core/ConversionLog.h"
 #include "convert/core/ConversionRoutines.h"
+#include "convert/core/RecordFields.h"
 #include "convert/core/ConversionState.h"
 #include "convert/attr/AttrHeaderCheck.h"
 #include "convert/attr/AttrLoader.h"
@@ -92,16 +93,16 @@ bool MakeAttrFileData(const std::string& path) {
         while (in.next(line)) {
             if (ModLine::RecordKind(line) == "T") {
                 modCommon::ChkRecordLength(line, modCommon::layoutEnd(layer, 1, layer.ItemCount));
+                modCommon::ChkRecordNul(line);
                 shapedesc::writeLinkIdx(d, row);
                 values.clear();
                 for (int i = 1; i <= layer.ItemCount; ++i) {
                     if (!layer.ItemOutput.at(i)) continue;
-                    std::string_view cut =
-                        modCommon::MidByteSjis(line, layer.ItemStart.at(i), layer.ItemWidth.at(i));
-                    if (isTextItem(layer.ItemType.at(i))) {
+                    const bool textItem = isTextItem(layer.ItemType.at(i));
+                    const std::string_view cut =
+                        modCommon::ItemValue(line, layer.ItemStart.at(i), layer.ItemWidth.at(i), textItem);
+                    if (textItem || cut.empty()) {
                         values.push_back(cut);
-                    } else if (!text::isNumeric(cut)) {
-                        values.push_back({});
                     } else if (NumberFit::overflows(cut, layer.ItemWidth.at(i))) {
                         values.push_back(tableNumberFit().leaveOut(i, layer.ItemName.at(i), cut,
                                                                    recordInFile(path, in.lineNumber())));

@@ -193,6 +193,12 @@ void NoteUnendedShortLine(const std::string& path, long line) {
                   "は行末の改行がなく、項目の途中で終わっているため変換しませんでした。" + kMaybeCut);
 }
 
+void NoteCutRecord(const std::string& path, long line, bool lineEnded) {
+    if (!lineEnded) return NoteUnendedShortLine(path, line);
+    noteShortFile("入力ファイル " + text::positionText({path, line}) +
+                  "はレコードが項目の途中で切れているため変換しませんでした。");
+}
+
 void ChkStatedLineCount(const std::string& path, const std::string& part, long stated, long read) {
     if (stated <= 0 || read >= stated) return;
     noteShortFile("入力ファイル " + path + " の" + part + "の行数（" + std::to_string(read) + "）が2行目に記載の行数（" +

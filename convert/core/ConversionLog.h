@@ -58,6 +58,10 @@ void ChkStatedRecordCount(const std::string& path, long stated, long read);
 // cut there, so the log gets a line naming the file and line, and the notice is kept for the job's
 // closing question (FewerRecordNotices).
 void NoteUnendedShortLine(const std::string& path, long line);
+// A record that ends inside a number field it has begun, a line end or not: it was cut there and is
+// skipped; the log gets a line naming the file and line, and the notice is kept for the job's closing
+// question (FewerRecordNotices). An unended last line is told as NoteUnendedShortLine tells it.
+void NoteCutRecord(const std::string& path, long line, bool lineEnded);
 // The same for one part of a line or area-structure file against its count on the counts line (line 2):
 // `part` names it in the notice ("リンク", "台帳", ...).
 void ChkStatedLineCount(const std::string& path, const std::string& part, long stated, long read);

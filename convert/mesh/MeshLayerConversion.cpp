@@ -8,6 +8,7 @@
 #include "convert/core/ConversionLog.h"
 #include "convert/core/ConversionProgress.h"
 #include "convert/core/ConversionRoutines.h"
+#include "convert/core/RecordFields.h"
 #include "convert/core/ConversionState.h"
 #include "convert/core/RunningNumber.h"
 #include "convert/mesh/MeshCellOutput.h"
@@ -198,6 +199,7 @@ private:
 
     Outcome meshLine(std::string_view line) {
         if (line.empty() || line.front() != 'M' || !chosen(line)) return Outcome::Next;
+        modCommon::ChkRecordNul(line);
         return layer_.Subdivision == 0 ? plainRecord(line) : subdividedRecord(line);
     }
 
@@ -245,7 +247,7 @@ private:
         codeValues(code);
         const RecordCuts cuts(line);
         const std::vector<const LedgerRow*>& rows = ledger_ ? ledger_->DmDataSelect(line) : kNoLedgerRows;
-        appendValues([&](int k) { return text::trimBlanks(cuts.bytes(layer_.ItemStart[k], layer_.ItemWidth[k])); }, line,
+        appendValues([&](int k) { return itemValue(static_cast<std::size_t>(k), layer_.ItemStart[k], line, cuts); }, line,
                      rows);
         writeCell(ring);
         return Outcome::Next;
@@ -268,7 +270,7 @@ private:
                 if (fields_.subdivisionCode) values_.push_back(std::string_view(cell, 2));
                 cellItems_.assign(static_cast<std::size_t>(layer_.ItemCount) + 1, {});
                 for (std::size_t k = 1; k <= static_cast<std::size_t>(layer_.ItemCount); ++k) {
-                    cellItems_[k] = text::trimBlanks(cuts.bytes(position, layer_.ItemWidth[k]));
+                    cellItems_[k] = itemValue(k, position, line, cuts);
                     position += layer_.ItemWidth[k];
                 }
                 appendValues([&](int k) { return cellItems_[static_cast<std::size_t>(k)]; }, line, kNoLedgerRows);
@@ -294,6 +296,12 @@ private:
         appendValues([&](int k) { return census::itemValue(f[static_cast<std::size_t>(k)]); }, line, kNoLedgerRows);
         writeCell(ring);
         return Outcome::Next;
+    }
+
+    // Item k's value at byte column `start` (modCommon::TrimmedItemValue).
+    std::string_view itemValue(std::size_t k, long start, std::string_view line, const RecordCuts& cuts) const {
+        return modCommon::TrimmedItemValue(cuts.bytes(start, layer_.ItemWidth[k]), start, layer_.ItemWidth[k],
+                                           modCommon::IsTextType(layer_.ItemType[k]), line.size());
     }
 
     // Characters of the code a record notes in the work database: its level's whole code.

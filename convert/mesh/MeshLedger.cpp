@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "convert/core/ConversionRoutines.h"
+#include "convert/core/RecordFields.h"
 #include "convert/core/ConversionState.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -37,8 +38,10 @@ std::vector<LedgerEntry> lakeEntries() {
 constexpr const char* kForestColumns[] = {"台帳番号", "ＮＯ1", "ＮＯ2", "組織コード", "部局", "面積", "口座名", "口座所在地"};
 constexpr const char* kLakeColumns[] = {"湖沼コード", "湖沼名", "水面標高", "最大水深"};
 
+// A number of the ledger line; blank (or no digit at all) reads 0. One the line end cuts after a digit, or
+// whose digits are garbled, refuses the job naming file, line and column.
 std::int32_t number(std::string_view line, long start, long width) {
-    return text::leadingNumber(velmora::modCommon::MidByteSjis(line, start, width));
+    return text::leadingNumber(velmora::modCommon::ItemValue(line, start, width, false));
 }
 
 // An empty name or address line is stored as a single blank.
@@ -98,12 +101,15 @@ bool DmDataMake(LedgerKind kind, const std::string& path) {
         std::string line, name, address;
         while (in.next(line)) {
             if (line.rfind("DM", 0) != 0) continue;
+            velmora::modCommon::ChkRecordNul(line);
             dm.newRow();
             if (kind == LedgerKind::Forest) {
                 static constexpr long kNumbers[6][2] = {{4, 7}, {14, 3}, {17, 1}, {18, 3}, {21, 6}, {27, 10}};
                 for (int c = 0; c < 6; ++c) dm.set(kForestColumns[c], number(line, kNumbers[c][0], kNumbers[c][1]));
                 if (!in.next(name) || !in.next(address))
                     throw velmora::RunTimeError(velmora::err::InputPastEndOfFile, "Input past end of file");
+                velmora::modCommon::ChkRecordNul(name);
+                velmora::modCommon::ChkRecordNul(address);
                 dm.set(kForestColumns[6], notEmpty(name));
                 dm.set(kForestColumns[7], notEmpty(address));
             } else {

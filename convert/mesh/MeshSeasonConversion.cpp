@@ -7,6 +7,7 @@
 #include "convert/core/ConversionLog.h"
 #include "convert/core/ConversionProgress.h"
 #include "convert/core/ConversionRoutines.h"
+#include "convert/core/RecordFields.h"
 #include "convert/core/ConversionState.h"
 #include "convert/core/RunningNumber.h"
 #include "convert/mesh/MeshCellOutput.h"
@@ -135,6 +136,7 @@ private:
 
     // One record into the pair of its season; false after a ring failure (logged).
     bool record(std::string_view line) {
+        modCommon::ChkRecordNul(line);
         const int season = text::leadingNumber(text::sjisCharCut(line, 12, 1)) - 1;
         if (season < 0 || season > 3) return true;
         const std::string_view code = text::sjisCharCut(line, 6, 9);
@@ -147,8 +149,10 @@ private:
         for (int width : fields_.codeWidths) values_.push_back(text::sjisCharCut(code, 1, width));
         for (const MeshFieldList::Source& src : fields_.sources)
             if (src.item != 0)
-                values_.push_back(
-                    text::trimBlanks(modCommon::MidByteSjis(line, layer_.ItemStart[src.item], layer_.ItemWidth[src.item])));
+                values_.push_back(modCommon::TrimmedItemValue(
+                    modCommon::MidByteSjis(line, layer_.ItemStart[src.item], layer_.ItemWidth[src.item]),
+                    layer_.ItemStart[src.item], layer_.ItemWidth[src.item], modCommon::IsTextType(layer_.ItemType[src.item]),
+                    line.size()));
         cells_.writeRing(coordinates_[season].file(), shapeNumber_, ring);
         cells_.writeBlock(headers_[season].file(), shapeNumber_, ring, values_);
         ModLine::incremented(shapeNumber_);

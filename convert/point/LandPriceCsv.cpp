@@ -121,11 +121,10 @@ bool convertFile(const std::string& path, bool split, const char* procedure) {
         const std::int32_t needed = lastFieldRead(layout);
         while (in.next(line)) {
             if (text::trimBlanks(line).empty()) continue;
-            splitAt(line, separator(), fields);
-            if (skipUnendedShortLine(fields.size(), needed)) continue;
+            splitRecord(line, separator(), fields);
+            if (skipCutRecord(fields.size(), needed)) continue;
             double x = 0, y = 0;
-            if (!XYtoDataCSV(text::trimBlanks(field(fields, layout.XColumn)), x) ||
-                !XYtoDataCSV(text::trimBlanks(field(fields, layout.YColumn)), y)) {
+            if (!XYtoDataCSV(csvCoordinate(fields, layout.XColumn), x) || !XYtoDataCSV(csvCoordinate(fields, layout.YColumn), y)) {
                 s.InFileNo.closeQuietly();
                 return false;
             }
@@ -173,7 +172,7 @@ bool XYtoDataCSV(std::string_view arcSeconds, double& degrees) {
 std::string_view landPriceValue(const std::vector<std::string_view>& fields, std::int32_t source, std::string_view spec,
                                 bool textItem) {
     const std::string_view value = field(fields, source);
-    if (spec.empty()) return textItem || text::isNumeric(value) ? value : std::string_view();
+    if (spec.empty()) return textItem ? value : csvNumberValue(value, source);
     if (spec.find('A') != std::string_view::npos || spec.find('M') == std::string_view::npos) return {};
     std::vector<std::string_view> pieces;
     splitAt(spec, 'x', pieces);
@@ -182,7 +181,7 @@ std::string_view landPriceValue(const std::vector<std::string_view>& fields, std
     // The length is counted in bytes, as the cut counts them.
     if (static_cast<long>(value.size()) < static_cast<long>(start) + length - 1) return {};
     const std::string_view cut = modCommon::MidByteSjis(value, start, length);
-    return textItem || text::isNumeric(cut) ? cut : std::string_view();
+    return textItem ? cut : csvNumberValue(cut, source);
 }
 
 bool MakeShapeDbfData_ChikaCSV(const std::vector<std::string_view>& fields, std::int32_t number,
@@ -268,9 +267,9 @@ bool SetPointTextToTblCSV(db::Database& database, const std::string& path, const
         };
         const std::int32_t needed = lastFieldRead(layout);
         return loadRemainingLines(database, "SetPointTextToTblCSV", rows, [&](std::string_view line, long) {
-            splitAt(line, separator(), fields);
-            if (skipUnendedShortLine(fields.size(), needed)) return;
-            const std::string_view x = field(fields, layout.XColumn), y = field(fields, layout.YColumn);
+            splitRecord(line, separator(), fields);
+            if (skipCutRecord(fields.size(), needed)) return;
+            const std::string_view x = csvCoordinate(fields, layout.XColumn), y = csvCoordinate(fields, layout.YColumn);
             points.newRow();
             points.set(kMeshCodeField, field(fields, 1));
             points.set(kXField, x);

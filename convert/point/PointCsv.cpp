@@ -37,9 +37,12 @@ std::string_view unquoted(std::string_view field) {
 class Fields {
 public:
     void split(std::string_view line, char separator) {
-        splitAt(line, separator, fields_);
+        splitRecord(line, separator, fields_);
+        raw_ = fields_;
         for (std::string_view& f : fields_) f = unquoted(f);
     }
+    // The fields before their quotation marks were taken off.
+    const std::vector<std::string_view>& raw() const { return raw_; }
     std::size_t size() const { return fields_.size(); }
     std::string_view field(std::int32_t n) const {
         if (n < 1 || static_cast<std::size_t>(n) > fields_.size())
@@ -48,7 +51,7 @@ public:
     }
 
 private:
-    std::vector<std::string_view> fields_;
+    std::vector<std::string_view> fields_, raw_;
 };
 
 long countLines(const std::string& path) {
@@ -63,13 +66,14 @@ long countLines(const std::string& path) {
 std::string_view itemValue(const Fields& fields, std::int32_t source, const SubFieldSpec& spec, bool textItem,
                            std::string& joined) {
     switch (spec.form) {
-        case SubFieldSpec::Form::Whole: return fields.field(source);
+        case SubFieldSpec::Form::Whole: return textItem ? fields.field(source) : csvNumberValue(fields.field(source), source);
         case SubFieldSpec::Form::Bytes: {
             // The length is checked in bytes, as the cut counts them: counting characters would leave a
             // Japanese value empty that the cut can take.
             const std::string_view s = fields.field(source);
             if (static_cast<long>(s.size()) < static_cast<long>(spec.start) + spec.length - 1) return {};
-            return modCommon::MidByteSjis(s, spec.start, spec.length);
+            const std::string_view cut = modCommon::MidByteSjis(s, spec.start, spec.length);
+            return textItem ? cut : csvNumberValue(cut, source);
         }
         case SubFieldSpec::Form::Joined:
             if (!textItem) return {};
@@ -146,10 +150,12 @@ bool MakeShapePointFileCSV(const std::string& path, std::int32_t& pointNumber) {
             progress::step();
             if (text::trimBlanks(line).empty()) continue;
             fields.split(line, separator);
-            if (skipUnendedShortLine(fields.size(), needed)) continue;
+            if (skipCutRecord(fields.size(), needed)) continue;
+            // Checked here, not by the shape writer: a refusal names the input's line, not the writer's file.
+            const std::string_view x = csvCoordinate(fields.raw(), layout.XColumn);
+            const std::string_view y = csvCoordinate(fields.raw(), layout.YColumn);
             shapedesc::writeLinkIdx(d, pointNumber);
-            shapedesc::writeLinkData(d, text::trimBlanks(unquoted(text::trimBlanks(fields.field(layout.XColumn)))),
-                                     text::trimBlanks(unquoted(text::trimBlanks(fields.field(layout.YColumn)))));
+            shapedesc::writeLinkData(d, x, y);
             shapedesc::writeLinkNo(h, pointNumber);
             values.clear();
             for (std::size_t w = 0; w < written.size(); ++w)

@@ -8,6 +8,7 @@
 #include "convert/core/ConversionLog.h"
 #include "convert/core/ConversionProgress.h"
 #include "convert/core/ConversionRoutines.h"
+#include "convert/core/RecordFields.h"
 #include "convert/core/ConversionState.h"
 #include "convert/point/PointDistinctRows.h"
 #include "convert/point/PointHeader.h"
@@ -93,11 +94,11 @@ public:
     }
     void items(std::string_view line, std::string* bytes) {
         for (const Item& f : items_) {
-            const std::string_view cut = modCommon::MidByteSjis(line, f.start, f.width);
+            const std::string_view cut = modCommon::ItemValue(line, f.start, f.width, f.text);
             if (f.text) {
                 table_.set(f.field->name, cut);
                 if (bytes) appendValue(*bytes, cut);
-            } else if (text::isNumeric(cut)) {
+            } else if (!cut.empty()) {
                 number(*f.field, cut, bytes);
             } else if (bytes) {
                 appendNull(*bytes);
@@ -126,12 +127,11 @@ bool loadLines(db::Database& database, const char* procedure, Store&& store) {
     const bool loaded = loadRemainingLines(database, procedure, s.RecHedCount,
                                            [&](std::string_view line, long lineNumber) {
                                                lines = lineNumber;
-                                               ChkPointRecordLength(line);
-                                               const PointColumns p = cutPoint(line);
-                                               if (const std::int16_t code = unusableCoordinates(p.x, p.y))
-                                                   modCommon::PutLogFileMsg(code, "LINE:" + std::to_string(lineNumber - 1));
-                                               else
-                                                   store(line, p);
+                                               const PointRecordRead r = readPointRecord(line, selectedPointLayer());
+                                               if (r.use == PointRecordUse::Logged)
+                                                   modCommon::PutLogFileMsg(r.logCode, "LINE:" + std::to_string(lineNumber - 1));
+                                               else if (r.use == PointRecordUse::Write)
+                                                   store(line, r.columns);
                                            });
     if (loaded) modCommon::ChkStatedRecordCount(path, s.RecHedCount, lines);
     return loaded;

@@ -4,6 +4,7 @@
 #include "convert/core/ConversionLog.h"
 #include "convert/core/ConversionRoutines.h"
 #include "convert/core/LayerDef.h"
+#include "convert/core/RecordFields.h"
 #include "convert/line/LineRecords.h"
 #include "platform/text/Conversions.h"
 #include "platform/text/LineReader.h"
@@ -18,12 +19,38 @@ PointColumns cutPoint(std::string_view line) {
     return {ModLine::CharColumns(line, 4, 6), ModLine::CharColumns(line, 10, 8), ModLine::CharColumns(line, 18, 8)};
 }
 
-void ChkPointRecordLength(std::string_view line) {
-    const auto length = static_cast<long>(line.size());
-    if (length >= kPointCoordinatesEnd) return;
+PointRecordRead readPointRecord(std::string_view line, const LayerDef& layer) {
+    modCommon::ChkRecordNul(line);
+    PointRecordRead read;
+    read.columns = cutPoint(line);
+    const PointColumns& p = read.columns;
+    // Character columns: a cut shorter than its width is a line that ends inside the field.
+    const text::FieldRead x = text::readField(p.x, text::kNumberField, p.x.size() < 8);
+    const text::FieldRead y = text::readField(p.y, text::kNumberField, p.y.size() < 8);
+    // The last line of a file, without its line end, that ends before its coordinates do may have been
+    // cut there as well as trimmed: told and skipped like a record cut inside a number.
     const auto at = text::lastReadPosition();
-    if (at && !at->lineEnded && length >= kPointXEnd) modCommon::NoteUnendedShortLine(at->path, at->line);
-    else modCommon::ChkRecordLength(line, kPointCoordinatesEnd);
+    const bool unendedShort = at && !at->lineEnded && p.y.size() < 8;
+    if (unendedShort && x.state == text::FieldState::Value && y.state == text::FieldState::Blank) {
+        // Trimmed after X as well: its blank Y is logged as a blank one is, and the notice says it.
+        modCommon::NoteUnendedShortLine(at->path, at->line);
+        read.use = PointRecordUse::Logged;
+        read.logCode = kBlankCoordinates;
+        return read;
+    }
+    if (unendedShort || x.state == text::FieldState::Cut || y.state == text::FieldState::Cut ||
+        modCommon::RecordCutInsideItems(line, layer, 1, layer.ItemCount, ModAttr::isTextItem)) {
+        if (at) modCommon::NoteCutRecord(at->path, at->line, at->lineEnded);
+        read.use = PointRecordUse::Cut;
+        return read;
+    }
+    if ((read.logCode = unusableCoordinates(p.x, p.y))) {
+        read.use = PointRecordUse::Logged;
+        return read;
+    }
+    if (x.state != text::FieldState::Value) modCommon::RefuseField(x, 10, 8, line.size());
+    if (y.state != text::FieldState::Value) modCommon::RefuseField(y, 18, 8, line.size());
+    return read;
 }
 
 std::int16_t unusableCoordinates(std::string_view x, std::string_view y) {
@@ -41,12 +68,9 @@ void appendItemValues(const LayerDef& layer, std::string_view line, int first, i
     for (int i = first; i <= last; ++i) {
         const auto k = static_cast<std::size_t>(i);
         if (!layer.ItemOutput.at(k)) continue;
-        std::string_view value = modCommon::MidByteSjis(line, layer.ItemStart.at(k), layer.ItemWidth.at(k));
-        if (ModAttr::isTextItem(layer.ItemType.at(k))) {
-            if (cut == ValueCut::Trimmed) value = text::trimBlanks(value);
-        } else if (!text::isNumeric(value)) {
-            value = {};
-        }
+        const bool textItem = ModAttr::isTextItem(layer.ItemType.at(k));
+        std::string_view value = modCommon::ItemValue(line, layer.ItemStart.at(k), layer.ItemWidth.at(k), textItem);
+        if (textItem && cut == ValueCut::Trimmed) value = text::trimBlanks(value);
         values.push_back(value);
     }
 }

@@ -28,15 +28,23 @@ struct PointColumns {
     std::string_view y;
 };
 PointColumns cutPoint(std::string_view line);
-// The last column of the coordinates (Y, 18-25): a whole line that ends before it has blank coordinates.
-inline constexpr long kPointCoordinatesEnd = 25;
-// The last column of X.
-inline constexpr long kPointXEnd = 17;
-// The record line just read (text::lastReadPosition) against the coordinates' columns. The last line of a
-// file, without a line end, that ends inside X or before it was cut there: refused (ChkRecordLength). One
-// that ends after X reads as the blank Y of a line whose trailing blanks were trimmed away, and is
-// logged and skipped as such; the notice says the file may be cut there (NoteUnendedShortLine).
-void ChkPointRecordLength(std::string_view line);
+// What a point record's fields allow (readPointRecord).
+enum class PointRecordUse {
+    Write,   // coordinates and items in their form
+    Logged,  // coordinates that cannot be written: logCode says why (unusableCoordinates)
+    Cut,     // the line ends inside a number it has begun: skipped, the notice told (NoteCutRecord)
+};
+struct PointRecordRead {
+    PointRecordUse use = PointRecordUse::Write;
+    std::int16_t logCode = 0;
+    PointColumns columns;
+};
+// Reads a point record just read (text::lastReadPosition names it) as its layout says: X and Y are
+// numbers of eight digits, the items as their types say. A record cut inside X, Y or a number item is
+// told (modCommon::NoteCutRecord) and comes back Cut; one whose coordinates are blank or mark an unknown
+// position comes back Logged; a NUL byte, or an X or Y that is no number of digits, refuses the job naming
+// file, line and column (RunTimeError(InputRefused)).
+PointRecordRead readPointRecord(std::string_view line, const velmora::LayerDef& layer);
 
 // Coordinates that cannot be written: empty after trimming blanks (log code 10), or a mark of an unknown
 // position (log code 15): the data set's "no value" 9999999, or the 999999 some layouts (the power plants)
@@ -48,8 +56,9 @@ std::int16_t unusableCoordinates(std::string_view x, std::string_view y);
 enum class ValueCut { Trimmed, AsCut };
 
 // Appends one field per written item of first .. last (items beyond ItemCount are not written): a text
-// item its byte cut, a numeric item its byte cut when that reads as a number and an empty field
-// otherwise. The fields point into `line`.
+// item its byte cut, a numeric item its byte cut when that is a number in its form and an empty field when
+// blank or without digits (modCommon::ItemValue; a garbled number refuses the job). The fields point into
+// `line`.
 void appendItemValues(const velmora::LayerDef& layer, std::string_view line, int first, int last, ValueCut cut,
                       std::vector<std::string_view>& values);
 

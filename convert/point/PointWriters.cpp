@@ -20,6 +20,7 @@
 #include "convert/shapedesc/ShapeDescriptionWriter.h"
 #include "platform/errors/RunTimeError.h"
 #include "platform/text/Conversions.h"
+#include "platform/text/FieldReading.h"
 #include "platform/ui/UiService.h"
 
 namespace ModPoint {
@@ -31,8 +32,12 @@ namespace {
 // Whether the code lies in a selected range; a code that is no number throws RunTimeError(13).
 bool meshCodeSelected(std::string_view meshCode) {
     const ConversionState& s = conversionState();
-    if (text::trimBlanks(meshCode).empty()) return false;
-    const double code = text::toDouble(meshCode);
+    // A code is its digits (blanks around them aside): one with a point, a sign or a blank among them is
+    // none.
+    const text::FieldRead read = text::readField(meshCode, text::kNumberField);
+    if (read.state == text::FieldState::Blank) return false;
+    if (read.state != text::FieldState::Value) throw RunTimeError(err::TypeMismatch, "Type mismatch");
+    const double code = text::toDouble(read.value);
     // Entry 0 of the list is never used: the selection fills entries 1 .. MeshRangeCount.
     for (std::int32_t i = 1; i <= s.MeshRangeCount; ++i) {
         if (static_cast<std::size_t>(i) >= s.MeshRanges.size())
@@ -85,19 +90,22 @@ private:
         const bool meshFiltered = kind_ == RecordWriter::MeshFiltered;
         while (in.next(line)) {
             if (!isPointRecord(line)) continue;
-            // A file cut inside the record is refused; a whole line that ends before its coordinates
-            // do has them blank: logged and skipped below.
-            ChkPointRecordLength(line);
-            const PointColumns p = cutPoint(line);
+            const PointRecordRead record = readPointRecord(line, layer);
+            const PointColumns& p = record.columns;
+            if (record.use == PointRecordUse::Cut) {
+                if (kind_ == RecordWriter::WholeFile) ModLine::incremented(id);
+                progress::step();
+                continue;
+            }
             if (meshFiltered && !selected(p.mesh, meshBoxShown)) {
                 progress::step();
                 continue;
             }
-            if (const std::int16_t code = unusableCoordinates(p.x, p.y)) {
+            if (record.use == PointRecordUse::Logged) {
                 // The whole-file writer counts every record, so its ids and log numbers are the record's
                 // place among the point records; the land-price writer names the line after the header.
                 const long number = kind_ == RecordWriter::LandPriceSplit ? in.lineNumber() - 1 : id;
-                modCommon::PutLogFileMsg(code, "LINE:" + std::to_string(number));
+                modCommon::PutLogFileMsg(record.logCode, "LINE:" + std::to_string(number));
                 if (kind_ == RecordWriter::WholeFile) ModLine::incremented(id);
                 progress::step();
                 continue;

@@ -34,7 +34,6 @@ enum class Fault {
     SeparatorInFixedRecord,
     NoItemLayoutFile,
     Utf8TextThatIsCp932Too,
-    CutInsideTheLastX,
 };
 
 const char* name(Fault f) {
@@ -54,7 +53,6 @@ const char* name(Fault f) {
         case Fault::SeparatorInFixedRecord: return "SeparatorInFixedRecord";
         case Fault::NoItemLayoutFile: return "NoItemLayoutFile";
         case Fault::Utf8TextThatIsCp932Too: return "Utf8TextThatIsCp932Too";
-        case Fault::CutInsideTheLastX: return "CutInsideTheLastX";
     }
     return "?";
 }
@@ -172,13 +170,6 @@ protected:
                 writeBytes(input_, joined(lines));
                 return input_ + " の " + std::to_string(firstData) + "行目";
             }
-            case Fault::CutInsideTheLastX: {
-                // The last point record ends inside its X, without a line end: cut there, not trimmed.
-                std::string last = lines.back();
-                lines.pop_back();
-                writeBytes(input_, joined(lines) + last.substr(0, 14));
-                return input_ + " の " + std::to_string(lines.size() + 1) + "行目";
-            }
         }
         return {};
     }
@@ -214,10 +205,9 @@ bool applies(const Case& c) {
     // point files read an item layout file.
     if (c.fault == Fault::SeparatorInFixedRecord) return c.job == JobKind::PointFixed;
     if (c.fault == Fault::NoItemLayoutFile) return c.job == JobKind::PointComma;
-    // A delimited point line cut short at the end of the file is skipped and told, the job going on
-    // (SoundInputJobRun); a fixed-column one is refused where the cut leaves no whole X.
-    if (c.fault == Fault::CutShort) return c.job != JobKind::PointComma;
-    if (c.fault == Fault::CutInsideTheLastX) return c.job == JobKind::PointFixed;
+    // A point record cut short at the end of the file, delimited or in fixed columns, is skipped and told,
+    // the job going on (SoundInputJobRun, DamagedFieldJobRun).
+    if (c.fault == Fault::CutShort) return c.job != JobKind::PointComma && c.job != JobKind::PointFixed;
     return true;
 }
 
@@ -258,8 +248,7 @@ std::vector<Case> everyCase() {
                         Fault::CutShort, Fault::HeaderOnly,
                         Fault::NamedPipe, Fault::NoLineEnds, Fault::CorruptCoordinate, Fault::CorruptAreaReference,
                         Fault::Missing, Fault::Empty,
-                        Fault::SeparatorInFixedRecord, Fault::NoItemLayoutFile, Fault::Utf8TextThatIsCp932Too,
-                        Fault::CutInsideTheLastX})
+                        Fault::SeparatorInFixedRecord, Fault::NoItemLayoutFile, Fault::Utf8TextThatIsCp932Too})
             if (applies({j, f})) cases.push_back({j, f});
     return cases;
 }

@@ -64,17 +64,16 @@ TEST_F(JobOutputs, ATableJobGivesEveryColumnItsOwnNameAndTouchesItsDbfAlone) {
     EXPECT_EQ(readFile(program_.file("out/区域.prj")), "a shapefile's\r\n");
 }
 
-TEST_F(JobOutputs, ANumberWiderThanItsFieldIsWrittenEmptyAndLogged) {
+// A fixed-column number holds digits: "1e9" is no number of the layout, whatever it reads as elsewhere, and
+// refuses the job naming file, line and column rather than becoming a value.
+TEST_F(JobOutputs, ANumberInAnotherNotationIsRefusedNamingFileLineAndColumn) {
     const std::string in = tableFile("W07", {{"13101", "千代田区", "1e9"}, {"13102", "中央区", "2e9"}, {"13103", "港区", "1e3"}});
     const JobRun run = jobrun("--kind attr --row 3 --out '" + program_.file("out/区域.dbf") + "' '" + in + "'");
-    EXPECT_THAT(run.output, HasSubstr("result: success\n"));
-    const std::string info = ogrinfo(program_.file("out/区域.dbf"));
-    EXPECT_THAT(info, HasSubstr("Feature Count: 3"));
-    EXPECT_THAT(info, HasSubstr("人口 (Integer) = (null)"));
-    EXPECT_THAT(info, HasSubstr("人口 (Integer) = 1000"));
-    const std::string log = onlyLog();
-    EXPECT_THAT(log, HasSubstr("数値が項目の桁数に収まらないため空欄にしました。 項目：人口 値：1e9 ファイル：" + in + " 行：2\r\n"));
-    EXPECT_EQ(log.find("2e9"), std::string::npos) << "once per field";
+    const std::string refusal = "入力ファイル " + in + " の 2行目の29桁目からの値「1e9」が数値ではありません。";
+    EXPECT_THAT(run.output, HasSubstr(refusal));
+    EXPECT_THAT(run.output, HasSubstr("result: failure\n"));
+    EXPECT_TRUE(program_.folder().list("out").empty());
+    EXPECT_THAT(onlyLog(), HasSubstr(refusal));
 }
 
 TEST_F(JobOutputs, ATableWithoutFieldsKeepsItsRecords) {

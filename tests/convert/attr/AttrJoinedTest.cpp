@@ -182,7 +182,7 @@ struct LoadFailure {
 
 TEST_F(AttrJoined, LoaderFailuresShowTheirBox) {
     const LoadFailure cases[] = {
-        {"ledger number", text::toCp932("DT    12x     1題"), "13 型が一致しません。",
+        {"ledger number", text::toCp932("DT    ***     1題"), "13 型が一致しません。",
          "Error: ModAttr (ModAttr SetAttrTextToTbl_DT)"},
         {"ledger line count", gen::attrDtRow("12", "x", "題"), "13 型が一致しません。",
          "Error: ModAttr (ModAttr SetAttrTextToTbl_DT)"},
@@ -201,24 +201,18 @@ TEST_F(AttrJoined, LoaderFailuresShowTheirBox) {
     }
 }
 
-// A stored number wider than its field as the shape writer lays it out is written empty, logged once per
-// field with the number of its record in the table.
-TEST_F(AttrJoined, NumbersWiderThanTheirFieldAreWrittenEmptyAndLoggedOncePerField) {
-    std::vector<std::string> files = {
-        input("a.txt", {gen::attrHeaderLine(header("W10", 3)), row({"1", "1", "甲", "", "1e9"}),
-                        row({"2", "1", "乙", "", "2e9"}), row({"3", "1", "丙", "", "1e7"})}),
-    };
-    ASSERT_TRUE(runJoined(files));
-    closePair();
-    const std::vector<std::string> h = headerFile();
-    ASSERT_EQ(h.size(), 12u);
-    EXPECT_EQ(std::vector<std::string>(h.begin() + 9, h.end()), (std::vector<std::string>{
-                                                                     "DBFITEM,1,1,甲                  ,,,",
-                                                                     "DBFITEM,2,1,乙                  ,,,",
-                                                                     "DBFITEM,3,1,丙                  ,,10000000,",
-                                                                 }));
-    EXPECT_EQ(logLines(), (std::vector<std::string>{
-                              "数値が項目の桁数に収まらないため空欄にしました。 項目：延長 値：1000000000 レコード：1"}));
+// A number in another notation ("1e9") is no number of a fixed-column layout: the loader refuses it naming
+// the file, line and column instead of storing a value.
+TEST_F(AttrJoined, NumbersInAnotherNotationAreRefusedNamingTheirPlace) {
+    const std::string f = input("a.txt", {gen::attrHeaderLine(header("W10", 2)), row({"1", "1", "甲", "", "1e9"}),
+                                          row({"2", "1", "乙", "", "2e9"})});
+    ASSERT_TRUE(ModAttr::MakeAttrDb());
+    db::Database database = db::Database::open(dbPath());
+    ui.answer(Answer::Ok);
+    EXPECT_FALSE(ModAttr::SetAttrTextToTbl(database, f));
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_NE(ui.boxes()[0].text.find("入力ファイル " + f + " の 2行目の"), std::string::npos) << ui.boxes()[0].text;
+    EXPECT_NE(ui.boxes()[0].text.find("「1e9」が数値ではありません。"), std::string::npos) << ui.boxes()[0].text;
 }
 
 TEST_F(AttrJoined, NumberBeyondItsFieldIsTheRowsRunTimeError) {

@@ -33,18 +33,20 @@ TEST(AttrRecords, LedgerRowFields) {
 }
 
 TEST(AttrRecords, LedgerRowNumbersMustConvert) {
-    const char* bad[] = {
-        "DT    12x     1title",  // attribute number not a number
-        "DT                1title",  // blank attribute number
-        "DT          7 a title",     // line count not a number
-        "DT",                        // nothing after the kind
+    // Digits garbled are refused as damage naming the place; a field without a number is no number.
+    const std::pair<const char*, int> bad[] = {
+        {"DT    12x     1title", velmora::err::InputRefused},    // attribute number garbled
+        {"DT   1.2     1title", velmora::err::InputRefused},     // a point in it
+        {"DT                1title", velmora::err::TypeMismatch},  // blank attribute number
+        {"DT          7 a title", velmora::err::TypeMismatch},     // line count not a number
+        {"DT", velmora::err::TypeMismatch},                        // nothing after the kind
     };
-    for (const char* line : bad) {
+    for (const auto& [line, number] : bad) {
         try {
             ModAttr::parseLedgerRow(line);
             ADD_FAILURE() << line;
         } catch (const RunTimeError& e) {
-            EXPECT_EQ(e.number(), velmora::err::TypeMismatch) << line;
+            EXPECT_EQ(e.number(), number) << line;
         }
     }
 }

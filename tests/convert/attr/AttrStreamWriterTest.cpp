@@ -35,7 +35,7 @@ TEST_F(AttrStreamWriter, GoldenPairOverFilesOfTwoNoneForeignAndThreeRows) {
     std::vector<std::string> files = {
         input("a.txt", {gen::attrHeaderLine(header("W07", 2)), row({"A0001", "由比ヶ浜", "120", "1", "3"}),
                         gen::attrDtRow("1", "1", "無視される台帳"), "",
-                        row({"A0002", "Beach ｶﾅ", "12a", "2", ""})}),
+                        row({"A0002", "Beach ｶﾅ", "***", "2", ""})}),
         input("none.txt", {gen::attrHeaderLine(header("W07", 0)), gen::attrHeaderLine(header("W07", 0))}),
         input("foreign.txt", {gen::attrHeaderLine(header("W12", 1)), row({"X", "河川", "1", "1", "1"})}),
         input("c.txt", {gen::attrHeaderLine(header("W07", 3)), row({"C1", "片瀬", "-5", "1", " 7"}),
@@ -73,29 +73,16 @@ TEST_F(AttrStreamWriter, GoldenPairOverFilesOfTwoNoneForeignAndThreeRows) {
     EXPECT_FALSE(conversionState().InFileNo.isOpen());
 }
 
-// A number the shape writer cannot hold in its field ("1e5" is 100000, wider than 3) would fail the whole
-// table: it is written empty, and logged once per field with its record.
-TEST_F(AttrStreamWriter, NumbersWiderThanTheirFieldAreWrittenEmptyAndLoggedOncePerField) {
-    std::vector<std::string> files = {
-        input("a.txt", {gen::attrHeaderLine(header("W07", 3)), row({"A1", "x", "1e300", "1", "1e5"}),
-                        row({"A2", "y", "12", "1", "9e9"}), row({"A3", "z", "5", "1", "1e2"})}),
-        input("b.txt", {gen::attrHeaderLine(header("W07", 1)), row({"B1", "w", "1e999", "1", "-99"})}),
-    };
+// A number in another notation ("1e300", "1e5") is no number of a fixed-column layout: where the shape
+// writer once got it, the table is refused naming the file, line and column.
+TEST_F(AttrStreamWriter, NumbersInAnotherNotationAreRefusedNamingTheirPlace) {
+    const std::string f = input("a.txt", {gen::attrHeaderLine(header("W07", 3)), row({"A1", "x", "1e300", "1", "1e5"}),
+                                          row({"A2", "y", "12", "1", "9e9"})});
     ASSERT_TRUE(ModAttr::MakeShapeAttrFileData_ini());
-    for (const auto& f : files) ASSERT_TRUE(ModAttr::MakeAttrFileData(f)) << f;
-    closePair();
-    const std::vector<std::string> h = headerFile();
-    ASSERT_EQ(h.size(), 11u);
-    EXPECT_EQ(std::vector<std::string>(h.begin() + 7, h.end()), (std::vector<std::string>{
-                                                                     "DBFITEM,A1   ,x                   ,,,1",
-                                                                     "DBFITEM,A2   ,y                   ,      12,,2",
-                                                                     "DBFITEM,A3   ,z                   ,       5,1e2,3",
-                                                                     "DBFITEM,B1   ,w                   ,,-99,1",
-                                                                 }));
-    EXPECT_EQ(logLines(), (std::vector<std::string>{
-                              "数値が項目の桁数に収まらないため空欄にしました。 項目：人数 値：1e300 ファイル：" + files[0] + " 行：2",
-                              "数値が項目の桁数に収まらないため空欄にしました。 項目：評価 値：1e5 ファイル：" + files[0] + " 行：2",
-                          }));
+    ui.answer(Answer::Ok);
+    EXPECT_FALSE(ModAttr::MakeAttrFileData(f));
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(ui.boxes()[0].text, "入力ファイル " + f + " の 2行目の29桁目からの値「1e300」が数値ではありません。");
 }
 
 TEST_F(AttrStreamWriter, ForeignFileOfNoKnownItemIsUnknown) {

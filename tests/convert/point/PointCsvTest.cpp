@@ -99,9 +99,9 @@ TEST_F(PointCsv, ValuesBySpecItemTypeAndSource) {
         {"Text", "Mx3x4", "AB", ""},                 {"Text", "Mx3x4", "東京都港区", "京都"},
         {"Text", "Ax3x4", "ABCDEFGH", "ABCDEFGH東京"}, {"Text", "Ax3x4", "AB", "AB東京"},
         {"Text", "Ax3x4", "東京都港区", "東京都港区東京"}, {"Text", "Zx1", "ABCDEFGH", ""},
-        {"Long", "", "ABCDEFGH", "ABCDEFGH"},        {"Long", "", " 12", "12"},
+        {"Long", "", "ABCDEFGH", ""},                {"Long", "", " 12", "12"},
         {"Long", "Mx3x4", "12345678", "3456"},       {"Long", "Mx3x4", "12", ""},
-        {"Long", "Mx3x4", "東京都港区", "京都"},     {"Long", "Ax3x4", "12345678", ""},
+        {"Long", "Mx3x4", "東京都港区", ""},         {"Long", "Ax3x4", "12345678", ""},
         {"Long", "Zx1", "12345678", ""},
     };
     for (const Case& c : cases) {
@@ -183,8 +183,9 @@ TEST_F(PointCsv, LayoutAndLineFailuresShowTheReaderBox) {
          {"h"}, ""},
         {"NoXFlag", [&] { layout({{"経度", 1, "", false, false}, {"緯度", 2, "", false, true}}); },
          {"h", "135,35"}, "9 インデックスが有効範囲にありません。"},
+        // A line of fewer fields than the layout reads was cut: skipped and told, no box.
         {"TooFewFields", [&] { layout({{"経度", 1, "", true, false}, {"緯度", 2, "", false, true}, {"値", 3, "", false, false}}); },
-         {"h", "135,35"}, "9 インデックスが有効範囲にありません。"},
+         {"h", "135,35"}, ""},
         {"StartBelowOne", [&] { layout({{"経度", 1, "", true, false}, {"緯度", 2, "", false, true}, {"値", 3, "Mx0x2", false, false}}); },
          {"h", "135,35,a"}, "5 プロシージャの呼び出し、または引数が不正です。"},
         {"EmptyLayoutLine",

@@ -315,10 +315,12 @@ TEST_F(PointEndToEnd, FailedJobsSayWhyAndLeaveEarlierOutputsAlone) {
         {"NoHeaderLine", {noHeader}, "box: ｴﾗｰﾒｯｾｰｼﾞ | ファイルの形式が正しくありません。\n"},
         {"MergeOfAMeshCodeOfLetters", {fixed("m1.txt", 2), badMesh},
          "box: Error: ModPoint (ModPoint SetPointTextToTbl2) | 3421 "},
-        {"LineShorterThanTheLayout", {shortCsv}, "box: Error: ModPoint (ModPoint MakeShapePointFileCSV) | 9 "},
+        // Its one line holds fewer fields than the layout reads: cut and skipped, leaving nothing to write.
+        {"LineShorterThanTheLayout", {shortCsv}, "変換するデータがありません（データレコードがありません）。 " + shortCsv},
         {"MixedFormats", {fixed("m2.txt", 2), shortCsv}, "box: ｴﾗｰﾒｯｾｰｼﾞ | Text形式のファイルとCSV形式のファイルが混在しています。"},
         {"MissingFile", {missing}, "box: エラーメッセージ | 指定されたファイルが存在しません " + missing + "\n"},
-        {"LandPriceCoordinateOfLetters", {letters}, "box: Error: ModPoint (ModPoint XYtoDataCSV) | ", 8},
+        {"LandPriceCoordinateOfLetters", {letters},
+         "入力ファイル " + letters + " の 2行目の1番目の項目の値「abc」が数値ではありません。", 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -336,13 +338,13 @@ TEST_F(PointEndToEnd, FailedJobsSayWhyAndLeaveEarlierOutputsAlone) {
 
 TEST_F(PointEndToEnd, TheShapeWritersReasonInTheLogQuotesTheValueAsItReads) {
     // Two delimited files joined into one: the second heading line stands among the points, and its names
-    // reach the shape writer as coordinates, which it refuses.
+    // are refused as coordinates naming the input's line, not the shape writer's intermediate file.
     const std::string a = delimited("a.csv", 2, 0, ','), b = delimited("b.csv", 2, 2, ',');
     const std::string joined = program_.file("in/joined.csv");
     std::ofstream(joined, std::ios::binary) << readFile(a) + readFile(b);
     const JobRun run = pointJob("joined.shp", {joined});
     EXPECT_THAT(run.output, ::testing::EndsWith("result: failure\n"));
-    EXPECT_THAT(onlyLog(), HasSubstr("coordinate \"経度,緯度\" is not a pair of numbers"));
+    EXPECT_THAT(onlyLog(), HasSubstr("入力ファイル " + joined + " の 4行目の1番目の項目の値「経度」が数値ではありません。"));
 }
 
 // A number that reads as one but is wider than its field as the field holds it would make the shape writer
@@ -380,6 +382,12 @@ TEST_F(PointEndToEnd, NumbersTooWideForTheirFieldAreWrittenEmptyAndLogged) {
         fs::remove_all(program_.file("Log"));
         fs::create_directory(program_.file("Log"));
         const JobRun run = pointJob(std::string(c.name) + ".shp", c.inputs);
+        if (std::string(c.name) != "comma") {
+            // Fixed columns hold digits: "-1e4" is no number of the layout, refused naming its place.
+            EXPECT_THAT(run.output, HasSubstr(c.inputs.front() + " の 2行目の66桁目からの値「-1e4」が数値ではありません。"));
+            EXPECT_THAT(run.output, ::testing::EndsWith("result: failure\n"));
+            continue;
+        }
         EXPECT_EQ(run.output, std::string(kClosingQuestion) + "result: success\n");
         const std::vector<std::string> count = fieldValues(ogrinfo(out(std::string(c.name) + ".shp")), "基数");
         ASSERT_FALSE(count.empty());

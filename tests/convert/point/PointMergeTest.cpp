@@ -110,10 +110,10 @@ TEST_F(PointMerge, FailuresOfTheMerge) {
 }
 
 // The work table reads an unended last line as the single-file writer does: ending after X, a blank Y
-// (logged, not stored) told as a maybe-cut file; ending inside X, refused naming file and line.
+// (logged, not stored) told as a maybe-cut file; ending inside X, skipped and told the same way.
 TEST_F(PointMerge, AnUnendedLastLineIsReadAsTheWriterReadsIt) {
     conversionState().FewerRecordNotices.clear();
-    const std::string trimmed = file("t.txt", {rec("533945", "4860000", "1260000", "港      12x   "), "P  533945 4860036"});
+    const std::string trimmed = file("t.txt", {rec("533945", "4860000", "1260000", "港      12    "), "P  533945 4860036"});
     std::filesystem::resize_file(trimmed, std::filesystem::file_size(trimmed) - 2);
     ASSERT_TRUE(ModPoint::MakePoint_Multi({trimmed}));
     EXPECT_EQ(coordinateFile(), (std::vector<std::string>{"LINKIDX,1", "LINKDATA,135,35"}));
@@ -122,12 +122,14 @@ TEST_F(PointMerge, AnUnendedLastLineIsReadAsTheWriterReadsIt) {
 
     openLogAndPair();
     ui.clearRecords();
-    const std::string cut = file("c.txt", {rec("533945", "4860000", "1260000", "港      12x   "), "P  533945 48600"});
+    conversionState().FewerRecordNotices.clear();
+    const std::string cut = file("c.txt", {rec("533945", "4860000", "1260000", "港      12    "), "P  533945 48600"});
     std::filesystem::resize_file(cut, std::filesystem::file_size(cut) - 2);
-    ui.answer(Answer::Ok);
-    EXPECT_FALSE(ModPoint::MakePoint_Multi({cut}));
-    ASSERT_EQ(ui.boxes().size(), 1u);
-    EXPECT_NE(ui.boxes()[0].text.find(cut + " の 3行目のレコードが途中で切れています"), std::string::npos) << ui.boxes()[0].text;
+    ASSERT_TRUE(ModPoint::MakePoint_Multi({cut}));
+    EXPECT_TRUE(ui.boxes().empty());
+    EXPECT_EQ(coordinateFile(), (std::vector<std::string>{"LINKIDX,1", "LINKDATA,135,35"}));
+    ASSERT_EQ(conversionState().FewerRecordNotices.size(), 1u);
+    EXPECT_NE(conversionState().FewerRecordNotices[0].find(cut + " の 3行目は行末の改行がなく"), std::string::npos);
 }
 
 TEST_F(PointMerge, ALayerWithAText3ItemCannotBeMerged) {

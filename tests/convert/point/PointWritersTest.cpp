@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "convert/point/PointWriters.h"
+#include "platform/text/Conversions.h"
 #include "tests/convert/point/PointTestSupport.h"
 
 using namespace velmora;
@@ -92,8 +93,8 @@ TEST_F(PointWriters, HeaderBlockBaseNamesAndItemTypes) {
 }
 
 TEST_F(PointWriters, BlanksOfTheFourItemsByWriter) {
-    // A three blanks, B a blank and 12, C an x and 1 (no number), D ab and a blank.
-    const std::string f = file({rec("533945", "4860000", "1260000", "    12x1ab ")});
+    // A three blanks, B a blank and 12, C an x and a blank (no number), D ab and a blank.
+    const std::string f = file({rec("533945", "4860000", "1260000", "    12x ab ")});
     ASSERT_TRUE(write(false, f));
     ASSERT_TRUE(write(true, f));
     EXPECT_EQ(headerFile(), (std::vector<std::string>{"LINKNO,1", "DBFITEM,, 12,,ab", "LINKNO,1", "DBFITEM,   , 12,,ab "}));
@@ -103,7 +104,7 @@ TEST_F(PointWriters, BlanksOfTheFourItemsByWriter) {
 
 TEST_F(PointWriters, AJoinedLineIsTrimmedAtItsEndsOnlyByTheWholeFileWriter) {
     conversionState().PointLayers[12].ItemType[1] = "Long";  // A numeric: " 7 " keeps its inner blank
-    const std::string f = file({rec("533945", "4860000", "1260000", " 7  12x1ab ")});
+    const std::string f = file({rec("533945", "4860000", "1260000", " 7  12x ab ")});
     ASSERT_TRUE(write(false, f));
     EXPECT_EQ(headerFile(), (std::vector<std::string>{"LINKNO,1", "DBFITEM,7 , 12,,ab"}));
 }
@@ -156,14 +157,15 @@ TEST_F(PointWriters, ALineEndingAfterItsXHasABlankYAndWithoutALineEndIsToldAsMay
         EXPECT_TRUE(ui.boxes().empty());
     }
 
+    // Cut inside X: skipped and told the same way, the points before it written.
     openLogAndPair();
+    conversionState().FewerRecordNotices.clear();
     const std::string cut = file({rec("533945", "4860000", "1260000"), "P  533945 48600"});
     std::filesystem::resize_file(cut, std::filesystem::file_size(cut) - 2);
-    ui.answer(Answer::Ok);
-    EXPECT_FALSE(write(false, cut));
-    ASSERT_EQ(ui.boxes().size(), 1u);
-    EXPECT_EQ(ui.boxes()[0].title, "Error: ModPoint (ModPoint MakeShapePointFileData)");
-    EXPECT_NE(ui.boxes()[0].text.find(cut + " の 3行目のレコードが途中で切れています"), std::string::npos) << ui.boxes()[0].text;
+    ASSERT_TRUE(write(false, cut));
+    EXPECT_EQ(coordinateFile(), (std::vector<std::string>{"LINKIDX,1", "LINKDATA,135,35"}));
+    EXPECT_EQ(conversionState().FewerRecordNotices, std::vector<std::string>{"入力ファイル " + cut + notice});
+    EXPECT_TRUE(ui.boxes().empty());
 }
 
 TEST_F(PointWriters, CoordinatesByTheirText) {
@@ -179,7 +181,7 @@ TEST_F(PointWriters, CoordinatesByTheirText) {
         // The power plants' mark of an unknown position; one nine fewer is a number again.
         {"  999999", "ポイントデータの座標値が不正です。LINE:1"},
         {"   99999", "LINKDATA,2.77775,35"},
-        {"  -36000", "LINKDATA,-1,35"},
+        {"   36000", "LINKDATA,1,35"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
@@ -192,12 +194,20 @@ TEST_F(PointWriters, CoordinatesByTheirText) {
 }
 
 TEST_F(PointWriters, ACoordinateThatIsNoNumberStopsTheWriterAfterThePointsBeforeIt) {
-    ui.answer(Answer::Ok);
-    const std::string f = file({rec("533945", "4860000", "1260000"), rec("533945", "48600a0", "1260000")});
-    EXPECT_FALSE(write(false, f));
-    ASSERT_EQ(ui.boxes().size(), 1u);
-    EXPECT_EQ(ui.boxes()[0].title, "Error: ModPolygon (XYtoData)");
-    EXPECT_EQ(coordinateFile(), (std::vector<std::string>{"LINKIDX,1", "LINKDATA,135,35"}));
+    // A letter, a point, a sign or a blank among the digits: no number of the layout, named with its column.
+    for (const char* x : {"48600a0", "4860.00", "4860+00", "  -36000", "4860 00"}) {
+        SCOPED_TRACE(x);
+        openLogAndPair();
+        ui.clearRecords();
+        ui.answer(Answer::Ok);
+        const std::string f = file({rec("533945", "4860000", "1260000"), rec("533945", x, "1260000")});
+        EXPECT_FALSE(write(false, f));
+        ASSERT_EQ(ui.boxes().size(), 1u);
+        EXPECT_EQ(ui.boxes()[0].title, "Error: ModPoint (ModPoint MakeShapePointFileData)");
+        EXPECT_EQ(ui.boxes()[0].text, "入力ファイル " + f + " の 3行目の10桁目からの値「" +
+                                          std::string(velmora::text::trimBlanks(x)) + "」が数値ではありません。");
+        EXPECT_EQ(coordinateFile(), (std::vector<std::string>{"LINKIDX,1", "LINKDATA,135,35"}));
+    }
 }
 
 TEST_F(PointWriters, TheHeaderLineDecidesWhoseFileItIs) {

@@ -1,0 +1,75 @@
+#include "convert/core/RecordFields.h"
+
+#include "platform/errors/RunTimeError.h"
+#include "platform/text/Conversions.h"
+#include "platform/text/LineReader.h"
+#include "platform/text/Sjis.h"
+
+namespace velmora::modCommon {
+
+namespace {
+
+// A catalogue item's number: digits, a minus sign before them where a value falls below zero.
+constexpr text::FieldForm kItemNumber{text::FieldKind::Number, true, false};
+
+// A record that ends in a tab without its padding: the part MidByteSjis cuts from.
+std::string_view unpadded(std::string_view record) {
+    if (!record.empty() && record.back() == '\t') record = record.substr(0, record.find_last_not_of(" \t") + 1);
+    return record;
+}
+
+text::ReadPosition readPosition() {
+    if (auto at = text::lastReadPosition()) return *at;
+    return {};
+}
+
+}  // namespace
+
+text::FieldRead ReadItemField(std::string_view record, long start, long width, bool textItem) {
+    return text::readFieldAt(unpadded(record), start, width, textItem ? text::kTextField : kItemNumber);
+}
+
+void RefuseField(const text::FieldRead& field, long start, long width, std::size_t recordLength) {
+    throw RunTimeError(err::InputRefused,
+                       text::fieldFaultText(readPosition(), field, start, start + width - 1, recordLength));
+}
+
+void ChkRecordNul(std::string_view record) {
+    const std::size_t at = text::nulOffset(record);
+    if (at == std::string_view::npos) return;
+    throw RunTimeError(err::InputRefused, text::nulText(readPosition(), static_cast<long>(at) + 1));
+}
+
+namespace {
+
+// A field that holds no value the file states (cut, damaged) refuses; the others are sound or blank.
+void refuseUnlessSound(const text::FieldRead& f, long start, long width, std::size_t recordLength) {
+    if (f.state == text::FieldState::Cut || f.state == text::FieldState::Damaged)
+        RefuseField(f, start, width, recordLength);
+}
+
+}  // namespace
+
+std::string_view ItemValue(std::string_view record, long start, long width, bool textItem) {
+    const text::FieldRead f = ReadItemField(record, start, width, textItem);
+    refuseUnlessSound(f, start, width, unpadded(record).size());
+    return f.state == text::FieldState::Value ? f.bytes : std::string_view();
+}
+
+std::string_view TrimmedItemValue(std::string_view bytes, long start, long width, bool textItem,
+                                  std::size_t recordLength) {
+    if (!textItem)
+        refuseUnlessSound(text::readField(bytes, kItemNumber, static_cast<long>(recordLength) < start + width - 1),
+                          start, width, recordLength);
+    return text::trimBlanks(bytes);
+}
+
+std::string_view CharColumnsNumber(std::string_view record, long start, long width) {
+    const std::string_view cut = text::sjisCharCut(record, start, width);
+    const text::FieldRead f =
+        text::readField(cut, text::kNumberField, static_cast<long>(text::sjisCharCount(cut)) < width);
+    refuseUnlessSound(f, start, width, text::sjisCharCount(record));
+    return f.state == text::FieldState::Value ? f.value : std::string_view();
+}
+
+}  // namespace velmora::modCommon

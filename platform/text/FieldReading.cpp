@@ -1,0 +1,144 @@
+#include "platform/text/FieldReading.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/text/Conversions.h"
+#include "platform/text/Cp932.h"
+#include "platform/text/Sjis.h"
+
+namespace velmora::text {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+FieldRead faulty(FieldState state, std::string_view bytes, std::size_t offset) {
+    return {state, trimBlanks(bytes), offset, {}};
+}
+
+// A NUL byte: damage wherever it stands.
+bool nulDamage(std::string_view bytes, FieldRead& read) {
+    const std::size_t at = nulOffset(bytes);
+    if (at == std::string_view::npos) return false;
+    read = faulty(FieldState::Damaged, bytes, at);
+    return true;
+}
+
+FieldRead readNumber(std::string_view bytes, FieldForm form, bool endsInside) {
+    if (FieldRead nul; nulDamage(bytes, nul)) return nul;
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
+    while (i < n && isBlank(bytes[i])) ++i;
+    if (i == n) return {FieldState::Blank, {}, 0, {}};
+    const std::size_t first = i;
+    if (form.sign && bytes[i] == '-') ++i;
+    std::size_t digits = 0;
+    bool point = false;
+    for (; i < n; ++i) {
+        const char c = bytes[i];
+        if (isDigit(c)) {
+            ++digits;
+        } else if (c == '.' && form.decimalPoint && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    const std::size_t last = i;
+    while (i < n && isBlank(bytes[i])) ++i;
+    const bool anyDigit = digits > 0 || std::find_if(bytes.begin(), bytes.end(), isDigit) != bytes.end();
+    if (endsInside && anyDigit) return faulty(FieldState::Cut, bytes, n);
+    if (i == n && digits > 0) return {FieldState::Value, bytes.substr(first, last - first), 0, {}};
+    if (!anyDigit) return faulty(FieldState::NotNumber, bytes, first);
+    // The first byte no number of this form holds there.
+    return faulty(FieldState::Damaged, bytes, digits > 0 || last > first ? last : first);
+}
+
+FieldRead readCode(std::string_view bytes, bool endsInside) {
+    if (FieldRead nul; nulDamage(bytes, nul)) return nul;
+    const std::size_t n = bytes.size();
+    std::size_t blanks = 0, digits = 0, other = n;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (isDigit(bytes[i])) ++digits;
+        else if (isBlank(bytes[i])) ++blanks;
+        else if (other == n) other = i;
+    }
+    if (blanks == n) return {FieldState::Blank, {}, 0, {}};
+    if (endsInside && digits > 0) return faulty(FieldState::Cut, bytes, n);
+    if (digits == n && !endsInside) return {FieldState::Value, bytes, 0, {}};
+    if (other == n) {  // digits and blanks: the first blank is what the code lacks there
+        for (std::size_t i = 0; i < n; ++i)
+            if (isBlank(bytes[i])) return faulty(FieldState::Damaged, bytes, i);
+    }
+    return faulty(FieldState::Damaged, bytes, other == n ? 0 : other);
+}
+
+// A value as a message can show it: CP932 text decoded, other bytes as "?".
+std::string shownValue(std::string_view value) {
+    std::string shown = fromCp932(value);
+    if (shown.find("\uFFFD") != std::string::npos || value.find('\0') != std::string_view::npos) {
+        shown.clear();
+        for (const char c : value) shown += c >= 0x20 && c < 0x7F ? c : '?';
+    }
+    return shown;
+}
+
+}  // namespace
+
+FieldRead readField(std::string_view bytes, FieldForm form, bool endsInside) {
+    FieldRead read;
+    switch (form.kind) {
+        case FieldKind::Number: read = readNumber(bytes, form, endsInside); break;
+        case FieldKind::Code: read = readCode(bytes, endsInside); break;
+        case FieldKind::Text:
+            if (!nulDamage(bytes, read)) read = {FieldState::Value, bytes, 0, {}};
+            break;
+    }
+    read.bytes = bytes;
+    return read;
+}
+
+FieldRead readFieldAt(std::string_view record, long start, long width, FieldForm form) {
+    const bool endsInside = static_cast<long>(record.size()) < start + width - 1;
+    return readField(sjisByteCut(record, start, width), form, endsInside);
+}
+
+std::size_t nulOffset(std::string_view record) {
+    const void* nul = std::memchr(record.data(), '\0', record.size());
+    return nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - record.data()) : std::string_view::npos;
+}
+
+std::string notNumberText(const ReadPosition& at, long column, std::string_view value) {
+    return "入力ファイル " + positionText(at) + "の" + std::to_string(column) + "桁目からの値「" +
+           shownValue(trimBlanks(value)) + "」が数値ではありません。";
+}
+
+std::string notNumberItemText(const ReadPosition& at, long item, std::string_view value) {
+    return "入力ファイル " + positionText(at) + "の" + std::to_string(item) + "番目の項目の値「" +
+           shownValue(trimBlanks(value)) + "」が数値ではありません。";
+}
+
+std::string nulText(const ReadPosition& at, long column) {
+    return "入力ファイル " + positionText(at) + "の" + std::to_string(column) + "桁目にNUL文字があります。";
+}
+
+std::string cutRecordText(const ReadPosition& at, std::size_t length, long layoutEnd) {
+    return "入力ファイル " + positionText(at) + "のレコードが途中で切れています（長さ" + std::to_string(length) +
+           "、項目の配置は" + std::to_string(layoutEnd) + "桁目まで）。";
+}
+
+std::string fieldFaultText(const ReadPosition& at, const FieldRead& field, std::string_view bytes, long start,
+                           long layoutEnd, std::size_t length) {
+    switch (field.state) {
+        case FieldState::Cut: return cutRecordText(at, length, layoutEnd);
+        case FieldState::Damaged:
+            if (field.offset < bytes.size() && bytes[field.offset] == '\0')
+                return nulText(at, start + static_cast<long>(field.offset));
+            return notNumberText(at, start, field.value);
+        default: return {};
+    }
+}
+
+}  // namespace velmora::text
