@@ -48,8 +48,14 @@ std::vector<Line> shownLines(const std::string& text, const char* shot, QRect* f
         // Where a window manager frames the box, once it has.
         QElapsedTimer framing;
         framing.start();
+        // On a loaded machine the window manager may frame the box, and the box move into the screen
+        // after it, seconds late: wait for the settled place rather than take a passing one.
         const auto drawn = [box] { return box->windowHandle() && box->windowHandle()->isExposed(); };
-        while ((!drawn() || (frame && box->frameGeometry() == box->geometry())) && framing.elapsed() < 2000)
+        const QRect screen = box->screen()->availableGeometry();
+        const auto placed = [&] {
+            return box->frameGeometry() != box->geometry() && screen.contains(box->frameGeometry());
+        };
+        while ((!drawn() || (frame && !placed())) && framing.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
         auto* label = box->findChild<QLabel*>("qt_msgbox_label");
