@@ -278,7 +278,9 @@ TEST_P(GeometryDamageJobRun, IsRefusedNamingFileAndLineOrGivesTheUndamagedOutput
     ASSERT_FALSE(undamaged.empty());
     // GDAL reads what the undamaged file gave, which every sound variant must give byte for byte.
     for (const auto& [file, bytes] : undamaged) {
-        if (file.ends_with(".shp")) EXPECT_THAT(ogrinfo(program_.file("out/plain/" + file)), HasSubstr("Feature Count: "));
+        if (file.ends_with(".shp")) {
+            EXPECT_THAT(ogrinfo(program_.file("out/plain/" + file)), HasSubstr("Feature Count: "));
+        }
     }
 
     const Refusal refusal = vary(c.family);
