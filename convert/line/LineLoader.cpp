@@ -263,6 +263,12 @@ void AppendReferencingRecord(std::string_view line, std::span<const RecordColumn
     });
 }
 
+void RefuseStrayContinuationLine(std::string_view line) {
+    if (StartsLikeContinuationLine(line) && !IsRecordLine(line))
+        refuse("入力ファイル " + text::positionText(here()) +
+               "はどのレコードにも属さない継続行です（前のレコードに記載の中間点または参照の数が、続く行と合いません）。");
+}
+
 bool LoadRecordLines(velmora::db::Database& db, double maximum, const RecordDispatch& record) {
     auto& s = conversionState();
     velmora::progress::setMaximum(maximum);
@@ -274,11 +280,7 @@ bool LoadRecordLines(velmora::db::Database& db, double maximum, const RecordDisp
     text::LineReader& in = s.InFileNo.file();
     std::string line;
     while (in.next(line)) {
-        const std::string_view kind = RecordKind(line);
-        if (!IsRecordLine(line) && StartsLikeContinuationLine(line))
-            refuse("入力ファイル " + text::positionText(here()) +
-                   "はどのレコードにも属さない継続行です（前のレコードに記載の中間点または参照の数が、続く行と合いません）。");
-        if (!record(kind, line)) return false;
+        if (!record(RecordKind(line), line)) return false;
         velmora::progress::step();
     }
     transaction.commit();
@@ -379,6 +381,7 @@ bool SetLineTextToTbl(velmora::db::Database& db, const std::string& path) {
         StatedPartCounts parts(s.HedCountsStated);
         const bool loaded = LoadRecordLines(
             db, ledgerFile ? s.HedCounts[2] : s.HedCounts[0], parts.counting([&](std::string_view kind, std::string_view line) {
+                RefuseStrayContinuationLine(line);
                 if (kind == "N") return SetLineTextToTbl_Node(line, nodes);
                 if (kind == "L") return SetLineTextToTbl_Link(line, links, vertices);
                 if (kind == "S") return SetLineTextToTbl_Line(line, lines, references);

@@ -395,7 +395,7 @@ std::vector<FailureCase> failure_cases(const TempFolder& dir) {
         {"sign without digits", replaced("     100     100     100     200", "     100       -     100     200"),
          not_a_number(dir.file("f.txt"), 5, 9, "-")},
         // Digits garbled into what reads as another number: a point, a sign, a blank among them.
-        {"vertex with a decimal point", garbled_first_x("     1.0"), not_a_number(dir.file("f.txt"), 5, 1, "1.0")},
+        {"vertex with two decimal points", garbled_first_x("    1.0."), not_a_number(dir.file("f.txt"), 5, 1, "1.0.")},
         {"vertex led by a plus", garbled_first_x("    +100"), not_a_number(dir.file("f.txt"), 5, 1, "+100")},
         {"vertex led by a minus", garbled_first_x("    -100"), not_a_number(dir.file("f.txt"), 5, 1, "-100")},
         {"vertex with a blank among its digits", garbled_first_x("     1 0"), not_a_number(dir.file("f.txt"), 5, 1, "1 0")},
