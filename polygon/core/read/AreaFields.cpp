@@ -1,7 +1,6 @@
 #include "polygon/core/read/AreaFields.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <string>
 
@@ -92,13 +91,8 @@ double coordinate_field(const AreaLineSource& in, std::string_view s, std::size_
         for (; p != last && *p >= '0' && *p <= '9'; ++p) v = v * 10 + (*p - '0');
         if (p == last && p != digits) return static_cast<double>(v) * kCoordinateFactor;
     }
-    // A decimal point is still taken: the library's own tests build gaps below one unit from coordinates
-    // with decimals.
-    static constexpr FieldForm kCoordinate{velmora::text::FieldKind::Number, false, true};
-    const FieldRead r = read_checked(in, s, pos, 8, kCoordinate, Blank::Refused);
-    double d = 0.0;
-    std::from_chars(r.value.data(), r.value.data() + r.value.size(), d, std::chars_format::fixed);
-    return d * kCoordinateFactor;
+    const FieldRead r = read_checked(in, s, pos, 8, velmora::text::kNumberField, Blank::Refused);
+    return static_cast<double>(read_integer(r.value.data(), r.value.data() + r.value.size())) * kCoordinateFactor;
 }
 
 LedgerRecord read_ledger_record(AreaLineSource& in, const char* reader, std::size_t first_line_width) {

@@ -8,7 +8,7 @@
 // among its digits) fails the file naming its line and column (AreaLineSource::not_a_number), and one
 // its line ends inside, a digit begun, fails it as cut short: read as far as its digits go ("4A55167"
 // as 4, "46575" of a cut "4657533", "+665633" as 665633) it would move a vertex or change a reference in
-// silence. (A coordinate still takes a decimal point: see coordinate_field.)
+// silence.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -40,8 +40,8 @@ std::string_view code_field(const AreaLineSource& in, std::string_view s, std::s
 // "Invalid attribute number. <reader>()".
 int attr_no_field(const AreaLineSource& in, std::string_view s, std::size_t pos, const char* reader);
 
-// A coordinate of 8 columns in degrees: blanks and digits, whose value the digits give exactly (a decimal
-// point among them is read as it always was). A blank one (or one the line's end left out) is no vertex:
+// A coordinate of 8 columns in degrees: blanks and digits, whose value the digits give exactly (the data
+// set's coordinates are whole units: a point among the digits is damage, "4657.53" of "4657533"). A blank one (or one the line's end left out) is no vertex:
 // it fails the file like a garbled one.
 double coordinate_field(const AreaLineSource& in, std::string_view s, std::size_t pos);
 

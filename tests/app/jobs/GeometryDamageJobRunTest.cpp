@@ -299,19 +299,11 @@ TEST_P(GeometryDamageJobRun, IsRefusedNamingFileAndLineOrGivesTheUndamagedOutput
     EXPECT_EQ(outputs("plain"), undamaged);
 }
 
-// The polygon library still reads a coordinate with a decimal point as a decimal (docs/polygon.md).
-bool applies(const Case& c) {
-    const bool library = c.job == Job::AreaRepairing || c.job == Job::AreaCleaning || c.job == Job::AreaRural ||
-                         c.job == Job::Catchments;
-    return !(library && c.family == Family::DigitIntoPoint);
-}
-
 std::vector<Case> everyCase() {
     std::vector<Case> cases;
     for (int j = 0; j <= static_cast<int>(Job::Catchments); ++j)
         for (int f = 0; f <= static_cast<int>(Family::EndMarkLineBetweenLinks); ++f)
-            if (applies({static_cast<Job>(j), static_cast<Family>(f)}))
-                cases.push_back({static_cast<Job>(j), static_cast<Family>(f)});
+            cases.push_back({static_cast<Job>(j), static_cast<Family>(f)});
     return cases;
 }
 

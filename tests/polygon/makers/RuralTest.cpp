@@ -21,7 +21,7 @@ struct Nested {
 Nested nest(const AreaFileParts& parts, std::vector<std::string>* log = nullptr, const char* meshes = "") {
     TempFolder dir("rural");
     KsPolygonMakerRural maker(*find_layer_record(4), meshes, log);
-    maker.open(write_area_file(dir, "a.txt", parts));
+    open_area_parts(maker, dir, "a.txt", parts);
     Nested n;
     maker.build(&n.stats);
     n.polygons = maker.polygons;
