@@ -240,10 +240,9 @@ KsPolygonMaker::AreaMap::iterator KsPolygonMaker::leave_out_of_selection(AreaMap
 
 void KsPolygonMaker::read_attr(AreaLineSource& in, int line_count) {
     const AttrFieldTable* table = find_attr_field_table(data_id());
-    const std::size_t first_line_width = table ? static_cast<std::size_t>(table->first_line_width) : 0;
     int lines_read = 0;
     while (lines_read < line_count) {
-        LedgerRecord r = read_ledger_record(in, "KsPolygonMaker::read_attr", first_line_width);
+        LedgerRecord r = read_ledger_record(in, "KsPolygonMaker::read_attr", table);
         if (selected_attrs.empty() || selected_attrs.count(r.attr_no)) store_attr_record(r.attr_no, std::move(r.text));
         else if (unselected.area_links.count(r.attr_no))
             unselected.attr_records.insert_or_assign(unselected.attr_records.end(), r.attr_no, std::move(r.text));

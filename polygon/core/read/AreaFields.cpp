@@ -95,16 +95,44 @@ double coordinate_field(const AreaLineSource& in, std::string_view s, std::size_
     return static_cast<double>(read_integer(r.value.data(), r.value.data() + r.value.size())) * kCoordinateFactor;
 }
 
-LedgerRecord read_ledger_record(AreaLineSource& in, const char* reader, std::size_t first_line_width) {
+namespace {
+
+// The number fields of a ledger record's table that stand on one of its lines, `from` and `to` the span
+// of the record's field positions the line holds. A field the line ends before is blank, as the writer
+// reads it; one the line's end cuts after a digit, or digits with what no number holds, fail the file
+// naming the line: written, the first would be the smaller number of the digits before the end.
+void check_ledger_numbers(const AreaLineSource& in, std::string_view line, const AttrFieldTable* table, std::size_t from,
+                          std::size_t to) {
+    if (!table) return;
+    for (const AttrFieldMap& f : table->fields) {
+        const std::size_t a = static_cast<std::size_t>(f.source.a), len = static_cast<std::size_t>(f.source.b);
+        if (f.source.type != 'I' || a < from || a >= to) continue;
+        const std::size_t pos = a - from;
+        const std::string_view bytes = pos < line.size() ? line.substr(pos, len) : std::string_view();
+        const FieldRead r = velmora::text::readField(bytes, velmora::text::kNumberField, bytes.size() < len);
+        if (r.state == FieldState::Cut) in.field_cut_short(line, pos, len);
+        if (r.state == FieldState::Damaged) in.not_a_number(line, pos, bytes);
+    }
+}
+
+}  // namespace
+
+LedgerRecord read_ledger_record(AreaLineSource& in, const char* reader, const AttrFieldTable* table) {
+    const std::size_t first_line_width = table ? static_cast<std::size_t>(table->first_line_width) : 0;
     LedgerRecord r;
     if (!in.read_whole_record(r.text)) throw std::string("Unexpected EOF. ") + reader + "()";
     if (r.text.substr(0, 2) != "DA") throw std::string("Invalid layer code. ") + reader + "()";
     const int m = int_field(in, r.text, 13, 3);
     r.attr_no = attr_no_field(in, r.text, 3, reader);
+    const bool continued = first_line_width > 0 && m > 1;
+    check_ledger_numbers(in, r.text, table, 0, continued ? first_line_width : std::string::npos);
     std::string more;
     for (int i = 1; i < m; ++i) {
         if (!in.read_whole(more)) throw std::string("Unexpected EOF. ") + reader + "()";
-        if (i == 1 && first_line_width > 0) r.text.resize(first_line_width, ' ');
+        if (i == 1 && continued) {
+            check_ledger_numbers(in, more, table, first_line_width, std::string::npos);
+            r.text.resize(first_line_width, ' ');
+        }
         r.text += more;
     }
     r.lines = std::max(m, 1);

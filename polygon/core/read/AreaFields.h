@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "polygon/core/base/DataItems.h"
 #include "polygon/core/read/AreaLineSource.h"
 
 namespace ostrand {
@@ -46,17 +47,20 @@ int attr_no_field(const AreaLineSource& in, std::string_view s, std::size_t pos,
 double coordinate_field(const AreaLineSource& in, std::string_view s, std::size_t pos);
 
 // One area-ledger ("DA") record: its first line and the further lines its line count gives, joined
-// without separator; `lines` the lines it took (at least 1). Where first_line_width is given, the first
-// line of a record of several lines is made that long before the next is joined, so that the next line's
-// fields begin at its own column 1 whatever the padding: bytes beyond are padding and go, a shorter line
-// is filled with blanks. Failures name the reader: "Unexpected EOF. <reader>()", "Invalid layer code.
+// without separator; `lines` the lines it took (at least 1). Where the data item's field table gives a
+// first_line_width, the first line of a record of several lines is made that long before the next is
+// joined, so that the next line's fields begin at its own column 1 whatever the padding: bytes beyond are
+// padding and go, a shorter line is filled with blanks. The table's number fields are read on the line
+// they stand on (text::readField): one cut by its line's end after a digit fails the file as a cut record,
+// one of digits with anything no number holds as no number; blank, or no digit at all, is left to the
+// writer as ever. Failures name the reader: "Unexpected EOF. <reader>()", "Invalid layer code.
 // <reader>()", "Invalid attribute number. <reader>()".
 struct LedgerRecord {
     std::string text;
     int attr_no = 0;
     int lines = 1;
 };
-LedgerRecord read_ledger_record(AreaLineSource& in, const char* reader, std::size_t first_line_width = 0);
+LedgerRecord read_ledger_record(AreaLineSource& in, const char* reader, const AttrFieldTable* table);
 
 // Continuation lines of a record with n entries, five per line; none for n <= 0.
 int continuation_lines(int n);

@@ -258,12 +258,8 @@ protected:
                       program_.file("out/" + folder + "/result") + "' '" + input_ + "'");
     }
 
-    // Every file of an output folder, by name, with its bytes.
     std::map<std::string, std::string> outputs(const std::string& folder) const {
-        std::map<std::string, std::string> files;
-        for (const auto& e : fs::directory_iterator(program_.file("out/" + folder)))
-            files[e.path().filename().string()] = bytesOf(e.path().string());
-        return files;
+        return folderFiles(program_.file("out/" + folder));
     }
 
     std::string input_ = program_.file("in/input.txt");

@@ -3,6 +3,7 @@
 // its own: the set-up that the tables of bad and of sound inputs share.
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -46,6 +47,13 @@ inline std::string bytesOf(const std::string& path) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// Every file of a folder, by name, with its bytes.
+inline std::map<std::string, std::string> folderFiles(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(folder)) files[e.path().filename().string()] = bytesOf(e.path().string());
+    return files;
 }
 
 inline void writeBytes(const std::string& path, const std::string& bytes) {

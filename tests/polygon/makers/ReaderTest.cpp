@@ -552,7 +552,7 @@ TEST(MeshSelection, KeepsAreasTouchingASelectedMeshAndRuralOutlinesAroundIt) {
     EXPECT_EQ(rural.area_serials.size(), 2u);
 
     KsPolygonMaker parks(*find_layer_record(2), "533945", nullptr);
-    parks.open(path);
+    parks.open(write_area_file(dir, "parks.txt", with_item_ledgers(p, 2)));
     EXPECT_EQ(parks.selected_attrs, (std::set<int>{1}));
     EXPECT_EQ(parks.attr_records.size(), 1u);
 }

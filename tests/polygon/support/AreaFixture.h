@@ -81,4 +81,15 @@ inline std::string rural_ledger(long long attr_no, int flag) {
     return velmora::datagen::ledger_lines(3, attr_no, flag).front();
 }
 
+// The parts with each rural ledger line (rural_ledger) replaced by the ledger lines of another data item
+// for the same attribute number and flag, laid out as that item's ledger is.
+inline AreaFileParts with_item_ledgers(AreaFileParts p, int data_id) {
+    std::vector<std::string> ledgers;
+    for (const std::string& rural : p.ledgers)
+        for (const std::string& line : velmora::datagen::ledger_lines(data_id, std::stoll(rural.substr(3, 10)), rural[16] - '0'))
+            ledgers.push_back(line);
+    p.ledgers = std::move(ledgers);
+    return p;
+}
+
 }  // namespace polygontest
