@@ -78,6 +78,7 @@ bool PolySetTextToTbl(db::Database& db, const std::string& path, const ChosenCat
         ModLine::StatedPartCounts parts(s.HedCountsStated);
         const bool loaded =
             ModLine::LoadRecordLines(db, s.HedCounts[0], parts.counting([&](std::string_view kind, std::string_view line) {
+                ModLine::RefuseStrayContinuationLine(line);
                 if (kind == "N") return SetTextToTbl_Node(line, nodes);
                 if (kind == "L") return SetTextToTbl_Link(line, links, vertices);
                 if (kind == "A") return SetTextToTbl_Pliy(line, areas, references);

@@ -22,6 +22,7 @@
 #include "platform/errors/RunTimeError.h"
 #include "platform/text/Conversions.h"
 #include "platform/text/Cp932.h"
+#include "platform/text/FieldReading.h"
 #include "platform/text/LineReader.h"
 #include "platform/text/Sjis.h"
 #include "platform/ui/UiService.h"
@@ -41,12 +42,80 @@ namespace {
 // as a success.
 struct RecordInPlaceOfContinuation {};
 
-// A vertex whose X or Y is no number (a blank X ends the line's points before this is asked).
-[[noreturn]] void RefuseVertex(const VertexColumns& v) {
+// Where reading stands (the line just read), which the refusals below name.
+text::ReadPosition here() {
     const auto at = text::lastReadPosition();
-    throw RunTimeError(velmora::err::InputRefused,
-                       "入力ファイル " + (at ? text::positionText(*at) : std::string("?")) + "の中間点の座標（X「" +
-                           text::fromCp932(v.x) + "」、Y「" + text::fromCp932(v.y) + "」）が数値ではありません。");
+    return at ? *at : text::ReadPosition{};
+}
+
+[[noreturn]] void refuse(const std::string& why) { throw RunTimeError(velmora::err::InputRefused, why); }
+
+// A record line or continuation line holding a NUL byte is damaged wherever the byte stands.
+void refuseNul(std::string_view line) {
+    const std::size_t at = text::nulOffset(line);
+    if (at != std::string_view::npos) refuse(text::nulText(here(), static_cast<long>(at) + 1));
+}
+
+// A field that holds what its kind holds not: refused naming the file, the line and the column, or the
+// record as cut where the line ends inside or before the field.
+[[noreturn]] void refuseField(const text::FieldRead& f, std::string_view cut, long start, long end, long length) {
+    const text::ReadPosition at = here();
+    std::string why = text::fieldFaultText(at, f, cut, start, end, static_cast<std::size_t>(length));
+    if (why.empty())
+        why = f.state == text::FieldState::Blank && length < end
+                  ? text::cutRecordText(at, static_cast<std::size_t>(length), end)
+                  : text::notNumberText(at, start, f.value);
+    refuse(why);
+}
+
+// A number a record's geometry rests on (a coordinate, the count of a record's vertices or references),
+// in fixed columns of the current line: digits, right-aligned. Read as far as its digits go or as 0 it
+// would move a vertex or drop points without a word, so anything else refuses the file: a field the line
+// ends inside (a digit begun) or before as a cut record; blanks, a sign, a decimal point or a letter as
+// no number.
+std::int64_t geometryNumber(const text::SjisColumns& line, int start, int width) {
+    const std::string_view cut = line.cut(start, width);
+    const long end = start + width - 1;
+    const long length = static_cast<long>(line.charCount());
+    const text::FieldRead f = text::readField(cut, text::kNumberField, length < end);
+    if (f.state != text::FieldState::Value) refuseField(f, cut, start, end, length);
+    std::int64_t v = 0;
+    for (const char c : f.value) v = v * 10 + (c - '0');
+    return v;
+}
+
+// A field of an entry the count states: refused where damaged or cut, or where the line ends inside or
+// before it with no digit there (a right-aligned number's digits come last), unless the field is the
+// entry's last, which an editor may have trimmed as padding when blank.
+void checkEntryField(const text::SjisColumns& line, int start, int width, text::FieldForm form, bool last) {
+    const std::string_view cut = line.cut(start, width);
+    const long end = start + width - 1;
+    const long length = static_cast<long>(line.charCount());
+    const text::FieldRead f = text::readField(cut, form, length < end);
+    if (f.state == text::FieldState::Cut || f.state == text::FieldState::Damaged ||
+        (f.state == text::FieldState::Blank && length < end && !last))
+        refuseField(f, cut, start, end, length);
+}
+
+// Reference k of a continuation line: mesh code, signed link number, flag (CutReference's columns).
+void checkReference(const text::SjisColumns& line, int k) {
+    static constexpr text::FieldForm kSignedNumber{text::FieldKind::Number, true, false};
+    checkEntryField(line, 14 * k + 1, 6, text::kCodeField, false);
+    checkEntryField(line, 14 * k + 7, 6, kSignedNumber, false);
+    checkEntryField(line, 14 * k + 13, 2, text::kNumberField, true);
+}
+
+// A coordinate (8 columns): nearly always blanks and digits filling the field, read in one step.
+std::int64_t coordinate(const text::SjisColumns& line, int start) {
+    const std::string_view cut = line.cut(start, 8);
+    if (cut.size() == 8 && cut.find('+') == std::string_view::npos)
+        if (const auto v = text::plainWholeNumber(cut); v && *v >= 0) return *v;
+    return geometryNumber(line, start, 8);
+}
+
+// The count of a record's vertices or references.
+std::int32_t recordCount(std::string_view line, const RecordColumn& column) {
+    return static_cast<std::int32_t>(geometryNumber(text::SjisColumns(line), column.start, column.width));
 }
 
 bool guarded(const char* procedure, const std::function<void()>& body) {
@@ -54,9 +123,10 @@ bool guarded(const char* procedure, const std::function<void()>& body) {
 }
 
 // Reads the continuation lines of a record of n entries from InFileNo. Entry k (0-4) of each line gets
-// the next running number and goes to `store`, which gives false where the line stops; the number then
-// has counted that position too, and the next line is read all the same. A record line among them throws
-// RecordInPlaceOfContinuation.
+// the next running number and goes to `store` with whether the count states it (the last line states
+// fewer than five); `store` gives false where the line stops, the number then having counted that
+// position too, and the next line is read all the same. A record line among them throws
+// RecordInPlaceOfContinuation; a NUL byte in one refuses the file.
 template <class Store>
 void readContinuationLines(std::int32_t n, Store&& store) {
     std::int16_t number = 0;
@@ -64,9 +134,11 @@ void readContinuationLines(std::int32_t n, Store&& store) {
     for (std::int32_t i = 0, count = ContinuationLineCount(n); i < count; ++i) {
         ReadInputLine(cont);
         if (IsRecordLine(cont)) throw RecordInPlaceOfContinuation{};
+        refuseNul(cont);
         const text::SjisColumns columns(cont);
+        const std::int32_t stated = std::min<std::int32_t>(5, n - 5 * i);
         for (int k = 0; k < 5; ++k)
-            if (!store(columns, k, incremented(number))) break;
+            if (!store(columns, k, k < stated, incremented(number))) break;
     }
 }
 
@@ -130,6 +202,7 @@ bool RunRecordReader(const std::string& title, const std::function<void()>& body
 }
 
 void AppendNodeRecord(std::string_view line, Appender& nodes) {
+    refuseNul(line);
     nodes.newRow();
     StoreColumns(nodes, line, NodeColumns());
     nodes.save();
@@ -137,6 +210,8 @@ void AppendNodeRecord(std::string_view line, Appender& nodes) {
 
 void AppendLinkRecord(std::string_view line, Appender& links, LinkVertexStore& vertices) {
     auto& s = conversionState();
+    refuseNul(line);
+    const std::int32_t n = recordCount(line, kLinkVertexCountColumn);
     links.newRow();
     StoreColumns(links, line, LinkColumns());
     const std::int32_t linkIdx = incremented(s.LinkIdxCounter[0]);
@@ -146,28 +221,15 @@ void AppendLinkRecord(std::string_view line, Appender& links, LinkVertexStore& v
     links.save();
 
     // The points go to the store under this link's LinkIdx, in reading order. Their running number is
-    // stored nowhere, but it still counts each position, a short line's stop included, so a link of more
-    // points than it holds ends in its overflow error as it always did.
+    // stored nowhere, but it still counts each position, so a link of more points than it holds ends in
+    // its overflow error as it always did. Every point the count states must stand whole in its line; a
+    // blank X beyond them ends the last line's points, and one more point there is read as before.
     vertices.beginLink(linkIdx);
-    const std::int32_t n =
-        text::leadingNumber(CharColumns(line, kLinkVertexCountColumn.start, kLinkVertexCountColumn.width));
-    readContinuationLines(n, [&](const text::SjisColumns& cont, int k, std::int16_t) {
-        const VertexColumns v = CutVertex(cont, k);
-        // x is read once: as the plain whole number nearly every file holds, or else tested and converted.
-        try {
-            if (const auto x = text::plainWholeNumber(v.x)) {
-                vertices.add(*x, v.y);
-                return true;
-            }
-            // A blank X ends the line's points (a short last line); a corrupt one would end them silently.
-            if (text::trimBlanks(v.x).empty()) return false;
-            if (!text::isNumeric(v.x)) RefuseVertex(v);
-            vertices.add(v.x, v.y);
-        } catch (const RunTimeError& e) {
-            // Y is converted by the store: one that is no number (a blank one too) is refused alike.
-            if (e.number() == velmora::db::err::DataTypeConversion) RefuseVertex(v);
-            throw;
-        }
+    readContinuationLines(n, [&](const text::SjisColumns& cont, int k, bool stated, std::int16_t) {
+        const int x = 16 * k + 1;
+        if (!stated && text::trimBlanks(cont.cut(x, 8)).empty()) return false;
+        const std::int64_t px = coordinate(cont, x);
+        vertices.add(px, coordinate(cont, x + 8));
         return true;
     });
 }
@@ -175,15 +237,20 @@ void AppendLinkRecord(std::string_view line, Appender& links, LinkVertexStore& v
 void AppendReferencingRecord(std::string_view line, std::span<const RecordColumn> columns,
                              const RecordColumn& countColumn, Appender& rows, Appender& references) {
     auto& s = conversionState();
+    refuseNul(line);
+    const std::int32_t n = recordCount(line, countColumn);
     rows.newRow();
     StoreColumns(rows, line, columns);
     const std::int32_t linkIdx = incremented(s.LinkIdxCounter[1]);
     rows.set("LinkIdx", linkIdx);
     rows.save();
 
-    const std::int32_t n = text::leadingNumber(CharColumns(line, countColumn.start, countColumn.width));
-    readContinuationLines(n, [&](const text::SjisColumns& cont, int k, std::int16_t referenceNo) {
+    // A reference the count states is refused where the line ends before it or inside a code or number
+    // begun, or where a digit stands among what no such field holds; a mesh code of blanks or of no
+    // digits leaves the line as it always did.
+    readContinuationLines(n, [&](const text::SjisColumns& cont, int k, bool stated, std::int16_t referenceNo) {
         const ReferenceColumns r = CutReference(cont, k);
+        if (stated) checkReference(cont, k);
         if (!text::isNumeric(r.mesh)) return false;
         references.newRow();
         references.set("LinkIdx", linkIdx);
@@ -194,6 +261,12 @@ void AppendReferencingRecord(std::string_view line, std::span<const RecordColumn
         references.save();
         return true;
     });
+}
+
+void RefuseStrayContinuationLine(std::string_view line) {
+    if (StartsLikeContinuationLine(line) && !IsRecordLine(line))
+        refuse("入力ファイル " + text::positionText(here()) +
+               "はどのレコードにも属さない継続行です（前のレコードに記載の中間点または参照の数が、続く行と合いません）。");
 }
 
 bool LoadRecordLines(velmora::db::Database& db, double maximum, const RecordDispatch& record) {
@@ -221,6 +294,7 @@ bool LoadRecordLines(velmora::db::Database& db, double maximum, const RecordDisp
 bool SetLineTextToTbl_Node(std::string_view line, Appender& nodes) {
     return guarded("SetLineTextToTbl_Node", [&] {
         if (conversionState().SelectedIndex != kRailwayRow) return AppendNodeRecord(line, nodes);
+        refuseNul(line);
         nodes.newRow();
         StoreColumns(nodes, line, NodeColumns());
         nodes.set(kNodeStartMeshColumn.field, CharColumns(line, kNodeStartMeshColumn.start, kNodeStartMeshColumn.width));
@@ -307,6 +381,7 @@ bool SetLineTextToTbl(velmora::db::Database& db, const std::string& path) {
         StatedPartCounts parts(s.HedCountsStated);
         const bool loaded = LoadRecordLines(
             db, ledgerFile ? s.HedCounts[2] : s.HedCounts[0], parts.counting([&](std::string_view kind, std::string_view line) {
+                RefuseStrayContinuationLine(line);
                 if (kind == "N") return SetLineTextToTbl_Node(line, nodes);
                 if (kind == "L") return SetLineTextToTbl_Link(line, links, vertices);
                 if (kind == "S") return SetLineTextToTbl_Line(line, lines, references);

@@ -40,6 +40,11 @@ void AppendReferencingRecord(std::string_view line, std::span<const RecordColumn
                              const RecordColumn& countColumn, velmora::db::Appender& rows,
                              velmora::db::Appender& references);
 
+// A line of a line or area-structure file that starts like a vertex or reference line where a record
+// should stand (ModLine::StartsLikeContinuationLine) belongs to no record: a count garbled into a smaller
+// one left it over, and ignored it would lose its points. Throws RunTimeError(InputRefused) naming the line.
+void RefuseStrayContinuationLine(std::string_view line);
+
 // The frame of loading one record file after its header check passed: the progress display up to
 // `maximum` ("初期処理中・・・"), then every further line of InFileNo handed to `record` with its kind, in
 // one transaction, one progress step per line; InFileNo closed, the display filled and hidden. False as

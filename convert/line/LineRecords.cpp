@@ -104,6 +104,13 @@ bool IsRecordLine(std::string_view line) {
     return false;
 }
 
+bool StartsLikeContinuationLine(std::string_view line) {
+    const std::size_t at = line.find_first_not_of(" \t");
+    if (at == std::string_view::npos) return false;
+    const char c = line[at];
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+}
+
 bool HasHeaderKey(std::string_view line1, std::string_view headerKeyCp932) {
     return headerKeyCp932.empty() || velmora::text::sjisContains(line1, headerKeyCp932);
 }

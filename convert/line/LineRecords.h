@@ -35,6 +35,9 @@ std::string_view RecordKind(std::string_view line);
 // A line whose kind is one of these or an area-structure file's "A" or "DA": a record of its own, never a
 // continuation line of another.
 bool IsRecordLine(std::string_view line);
+// A line whose first byte other than a blank or tab is a digit, a sign or a decimal point: the start of a
+// vertex or reference line, never of a record line, nor blank padding.
+bool StartsLikeContinuationLine(std::string_view line);
 
 // The cut of `width` characters from character column `start`; shorter or empty past the end of the line.
 std::string_view CharColumns(std::string_view line, int start, int width);

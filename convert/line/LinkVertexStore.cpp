@@ -33,9 +33,12 @@ void LinkVertexStore::beginLink(std::int32_t linkIdx) {
     current_ = &link;
 }
 
-void LinkVertexStore::add(std::string_view x, std::string_view y) { add(velmora::db::wholeNumberFor(xField(), x), y); }
+void LinkVertexStore::add(std::string_view x, std::string_view y) {
+    const std::int64_t wholeX = velmora::db::wholeNumberFor(xField(), x);
+    add(wholeX, velmora::db::wholeNumberFor(yField(), y));
+}
 
-void LinkVertexStore::add(std::int64_t x, std::string_view y) {
+void LinkVertexStore::add(std::int64_t x, std::int64_t y) {
     const auto px = static_cast<std::int32_t>(velmora::db::wholeNumberFor(xField(), x));
     const auto py = static_cast<std::int32_t>(velmora::db::wholeNumberFor(yField(), y));
     if (!current_) return;

@@ -38,8 +38,8 @@ public:
     // errors name the field "Ｘ座標" or "Ｙ座標"), and added to the link begun last. Nothing is added when
     // either coordinate is refused.
     void add(std::string_view x, std::string_view y);
-    // The same with x already read as a whole number.
-    void add(std::int64_t x, std::string_view y);
+    // The same with both already read as whole numbers (range checked as the fields are).
+    void add(std::int64_t x, std::int64_t y);
 
     // The number of points of a link; 0 for a link without points or never begun.
     std::uint32_t count(std::int32_t linkIdx) const;

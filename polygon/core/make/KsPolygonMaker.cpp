@@ -176,10 +176,10 @@ void KsPolygonMaker::take_links(std::map<LinkRef, Ring>& read) {
 void KsPolygonMaker::read_area(AreaLineSource& in, int line_count) {
     int lines_read = 0;
     while (lines_read < line_count) {
-        const std::string_view line = in.read_limited();
+        const std::string_view line = in.read_record();
         if (line.substr(0, 1) != "A") throw std::string(kAreaCodeFailure);
         const int attr_no = attr_no_field(in, line, 35, "KsPolygonMaker::read_area");
-        const int k = int_field(in, line, 45, 6);
+        const int k = count_field(in, line, 45, 6);
         // The serial is cut before the continuation lines are read: the line is gone after them.
         const int serial = int_field(in, line, 25, 8);
         const std::string_view joined = in.read_entries(k, kReferenceWidth);
@@ -187,8 +187,8 @@ void KsPolygonMaker::read_area(AreaLineSource& in, int line_count) {
         list.reserve(static_cast<std::size_t>(std::max(k, 0)));
         for (int j = 0; j < k; ++j) {
             const std::size_t at = kReferenceWidth * static_cast<std::size_t>(j);
-            const std::string_view mesh = in.field(joined, at, 6);
-            const int number = int_field(in, joined, at + 6, 6);
+            const std::string_view mesh = code_field(in, joined, at, 6);
+            const int number = reference_number_field(in, joined, at + 6);
             const int code = int_field(in, joined, at + 12, 2);
             if (code == 1) continue;
             list.push_back({std::string(mesh), number < 0 ? -number : number, number >= 0});
@@ -240,10 +240,9 @@ KsPolygonMaker::AreaMap::iterator KsPolygonMaker::leave_out_of_selection(AreaMap
 
 void KsPolygonMaker::read_attr(AreaLineSource& in, int line_count) {
     const AttrFieldTable* table = find_attr_field_table(data_id());
-    const std::size_t first_line_width = table ? static_cast<std::size_t>(table->first_line_width) : 0;
     int lines_read = 0;
     while (lines_read < line_count) {
-        LedgerRecord r = read_ledger_record(in, "KsPolygonMaker::read_attr", first_line_width);
+        LedgerRecord r = read_ledger_record(in, "KsPolygonMaker::read_attr", table);
         if (selected_attrs.empty() || selected_attrs.count(r.attr_no)) store_attr_record(r.attr_no, std::move(r.text));
         else if (unselected.area_links.count(r.attr_no))
             unselected.attr_records.insert_or_assign(unselected.attr_records.end(), r.attr_no, std::move(r.text));

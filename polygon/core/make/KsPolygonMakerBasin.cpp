@@ -32,9 +32,10 @@ void KsPolygonMakerBasin::add_code(const std::string& code) { basin_codes.push_b
 
 void KsPolygonMakerBasin::read_attr(AreaLineSource& in, int line_count) {
     const bool catchment = data_id() == 20;
+    const AttrFieldTable* table = find_attr_field_table(data_id());
     int lines_read = 0;
     while (lines_read < line_count) {
-        LedgerRecord r = read_ledger_record(in, "KsPolygonMakerBasin::read_attr");
+        LedgerRecord r = read_ledger_record(in, "KsPolygonMakerBasin::read_attr", table);
         lines_read += r.lines;
         if (catchment) {
             if (basin_codes.empty()) throw sjis("水系域コードが指定されていません。");

@@ -1,10 +1,10 @@
 #include "polygon/core/read/AreaFields.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <string>
 
+#include "platform/text/FieldReading.h"
 #include "polygon/core/base/TextUtil.h"
 #include "polygon/core/geometry/Geometry.h"
 
@@ -12,36 +12,65 @@ namespace ostrand {
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+using velmora::text::FieldForm;
+using velmora::text::FieldRead;
+using velmora::text::FieldState;
 
-const char* skip_blanks(const char* p, const char* last) {
-    while (p != last && is_blank(*p)) ++p;
-    return p;
+// What a blank field is: a number or code that may be blank (a record line's, which the spec reads as 0),
+// one that may be blank where its line holds it but not where the line ends inside or before it (a
+// reference's mesh code and number: the code after them shows the line went on), or no blank at all (a
+// coordinate, a count).
+enum class Blank { Allowed, UnlessCut, Refused };
+
+// The field (pos, len) of s read as its form says; a field damaged, cut by its line's end or blank where
+// `blank` refuses it fails the file naming its line and column or the cut.
+FieldRead read_checked(const AreaLineSource& in, std::string_view s, std::size_t pos, std::size_t len, FieldForm form,
+                       Blank blank) {
+    const std::string_view f = in.own_field(s, pos, len);
+    const bool ends_inside = f.size() < len;
+    const FieldRead r = velmora::text::readField(f, form, ends_inside);
+    switch (r.state) {
+        case FieldState::Value: return r;
+        case FieldState::Blank:
+            if (blank == Blank::Allowed || (blank == Blank::UnlessCut && !ends_inside)) return r;
+            if (ends_inside) in.field_cut_short(s, pos, len);
+            in.not_a_number(s, pos, f);
+        case FieldState::Cut: in.field_cut_short(s, pos, len);
+        case FieldState::NotNumber:
+        case FieldState::Damaged: in.not_a_number(s, pos, f);
+    }
+    return r;
 }
 
-// The field's bytes from p on are blanks only; else the field is no number.
-void expect_blanks(const AreaLineSource& in, std::string_view s, std::size_t pos, std::string_view f, const char* p) {
-    if (skip_blanks(p, f.data() + f.size()) != f.data() + f.size()) in.not_a_number(s, pos, f);
+long long whole_number(const AreaLineSource& in, std::string_view s, std::size_t pos, std::size_t len, bool sign,
+                       Blank blank) {
+    const FieldRead r = read_checked(in, s, pos, len, {velmora::text::FieldKind::Number, sign, false}, blank);
+    if (r.state != FieldState::Value) return 0;
+    return read_integer(r.value.data(), r.value.data() + r.value.size());
 }
 
 }  // namespace
 
 long long number_field(const AreaLineSource& in, std::string_view s, std::size_t pos, std::size_t len) {
-    const std::string_view f = in.field(s, pos, len);
-    const char* const last = f.data() + f.size();
-    const char* p = skip_blanks(f.data(), last);
-    if (p == last) return 0;
-    const char* const sign = p;
-    if (*p == '-' || *p == '+') ++p;
-    const char* digits = p;
-    while (p != last && *p >= '0' && *p <= '9') ++p;
-    if (p == digits) in.not_a_number(s, pos, f);
-    expect_blanks(in, s, pos, f, p);
-    return read_integer(sign, p);
+    return whole_number(in, s, pos, len, false, Blank::Allowed);
 }
 
 int int_field(const AreaLineSource& in, std::string_view s, std::size_t pos, std::size_t len) {
     return static_cast<int>(std::clamp<long long>(number_field(in, s, pos, len), INT_MIN, INT_MAX));
+}
+
+int reference_number_field(const AreaLineSource& in, std::string_view s, std::size_t pos) {
+    return static_cast<int>(std::clamp<long long>(whole_number(in, s, pos, 6, true, Blank::UnlessCut), INT_MIN, INT_MAX));
+}
+
+std::string_view code_field(const AreaLineSource& in, std::string_view s, std::size_t pos, std::size_t len) {
+    read_checked(in, s, pos, len, velmora::text::kCodeField, Blank::UnlessCut);
+    return in.field(s, pos, len);
+}
+
+int count_field(const AreaLineSource& in, std::string_view s, std::size_t pos, std::size_t len) {
+    const FieldRead r = read_checked(in, s, pos, len, velmora::text::kNumberField, Blank::Refused);
+    return static_cast<int>(std::clamp<long long>(read_integer(r.value.data(), r.value.data() + r.value.size()), INT_MIN, INT_MAX));
 }
 
 int attr_no_field(const AreaLineSource& in, std::string_view s, std::size_t pos, const char* reader) {
@@ -52,40 +81,58 @@ int attr_no_field(const AreaLineSource& in, std::string_view s, std::size_t pos,
 
 double coordinate_field(const AreaLineSource& in, std::string_view s, std::size_t pos) {
     const std::string_view f = in.field(s, pos, 8);
-    const char* const last = f.data() + f.size();
-    const char* p = skip_blanks(f.data(), last);
-    if (p == last) return 0.0;
-    const bool negative = *p == '-';
-    if (*p == '-' || *p == '+') ++p;
-    const char* const digits = p;
-    long long v = 0;
-    for (; p != last && *p >= '0' && *p <= '9'; ++p) v = v * 10 + (*p - '0');
-    double d = negative ? -static_cast<double>(v) : static_cast<double>(v);
     // Nearly every field: blanks, then digits to its end.
-    if (p == last && p != digits) return d * kCoordinateFactor;
-    if (p != last && (*p == '.' || *p == 'e' || *p == 'E')) {
-        double parsed = 0.0;
-        const auto r = std::from_chars(digits, last, parsed, std::chars_format::general);
-        if (r.ec != std::errc() || r.ptr == digits) in.not_a_number(s, pos, f);
-        d = negative ? -parsed : parsed;
-        p = r.ptr;
-    } else if (p == digits) {
-        in.not_a_number(s, pos, f);
+    if (f.size() == 8) {
+        const char* p = f.data();
+        const char* const last = p + 8;
+        while (p != last && *p == ' ') ++p;
+        long long v = 0;
+        const char* const digits = p;
+        for (; p != last && *p >= '0' && *p <= '9'; ++p) v = v * 10 + (*p - '0');
+        if (p == last && p != digits) return static_cast<double>(v) * kCoordinateFactor;
     }
-    expect_blanks(in, s, pos, f, p);
-    return d * kCoordinateFactor;
+    const FieldRead r = read_checked(in, s, pos, 8, velmora::text::kNumberField, Blank::Refused);
+    return static_cast<double>(read_integer(r.value.data(), r.value.data() + r.value.size())) * kCoordinateFactor;
 }
 
-LedgerRecord read_ledger_record(AreaLineSource& in, const char* reader, std::size_t first_line_width) {
+namespace {
+
+// The number fields of a ledger record's table that stand on one of its lines, `from` and `to` the span
+// of the record's field positions the line holds. A field the line ends before is blank, as the writer
+// reads it; one the line's end cuts after a digit, or digits with what no number holds, fail the file
+// naming the line: written, the first would be the smaller number of the digits before the end.
+void check_ledger_numbers(const AreaLineSource& in, std::string_view line, const AttrFieldTable* table, std::size_t from,
+                          std::size_t to) {
+    if (!table) return;
+    for (const AttrFieldMap& f : table->fields) {
+        const std::size_t a = static_cast<std::size_t>(f.source.a), len = static_cast<std::size_t>(f.source.b);
+        if (f.source.type != 'I' || a < from || a >= to) continue;
+        const std::size_t pos = a - from;
+        const std::string_view bytes = pos < line.size() ? line.substr(pos, len) : std::string_view();
+        const FieldRead r = velmora::text::readField(bytes, velmora::text::kNumberField, bytes.size() < len);
+        if (r.state == FieldState::Cut) in.field_cut_short(line, pos, len);
+        if (r.state == FieldState::Damaged) in.not_a_number(line, pos, bytes);
+    }
+}
+
+}  // namespace
+
+LedgerRecord read_ledger_record(AreaLineSource& in, const char* reader, const AttrFieldTable* table) {
+    const std::size_t first_line_width = table ? static_cast<std::size_t>(table->first_line_width) : 0;
     LedgerRecord r;
-    if (!in.read_whole(r.text)) throw std::string("Unexpected EOF. ") + reader + "()";
+    if (!in.read_whole_record(r.text)) throw std::string("Unexpected EOF. ") + reader + "()";
     if (r.text.substr(0, 2) != "DA") throw std::string("Invalid layer code. ") + reader + "()";
     const int m = int_field(in, r.text, 13, 3);
     r.attr_no = attr_no_field(in, r.text, 3, reader);
+    const bool continued = first_line_width > 0 && m > 1;
+    check_ledger_numbers(in, r.text, table, 0, continued ? first_line_width : std::string::npos);
     std::string more;
     for (int i = 1; i < m; ++i) {
         if (!in.read_whole(more)) throw std::string("Unexpected EOF. ") + reader + "()";
-        if (i == 1 && first_line_width > 0) r.text.resize(first_line_width, ' ');
+        if (i == 1 && continued) {
+            check_ledger_numbers(in, more, table, first_line_width, std::string::npos);
+            r.text.resize(first_line_width, ' ');
+        }
         r.text += more;
     }
     r.lines = std::max(m, 1);

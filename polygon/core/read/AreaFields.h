@@ -1,13 +1,19 @@
 #pragma once
 // The fixed-column fields of an area file's records, cut from the lines an AreaLineSource gives (a field
 // beyond the end of its line fails the file as AreaLineSource::field says). Every number of a record is
-// read here: a blank field reads as 0, as it always has; a field that holds anything but a number with
-// blanks (or tabs) around it fails the file naming its line (AreaLineSource::not_a_number), since read as
-// far as its digits go (a garbled "4A55167" as 4) it would move a vertex or change a reference in silence.
+// read here, each as its layout has it (text::readField): a count, serial or attribute number of digits
+// right-aligned, a reference's link number with a minus sign where it walks the link backwards, a mesh
+// code of digits filling its width, a coordinate of digits. A blank count or number reads as 0, as it
+// always has; a field that holds anything else (a letter, a sign or point the layout has not, a blank
+// among its digits) fails the file naming its line and column (AreaLineSource::not_a_number), and one
+// its line ends inside, a digit begun, fails it as cut short: read as far as its digits go ("4A55167"
+// as 4, "46575" of a cut "4657533", "+665633" as 665633) it would move a vertex or change a reference in
+// silence.
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "polygon/core/base/DataItems.h"
 #include "polygon/core/read/AreaLineSource.h"
 
 namespace ostrand {
@@ -21,27 +27,40 @@ long long number_field(const AreaLineSource& in, std::string_view s, std::size_t
 
 // A count or number field, clamped into int (counts are 8 digits at most, so only garbage is clamped).
 int int_field(const AreaLineSource& in, std::string_view s, std::size_t pos, std::size_t len);
+// The count of a link's vertices or an area's references, which the record's shape rests on: a blank one
+// fails the file like a garbled one.
+int count_field(const AreaLineSource& in, std::string_view s, std::size_t pos, std::size_t len);
+// A reference's link number (6 columns), a minus sign where the link is walked backwards: blank reads as
+// 0 as ever, but not where the line ends inside or before it (the reference's code comes after it).
+int reference_number_field(const AreaLineSource& in, std::string_view s, std::size_t pos);
+
+// A code field (a mesh code), as its bytes stand; digits filling it, or blank where its line holds it.
+std::string_view code_field(const AreaLineSource& in, std::string_view s, std::size_t pos, std::size_t len);
 
 // The attribute number of 10 columns at pos. One beyond 32 bits fails the file with the text
 // "Invalid attribute number. <reader>()".
 int attr_no_field(const AreaLineSource& in, std::string_view s, std::size_t pos, const char* reader);
 
-// A coordinate of 8 columns in degrees. The columns nearly always hold blanks and digits, whose value the
-// digits give exactly; a decimal number is read as atof reads it.
+// A coordinate of 8 columns in degrees: blanks and digits, whose value the digits give exactly (the data
+// set's coordinates are whole units: a point among the digits is damage, "4657.53" of "4657533"). A blank one (or one the line's end left out) is no vertex:
+// it fails the file like a garbled one.
 double coordinate_field(const AreaLineSource& in, std::string_view s, std::size_t pos);
 
 // One area-ledger ("DA") record: its first line and the further lines its line count gives, joined
-// without separator; `lines` the lines it took (at least 1). Where first_line_width is given, the first
-// line of a record of several lines is made that long before the next is joined, so that the next line's
-// fields begin at its own column 1 whatever the padding: bytes beyond are padding and go, a shorter line
-// is filled with blanks. Failures name the reader: "Unexpected EOF. <reader>()", "Invalid layer code.
+// without separator; `lines` the lines it took (at least 1). Where the data item's field table gives a
+// first_line_width, the first line of a record of several lines is made that long before the next is
+// joined, so that the next line's fields begin at its own column 1 whatever the padding: bytes beyond are
+// padding and go, a shorter line is filled with blanks. The table's number fields are read on the line
+// they stand on (text::readField): one cut by its line's end after a digit fails the file as a cut record,
+// one of digits with anything no number holds as no number; blank, or no digit at all, is left to the
+// writer as ever. Failures name the reader: "Unexpected EOF. <reader>()", "Invalid layer code.
 // <reader>()", "Invalid attribute number. <reader>()".
 struct LedgerRecord {
     std::string text;
     int attr_no = 0;
     int lines = 1;
 };
-LedgerRecord read_ledger_record(AreaLineSource& in, const char* reader, std::size_t first_line_width = 0);
+LedgerRecord read_ledger_record(AreaLineSource& in, const char* reader, const AttrFieldTable* table);
 
 // Continuation lines of a record with n entries, five per line; none for n <= 0.
 int continuation_lines(int n);

@@ -4,6 +4,7 @@
 
 #include "platform/errors/RunTimeError.h"
 #include "platform/text/Cp932.h"
+#include "platform/text/FieldReading.h"
 
 namespace ostrand {
 
@@ -11,6 +12,19 @@ namespace {
 
 const char* const kOpenFailure = "File open failure. KsPolygonMaker::open()";
 const char* const kLineTooLong = "Line too long. KsPolygonMaker::open()";
+
+// A line of nothing but blanks, tabs and full-width blanks (CP932 0x81 0x40), or of nothing.
+bool is_padding(std::string_view line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == ' ' || line[i] == '\t') continue;
+        if (line[i] == '\x81' && i + 1 < line.size() && line[i + 1] == '\x40') {
+            ++i;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -33,12 +47,26 @@ bool AreaLineSource::next(std::string& line, std::size_t limit) {
     }
 }
 
+void AreaLineSource::refuse_nul(std::string_view line) const {
+    const std::size_t at = velmora::text::nulOffset(line);
+    if (at == std::string_view::npos) return;
+    throw velmora::text::toCp932(place_text(reader_.lineNumber()) + std::to_string(at + 1) + "桁目にNUL文字があります。");
+}
+
 std::string_view AreaLineSource::read_limited() {
     if (failed_ || !next(limited_, kLimit) || limited_.size() > kLimit) {
         failed_ = true;
         limited_.clear();
     }
+    refuse_nul(limited_);
     return limited_;
+}
+
+std::string_view AreaLineSource::read_record() {
+    for (;;) {
+        const std::string_view line = read_limited();
+        if (failed_ || !is_padding(line)) return line;
+    }
 }
 
 std::string_view AreaLineSource::read_entries(int n, std::size_t width) {
@@ -49,8 +77,9 @@ std::string_view AreaLineSource::read_entries(int n, std::size_t width) {
         const std::size_t entries = static_cast<std::size_t>(left < 5 ? left : 5) * width;
         std::size_t end = line.size();
         while (end > entries && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
-        segments_.push_back({joined_.size(), reader_.lineNumber()});
+        segments_.push_back({joined_.size(), end, reader_.lineNumber()});
         joined_.append(line.data(), end);
+        if (end < entries) joined_.append(entries - end, ' ');
     }
     return joined_;
 }
@@ -62,12 +91,20 @@ bool AreaLineSource::read_whole(std::string& line) {
         return false;
     }
     if (line.size() > kLongestLine) throw std::string(kLineTooLong);
+    refuse_nul(line);
     return true;
+}
+
+bool AreaLineSource::read_whole_record(std::string& line) {
+    while (read_whole(line))
+        if (!is_padding(line)) return true;
+    return false;
 }
 
 void AreaLineSource::skip_lines(long n) {
     std::string line;
-    for (long i = 0; i < n && !failed_; ++i) read_whole(line);
+    for (long i = 0; i < n && read_whole_record(line); ++i) {
+    }
 }
 
 std::string AreaLineSource::place_text(long line) const {
@@ -77,7 +114,11 @@ std::string AreaLineSource::place_text(long line) const {
 }
 
 void AreaLineSource::cut_short(std::size_t length, std::size_t layout_end) const {
-    std::string text = place_text(reader_.lineNumber()) + "レコードが途中で切れています";
+    cut_short_on(reader_.lineNumber(), length, layout_end);
+}
+
+void AreaLineSource::cut_short_on(long line, std::size_t length, std::size_t layout_end) const {
+    std::string text = place_text(line) + "レコードが途中で切れています";
     std::string sizes;
     if (length != std::string::npos) sizes = "長さ" + std::to_string(length);
     if (layout_end > 0) sizes += (sizes.empty() ? "" : "、") + std::string("項目の配置は") + std::to_string(layout_end) + "桁目まで";
@@ -85,14 +126,35 @@ void AreaLineSource::cut_short(std::size_t length, std::size_t layout_end) const
     throw velmora::text::toCp932(text + "。");
 }
 
+const AreaLineSource::Segment& AreaLineSource::segment_of(std::size_t pos) const {
+    auto s = segments_.rbegin();
+    while (s + 1 != segments_.rend() && s->offset > pos) ++s;
+    return *s;
+}
+
+std::string_view AreaLineSource::own_field(std::string_view text, std::size_t pos, std::size_t len) const {
+    const std::string_view f = field(text, pos, len);
+    if (text.data() != joined_.data() || segments_.empty()) return f;
+    const Segment& s = segment_of(pos);
+    const std::size_t own_end = s.offset + s.length;
+    return pos >= own_end ? f.substr(0, 0) : f.substr(0, own_end - pos);
+}
+
+void AreaLineSource::field_cut_short(std::string_view text, std::size_t pos, std::size_t len) const {
+    if (text.data() == joined_.data() && !segments_.empty()) {
+        const Segment& s = segment_of(pos);
+        cut_short_on(s.line, s.length, pos - s.offset + len);
+    }
+    cut_short(text.size(), pos + len);
+}
+
 void AreaLineSource::not_a_number(std::string_view text, std::size_t pos, std::string_view value) const {
     long line = reader_.lineNumber();
     std::size_t column = pos;
     if (text.data() == joined_.data() && !segments_.empty()) {
-        auto s = segments_.rbegin();
-        while (s + 1 != segments_.rend() && s->offset > pos) ++s;
-        line = s->line;
-        column = pos - s->offset;
+        const Segment& s = segment_of(pos);
+        line = s.line;
+        column = pos - s.offset;
     }
     // A value that is no CP932 text (a garbled byte) is shown with "?" for each byte other than printable
     // ASCII, so that the failure text can still be shown and logged.

@@ -9,7 +9,8 @@
 // no data wherever it stands: the line reader gives none, so it counts for no record.
 //
 // Fields are cut from the lines at fixed byte columns (`field`); a field that starts beyond the end of its
-// line means the line was cut short, which fails the file with a text naming the file and the line.
+// line means the line was cut short, which fails the file with a text naming the file and the line. A line
+// that holds a NUL byte fails the file, naming the file, the line and the column.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,15 +27,23 @@ public:
     // A record line of at most kLimit bytes, valid until the next read; empty once the source has failed
     // or ended.
     std::string_view read_limited();
+    // read_limited past lines of padding alone (blanks, tabs, full-width blanks, or nothing), which stand
+    // between records as no data: where a record begins.
+    std::string_view read_record();
     // The continuation lines of a record of n entries of `width` bytes, five to a line (none for n <= 0),
     // as one text: each line read as read_limited reads it, without the blanks and tabs after its entries,
     // so that a padded line reads as the same entries; whatever else a line holds beyond its entries stays
-    // and runs on into the next line's. Valid until the next read.
+    // and runs on into the next line's. A line shorter than its entries is filled with blanks to their
+    // end, so that the next line's entries stand where they belong; `ends_inside` tells the fields the
+    // line's end cut or left out. Valid until the next read.
     std::string_view read_entries(int n, std::size_t width);
     // A line of up to kLongestLine bytes; false when the source has failed or ended. Throws
     // "Line too long. KsPolygonMaker::open()" for a longer line.
     bool read_whole(std::string& line);
-    // Passes over n lines (node records); stops at the end of the file. Throws like read_whole.
+    // read_whole past lines of padding alone, as read_record.
+    bool read_whole_record(std::string& line);
+    // Passes over n lines (node records), lines of padding alone not counted; stops at the end of the
+    // file. Throws like read_whole.
     void skip_lines(long n);
     bool failed() const { return failed_; }
 
@@ -50,6 +59,13 @@ public:
     // text, E the last column of the field (each left out when not known: npos, 0). A path that CP932
     // cannot hold is left out of the text; the job's failure box then names the file and line after it.
     [[noreturn]] void cut_short(std::size_t length, std::size_t layout_end) const;
+    // The bytes of the field (pos, len) of a text this source gave that its line holds: within the lines
+    // read_entries joined, up to that line's own end (the blanks filled in after it left out). Fewer than
+    // len where the line ends inside or before the field.
+    std::string_view own_field(std::string_view text, std::size_t pos, std::size_t len) const;
+    // cut_short for the field (pos, len) of a text this source gave, naming the line it stands on, that
+    // line's length and the field's last column on it.
+    [[noreturn]] void field_cut_short(std::string_view text, std::size_t pos, std::size_t len) const;
     // Throws the failure of a field at `pos` of a text this source gave that holds no number:
     // "入力ファイル <path> の N行目のC桁目からの値「V」が数値ではありません。" (CP932), N the line the field
     // stands on (within the lines read_entries joined, the one it came from), C its column on that line.
@@ -64,14 +80,20 @@ private:
     bool next(std::string& line, std::size_t limit);
     // "入力ファイル <path> の N行目の" (the path left out when CP932 cannot hold it).
     std::string place_text(long line) const;
+    [[noreturn]] void cut_short_on(long line, std::size_t length, std::size_t layout_end) const;
 
     velmora::text::LineReader reader_;
     std::string limited_;  // the line read_limited gave last
     std::string joined_;   // the lines read_entries gave last
     struct Segment {
         std::size_t offset;  // where the line's bytes begin in joined_
+        std::size_t length;  // the line's own bytes there (the blanks filled in after them not counted)
         long line;
     };
+    // The line of joined_ that byte pos stands on.
+    const Segment& segment_of(std::size_t pos) const;
+    // Refuses a line that holds a NUL byte, naming the line and the column.
+    void refuse_nul(std::string_view line) const;
     std::vector<Segment> segments_;  // the lines of joined_, for naming a failing field's line
     bool failed_ = false;
 };

@@ -42,10 +42,10 @@ AreaFileHead read_area_file_head(AreaLineSource& in) {
 long read_link_records(AreaLineSource& in, int line_count, std::map<LinkRef, Ring>& links) {
     long lines_read = 0;
     while (lines_read < line_count) {
-        const std::string_view line = in.read_limited();
+        const std::string_view line = in.read_record();
         if (line.substr(0, 1) != "L") throw std::string(kLinkCodeFailure);
-        LinkRef key{std::string(in.field(line, 3, 6)), int_field(in, line, 27, 6), true};
-        const int n = int_field(in, line, 45, 6);
+        LinkRef key{std::string(code_field(in, line, 3, 6)), int_field(in, line, 27, 6), true};
+        const int n = count_field(in, line, 45, 6);
         const std::string_view joined = in.read_entries(n, kVertexWidth);
         Ring ring;
         ring.points.reserve(static_cast<std::size_t>(std::max(n, 0)));

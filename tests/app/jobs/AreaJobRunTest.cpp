@@ -314,7 +314,7 @@ TEST_F(AreaJobRunTest, AVertexThatIsNoNumberFailsTheBoundaryLinesNamingFileAndLi
     }
     const JobRun run = jobrun("--kind area --row 0 --polygons no --attached lines --answer no --out '" + out("線") + "' '" +
                               file + "'");
-    const std::string named = file + " の " + std::to_string(at + 2) + "行目の中間点の座標";
+    const std::string named = file + " の " + std::to_string(at + 2) + "行目の1桁目からの値「46A6491」が数値ではありません。";
     EXPECT_THAT(run.output, HasSubstr(named)) << run.output;
     EXPECT_THAT(run.output, ::testing::EndsWith("result: failure\n"));
     EXPECT_THAT(onlyLog(), HasSubstr(named));

@@ -3,6 +3,7 @@
 // its own: the set-up that the tables of bad and of sound inputs share.
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -48,6 +49,13 @@ inline std::string bytesOf(const std::string& path) {
     return s.str();
 }
 
+// Every file of a folder, by name, with its bytes.
+inline std::map<std::string, std::string> folderFiles(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(folder)) files[e.path().filename().string()] = bytesOf(e.path().string());
+    return files;
+}
+
 inline void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
@@ -72,6 +80,26 @@ inline std::string joined(const std::vector<std::string>& lines) {
     std::string s;
     for (const std::string& l : lines) s += l + "\r\n";
     return s;
+}
+
+// A one-file area-structure input of a row (a grid of 2 × 2 areas, links of `verticesPerLink` vertices) at
+// `input`, and the catalogue rows that describe it under `name`.
+inline datagen::AreaStructureModel writeAreaInput(const BrunhaleFolder& program, const std::string& input, int row,
+                                                 int verticesPerLink, const std::string& name) {
+    datagen::AreaStructureOptions o;
+    o.row = row;
+    o.grid.cols = 2;
+    o.grid.rows = 2;
+    o.grid.files = 1;
+    o.grid.vertices_per_link = verticesPerLink;
+    const datagen::AreaStructureModel m = datagen::generate_area_structure_files(program.file("in/area"), o);
+    fs::rename(m.files.front().path, input);
+    writeCatalogue(program.path(), {});
+    std::ofstream data(program.file("DataDBF.csv"), std::ios::binary | std::ios::app);
+    data << datagen::area_catalogue_line(m, name) << "\r\n";
+    std::ofstream items(program.file("DataDBFItem.csv"), std::ios::binary | std::ios::app);
+    for (const std::string& line : datagen::area_catalogue_item_lines(m, name)) items << line << "\r\n";
+    return m;
 }
 
 // What a job kind needs: its row, key, catalogue rows, a sound input file, and how many of its first lines
@@ -129,19 +157,8 @@ protected:
             case JobKind::Area: {
                 fs::copy_file(std::string(VELMORA_PROGRAM_DIR) + "/libOstrand.so", program_.file("libOstrand.so"),
                               fs::copy_options::overwrite_existing);
-                datagen::AreaStructureOptions o;
-                o.row = 0;
-                o.grid.cols = 2;
-                o.grid.rows = 2;
-                o.grid.files = 1;
-                o.grid.vertices_per_link = 6;  // a full continuation line of five vertices and a short one
-                const datagen::AreaStructureModel m = datagen::generate_area_structure_files(program_.file("in/area"), o);
-                fs::rename(m.files.front().path, input_);
-                writeCatalogue(program_.path(), {});
-                std::ofstream data(program_.file("DataDBF.csv"), std::ios::binary | std::ios::app);
-                data << datagen::area_catalogue_line(m, "都市地域") << "\r\n";
-                std::ofstream itemFile(program_.file("DataDBFItem.csv"), std::ios::binary | std::ios::app);
-                for (const std::string& line : datagen::area_catalogue_item_lines(m, "都市地域")) itemFile << line << "\r\n";
+                // A full continuation line of five vertices and a short one.
+                const datagen::AreaStructureModel m = writeAreaInput(program_, input_, 0, 6, "都市地域");
                 return {"--kind area --row 0", m.header_key, 2, "都市地域"};
             }
         }

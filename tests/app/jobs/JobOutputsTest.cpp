@@ -103,7 +103,7 @@ TEST_F(JobOutputs, ALinkSwallowingTheNextRecordFailsTheJobAndKeepsTheEarlierOutp
                 HasSubstr("result: success\n"));
     const auto earlier = outputs();
 
-    // The first link loses its first continuation line: its count now reaches into the next record.
+    // The first link loses its last continuation line: its count now reaches into the next record.
     std::vector<std::string> lines;
     {
         const std::string bytes = readFile(good);
@@ -111,7 +111,8 @@ TEST_F(JobOutputs, ALinkSwallowingTheNextRecordFailsTheJobAndKeepsTheEarlierOutp
     }
     const auto link = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("L", 0) == 0; });
     ASSERT_NE(link, lines.end());
-    lines.erase(link + 1);
+    ASSERT_EQ(link->substr(45, 6), "     7");  // two continuation lines
+    lines.erase(link + 2);
     const std::string bad = program_.file("in/bad.txt");
     {
         std::string bytes;

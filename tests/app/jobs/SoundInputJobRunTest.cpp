@@ -287,12 +287,8 @@ protected:
     std::string cutRecord_;  // the delimited record LastRecordTrimmedWithoutLineEnd brings back cut short
     long cutLine_ = 0;       // the line it ends on
 
-    // Every file a job wrote into its output folder, by name, with its bytes.
     std::map<std::string, std::string> outputs(const std::string& folder) const {
-        std::map<std::string, std::string> files;
-        for (const auto& e : fs::directory_iterator(program_.file("out/" + folder)))
-            files[e.path().filename().string()] = bytesOf(e.path().string());
-        return files;
+        return folderFiles(program_.file("out/" + folder));
     }
 };
 

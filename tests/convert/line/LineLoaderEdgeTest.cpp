@@ -36,51 +36,96 @@ TEST_F(LineLoaderEdgeTest, LinkVerticesFollowTheCountNotTheLines) {
         link(533945, 2, "         6", "     7"),  // n = 7: five and two
         vertex(1, 1) + vertex(2, 2) + vertex(3, 3) + vertex(4, 4) + vertex(5, 5),
         vertex(6, 6) + vertex(7, 7),
-        link(533945, 3, blanks(10), "     8"),  // a short first line: numbering goes on after the stop
-        vertex(10, 10) + vertex(11, 11) + blanks(8) + vertex(99, 99),
-        vertex(12, 12) + vertex(13, 13) + vertex(14, 14) + vertex(15, 15) + vertex(16, 16) + vertex(17, 17),
-        link(533945, 4, blanks(10), "     0"),  // and the loop goes on with the next record
+        link(533945, 3, blanks(10), "     8"),  // the last line holds more than the count states
+        vertex(10, 10) + vertex(11, 11) + vertex(12, 12) + vertex(13, 13) + vertex(14, 14),
+        vertex(15, 15) + vertex(16, 16) + vertex(17, 17) + vertex(18, 18) + vertex(19, 19) + vertex(20, 20),
+        link(533945, 4, blanks(10), "     9"),  // a blank X after the stated points ends the line
+        vertex(21, 21) + vertex(22, 22) + vertex(23, 23) + vertex(24, 24) + vertex(25, 25),
+        vertex(26, 26) + vertex(27, 27) + vertex(28, 28) + vertex(29, 29) + blanks(8) + vertex(99, 99),
+        link(533945, 5, blanks(10), "     0"),  // and the loop goes on with the next record
     }));
     EXPECT_EQ(dump("リンクデータ"), (Dump{
         "L  |533945|1|533945|2|1|1|5|0|1|0|0",
         "L  |533945|2|533945|3|2|1|6|7|2|0|0",
         "L  |533945|3|533945|4|3|1|NULL|8|3|0|0",
-        "L  |533945|4|533945|5|4|1|NULL|0|4|0|0",
+        "L  |533945|4|533945|5|4|1|NULL|9|4|0|0",
+        "L  |533945|5|533945|6|5|1|NULL|0|5|0|0",
     }));
     EXPECT_EQ(points(), (Dump{
         "2|1|1", "2|2|2", "2|3|3", "2|4|4", "2|5|5", "2|6|6", "2|7|7",
-        "3|10|10", "3|11|11",
-        // The third position stopped the first line; the full second line is read on, and its sixth
-        // vertex is beyond the line's five places.
-        "3|12|12", "3|13|13", "3|14|14", "3|15|15", "3|16|16",
+        // The count states three points of the second line; the two after them are read on as ever, and
+        // the sixth vertex is beyond the line's five places.
+        "3|10|10", "3|11|11", "3|12|12", "3|13|13", "3|14|14",
+        "3|15|15", "3|16|16", "3|17|17", "3|18|18", "3|19|19",
+        "4|21|21", "4|22|22", "4|23|23", "4|24|24", "4|25|25",
+        "4|26|26", "4|27|27", "4|28|28", "4|29|29",
     }));
     EXPECT_TRUE(dump("リンクデータ中間点").empty());
-    EXPECT_EQ(conversionState().LinkIdxCounter[0], 4);
+    EXPECT_EQ(conversionState().LinkIdxCounter[0], 5);
 }
 
-// A vertex X that is neither blank nor a number (a corrupt digit) would end its line's points silently,
-// leaving a link of the wrong shape; a Y that is no number would be lost alike. Both refuse the file,
-// naming it and the line; a blank X still ends the line's points (above).
-TEST_F(LineLoaderEdgeTest, AVertexThatIsNoNumberIsRefusedNamingFileAndLine) {
+// A link's geometry damaged in any way would become a link of the wrong shape, or lose points, without a
+// word: a coordinate or count garbled (a letter, a point, a sign, a blank among the digits), a vertex line
+// cut inside or before a point the count states (an empty line among them too), a NUL byte, a vertex line
+// that belongs to no record. Each refuses the file, naming it, the line and the column or the cut.
+TEST_F(LineLoaderEdgeTest, DamagedGeometryIsRefusedNamingFileLineAndColumn) {
+    const std::string full = vertex(1, 1) + vertex(2, 2) + vertex(3, 3) + vertex(4, 4) + vertex(5, 5);
+    const std::string count7 = "     7";
     struct Case {
         const char* what;
-        std::string line;
-        const char* shown;
+        std::vector<std::string> records;
+        std::string box;  // after "入力ファイル <path> の "
     } cases[] = {
-        {"corrupt X", vertex(1, 1) + " 46A6491" + rightAligned(2, 8), "X「 46A6491」"},
-        {"corrupt Y", vertex(1, 1) + rightAligned(2, 8) + "  12B456", "Y「  12B456」"},
-        {"X without Y", vertex(1, 1) + rightAligned(2, 8), "Y「」"},
+        {"X with a letter", {link(533945, 1, blanks(10), count7), " 46A6491" + full.substr(8), vertex(6, 6) + vertex(7, 7)},
+         "4行目の1桁目からの値「46A6491」が数値ではありません。"},
+        {"Y with a letter on the second line", {link(533945, 1, blanks(10), count7), full, vertex(6, 6) + rightAligned(7, 8) + "  12B456"},
+         "5行目の25桁目からの値「12B456」が数値ではありません。"},
+        {"X with a decimal point", {link(533945, 1, blanks(10), count7), full.substr(0, 16) + " 4657.53" + full.substr(24), vertex(6, 6) + vertex(7, 7)},
+         "4行目の17桁目からの値「4657.53」が数値ではありません。"},
+        {"X led by a plus", {link(533945, 1, blanks(10), count7), full.substr(0, 16) + " +665633" + full.substr(24), vertex(6, 6) + vertex(7, 7)},
+         "4行目の17桁目からの値「+665633」が数値ではありません。"},
+        {"X with a minus among its digits", {link(533945, 1, blanks(10), count7), full.substr(0, 16) + " 46-5633" + full.substr(24), vertex(6, 6) + vertex(7, 7)},
+         "4行目の17桁目からの値「46-5633」が数値ではありません。"},
+        {"X with a blank among its digits", {link(533945, 1, blanks(10), count7), full.substr(0, 16) + " 46 5633" + full.substr(24), vertex(6, 6) + vertex(7, 7)},
+         "4行目の17桁目からの値「46 5633」が数値ではありません。"},
+        {"a stated point blank", {link(533945, 1, blanks(10), count7), full.substr(0, 16) + blanks(16) + full.substr(32), vertex(6, 6) + vertex(7, 7)},
+         "4行目の17桁目からの値「」が数値ではありません。"},
+        {"cut inside X", {link(533945, 1, blanks(10), count7), full.substr(0, 20), vertex(6, 6) + vertex(7, 7)},
+         "4行目のレコードが途中で切れています（長さ20、項目の配置は24桁目まで）。"},
+        {"cut after X", {link(533945, 1, blanks(10), count7), full.substr(0, 24), vertex(6, 6) + vertex(7, 7)},
+         "4行目のレコードが途中で切れています（長さ24、項目の配置は32桁目まで）。"},
+        {"cut inside Y of the last line", {link(533945, 1, blanks(10), count7), full, vertex(6, 6) + vertex(7, 7).substr(0, 12)},
+         "5行目のレコードが途中で切れています（長さ28、項目の配置は32桁目まで）。"},
+        {"cut before a stated point", {link(533945, 1, blanks(10), count7), full, vertex(6, 6)},
+         "5行目のレコードが途中で切れています（長さ16、項目の配置は24桁目まで）。"},
+        {"an empty line among the vertex lines", {link(533945, 1, blanks(10), count7), full, "", vertex(6, 6) + vertex(7, 7)},
+         "5行目のレコードが途中で切れています（長さ0、項目の配置は8桁目まで）。"},
+        {"a NUL byte in a vertex", {link(533945, 1, blanks(10), count7), full.substr(0, 20) + std::string(1, '\0') + full.substr(21), vertex(6, 6) + vertex(7, 7)},
+         "4行目の21桁目にNUL文字があります。"},
+        {"count with a letter", {link(533945, 1, blanks(10), "     A"), full}, "3行目の46桁目からの値「A」が数値ではありません。"},
+        {"count with a point", {link(533945, 1, blanks(10), "    .7"), full}, "3行目の46桁目からの値「.7」が数値ではありません。"},
+        {"count led by a minus", {link(533945, 1, blanks(10), "    -2"), full}, "3行目の46桁目からの値「-2」が数値ではありません。"},
+        {"count blank", {link(533945, 1, blanks(10), blanks(6)), full}, "3行目の46桁目からの値「」が数値ではありません。"},
+        {"count cut", {link(533945, 1, blanks(10), "    1"), full}, "3行目のレコードが途中で切れています（長さ50、項目の配置は51桁目まで）。"},
+        {"a vertex line no record's count states", {link(533945, 1, blanks(10), "     5"), full, vertex(6, 6) + vertex(7, 7)},
+         "5行目はどのレコードにも属さない継続行です（前のレコードに記載の中間点または参照の数が、続く行と合いません）。"},
+        {"line record's reference count garbled", {lineRecord(1, "  ", "       100", 0).substr(0, 47) + "    1.", ref(533945, 1, 0)},
+         "3行目の48桁目からの値「1.」が数値ではありません。"},
+        {"reference cut inside its link number", {lineRecord(1, "  ", "       100", 2), ref(533945, 1, 0) + ref(533945, 12, 0).substr(0, 11)},
+         "4行目のレコードが途中で切れています（長さ25、項目の配置は26桁目まで）。"},
+        {"reference mesh code garbled", {lineRecord(1, "  ", "       100", 2), ref(533945, 1, 0) + "53A945" + ref(533945, 2, 0).substr(6)},
+         "4行目の15桁目からの値「53A945」が数値ではありません。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         openDb(kOrdinaryRow);
         ui_.clearRecords();
         ui_.answer(ui::Answer::Ok);
-        EXPECT_FALSE(loadLines(kOrdinaryKey, {link(533945, 1, blanks(10), "     2"), c.line}));
+        std::string bytes = crlf({header(kOrdinaryKey), kCounts});
+        for (const std::string& r : c.records) bytes += r + "\r\n";
+        EXPECT_FALSE(load(writeFile("in.txt", bytes)));
         ASSERT_EQ(ui_.boxes().size(), 1u);
-        EXPECT_EQ(ui_.boxes()[0].title, "Error: ModLine (ModLine SetLineTextToTbl_Link)");
-        EXPECT_THAT(ui_.boxes()[0].text, ::testing::HasSubstr(program_.file("in.txt") + " の 4行目の中間点の座標"));
-        EXPECT_THAT(ui_.boxes()[0].text, ::testing::HasSubstr(c.shown));
+        EXPECT_EQ(ui_.boxes()[0].text, "入力ファイル " + program_.file("in.txt") + " の " + c.box);
         conversionState().InFileNo.closeQuietly();
     }
 }
@@ -94,7 +139,10 @@ TEST_F(LineLoaderEdgeTest, ARecordAmongTheContinuationLinesIsAFormatFault) {
         std::vector<std::string> records;
         std::size_t linksStored, verticesStored;
     } cases[] = {
-        {"node after a link", {link(533945, 1, blanks(10), "     6"), vertex(1, 1) + vertex(2, 2), node(533945, 9, blanks(10), blanks(12))}, 1, 2},
+        {"node after a link",
+         {link(533945, 1, blanks(10), "     6"), vertex(1, 1) + vertex(2, 2) + vertex(3, 3) + vertex(4, 4) + vertex(5, 5),
+          node(533945, 9, blanks(10), blanks(12))},
+         1, 5},
         {"link after a link", {link(533945, 1, blanks(10), "     2"), link(533945, 2, blanks(10), "     0")}, 1, 0},
         {"line record after a link", {link(533945, 1, blanks(10), "     1"), lineRecord(1, "  ", "       100", 0)}, 1, 0},
         {"ledger record after a link", {link(533945, 1, blanks(10), "     1"), "DS        42  1"}, 1, 0},
@@ -224,7 +272,8 @@ TEST_F(LineLoaderEdgeTest, ReaderFailuresShowTheReadersBoxAndStopTheFile) {
          "Error: ModLine (ModLine SetLineTextToTbl_Line)", "3349", 0},
         {"blank ledger attribute number", {"DS " + blanks(10) + "  1"},
          "Error: ModLine (ModLine SetLineTextToTbl_Area)", "3421", 0},
-        {"link whose vertex lines are missing", {link(533945, 1, blanks(10), "     6"), vertex(1, 1)},
+        {"link whose vertex lines are missing",
+         {link(533945, 1, blanks(10), "     6"), vertex(1, 1) + vertex(2, 2) + vertex(3, 3) + vertex(4, 4) + vertex(5, 5)},
          "Error: ModLine (ModLine SetLineTextToTbl_Link)", "62", 1},
         {"node whose mesh code is no number", {"N  53A945"},
          "Error: ModLine (ModLine SetLineTextToTbl_Node)", "3421", 0},

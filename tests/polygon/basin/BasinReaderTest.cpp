@@ -98,8 +98,9 @@ TEST(BasinReader, Failures) {
         // Its split-off chains would take the number of catchment 900000.
         {"catchment number 0", catchment_file({{0, "81001"}}), {"81001"},
          "Invalid attribute number 0 (catchments take 1 to 900000). KsPolygonMakerBasin::read_attr()"},
+        // A sign no attribute number has: its area record (line 5) is refused where it stands.
         {"a negative number", catchment_file({{-3, "81001"}}), {"81001"},
-         "Invalid attribute number -3 (catchments take 1 to 900000). KsPolygonMakerBasin::read_attr()"},
+         "入力ファイル " + dir.file("f.txt") + " の 5行目の36桁目からの値「-3」が数値ではありません。"},
         {"the lowest number", catchment_file({{1, "81001"}}), {"81001"}, ""},
         {"the offset itself is a catchment", catchment_file({{900000, "81001"}}), {"81001"}, ""},
         {"a high number of another code is skipped", catchment_file({{900001, "81002"}}), {"81001"}, ""},

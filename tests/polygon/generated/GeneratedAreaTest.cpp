@@ -7,7 +7,7 @@
 
 #include "platform/text/Cp932.h"
 #include "polygon/core/make/KsPolygonMaker.h"
-#include "tests/polygon/support/TempFolder.h"
+#include "tests/polygon/support/AreaFixture.h"
 #include "tests/tools/gen/AreaFileGen.h"
 
 using namespace ostrand;
@@ -37,6 +37,7 @@ MakerRun run(const gen::AreaGenOptions& o, const TempFolder& dir) {
     const gen::AreaGenResult files = gen::generate_area_files(dir.file("area"), o);
     r.maker = maker_for(o.data_id, &r.log);
     for (const std::string& f : files.files) r.maker->open(f);
+    polygontest::set_links(*r.maker, files.sub_unit_links);
     r.maker->build(&r.stats);
     return r;
 }
@@ -99,7 +100,7 @@ TEST(GeneratedAreas, DefectsGiveTheirMessages) {
 }
 
 TEST(GeneratedAreas, GapsAreRepairedForTheRepairingItems) {
-    // Gaps below one file unit (2.8e-5 degree) need coordinates small enough to carry decimals.
+    // Gaps below one file unit (2.8e-5 degree) are set in the maker's links after reading.
     struct Case {
         int data_id;
         double gap;

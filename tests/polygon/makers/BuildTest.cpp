@@ -23,7 +23,7 @@ Built build(int data_id, const AreaFileParts& parts) {
     TempFolder dir("build");
     std::vector<std::string> lines;
     KsPolygonMaker maker(*find_layer_record(data_id), nullptr, &lines);
-    maker.open(write_area_file(dir, "a.txt", parts));
+    open_area_parts(maker, dir, "a.txt", with_item_ledgers(parts, data_id));
     Built b;
     maker.build(&b.stats);
     for (const std::string& l : lines) b.log.push_back(fromCp932(l));

@@ -63,16 +63,15 @@ TEST(AreaReader, LinksWithContinuationLinesAndBlankPaddedCoordinates) {
     EXPECT_FALSE(maker.open(write_area_file(dir, "a.txt", p)));
 }
 
-TEST(AreaReader, CountsOfZeroOrLessReadNoContinuationLine) {
+// (A negative count is a garbled one, refused with the other failures below.)
+TEST(AreaReader, CountsOfZeroReadNoContinuationLine) {
     TempFolder dir("reader");
     AreaFileParts p = two_link_square();
     p.links.push_back(GenLink{"533945", 3, {}});
     p.areas.push_back(GenArea{46, 8, {}});
     p.ledgers.push_back(rural_ledger(8, 1));
-    std::string text = area_file_text(p);
-    const std::size_t at = text.find("L  533945     3533945     3     3 0          ");
-    ASSERT_NE(at, std::string::npos);
-    text.replace(at + 45, 6, "    -2");  // a negative vertex count
+    const std::string text = area_file_text(p);
+    ASSERT_NE(text.find("L  533945     3533945     3     3 0               0"), std::string::npos);
     write_file(dir.file("a.txt"), text);
     KsPolygonMaker maker(rural_layer(), nullptr, nullptr);
     maker.open(dir.file("a.txt"));
@@ -313,10 +312,14 @@ struct FailureCase {
 // Files that fail to read, each with the failure text the maker throws; read from dir/f.txt.
 std::vector<FailureCase> failure_cases(const TempFolder& dir) {
     const std::string good = area_file_text(two_link_square());
-    auto replaced = [&](const std::string& from, const std::string& to) {
-        std::string t = good;
+    auto replaced_in = [](std::string t, const std::string& from, const std::string& to) {
         t.replace(t.find(from), from.size(), to);
         return t;
+    };
+    auto replaced = [&](const std::string& from, const std::string& to) { return replaced_in(good, from, to); };
+    // The first link's first X (line 5, columns 1-8) as given.
+    auto garbled_first_x = [&](const std::string& x) {
+        return replaced("     100     100     100     200", x + "     100     100     200");
     };
     const std::string dropped_last_line = good.substr(0, good.rfind("DA "));
     // A line cut before a field it needs fails the file, naming it and the line (in CP932, as every
@@ -331,10 +334,15 @@ std::vector<FailureCase> failure_cases(const TempFolder& dir) {
         return velmora::text::toCp932("入力ファイル " + path + " の " + std::to_string(line) + "行目の" +
                                       std::to_string(column) + "桁目からの値「" + value + "」が数値ではありません。");
     };
+    auto nul = [&](int line, int column) {
+        return velmora::text::toCp932("入力ファイル " + dir.file("f.txt") + " の " + std::to_string(line) + "行目の" +
+                                      std::to_string(column) + "桁目にNUL文字があります。");
+    };
     AreaFileParts seven = two_link_square();
     seven.links.push_back(GenLink{"533945", 3, {}});
     for (int i = 0; i < 7; ++i) seven.links.back().xy.push_back({100.0 + i, 300.0 + i});
-    std::string seven_text = area_file_text(seven);
+    const std::string seven_good = area_file_text(seven);
+    std::string seven_text = seven_good;
     seven_text.replace(seven_text.find("     106     306"), 16, "     1O6     306");
     // The ledger, the file's last line, padded with blanks to n bytes.
     auto ledger_line_of = [&](std::size_t n) {
@@ -362,9 +370,21 @@ std::vector<FailureCase> failure_cases(const TempFolder& dir) {
         // A line that ends before a column its record needs (a vertex or reference line cut short, a
         // record line without its count, a counts line without the ledger count).
         {"vertex line shorter than its points",
-         replaced("     100     100     100     200     200     200", "     100     100"), cut_short(5, 16, 32)},
+         replaced("     100     100     100     200     200     200", "     100     100"), cut_short(5, 16, 24)},
         {"reference line shorter than its references", replaced("533945     1 0533945     2 0", "533945     1 0"),
-         cut_short(9, 14, 26)},
+         cut_short(9, 14, 20)},
+        // A line that ends inside a number begun: not read as the digits before the end ("46575" of a cut
+        // "4657533"), nor, where a line of several follows, with the next line's bytes run on into it.
+        {"vertex line cut inside a coordinate", replaced("     100     100     100     200     200     200", "     100     100     100     2"),
+         cut_short(5, 30, 32)},
+        {"vertex line cut inside a coordinate, a line after it",
+         replaced_in(seven_good, "     100     300     101     301     102     302     103     303     104     304\r\n",
+                     "     100     300     1\r\n"),
+         cut_short(9, 22, 24)},
+        {"an empty line among vertex lines", replaced_in(seven_good, "     105     305", "\r\n     105     305"),
+         cut_short(10, 0, 8)},
+        {"reference line cut inside a link number", replaced("533945     1 0533945     2 0", "533945     1 0533945   "),
+         cut_short(9, 23, 26)},
         {"link line without its vertex count",
          replaced("L  533945     1533945     1     1 0          ", "L  533945     1533945     1"), cut_short(4, 33, 51)},
         {"ledger line without its line count", replaced("DA          7", "DA   7"), cut_short(10, 10, 16)},
@@ -374,6 +394,23 @@ std::vector<FailureCase> failure_cases(const TempFolder& dir) {
         {"garbled vertex on a second vertex line", seven_text, not_a_number(dir.file("f.txt"), 10, 17, "1O6")},
         {"sign without digits", replaced("     100     100     100     200", "     100       -     100     200"),
          not_a_number(dir.file("f.txt"), 5, 9, "-")},
+        // Digits garbled into what reads as another number: a point, a sign, a blank among them.
+        {"vertex with two decimal points", garbled_first_x("    1.0."), not_a_number(dir.file("f.txt"), 5, 1, "1.0.")},
+        {"vertex led by a plus", garbled_first_x("    +100"), not_a_number(dir.file("f.txt"), 5, 1, "+100")},
+        {"vertex led by a minus", garbled_first_x("    -100"), not_a_number(dir.file("f.txt"), 5, 1, "-100")},
+        {"vertex with a blank among its digits", garbled_first_x("     1 0"), not_a_number(dir.file("f.txt"), 5, 1, "1 0")},
+        {"vertex of blanks", garbled_first_x("        "), not_a_number(dir.file("f.txt"), 5, 1, "")},
+        {"vertex count led by a minus", replaced("L  533945     1533945     1     1 0               3", "L  533945     1533945     1     1 0              -3"),
+         not_a_number(dir.file("f.txt"), 4, 46, "-3")},
+        {"vertex count blank", replaced("L  533945     1533945     1     1 0               3", "L  533945     1533945     1     1 0                "),
+         not_a_number(dir.file("f.txt"), 4, 46, "")},
+        {"reference count with a point", replaced("         7     2\r\n", "         7    2.\r\n"),
+         not_a_number(dir.file("f.txt"), 8, 46, "2.")},
+        {"reference mesh code garbled", replaced("533945     1 0533945     2 0", "533945     1 05339A5     2 0"),
+         not_a_number(dir.file("f.txt"), 9, 15, "5339A5")},
+        {"NUL in a vertex", replaced("     100     100     100     200", std::string("     1") + '\0' + "0     100     100     200"),
+         nul(5, 7)},
+        {"NUL in a ledger text", replaced("DA          7", std::string("DA          7") + '\0'), nul(10, 14)},
         {"garbled link number of a reference", replaced("533945     1 0533945     2 0", "533945     1 0533945    2O 0"),
          not_a_number(dir.file("f.txt"), 9, 21, "2O")},
         {"garbled code of a reference", replaced("533945     1 0533945     2 0", "533945     1 O533945     2 0"),
@@ -515,7 +552,7 @@ TEST(MeshSelection, KeepsAreasTouchingASelectedMeshAndRuralOutlinesAroundIt) {
     EXPECT_EQ(rural.area_serials.size(), 2u);
 
     KsPolygonMaker parks(*find_layer_record(2), "533945", nullptr);
-    parks.open(path);
+    parks.open(write_area_file(dir, "parks.txt", with_item_ledgers(p, 2)));
     EXPECT_EQ(parks.selected_attrs, (std::set<int>{1}));
     EXPECT_EQ(parks.attr_records.size(), 1u);
 }

@@ -29,7 +29,7 @@ Repaired run(int data_id, const AreaFileParts& parts) {
     TempFolder dir("repair");
     std::vector<std::string> lines;
     KsPolygonMakerRepair maker(*find_layer_record(data_id), data_id == 6 || data_id == 9 ? "" : nullptr, &lines);
-    maker.open(write_area_file(dir, "a.txt", parts));
+    open_area_parts(maker, dir, "a.txt", with_item_ledgers(parts, data_id));
     Repaired r;
     maker.build(&r.stats);
     for (const std::string& l : lines) r.log.push_back(fromCp932(l));

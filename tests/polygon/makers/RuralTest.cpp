@@ -21,7 +21,7 @@ struct Nested {
 Nested nest(const AreaFileParts& parts, std::vector<std::string>* log = nullptr, const char* meshes = "") {
     TempFolder dir("rural");
     KsPolygonMakerRural maker(*find_layer_record(4), meshes, log);
-    maker.open(write_area_file(dir, "a.txt", parts));
+    open_area_parts(maker, dir, "a.txt", parts);
     Nested n;
     maker.build(&n.stats);
     n.polygons = maker.polygons;
@@ -149,7 +149,8 @@ TEST(RuralValidity, AnAreaWhoseRingCrossesItselfIsLeftOutWithItsReason) {
     } cases[] = {{"designated", 1}, {"other, before it could become a hole", 2}};
     for (const Case& c : cases) {
         std::vector<std::string> log;
-        Nested n = nest(two_areas(square_link("533945", 1, 0, 0, 3000), bow_tie_link(2, 500, 500), 1, c.flag), &log);
+        // East of 50,000 units: the bow tie reaches that far west, and files hold no negative coordinate.
+        Nested n = nest(two_areas(square_link("533945", 1, 60000, 0, 3000), bow_tie_link(2, 60500, 500), 1, c.flag), &log);
         ASSERT_EQ(n.polygons.size(), 1u) << c.what;
         EXPECT_EQ(n.polygons[0].rings.size(), 1u) << c.what;  // no hole
         EXPECT_EQ(n.records.size(), 1u) << c.what;

@@ -1,9 +1,11 @@
 #pragma once
 // Small area files written by hand from links, areas and ledger lines, through the generator's record
-// formatters. Coordinates are in 1/36000 degree.
+// formatters. Coordinates are in 1/36000 degree; a file holds them in whole units, and a test that needs a
+// point off whole units (a gap below one unit) sets it in the maker after reading (open_area_parts).
 #include <string>
 #include <vector>
 
+#include "polygon/core/make/KsPolygonMaker.h"
 #include "tests/polygon/support/TempFolder.h"
 #include "tests/tools/gen/AreaFileGen.h"
 
@@ -26,7 +28,7 @@ inline std::string area_file_text(const AreaFileParts& p) {
     namespace gen = velmora::datagen;
     std::vector<std::string> link_part, area_part;
     for (const GenLink& l : p.links)
-        for (const std::string& s : gen::link_lines(l)) link_part.push_back(s);
+        for (const std::string& s : gen::link_lines(gen::whole_units(l))) link_part.push_back(s);
     for (const GenArea& a : p.areas)
         for (const std::string& s : gen::area_lines(a)) area_part.push_back(s);
     const long long total = static_cast<long long>(p.nodes.size() + link_part.size() + area_part.size() + p.ledgers.size());
@@ -45,6 +47,27 @@ inline std::string write_area_file(const TempFolder& dir, const std::string& nam
     return path;
 }
 
+// The maker's links set to the points the links give, below one file unit included.
+inline void set_links(ostrand::KsPolygonMaker& maker, const std::vector<GenLink>& links) {
+    for (const GenLink& l : links) {
+        ostrand::Ring& ring = maker.links.at(ostrand::LinkRef{l.mesh, l.number});
+        ring.points.clear();
+        for (const auto& [x, y] : l.xy) ring.add_point({x * ostrand::kCoordinateFactor, y * ostrand::kCoordinateFactor});
+    }
+}
+
+// Opens the area file of the parts in the maker, with the links whose points lie off whole units set as
+// the parts give them.
+inline bool open_area_parts(ostrand::KsPolygonMaker& maker, const TempFolder& dir, const std::string& name,
+                            const AreaFileParts& p) {
+    const bool more = maker.open(write_area_file(dir, name, p));
+    std::vector<GenLink> off_units;
+    for (const GenLink& l : p.links)
+        if (!velmora::datagen::in_whole_units(l)) off_units.push_back(l);
+    set_links(maker, off_units);
+    return more;
+}
+
 // A closed square link of `size` units with its south-west corner at (x, y), listed clockwise.
 inline GenLink square_link(const std::string& mesh, int number, double x, double y, double size) {
     return GenLink{mesh, number, {{x, y}, {x, y + size}, {x + size, y + size}, {x + size, y}, {x, y}}};
@@ -56,6 +79,17 @@ inline GenRef back(int number, const std::string& mesh = "533945") { return GenR
 // The rural ledger line of an attribute number with its designation flag.
 inline std::string rural_ledger(long long attr_no, int flag) {
     return velmora::datagen::ledger_lines(3, attr_no, flag).front();
+}
+
+// The parts with each rural ledger line (rural_ledger) replaced by the ledger lines of another data item
+// for the same attribute number and flag, laid out as that item's ledger is.
+inline AreaFileParts with_item_ledgers(AreaFileParts p, int data_id) {
+    std::vector<std::string> ledgers;
+    for (const std::string& rural : p.ledgers)
+        for (const std::string& line : velmora::datagen::ledger_lines(data_id, std::stoll(rural.substr(3, 10)), rural[16] - '0'))
+            ledgers.push_back(line);
+    p.ledgers = std::move(ledgers);
+    return p;
 }
 
 }  // namespace polygontest

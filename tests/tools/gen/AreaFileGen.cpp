@@ -31,6 +31,20 @@ std::string fmt_coord(double units) {
     return std::string(8 - std::min<std::size_t>(8, s.size()), ' ') + s;
 }
 
+GenLink whole_units(GenLink link) {
+    for (auto& [x, y] : link.xy) {
+        x = std::round(x);
+        y = std::round(y);
+    }
+    return link;
+}
+
+bool in_whole_units(const GenLink& link) {
+    for (const auto& [x, y] : link.xy)
+        if (x != std::round(x) || y != std::round(y)) return false;
+    return true;
+}
+
 std::string header_line(const std::string& data_code, long long record_lines) {
     std::string code = data_code;
     code.resize(10, ' ');
@@ -270,6 +284,11 @@ AreaGenResult generate_area_files(const std::string& base, const AreaGenOptions&
     // Links are numbered within their mesh, as in the data set; `id` is the generator's own key.
     std::map<std::string, int> per_mesh;
     for (auto& [id, l] : links) l.number = ++per_mesh[l.mesh];
+    for (auto& [id, l] : links)
+        if (!in_whole_units(l)) {
+            result.sub_unit_links.push_back(l);
+            l = whole_units(std::move(l));
+        }
     auto ref = [&](int id, bool forward) {
         const GenLink& l = links.at(id);
         return GenRef{l.mesh, forward ? l.number : -l.number, 0};

@@ -32,6 +32,10 @@ struct GenLink {
     std::vector<std::pair<double, double>> xy;  // units of 1/36000 degree
 };
 std::vector<std::string> link_lines(const GenLink& link);
+// The link as a file holds it: every coordinate rounded to whole units (no reader takes a decimal point).
+GenLink whole_units(GenLink link);
+// Whether every coordinate of the link is in whole units.
+bool in_whole_units(const GenLink& link);
 
 struct GenRef {
     std::string mesh;
@@ -81,6 +85,9 @@ struct AreaGenResult {
     long long links = 0, vertices = 0, areas = 0;
     std::vector<long long> zero_area_attrs;      // attribute numbers that cannot become polygons
     std::vector<long long> island_attrs;         // flag-2 areas that lie inside a flag-1 cell
+    // Links moved off whole units (a gap below one unit): the files hold them rounded (whole_units), so a
+    // test sets these in the maker's links after reading the files.
+    std::vector<GenLink> sub_unit_links;
 };
 
 // Writes base + "_1.txt" ... (or base + ".txt" for one file).
