@@ -91,9 +91,10 @@ bool MakeAttrFileData(const std::string& path) {
         std::vector<std::string_view> values;
         std::int64_t row = 1;
         while (in.next(line)) {
+            // Before the kind: a NUL among the kind's columns would pass the record over in silence.
+            modCommon::ChkRecordNul(line);
             if (ModLine::RecordKind(line) == "T") {
                 modCommon::ChkRecordLength(line, modCommon::layoutEnd(layer, 1, layer.ItemCount));
-                modCommon::ChkRecordNul(line);
                 shapedesc::writeLinkIdx(d, row);
                 values.clear();
                 for (int i = 1; i <= layer.ItemCount; ++i) {

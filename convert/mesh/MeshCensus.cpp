@@ -1,9 +1,18 @@
 #include "convert/mesh/MeshCensus.h"
 
 #include "convert/core/ConversionRoutines.h"
+#include "platform/errors/RunTimeError.h"
 #include "platform/text/Conversions.h"
+#include "platform/text/FieldReading.h"
 
 namespace ModMesh::census {
+
+namespace {
+
+// A census value: a count or an area, a sign and a decimal point taken as the delimited readers take them.
+constexpr velmora::text::FieldForm kCensusNumber{velmora::text::FieldKind::Number, true, true};
+
+}  // namespace
 
 Separator separatorOf(std::int16_t format) {
     namespace F = velmora::modCommon::FileFormat;
@@ -30,6 +39,16 @@ const std::vector<std::string_view>& splitFields(std::string_view line, Separato
     }
 }
 
-std::string_view itemValue(std::string_view field) { return field == "-" ? std::string_view("0") : velmora::text::trimBlanks(field); }
+std::string_view itemValue(std::string_view field, long item, bool textItem, const velmora::text::ReadPosition& at) {
+    namespace text = velmora::text;
+    // Trimmed first: padding after the last field belongs to no value, "-" included.
+    const std::string_view value = text::trimBlanks(field);
+    if (textItem) return value;
+    if (value == "-") return "0";
+    const text::FieldRead read = text::readField(value, kCensusNumber);
+    if (read.state == text::FieldState::Cut || read.state == text::FieldState::Damaged)
+        throw velmora::RunTimeError(velmora::err::InputRefused, text::notNumberItemText(at, item, value));
+    return value;
+}
 
 }  // namespace ModMesh::census

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/LineReader.h"
+
 namespace ModMesh::census {
 
 struct Separator {
@@ -19,7 +21,10 @@ Separator separatorOf(std::int16_t format);
 const std::vector<std::string_view>& splitFields(std::string_view line, Separator separator,
                                                  std::vector<std::string_view>& fields);
 
-// An item's value as written: exactly "-" stands for 0, anything else is trimmed of blanks.
-std::string_view itemValue(std::string_view field);
+// Item `item`'s value (the 1-based field of line `at`) as written, trimmed of blanks and tabs: "-" stands
+// for 0. A number item whose digits are garbled or mixed with what no number holds refuses the job naming
+// the input file, line and field (RunTimeError(InputRefused)); a text, a blank, or a field without a digit
+// stands as it is.
+std::string_view itemValue(std::string_view field, long item, bool textItem, const velmora::text::ReadPosition& at);
 
 }  // namespace ModMesh::census

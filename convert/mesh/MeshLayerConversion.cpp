@@ -293,7 +293,13 @@ private:
         if (!MeshMake(code, ring)) return ringFailure(Outcome::Failed);
         if (const Outcome o = noteCode(code); o != Outcome::Next) return o;
         codeValues(f[0]);
-        appendValues([&](int k) { return census::itemValue(f[static_cast<std::size_t>(k)]); }, line, kNoLedgerRows);
+        const text::ReadPosition at{path, lineNumber};
+        appendValues(
+            [&](int k) {
+                return census::itemValue(f[static_cast<std::size_t>(k)], k + 1,
+                                         modCommon::IsTextType(layer_.ItemType[k]), at);
+            },
+            line, kNoLedgerRows);
         writeCell(ring);
         return Outcome::Next;
     }

@@ -27,6 +27,8 @@ PointRecordRead readPointRecord(std::string_view line, const LayerDef& layer) {
     // Character columns: a cut shorter than its width is a line that ends inside the field.
     const text::FieldRead x = text::readField(p.x, text::kNumberField, p.x.size() < 8);
     const text::FieldRead y = text::readField(p.y, text::kNumberField, p.y.size() < 8);
+    // A line that ends inside the mesh code was cut before its coordinates, not left without them.
+    const text::FieldRead mesh = text::readField(p.mesh, text::kCodeField, p.mesh.size() < 6);
     // The last line of a file, without its line end, that ends before its coordinates do may have been
     // cut there as well as trimmed: told and skipped like a record cut inside a number.
     const auto at = text::lastReadPosition();
@@ -38,7 +40,8 @@ PointRecordRead readPointRecord(std::string_view line, const LayerDef& layer) {
         read.logCode = kBlankCoordinates;
         return read;
     }
-    if (unendedShort || x.state == text::FieldState::Cut || y.state == text::FieldState::Cut ||
+    if (unendedShort || mesh.state == text::FieldState::Cut || x.state == text::FieldState::Cut ||
+        y.state == text::FieldState::Cut ||
         modCommon::RecordCutInsideItems(line, layer, 1, layer.ItemCount, ModAttr::isTextItem)) {
         if (at) modCommon::NoteCutRecord(at->path, at->line, at->lineEnded);
         read.use = PointRecordUse::Cut;

@@ -60,49 +60,23 @@ REPORT = re.compile("ポリゴンデータ = \\d+ 件作成")
 # undamaged file does not yield), "untold skip" (a success that left a feature out without a box),
 # "differs" (a sound input whose output is not the undamaged one), "notice" (a sound input told as damaged
 # or refused), "no box" (a refusal that said nothing).
-POINTS = r"^point \((fixed|comma|tab|nationwide)\)$"
 MESHES = r"^mesh \("
 KNOWN = [
-    # -- the field reading of points, attribute tables, land prices and meshes --
-    dict(job=POINTS, family="digit", finding="made-up feature",
-         why="a digit of a number garbled into '.', '+', '-', a blank or a letter is read as another number "
-             "(a blank or point inside a fixed-column field, a sign inside a delimited one) or, in a delimited "
-             "file, as null: e.g. point (comma) 出力 2469 with its 9 as 'O' is written as null"),
-    dict(job=POINTS, family="cut", finding="made-up feature",
-         why="a number cut by the line end is written as the smaller number left: e.g. point (fixed) 出力 at "
-             "columns 54-61 cut at column 62 of a middle line gives 34 and 基数 null; a delimited file cut "
-             "inside its last line's 出力 8375358 writes 837535"),
-    dict(job=POINTS, family="cut", finding="untold skip",
-         why="a point record cut inside its X (middle line, line end kept) or a delimited file cut inside its "
-             "last line's values is skipped or converted without the notice a cut record gets"),
-    dict(job=POINTS, family="NUL", finding="made-up feature",
-         why="a NUL byte in a text field cuts the text there (名称 泊地755 -> 泊), in a delimited number it "
-             "makes another number or null"),
-    dict(job=r"^attribute table$", family="digit", finding="made-up feature",
-         why="a blank inside a right-aligned number (人数 120 -> '1 0') is read as null or another number"),
-    dict(job=r"^attribute table$", family="cut", finding="made-up feature",
-         why="a number cut by the line end (評価 12 -> 1, 人数 120 -> 12) is written as the smaller number"),
-    dict(job=r"^attribute table$", family="NUL", finding="made-up feature",
-         why="a NUL byte in コード A0001 cuts it to A000"),
-    dict(job=r"^land price \((fixed|comma)\)$", family="digit", finding="made-up feature",
-         why="a blank inside a price of the fixed-column layout (_Z table, 価格60.. columns) reads as another "
-             "number"),
-    dict(job=r"^land price \((fixed|comma)\)$", family="cut", finding="made-up feature",
-         why="a price cut by the line end is written as the smaller number"),
-    dict(job=r"^land price \((fixed|comma)\)$", family="NUL", finding="made-up feature",
-         why="a NUL byte in a price makes another number or null"),
+    # -- the field reading of land prices and meshes --
+    dict(job=r"^land price \(fixed\)$", family="cut", finding="made-up feature",
+         why="a price cut by the line end is written as the smaller number: chika.txt line 4 cut at column 732 "
+             "(seed 11) writes its chika and chika_Z rows"),
     dict(job=MESHES, family="digit", finding="made-up feature",
-         why="a garbled digit of a code or number is written as it reads: 行政コード 13107 -> 13A07"),
+         why="a garbled digit of a code item the catalogue calls a text, or a blank inside a number, is written "
+             "as it reads: 行政コード 13107 -> 131A7 (3rd level, seed 1), a forest 区分 with a blank (seed 1), a "
+             "lake number with '.' or '+' (seeds 1, 2)"),
     dict(job=MESHES, family="cut", finding="made-up feature",
-         why="a record cut inside a number is written with the smaller number or null items: 1/10 cells cut "
-             "in line 2 write 82 cells with null 土地利用 and 標高; lake 湖沼面積 cut"),
+         why="a record cut inside a code item the catalogue calls a text (行政コード 13107 -> 13) leaves the "
+             "items after it blank: 3rd level line 13 cut at column 17 (seed 11); 1/10 cells cut inside a "
+             "cell's 土地利用 write the later cells with null items; lake 湖沼面積 cut"),
     dict(job=MESHES, family="cut", finding="untold skip",
-         why="a four-way mesh file cut inside its header line converts nothing and says nothing"),
-    dict(job=MESHES, family="NUL", finding="made-up feature",
-         why="a NUL byte in a cell's item makes another value (or cuts a name)"),
-    dict(job=r"^mesh \(census\)$", family="padding", finding="differs",
-         why="blanks and a tab after every line of the comma-separated census file empty its last column "
-             "(耕地面積 null in every cell)"),
+         why="a four-way mesh file cut inside its header line converts nothing and says nothing (4 seasons, "
+             "line 11 cut at column 11, seed 11)"),
     # -- the geometry reading of lines and area structures --
     dict(job=r"^line \((coast|road|nationwide)\)$", family="empty line", finding="made-up feature",
          why="an empty line among a link's vertex lines ends its vertex list: the line is written with "
@@ -257,14 +231,15 @@ def digit_garbled(data, rng, job):
 def cut_inside_number(data, rng, job):
     """A line cut inside one of its numbers: inside the file with its line end kept (fixed columns: the
     field's width tells; delimited: a value that is not the line's last, so fields go missing), or the file
-    cut there."""
+    cut there. A delimited line's last value cut short is left alone: with the file cut there too it reads
+    as a sound last line without its line end, and nothing in the bytes tells the cut."""
     lines = lines_of(data)
     whole_file = rng.random() < 0.5
     places = []
     for i, line in enumerate(lines):
         spans = numbers(line, job.delimited)
         for n, (a, e) in enumerate(spans):
-            if job.delimited and not whole_file and re.search(rb"[,\t]", body(line)[e:]) is None:
+            if job.delimited and re.search(rb"[,\t]", body(line)[e:]) is None:
                 continue
             places.append((i, a, e))
     if not places:

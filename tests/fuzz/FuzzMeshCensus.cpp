@@ -1,5 +1,5 @@
 // The census mesh file's line reader and the cell geometry of its codes: each line split at the separator
-// (the first input byte picks comma, tab or none), every item value taken, and field 0 turned into the
+// (the first input byte picks comma, tab or none), every item value taken (a damaged number's refusal is a RunTimeError), and field 0 turned into the
 // cell ring at every level and subdivision the geometry knows (the next two bytes give a subdivided
 // cell's column and row). RunTimeError is the geometry's refusal of a code.
 #include <cstddef>
@@ -29,7 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string_view> fields;
     for (std::string_view line : fuzz::lines(fuzz::asText(data + 3, size - 3))) {
         ModMesh::census::splitFields(line, separator, fields);
-        for (std::string_view f : fields) sink = static_cast<double>(ModMesh::census::itemValue(f).size());
+        long item = 0;
+        for (std::string_view f : fields) {
+            ++item;
+            try {
+                sink = static_cast<double>(ModMesh::census::itemValue(f, item, item % 2 == 0, {}).size());
+            } catch (const velmora::RunTimeError&) {
+            }
+        }
         if (fields.empty()) continue;
         constexpr int kLevels[][2] = {{2, 0}, {3, 0}, {4, 0}, {2, 5}, {3, 4}, {3, 10}};
         for (const auto& [level, subdivision] : kLevels) {

@@ -28,7 +28,9 @@ enum class Family {
     AttributeDigitToPoint,
     CutInsideANumber,
     LastLineCutInsideX,
+    CutInsideTheMeshCode,
     NulInAText,
+    NulInTheKind,
     BlanksAfterEveryLine,
     TabAfterEveryLine,
     EmptyLineAmongRecords,
@@ -44,7 +46,9 @@ const char* name(Family f) {
         case Family::AttributeDigitToPoint: return "AttributeDigitToPoint";
         case Family::CutInsideANumber: return "CutInsideANumber";
         case Family::LastLineCutInsideX: return "LastLineCutInsideX";
+        case Family::CutInsideTheMeshCode: return "CutInsideTheMeshCode";
         case Family::NulInAText: return "NulInAText";
+        case Family::NulInTheKind: return "NulInTheKind";
         case Family::BlanksAfterEveryLine: return "BlanksAfterEveryLine";
         case Family::TabAfterEveryLine: return "TabAfterEveryLine";
         case Family::EmptyLineAmongRecords: return "EmptyLineAmongRecords";
@@ -76,6 +80,7 @@ Fields fieldsOf(JobKind kind) {
         case JobKind::PointComma: return {1, 0, 5, 0, 3, 2, 0, ".shp"};      // field numbers: X; 出力; 名称; Y
         case JobKind::Table: return {29, 8, 29, 8, 9, 29, 8, ".dbf"};        // 人数; 名称
         case JobKind::Mesh: return {20, 7, 20, 7, 27, 20, 7, ".shp"};        // 面積; 区分
+        case JobKind::MeshCensus: return {3, 0, 3, 0, 3, 0, 0, ".shp"};      // field numbers: 耕地面積
         default: return {};
     }
 }
@@ -86,12 +91,15 @@ Outcome expected(const Case& c) {
         case Family::TabAfterEveryLine:
         case Family::EmptyLineAmongRecords: return Outcome::SameOutput;
         case Family::LastLineCutInsideX:
+        case Family::CutInsideTheMeshCode:
         case Family::CutInsideANumber:
             return c.job == JobKind::PointFixed || c.job == JobKind::PointComma ? Outcome::SkippedAndTold
                                                                                   : Outcome::Refused;
         default: return Outcome::Refused;
     }
 }
+
+bool delimited(JobKind kind) { return kind == JobKind::PointComma || kind == JobKind::MeshCensus; }
 
 class DamagedFieldJobRun : public JobKindFixture, public ::testing::WithParamInterface<Case> {
 protected:
@@ -116,7 +124,7 @@ protected:
 
     // Damages line `at` (0-based) of the input as the family says; the lines of the sound input.
     void damage(JobKind kind, Family family, const Fields& f, std::vector<std::string>& lines, std::size_t at) {
-        const bool comma = kind == JobKind::PointComma;
+        const bool comma = delimited(kind);
         std::string& line = lines[at];
         // The byte range of a field: fixed columns, or the n-th comma-separated field.
         auto range = [&](long field, long width) -> std::pair<std::size_t, std::size_t> {
@@ -152,7 +160,9 @@ protected:
                 line.resize(line.find_first_of("0123456789", from) + 1);
                 return;
             }
+            case Family::CutInsideTheMeshCode: line.resize(5); return;  // after the code's second digit
             case Family::NulInAText: line[range(f.text, 4).first + 1] = '\0'; return;
+            case Family::NulInTheKind: line[1] = '\0'; return;
             case Family::BlanksAfterEveryLine:
                 for (std::string& l : lines) l += "   ";
                 return;
@@ -170,8 +180,10 @@ std::size_t recordWithLongNumber(JobKind kind, const Fields& f, const std::vecto
     for (std::size_t r = 0; header + r + 1 < lines.size(); ++r) {
         const std::string& line = lines[header + r];
         std::string field;
-        if (kind == JobKind::PointComma) {
-            field = line.substr(0, line.find(','));
+        if (delimited(kind)) {
+            std::size_t from = 0;
+            for (long i = 1; i < f.number; ++i) from = line.find(',', from) + 1;
+            field = line.substr(from, line.find(',', from) - from);
         } else if (line.size() >= static_cast<std::size_t>(f.number + f.numberWidth - 1)) {
             field = line.substr(static_cast<std::size_t>(f.number - 1), static_cast<std::size_t>(f.numberWidth));
         }
@@ -238,11 +250,17 @@ TEST_P(DamagedFieldJobRun, NeverBecomesAValue) {
 }
 
 bool applies(const Case& c) {
+    // The mesh code that comes before a point's coordinates; the kind a table record is told by.
+    if (c.family == Family::CutInsideTheMeshCode) return c.job == JobKind::PointFixed;
+    if (c.family == Family::NulInTheKind) return c.job == JobKind::Table;
     // A delimited file has no columns to garble into a point or a blank that would still split alike; its
     // items are no part of the coordinates' reading.
     if (c.job == JobKind::PointComma)
-        return c.family != Family::DigitToBlank && c.family != Family::AttributeDigitToPoint &&
-               c.family != Family::NulInAText;
+        return c.family != Family::DigitToBlank && c.family != Family::AttributeDigitToPoint;
+    // Counts only, comma-separated: the padding and a count garbled into what no number holds.
+    if (c.job == JobKind::MeshCensus)
+        return c.family == Family::DigitToLetter || c.family == Family::DigitToPlus || c.family == Family::DigitToMinus ||
+               c.family == Family::BlanksAfterEveryLine || c.family == Family::TabAfterEveryLine;
     // The table's number is its one number item.
     if (c.job == JobKind::Table || c.job == JobKind::Mesh)
         return c.family != Family::AttributeDigitToPoint && c.family != Family::LastLineCutInsideX;
@@ -251,10 +269,11 @@ bool applies(const Case& c) {
 
 std::vector<Case> everyCase() {
     std::vector<Case> cases;
-    for (JobKind j : {JobKind::PointFixed, JobKind::PointComma, JobKind::Table, JobKind::Mesh})
+    for (JobKind j : {JobKind::PointFixed, JobKind::PointComma, JobKind::Table, JobKind::Mesh, JobKind::MeshCensus})
         for (Family f : {Family::DigitToLetter, Family::DigitToPoint, Family::DigitToPlus, Family::DigitToMinus,
                          Family::DigitToBlank, Family::AttributeDigitToPoint, Family::CutInsideANumber,
-                         Family::LastLineCutInsideX, Family::NulInAText, Family::BlanksAfterEveryLine, Family::TabAfterEveryLine,
+                         Family::LastLineCutInsideX, Family::CutInsideTheMeshCode, Family::NulInAText,
+                         Family::NulInTheKind, Family::BlanksAfterEveryLine, Family::TabAfterEveryLine,
                          Family::EmptyLineAmongRecords})
             if (applies({j, f})) cases.push_back({j, f});
     return cases;

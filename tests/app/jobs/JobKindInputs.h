@@ -19,7 +19,7 @@ namespace velmora::testsupport {
 
 namespace fs = std::filesystem;
 
-enum class JobKind { PointFixed, PointComma, Line, Table, Mesh, Area };
+enum class JobKind { PointFixed, PointComma, Line, Table, Mesh, MeshCensus, Area };
 
 inline const char* name(JobKind k) {
     switch (k) {
@@ -28,6 +28,7 @@ inline const char* name(JobKind k) {
         case JobKind::Line: return "Line";
         case JobKind::Table: return "Table";
         case JobKind::Mesh: return "Mesh";
+        case JobKind::MeshCensus: return "MeshCensus";
         case JobKind::Area: return "Area";
     }
     return "?";
@@ -153,6 +154,17 @@ protected:
                 o.records = 5;
                 gen::writeMeshFile(input_, gen::makeMeshFileModel(o));
                 return {"--kind mesh --row 0", "M99", 1, "指定地域メッシュ"};
+            }
+            case JobKind::MeshCensus: {
+                // Comma-separated, "-" for a count of nought; values of three digits from the ninth cell on.
+                writeCatalogue(program_.path(), {{CatalogKind::Mesh, 25, "農業センサスメッシュ", "M99",
+                                                  meshCatalogueItems(gen::MeshFileFormat::Comma, 0), 3, 0}});
+                gen::MeshFileOptions o;
+                o.records = 12;
+                o.format = gen::MeshFileFormat::Comma;
+                o.dashes = true;
+                gen::writeMeshFile(input_, gen::makeMeshFileModel(o));
+                return {"--kind mesh --row 25", "M99", 1, "農業センサスメッシュ"};
             }
             case JobKind::Area: {
                 fs::copy_file(std::string(VELMORA_PROGRAM_DIR) + "/libOstrand.so", program_.file("libOstrand.so"),
