@@ -91,7 +91,7 @@ std::vector<TableColumn> tableColumns() {
     std::vector<TableColumn> columns;
     for (int i = 1; i <= layer.ItemCount - 1; ++i)
         columns.push_back({text::fromCp932(layer.ItemName.at(i)), layer.ItemStart.at(i), layer.ItemWidth.at(i),
-                           isTextItem(layer.ItemType.at(i))});
+                           modCommon::ItemKindOf(layer.ItemType.at(i))});
     return columns;
 }
 
@@ -170,8 +170,8 @@ bool SetAttrTextToTbl_T(std::string_view line, db::Appender& table, const std::v
         table.newRow();
         table.set(kLayerCode, text::sjisCharCut(line, 1, 3));
         for (const TableColumn& c : columns) {
-            const std::string_view cut = modCommon::ItemValue(line, c.start, c.width, c.text);
-            if (c.text) {
+            const std::string_view cut = modCommon::ItemValue(line, c.start, c.width, c.kind);
+            if (c.kind != modCommon::ItemKind::Number) {
                 if (!text::trimBlanks(cut).empty()) table.set(c.field, cut);
             } else {
                 table.setIfNumeric(c.field, cut);

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/core/RecordFields.h"
+
 namespace velmora::db {
 class Appender;
 class Database;
@@ -31,7 +33,7 @@ struct TableColumn {
     std::string field;  // UTF-8
     int start;          // Shift-JIS byte
     int width;          // bytes
-    bool text;
+    velmora::modCommon::ItemKind kind;  // a text or a code is stored as its text
 };
 std::vector<TableColumn> tableColumns();
 

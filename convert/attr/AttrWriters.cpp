@@ -101,7 +101,8 @@ bool MakeAttrFileData(const std::string& path) {
                     if (!layer.ItemOutput.at(i)) continue;
                     const bool textItem = isTextItem(layer.ItemType.at(i));
                     const std::string_view cut =
-                        modCommon::ItemValue(line, layer.ItemStart.at(i), layer.ItemWidth.at(i), textItem);
+                        modCommon::ItemValue(line, layer.ItemStart.at(i), layer.ItemWidth.at(i),
+                                             modCommon::ItemKindOf(layer.ItemType.at(i)));
                     if (textItem || cut.empty()) {
                         values.push_back(cut);
                     } else if (NumberFit::overflows(cut, layer.ItemWidth.at(i))) {

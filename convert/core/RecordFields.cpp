@@ -12,6 +12,17 @@ namespace {
 // A catalogue item's number: digits, a minus sign before them where a value falls below zero.
 constexpr text::FieldForm kItemNumber{text::FieldKind::Number, true, false};
 
+// The form an item's bytes are checked in. A code is a number without sign or point: right-aligned or
+// filling its width, as the layouts' integer codes stand.
+text::FieldForm itemForm(ItemKind kind) {
+    switch (kind) {
+        case ItemKind::Number: return kItemNumber;
+        case ItemKind::Code: return text::kNumberField;
+        case ItemKind::Text: break;
+    }
+    return text::kTextField;
+}
+
 // A record that ends in a tab without its padding: the part MidByteSjis cuts from.
 std::string_view unpadded(std::string_view record) {
     if (!record.empty() && record.back() == '\t') record = record.substr(0, record.find_last_not_of(" \t") + 1);
@@ -25,8 +36,8 @@ text::ReadPosition readPosition() {
 
 }  // namespace
 
-text::FieldRead ReadItemField(std::string_view record, long start, long width, bool textItem) {
-    return text::readFieldAt(unpadded(record), start, width, textItem ? text::kTextField : kItemNumber);
+text::FieldRead ReadItemField(std::string_view record, long start, long width, ItemKind kind) {
+    return text::readFieldAt(unpadded(record), start, width, itemForm(kind));
 }
 
 void RefuseField(const text::FieldRead& field, long start, long width, std::size_t recordLength) {
@@ -50,16 +61,17 @@ void refuseUnlessSound(const text::FieldRead& f, long start, long width, std::si
 
 }  // namespace
 
-std::string_view ItemValue(std::string_view record, long start, long width, bool textItem) {
-    const text::FieldRead f = ReadItemField(record, start, width, textItem);
+std::string_view ItemValue(std::string_view record, long start, long width, ItemKind kind) {
+    const text::FieldRead f = ReadItemField(record, start, width, kind);
     refuseUnlessSound(f, start, width, unpadded(record).size());
-    return f.state == text::FieldState::Value ? f.bytes : std::string_view();
+    // A code keeps the bytes a text keeps: its leading zeros, blanks and a mark without digits.
+    return f.state == text::FieldState::Value || kind == ItemKind::Code ? f.bytes : std::string_view();
 }
 
-std::string_view TrimmedItemValue(std::string_view bytes, long start, long width, bool textItem,
+std::string_view TrimmedItemValue(std::string_view bytes, long start, long width, ItemKind kind,
                                   std::size_t recordLength) {
-    if (!textItem)
-        refuseUnlessSound(text::readField(bytes, kItemNumber, static_cast<long>(recordLength) < start + width - 1),
+    if (kind != ItemKind::Text)
+        refuseUnlessSound(text::readField(bytes, itemForm(kind), static_cast<long>(recordLength) < start + width - 1),
                           start, width, recordLength);
     return text::trimBlanks(bytes);
 }

@@ -307,7 +307,7 @@ private:
     // Item k's value at byte column `start` (modCommon::TrimmedItemValue).
     std::string_view itemValue(std::size_t k, long start, std::string_view line, const RecordCuts& cuts) const {
         return modCommon::TrimmedItemValue(cuts.bytes(start, layer_.ItemWidth[k]), start, layer_.ItemWidth[k],
-                                           modCommon::IsTextType(layer_.ItemType[k]), line.size());
+                                           modCommon::ItemKindOf(layer_.ItemType[k]), line.size());
     }
 
     // Characters of the code a record notes in the work database: its level's whole code.

@@ -41,7 +41,7 @@ constexpr const char* kLakeColumns[] = {"湖沼コード", "湖沼名", "水面�
 // A number of the ledger line; blank (or no digit at all) reads 0. One the line end cuts after a digit, or
 // whose digits are garbled, refuses the job naming file, line and column.
 std::int32_t number(std::string_view line, long start, long width) {
-    return text::leadingNumber(velmora::modCommon::ItemValue(line, start, width, false));
+    return text::leadingNumber(velmora::modCommon::ItemValue(line, start, width, velmora::modCommon::ItemKind::Number));
 }
 
 // An empty name or address line is stored as a single blank.

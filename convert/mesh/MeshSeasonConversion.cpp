@@ -151,7 +151,7 @@ private:
             if (src.item != 0)
                 values_.push_back(modCommon::TrimmedItemValue(
                     modCommon::MidByteSjis(line, layer_.ItemStart[src.item], layer_.ItemWidth[src.item]),
-                    layer_.ItemStart[src.item], layer_.ItemWidth[src.item], modCommon::IsTextType(layer_.ItemType[src.item]),
+                    layer_.ItemStart[src.item], layer_.ItemWidth[src.item], modCommon::ItemKindOf(layer_.ItemType[src.item]),
                     line.size()));
         cells_.writeRing(coordinates_[season].file(), shapeNumber_, ring);
         cells_.writeBlock(headers_[season].file(), shapeNumber_, ring, values_);

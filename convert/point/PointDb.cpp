@@ -79,7 +79,7 @@ public:
         for (int i = first; i <= std::min<int>(last, layer.ItemCount); ++i) {
             const auto k = static_cast<std::size_t>(i);
             items_.push_back({&table.fields().at(firstField + static_cast<std::size_t>(i - first)),
-                              layer.ItemStart.at(k), layer.ItemWidth.at(k), ModAttr::isTextItem(layer.ItemType.at(k))});
+                              layer.ItemStart.at(k), layer.ItemWidth.at(k), modCommon::ItemKindOf(layer.ItemType.at(k))});
         }
     }
     void number(const db::FieldDef& f, std::string_view value, std::string* bytes) {
@@ -94,8 +94,8 @@ public:
     }
     void items(std::string_view line, std::string* bytes) {
         for (const Item& f : items_) {
-            const std::string_view cut = modCommon::ItemValue(line, f.start, f.width, f.text);
-            if (f.text) {
+            const std::string_view cut = modCommon::ItemValue(line, f.start, f.width, f.kind);
+            if (f.kind != modCommon::ItemKind::Number) {
                 table_.set(f.field->name, cut);
                 if (bytes) appendValue(*bytes, cut);
             } else if (!cut.empty()) {
@@ -110,7 +110,7 @@ private:
     struct Item {
         const db::FieldDef* field;
         int start, width;
-        bool text;
+        modCommon::ItemKind kind;  // a text or a code is stored as its text
     };
     db::Appender& table_;
     std::vector<Item> items_;

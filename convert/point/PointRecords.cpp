@@ -1,6 +1,5 @@
 #include "convert/point/PointRecords.h"
 
-#include "convert/attr/AttrRecords.h"
 #include "convert/core/ConversionLog.h"
 #include "convert/core/ConversionRoutines.h"
 #include "convert/core/LayerDef.h"
@@ -42,7 +41,7 @@ PointRecordRead readPointRecord(std::string_view line, const LayerDef& layer) {
     }
     if (unendedShort || mesh.state == text::FieldState::Cut || x.state == text::FieldState::Cut ||
         y.state == text::FieldState::Cut ||
-        modCommon::RecordCutInsideItems(line, layer, 1, layer.ItemCount, ModAttr::isTextItem)) {
+        modCommon::RecordCutInsideItems(line, layer, 1, layer.ItemCount)) {
         if (at) modCommon::NoteCutRecord(at->path, at->line, at->lineEnded);
         read.use = PointRecordUse::Cut;
         return read;
@@ -71,9 +70,9 @@ void appendItemValues(const LayerDef& layer, std::string_view line, int first, i
     for (int i = first; i <= last; ++i) {
         const auto k = static_cast<std::size_t>(i);
         if (!layer.ItemOutput.at(k)) continue;
-        const bool textItem = ModAttr::isTextItem(layer.ItemType.at(k));
-        std::string_view value = modCommon::ItemValue(line, layer.ItemStart.at(k), layer.ItemWidth.at(k), textItem);
-        if (textItem && cut == ValueCut::Trimmed) value = text::trimBlanks(value);
+        const modCommon::ItemKind kind = modCommon::ItemKindOf(layer.ItemType.at(k));
+        std::string_view value = modCommon::ItemValue(line, layer.ItemStart.at(k), layer.ItemWidth.at(k), kind);
+        if (kind != modCommon::ItemKind::Number && cut == ValueCut::Trimmed) value = text::trimBlanks(value);
         values.push_back(value);
     }
 }

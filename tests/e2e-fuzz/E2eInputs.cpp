@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     fs::create_directories(program / "Log");
     fs::create_directories(inputs);
 
-    const std::vector<CatalogueItem> attrItems = {{"コード", "Text", 4, 5, true}, {"名称", "Text1", 9, 20, true},
+    const std::vector<CatalogueItem> attrItems = {{"コード", "Text", 4, 5, true}, {"名称", "Text", 9, 20, true},
                                                   {"人数", "Long", 29, 8, true}, {"区分", "Integer", 37, 2, true},
                                                   {"評価", "Integer", 39, 3, true}};
     const gen::PointGenLayer ordinary = gen::standardPointLayer(), landPrice = gen::landPriceLayer();

@@ -24,6 +24,7 @@ struct AttrGenColumn {
     int start = 1;
     int width = 1;
     bool numeric = false;
+    bool code = false;  // a text column holding a code: sample values are digits filling the width
 };
 
 std::string attrHeaderLine(const AttrHeader& h);

@@ -32,14 +32,19 @@ std::string sampleNumber(int width, int column, int record) {
 
 }  // namespace
 
-bool isTextItemType(std::string_view typeName) { return typeName.find("Text") != std::string_view::npos; }
+bool isTextItemType(std::string_view typeName) { return modCommon::IsTextType(typeName); }
 
 std::vector<std::string> sampleValues(const std::vector<AttrGenColumn>& columns, int record) {
     std::vector<std::string> values;
     for (std::size_t c = 0; c < columns.size(); ++c) {
         const int column = static_cast<int>(c);
-        values.push_back(columns[c].numeric ? sampleNumber(columns[c].width, column, record)
-                                            : sampleText(columns[c].width, column, record));
+        const int width = columns[c].width;
+        if (columns[c].code) {
+            const std::string digits = sampleNumber(width, column, record);
+            values.push_back(std::string(static_cast<std::size_t>(width) - digits.size(), '0') + digits);
+        } else {
+            values.push_back(columns[c].numeric ? sampleNumber(width, column, record) : sampleText(width, column, record));
+        }
     }
     return values;
 }

@@ -46,9 +46,9 @@ std::vector<std::string> cellValues(const MeshFileOptions& o, long index, int ce
 
 const std::vector<LedgerItemDef>& meshItems(MeshFileFormat format, int subdivision) {
     static const std::vector<LedgerItemDef> whole = {
-        {"行政コード", "Text", 15, 5, true},
+        {"行政コード", "Text1", 15, 5, true},
         {"面積", "Long", 20, 7, true},
-        {"区分", "Text1", 27, 8, true},
+        {"区分", "Text", 27, 8, true},
         {"予備", "Integer", 35, 3, true},
     };
     static const std::vector<LedgerItemDef> subdivided = {
@@ -72,11 +72,11 @@ const std::vector<LedgerItemDef>& layerItems(MeshLayerKind kind) {
         }
         return items;
     };
-    static const std::vector<LedgerItemDef> forest = numbered({{"行政コード", "Text", 15, 5, true}}, 2, 25, 55, 2);
+    static const std::vector<LedgerItemDef> forest = numbered({{"行政コード", "Text1", 15, 5, true}}, 2, 25, 55, 2);
     static const std::vector<LedgerItemDef> lake =
-        numbered({{"行政コード", "Text", 15, 6, true}, {"湖沼面積", "Long", 27, 7, true}}, 3, 10, 88, 3);
+        numbered({{"行政コード", "Text1", 15, 6, true}, {"湖沼面積", "Long", 27, 7, true}}, 3, 10, 88, 3);
     static const std::vector<LedgerItemDef> fourWay = {
-        {"波向", "Text", 13, 2, true}, {"海霧", "Integer", 15, 3, true}, {"漁場", "Text1", 18, 4, true}};
+        {"波向", "Text", 13, 2, true}, {"海霧", "Integer", 15, 3, true}, {"漁場", "Text", 18, 4, true}};
     static const std::vector<LedgerItemDef> none;
     switch (kind) {
         case MeshLayerKind::Forest: return forest;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "convert/core/RecordFields.h"
 #include "platform/text/Cp932.h"
 #include "platform/text/LineWriter.h"
 #include "platform/text/Sjis.h"
@@ -28,7 +29,7 @@ std::uint64_t mix(std::uint64_t seed, std::uint64_t index, std::uint64_t item) {
     return z ^ (z >> 31);
 }
 
-bool isText(const PointGenItem& item) { return item.type.find("Text") != std::string::npos; }
+bool isText(const PointGenItem& item) { return modCommon::IsTextType(item.type); }
 
 // A text cut to the item's width in CP932 bytes (never half a character), back in UTF-8.
 std::string fitted(const std::string& utf8, int width) {
@@ -36,6 +37,12 @@ std::string fitted(const std::string& utf8, int width) {
 }
 
 std::string itemValue(const PointGenItem& item, std::uint64_t h) {
+    if (modCommon::ItemKindOf(item.type) == modCommon::ItemKind::Code) {
+        // Digits filling the width: a code's leading zeros.
+        std::string digits = std::to_string(h % 100000);
+        if (static_cast<int>(digits.size()) > item.width) digits.erase(0, digits.size() - static_cast<std::size_t>(item.width));
+        return std::string(static_cast<std::size_t>(item.width) - digits.size(), '0') + digits;
+    }
     if (isText(item)) return fitted(std::string(kWords[h % kWords.size()]) + std::to_string(h % 1000), item.width);
     long limit = 1;
     for (int i = 1; i < item.width && limit < 100000000; ++i) limit *= 10;
@@ -78,7 +85,7 @@ PointGenLayer pointLayer(const std::string& name, const std::string& headerKey, 
 PointGenLayer standardPointLayer(const std::string& name, const std::string& headerKey) {
     return pointLayer(name, headerKey,
                       {coordinateItem("経度", PointRole::X), coordinateItem("緯度", PointRole::Y),
-                       valueItem("名称", "Text1", 20), valueItem("所在地", "Text", 12), valueItem("出力", "Long", 8),
+                       valueItem("名称", "Text", 20), valueItem("所在地", "Text", 12), valueItem("出力", "Long", 8),
                        valueItem("基数", "Integer", 5)});
 }
 
@@ -118,7 +125,7 @@ PointGenLayer landPriceFileLayout(PointGenLayer layer, int year) {
 
 PointGenLayer landPriceCsvLayer(const std::string& year, int more) {
     std::vector<PointGenItem> list = {coordinateItem("経度", PointRole::X), coordinateItem("緯度", PointRole::Y),
-                                      valueItem("名称", "Text1", 20), valueItem("区分", "Text", 4, true, "Mxx1x4"),
+                                      valueItem("名称", "Text", 20), valueItem("区分", "Text", 4, true, "Mxx1x4"),
                                       valueItem("価格", "Long", 9), valueItem("年度", "Long", 4)};
     list.back().value = year;
     for (int i = 1; i <= more; ++i) list.push_back(valueItem("項目" + std::to_string(i), "Long", 6));

@@ -19,7 +19,7 @@ enum class PointRole { Value, X, Y };
 
 struct PointGenItem {
     std::string name;  // UTF-8
-    std::string type;  // "Integer", "Long", "Text", "Text1", "Text2", "Text3"
+    std::string type;  // "Integer", "Long", "Text", "Text1", "Text2" (codes: digits), "Text3"
     int width = 1;     // bytes
     bool output = true;
     PointRole role = PointRole::Value;
