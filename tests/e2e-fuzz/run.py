@@ -62,10 +62,7 @@ REPORT = re.compile("ポリゴンデータ = \\d+ 件作成")
 # or refused), "no box" (a refusal that said nothing).
 MESHES = r"^mesh \("
 KNOWN = [
-    # -- the field reading of land prices and meshes --
-    dict(job=r"^land price \(fixed\)$", family="cut", finding="made-up feature",
-         why="a price cut by the line end is written as the smaller number: chika.txt line 4 cut at column 732 "
-             "(seed 11) writes its chika and chika_Z rows"),
+    # -- the field reading of meshes --
     dict(job=MESHES, family="digit", finding="made-up feature",
          why="a garbled digit of a code item the catalogue calls a text, or a blank inside a number, is written "
              "as it reads: 行政コード 13107 -> 131A7 (3rd level, seed 1), a forest 区分 with a blank (seed 1), a "
