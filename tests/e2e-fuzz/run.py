@@ -74,12 +74,6 @@ KNOWN = [
     dict(job=MESHES, family="cut", finding="untold skip",
          why="a four-way mesh file cut inside its header line converts nothing and says nothing (4 seasons, "
              "line 11 cut at column 11, seed 11)"),
-    # -- the geometry reading of lines and area structures --
-    dict(job=r"^line \((coast|road|nationwide)\)$", family="empty line", finding="made-up feature",
-         why="an empty line among a link's vertex lines ends its vertex list: the line is written with "
-             "vertices dropped"),
-    dict(job=r"^area lines\+points$", family="digit", finding="made-up feature",
-         why="a '.' garbled into a link's mesh code (起点MeshCD 533920 -> 5.3920) is read as the codes 5 and 7"),
 ]
 
 
