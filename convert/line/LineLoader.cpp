@@ -289,6 +289,8 @@ bool LoadRecordLines(velmora::db::Database& db, double maximum, const RecordDisp
     text::LineReader& in = s.InFileNo.file();
     std::string line;
     while (in.next(line)) {
+        // A NUL byte in a record's kind columns would pass the record over as one of no kind.
+        refuseNul(line);
         if (!record(RecordKind(line), line)) return false;
         velmora::progress::step();
     }

@@ -39,7 +39,7 @@ const char* name(Job j) {
 // Each family damages the first link of the file: its first vertex line (five vertices, another line
 // after it), at the X of the second vertex (columns 17-24), its record line's vertex count, or a mesh code
 // of its end nodes (columns 4-9, 16-21), which joins it to its nodes and areas; or the first ledger record
-// of a line file (a NUL in its text after the leading columns). The sound
+// of a line file (a NUL in its text after the leading columns, or in its kind). The sound
 // ones pad around the geometry records.
 enum class Family {
     DigitIntoLetter,
@@ -62,6 +62,7 @@ enum class Family {
     StartMeshCodeIntoPoint,
     EndMeshCodeIntoPlus,
     NulInALedgerRecord,
+    NulInALedgerKind,
     // Sound:
     BlanksAfterGeometryLines,
     TabAfterGeometryLines,
@@ -93,6 +94,7 @@ const char* name(Family f) {
         case Family::StartMeshCodeIntoPoint: return "StartMeshCodeIntoPoint";
         case Family::EndMeshCodeIntoPlus: return "EndMeshCodeIntoPlus";
         case Family::NulInALedgerRecord: return "NulInALedgerRecord";
+        case Family::NulInALedgerKind: return "NulInALedgerKind";
         case Family::BlanksAfterGeometryLines: return "BlanksAfterGeometryLines";
         case Family::TabAfterGeometryLines: return "TabAfterGeometryLines";
         case Family::EmptyLineBetweenLinks: return "EmptyLineBetweenLinks";
@@ -255,13 +257,15 @@ protected:
                 break;
             case Family::StartMeshCodeIntoPoint: r = garbledCode(4, '.'); break;
             case Family::EndMeshCodeIntoPlus: r = garbledCode(16, '+'); break;
-            case Family::NulInALedgerRecord: {
+            case Family::NulInALedgerRecord:
+            case Family::NulInALedgerKind: {
                 std::size_t ledger = 0;
                 while (ledger < lines.size() && lines[ledger].rfind("D", 0) != 0) ++ledger;
                 EXPECT_LT(ledger, lines.size());
                 EXPECT_GT(lines[ledger].size(), 19u) << lines[ledger];
-                lines[ledger][18] = '\0';
-                r = {static_cast<long>(ledger) + 1, "の19桁目にNUL文字があります。"};
+                const std::size_t column = family == Family::NulInALedgerKind ? 2 : 19;
+                lines[ledger][column - 1] = '\0';
+                r = {static_cast<long>(ledger) + 1, "の" + std::to_string(column) + "桁目にNUL文字があります。"};
                 break;
             }
             case Family::BlanksAfterGeometryLines: padAfterGeometry("   "); break;
@@ -328,7 +332,8 @@ std::vector<Case> everyCase() {
             // jobs it alone reads convert such a file.
             // Ledgers: line files' only (the area ledgers: LedgerDamageJobRunTest).
             if ((static_cast<Family>(f) != Family::EndMeshCodeIntoPlus || static_cast<Job>(j) < Job::AreaRepairing) &&
-                (static_cast<Family>(f) != Family::NulInALedgerRecord || static_cast<Job>(j) < Job::AreaLinesAndPoints))
+                ((static_cast<Family>(f) != Family::NulInALedgerRecord && static_cast<Family>(f) != Family::NulInALedgerKind) ||
+                 static_cast<Job>(j) < Job::AreaLinesAndPoints))
                 cases.push_back({static_cast<Job>(j), static_cast<Family>(f)});
     return cases;
 }
