@@ -97,6 +97,9 @@ void checkEntryField(const text::SjisColumns& line, int start, int width, text::
         refuseField(f, cut, start, end, length);
 }
 
+// Columns 1-3 of a record line: its kind, the one text among the record columns.
+constexpr int kRecordKindWidth = 3;
+
 // Reference k of a continuation line: mesh code, signed link number, flag (CutReference's columns).
 void checkReference(const text::SjisColumns& line, int k) {
     static constexpr text::FieldForm kSignedNumber{text::FieldKind::Number, true, false};
@@ -168,6 +171,8 @@ void prepareLedgerItems() {
 std::string_view AsStored(std::string_view cut) { return cut.data() ? cut : std::string_view("", 0); }
 
 void StoreColumns(Appender& a, std::string_view line, std::span<const RecordColumn> columns) {
+    // A NUL byte anywhere in the record: the ledgers' texts after these columns too.
+    refuseNul(line);
     const text::SjisColumns cuts(line);
     // A file cut inside the record's first column is refused (ChkRecordLength); columns past the end of a
     // whole line are blank and stored by their rules.
@@ -177,6 +182,10 @@ void StoreColumns(Appender& a, std::string_view line, std::span<const RecordColu
         velmora::modCommon::ChkRecordLength(cuts.charCount(), static_cast<long>(first.start) + first.width - 1);
     }
     for (const RecordColumn& c : columns) {
+        // Every column after the record kind holds a number or code of digits (right-aligned): one whose
+        // digits stand among what no number holds, or that the line ends inside, was damaged or cut, and
+        // stored as it reads ("5+3920" as 53920, "20.003" as 20) it would join the record to another.
+        if (c.start > kRecordKindWidth) checkEntryField(cuts, c.start, c.width, text::kNumberField, true);
         const std::string_view cut = cuts.cut(c.start, c.width);
         switch (c.rule) {
             case StoreRule::AsRead: a.set(c.field, AsStored(cut)); break;
@@ -280,6 +289,8 @@ bool LoadRecordLines(velmora::db::Database& db, double maximum, const RecordDisp
     text::LineReader& in = s.InFileNo.file();
     std::string line;
     while (in.next(line)) {
+        // A NUL byte in a record's kind columns would pass the record over as one of no kind.
+        refuseNul(line);
         if (!record(RecordKind(line), line)) return false;
         velmora::progress::step();
     }

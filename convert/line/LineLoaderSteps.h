@@ -23,7 +23,10 @@ class LinkVertexStore;
 // not as Null.
 std::string_view AsStored(std::string_view cut);
 
-// Stores the columns of a record line by their rules into the row being built.
+// Stores the columns of a record line by their rules into the row being built. A NUL byte anywhere in the
+// line refuses the file, and so does a damaged or cut number field, every column after the record kind
+// being one (text::FieldReading.h), naming file, line and column (RunTimeError(InputRefused)); a field
+// without digits is stored by its rule.
 void StoreColumns(velmora::db::Appender& a, std::string_view line, std::span<const RecordColumn> columns);
 
 // A node record "N": one row of its columns, saved.

@@ -31,7 +31,9 @@ bool MakeShapePointFileData_ini_Chika();
 bool MakeShapeDbfData_Chika(std::string_view line, std::int32_t id);
 
 // One fixed-column file into the split outputs; ids count the written points. A record whose X or Y is
-// blank or "9999999" is logged ("LINE:" and its line's position after the header) and skipped.
+// blank or "9999999" is logged ("LINE:" and its line's position after the header) and skipped. A record
+// cut inside a number item is skipped and told, keeping its number; one cut inside its mesh code or
+// coordinates, with a line end after it, refuses the job naming file, line and column.
 bool MakePoint_Chika(const std::string& path);
 
 }  // namespace ModPoint

@@ -7,6 +7,7 @@
 #include "convert/line/LineRecords.h"
 #include "platform/text/Conversions.h"
 #include "platform/text/LineReader.h"
+#include "platform/text/Sjis.h"
 
 namespace ModPoint {
 
@@ -18,7 +19,7 @@ PointColumns cutPoint(std::string_view line) {
     return {ModLine::CharColumns(line, 4, 6), ModLine::CharColumns(line, 10, 8), ModLine::CharColumns(line, 18, 8)};
 }
 
-PointRecordRead readPointRecord(std::string_view line, const LayerDef& layer) {
+PointRecordRead readPointRecord(std::string_view line, const LayerDef& layer, PointNumbering numbering) {
     modCommon::ChkRecordNul(line);
     PointRecordRead read;
     read.columns = cutPoint(line);
@@ -42,6 +43,13 @@ PointRecordRead readPointRecord(std::string_view line, const LayerDef& layer) {
     if (unendedShort || mesh.state == text::FieldState::Cut || x.state == text::FieldState::Cut ||
         y.state == text::FieldState::Cut ||
         modCommon::RecordCutInsideItems(line, layer, 1, layer.ItemCount)) {
+        // The last line, unended, has no record after it whose number could change.
+        if (numbering == PointNumbering::WrittenPoints && at && at->lineEnded) {
+            const std::size_t length = text::sjisCharCount(line);
+            if (mesh.state == text::FieldState::Cut) modCommon::RefuseField(mesh, 4, 6, length);
+            if (x.state == text::FieldState::Cut) modCommon::RefuseField(x, 10, 8, length);
+            if (y.state == text::FieldState::Cut) modCommon::RefuseField(y, 18, 8, length);
+        }
         if (at) modCommon::NoteCutRecord(at->path, at->line, at->lineEnded);
         read.use = PointRecordUse::Cut;
         return read;

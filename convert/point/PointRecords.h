@@ -39,12 +39,18 @@ struct PointRecordRead {
     std::int16_t logCode = 0;
     PointColumns columns;
 };
+// How the writer numbers its points: every point record, or only the written ones (the split land-price
+// writer, whose tables join the points by that number).
+enum class PointNumbering { EveryRecord, WrittenPoints };
 // Reads a point record just read (text::lastReadPosition names it) as its layout says: X and Y are
 // numbers of eight digits, the items as their types say. A record cut inside X, Y or a number item is
 // told (modCommon::NoteCutRecord) and comes back Cut; one whose coordinates are blank or mark an unknown
 // position comes back Logged; a NUL byte, or an X or Y that is no number of digits, refuses the job naming
-// file, line and column (RunTimeError(InputRefused)).
-PointRecordRead readPointRecord(std::string_view line, const velmora::LayerDef& layer);
+// file, line and column (RunTimeError(InputRefused)). Numbering WrittenPoints: a record with a line end
+// after it cut inside its mesh code or coordinates refuses the job the same way, as nothing tells whether
+// the undamaged record was written and so numbered (the records after it would take other numbers).
+PointRecordRead readPointRecord(std::string_view line, const velmora::LayerDef& layer,
+                                PointNumbering numbering = PointNumbering::EveryRecord);
 
 // Coordinates that cannot be written: empty after trimming blanks (log code 10), or a mark of an unknown
 // position (log code 15): the data set's "no value" 9999999, or the 999999 some layouts (the power plants)

@@ -90,10 +90,15 @@ private:
         const bool meshFiltered = kind_ == RecordWriter::MeshFiltered;
         while (in.next(line)) {
             if (!isPointRecord(line)) continue;
-            const PointRecordRead record = readPointRecord(line, layer);
+            const PointRecordRead record = readPointRecord(
+                line, layer, kind_ == RecordWriter::LandPriceSplit ? PointNumbering::WrittenPoints : PointNumbering::EveryRecord);
             const PointColumns& p = record.columns;
             if (record.use == PointRecordUse::Cut) {
-                if (kind_ == RecordWriter::WholeFile) ModLine::incremented(id);
+                // The record keeps the number the undamaged file gives it, so the records after it keep
+                // theirs: the land-price writer numbers it when its coordinates, whole, would be written.
+                if (kind_ == RecordWriter::WholeFile ||
+                    (kind_ == RecordWriter::LandPriceSplit && unusableCoordinates(p.x, p.y) == 0))
+                    ModLine::incremented(id);
                 progress::step();
                 continue;
             }

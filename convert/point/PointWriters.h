@@ -23,8 +23,10 @@ bool MakeShapePointFileData_ALL(const std::string& path, bool& written);
 
 // The loop every fixed-column writer runs over a file's point records, by writer: every record (ids count
 // the records), the records of the selected mesh codes, or the split land-price records (both count the
-// written points; the land-price writer logs the line's position after the header). written, when given,
-// tells whether any point was written.
+// written points; the land-price writer logs the line's position after the header). A cut record is
+// skipped and told (readPointRecord); the land-price writer, whose tables join by the number, numbers it
+// as the undamaged file would, so the records after it keep their keys. written, when given, tells whether
+// any point was written.
 enum class RecordWriter { WholeFile, MeshFiltered, LandPriceSplit };
 bool writePointFile(RecordWriter kind, const std::string& path, const char* procedure, bool* written = nullptr);
 

@@ -62,10 +62,7 @@ REPORT = re.compile("ポリゴンデータ = \\d+ 件作成")
 # or refused), "no box" (a refusal that said nothing).
 MESHES = r"^mesh \("
 KNOWN = [
-    # -- the field reading of land prices and meshes --
-    dict(job=r"^land price \(fixed\)$", family="cut", finding="made-up feature",
-         why="a price cut by the line end is written as the smaller number: chika.txt line 4 cut at column 732 "
-             "(seed 11) writes its chika and chika_Z rows"),
+    # -- the field reading of meshes --
     dict(job=MESHES, family="digit", finding="made-up feature",
          why="a blank inside a number is written as it reads: a forest 区分 with a blank (seed 1), a "
              "lake number with '.' or '+' (seeds 1, 2)"),
@@ -74,12 +71,6 @@ KNOWN = [
     dict(job=MESHES, family="cut", finding="untold skip",
          why="a four-way mesh file cut inside its header line converts nothing and says nothing (4 seasons, "
              "line 11 cut at column 11, seed 11)"),
-    # -- the geometry reading of lines and area structures --
-    dict(job=r"^line \((coast|road|nationwide)\)$", family="empty line", finding="made-up feature",
-         why="an empty line among a link's vertex lines ends its vertex list: the line is written with "
-             "vertices dropped"),
-    dict(job=r"^area lines\+points$", family="digit", finding="made-up feature",
-         why="a '.' garbled into a link's mesh code (起点MeshCD 533920 -> 5.3920) is read as the codes 5 and 7"),
 ]
 
 

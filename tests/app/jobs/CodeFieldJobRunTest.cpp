@@ -164,7 +164,7 @@ TEST_P(CodeFieldJobRun, SoundCodesAsTextDamagedOnesNeverValues) {
             break;
         case Outcome::SkippedAndTold: {
             // The other records converted.
-            expectToldBeforeTheQuestion(code.run, place);
+            expectSuccessTelling(code.run, place);
             EXPECT_EQ(fieldValues(code.info, "行政コード").size(), 2u) << code.info;
             EXPECT_THAT(code.info, Not(HasSubstr("= 13\n")));
             break;

@@ -222,13 +222,11 @@ TEST_P(DamagedFieldJobRun, NeverBecomesAValue) {
 
     switch (expected(c)) {
         case Outcome::Refused:
-            EXPECT_EQ(damaged.run.exitCode, 1) << damaged.run.output;
-            EXPECT_THAT(damaged.run.output, HasSubstr(place)) << damaged.run.output;
-            EXPECT_THAT(damaged.run.output, ::testing::EndsWith("result: failure\n"));
+            expectRefusalNaming(damaged.run, place);
             EXPECT_TRUE(damaged.dbf.empty());
             break;
         case Outcome::SkippedAndTold: {
-            expectToldBeforeTheQuestion(damaged.run, place);
+            expectSuccessTelling(damaged.run, place);
             EXPECT_EQ(featureCount(damaged.info), featureCount(sound.info) - 1) << damaged.info;
             // Every other record as the undamaged file gives it.
             std::vector<std::string> names = fieldValues(sound.info, "名称");

@@ -37,7 +37,9 @@ const char* name(Job j) {
 }
 
 // Each family damages the first link of the file: its first vertex line (five vertices, another line
-// after it), at the X of the second vertex (columns 17-24), or its record line's vertex count. The sound
+// after it), at the X of the second vertex (columns 17-24), its record line's vertex count, or a mesh code
+// of its end nodes (columns 4-9, 16-21), which joins it to its nodes and areas; or the first ledger record
+// of a line file (a NUL in its text after the leading columns, or in its kind). The sound
 // ones pad around the geometry records.
 enum class Family {
     DigitIntoLetter,
@@ -57,6 +59,10 @@ enum class Family {
     CountIntoPoint,
     CountIntoBlank,
     CountCut,
+    StartMeshCodeIntoPoint,
+    EndMeshCodeIntoPlus,
+    NulInALedgerRecord,
+    NulInALedgerKind,
     // Sound:
     BlanksAfterGeometryLines,
     TabAfterGeometryLines,
@@ -85,6 +91,10 @@ const char* name(Family f) {
         case Family::CountIntoPoint: return "CountIntoPoint";
         case Family::CountIntoBlank: return "CountIntoBlank";
         case Family::CountCut: return "CountCut";
+        case Family::StartMeshCodeIntoPoint: return "StartMeshCodeIntoPoint";
+        case Family::EndMeshCodeIntoPlus: return "EndMeshCodeIntoPlus";
+        case Family::NulInALedgerRecord: return "NulInALedgerRecord";
+        case Family::NulInALedgerKind: return "NulInALedgerKind";
         case Family::BlanksAfterGeometryLines: return "BlanksAfterGeometryLines";
         case Family::TabAfterGeometryLines: return "TabAfterGeometryLines";
         case Family::EmptyLineBetweenLinks: return "EmptyLineBetweenLinks";
@@ -190,6 +200,12 @@ protected:
             return Refusal{recordLine, "の46桁目からの値「" + std::string(c == ' ' ? "" : std::string(1, c)) +
                                            "」が数値ではありません。"};
         };
+        // A digit inside a node's mesh code (a field of 6 columns from `start`) garbled.
+        auto garbledCode = [&](std::size_t start, char c) {
+            record[start] = c;
+            return Refusal{recordLine, "の" + std::to_string(start) + "桁目からの値「" + record.substr(start - 1, 6) +
+                                           "」が数値ではありません。"};
+        };
         auto cut = [&](std::size_t length, std::size_t layoutEnd) {
             first.resize(length);
             return Refusal{vertexLine, "のレコードが途中で切れています（長さ" + std::to_string(length) + "、項目の配置は" +
@@ -239,6 +255,19 @@ protected:
                 record.resize(50);
                 r = {recordLine, "のレコードが途中で切れています（長さ50、項目の配置は51桁目まで）。"};
                 break;
+            case Family::StartMeshCodeIntoPoint: r = garbledCode(4, '.'); break;
+            case Family::EndMeshCodeIntoPlus: r = garbledCode(16, '+'); break;
+            case Family::NulInALedgerRecord:
+            case Family::NulInALedgerKind: {
+                std::size_t ledger = 0;
+                while (ledger < lines.size() && lines[ledger].rfind("D", 0) != 0) ++ledger;
+                EXPECT_LT(ledger, lines.size());
+                EXPECT_GT(lines[ledger].size(), 19u) << lines[ledger];
+                const std::size_t column = family == Family::NulInALedgerKind ? 2 : 19;
+                lines[ledger][column - 1] = '\0';
+                r = {static_cast<long>(ledger) + 1, "の" + std::to_string(column) + "桁目にNUL文字があります。"};
+                break;
+            }
             case Family::BlanksAfterGeometryLines: padAfterGeometry("   "); break;
             case Family::TabAfterGeometryLines: padAfterGeometry("\t"); break;
             case Family::EmptyLineBetweenLinks: lineBeforeSecondLink(""); break;
@@ -299,7 +328,13 @@ std::vector<Case> everyCase() {
     std::vector<Case> cases;
     for (int j = 0; j <= static_cast<int>(Job::Catchments); ++j)
         for (int f = 0; f <= static_cast<int>(Family::EndMarkLineBetweenLinks); ++f)
-            cases.push_back({static_cast<Job>(j), static_cast<Family>(f)});
+            // The polygon library reads no link's end node code (the areas' references give the rings): the
+            // jobs it alone reads convert such a file.
+            // Ledgers: line files' only (the area ledgers: LedgerDamageJobRunTest).
+            if ((static_cast<Family>(f) != Family::EndMeshCodeIntoPlus || static_cast<Job>(j) < Job::AreaRepairing) &&
+                ((static_cast<Family>(f) != Family::NulInALedgerRecord && static_cast<Family>(f) != Family::NulInALedgerKind) ||
+                 static_cast<Job>(j) < Job::AreaLinesAndPoints))
+                cases.push_back({static_cast<Job>(j), static_cast<Family>(f)});
     return cases;
 }
 

@@ -43,15 +43,6 @@ inline std::vector<CatalogueItem> pointItems(const gen::PointGenLayer& layer) {
     return items;
 }
 
-// A job that left a damaged record out: a success that told it in a box naming the input's `place` ("<path> の
-// N行目") before the closing question.
-inline void expectToldBeforeTheQuestion(const JobRun& run, const std::string& place) {
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    const std::size_t told = run.output.find("box: ﾒｯｾｰｼﾞ | 入力ファイル " + place);
-    EXPECT_NE(told, std::string::npos) << run.output;
-    EXPECT_LT(told, run.output.find("変換されたシェープファイルをマップに追加しますか？"));
-}
-
 inline std::string bytesOf(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;

@@ -34,6 +34,20 @@ inline std::vector<std::string> fieldValues(const std::string& info, const std::
     return v;
 }
 
+// A damaged input's job: a refusal naming `place` (the input file and line), or a success that told it in
+// a box before the closing question (a record left out).
+inline void expectRefusalNaming(const JobRun& run, const std::string& place) {
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find(place), std::string::npos) << run.output;
+    EXPECT_TRUE(run.output.ends_with("result: failure\n")) << run.output;
+}
+inline void expectSuccessTelling(const JobRun& run, const std::string& place) {
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::size_t told = run.output.find("box: ﾒｯｾｰｼﾞ | 入力ファイル " + place);
+    EXPECT_NE(told, std::string::npos) << run.output;
+    EXPECT_LT(told, run.output.find("変換されたシェープファイルをマップに追加しますか？"));
+}
+
 // The files of a folder by name with their bytes, and a folder made to hold exactly such files again.
 using Files = std::map<std::string, std::string>;
 inline Files filesIn(const std::string& folder) {

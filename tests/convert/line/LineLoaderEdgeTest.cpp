@@ -275,8 +275,9 @@ TEST_F(LineLoaderEdgeTest, ReaderFailuresShowTheReadersBoxAndStopTheFile) {
         {"link whose vertex lines are missing",
          {link(533945, 1, blanks(10), "     6"), vertex(1, 1) + vertex(2, 2) + vertex(3, 3) + vertex(4, 4) + vertex(5, 5)},
          "Error: ModLine (ModLine SetLineTextToTbl_Link)", "62", 1},
+        // Digits garbled: refused by the field reading, naming the file and line, before the database.
         {"node whose mesh code is no number", {"N  53A945"},
-         "Error: ModLine (ModLine SetLineTextToTbl_Node)", "3421", 0},
+         "Error: ModLine (ModLine SetLineTextToTbl_Node)", "入力ファイル", 0},
         {"blank station ledger number", {"DP " + blanks(10) + "  1駅"},
          "Error: ModLine (ModLine SetLineTextToTbl_NodeD)", "3421", 0},
     };
