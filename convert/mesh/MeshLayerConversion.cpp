@@ -254,6 +254,7 @@ private:
     }
 
     Outcome subdividedRecord(std::string_view line) {
+        chkCellsReached(line);
         const RecordCuts cuts(line);
         const std::string_view code = cuts.bytes(6, 9);
         if (several_ && (layer_.MeshLevel == 2 || layer_.MeshLevel == 3))
@@ -302,6 +303,26 @@ private:
             line, kNoLedgerRows);
         writeCell(ring);
         return Outcome::Next;
+    }
+
+    // A subdivided record holds every one of its cells, packed one after another: a line that ends before
+    // its last cell's last item (a number: before that item's last digit, as numbers stand right-aligned)
+    // was cut at a cell's edge, where no field of its own tells it, and the cells after the end would be
+    // written as empty ones. Such a record refuses the job naming file and line, as a record cut inside a
+    // number does.
+    void chkCellsReached(std::string_view line) const {
+        const auto items = static_cast<std::size_t>(layer_.ItemCount);
+        if (items == 0) return;
+        long cellWidth = 0;
+        for (std::size_t k = 1; k <= items; ++k) cellWidth += layer_.ItemWidth[k];
+        const long cells = static_cast<long>(layer_.Subdivision) * layer_.Subdivision;
+        const long blockEnd = layer_.ItemStart[1] + cells * cellWidth - 1;
+        const long lastStart = blockEnd - layer_.ItemWidth[items] + 1;
+        const long reach = modCommon::IsTextType(layer_.ItemType[items]) ? lastStart : blockEnd;
+        if (static_cast<long>(line.size()) >= reach) return;
+        text::FieldRead cut;
+        cut.state = text::FieldState::Cut;
+        modCommon::RefuseField(cut, lastStart, blockEnd - lastStart + 1, line.size());
     }
 
     // Item k's value at byte column `start` (modCommon::TrimmedItemValue).

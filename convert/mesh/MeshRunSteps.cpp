@@ -7,6 +7,7 @@
 #include "convert/core/ConversionRoutines.h"
 #include "convert/core/ConversionState.h"
 #include "convert/core/LayerDef.h"
+#include "convert/core/RecordFields.h"
 #include "convert/line/LineRecords.h"
 #include "platform/errors/RunTimeError.h"
 #include "platform/files/SameFile.h"
@@ -46,7 +47,9 @@ bool CheckInputHeaders(const std::vector<std::string>& files, const velmora::Mes
             return false;
         }
         velmora::conversionState().ItemInputFiles.push_back(path);
-        count(text::leadingNumber(text::sjisCharCut(line1, 34, 8)));
+        // A count cut by the line end or garbled would be taken for a smaller one and a file cut to match
+        // it would pass as whole: such a count refuses the job (modCommon::CharColumnsNumber).
+        count(text::leadingNumber(modCommon::CharColumnsNumber(line1, 34, 8)));
     }
     return true;
 }

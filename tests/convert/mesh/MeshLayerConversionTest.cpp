@@ -124,6 +124,43 @@ TEST_F(MeshConversion, AFourByFourRecordGivesSixteenCellsInRowOrderWithTheirOwnV
     EXPECT_EQ(keyed(coordinates(), "LINKIDX").size(), 32u);
 }
 
+// A subdivided record cut at a cell's edge (no field of its own cut after a digit) would write the cells
+// after the end as empty ones: it refuses the job naming file and line, alone or among several files.
+TEST_F(MeshConversion, ASubdividedRecordCutAtACellsEdgeIsRefused) {
+    struct Case {
+        const char* what;
+        std::size_t length;  // the second record cut to this many bytes
+    } cases[] = {
+        {"after the fifth cell", 34},
+        {"before the first cell", 14},
+        {"inside the last cell, between its items", 75},
+    };
+    for (const bool several : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (several ? ", several files" : ""));
+            ui_.clearRecords();
+            ui_.answer(Answer::Ok);
+            layer(3, 4);
+            gen::MeshFileOptions o = options(2);
+            o.subdivision = 4;
+            gen::MeshFileModel m = gen::makeMeshFileModel(o);
+            m.records[1].line = gen::formatMeshFile(m)[2].substr(0, c.length);
+            const std::string a = input("a.txt", m);
+            std::vector<std::string> files{a};
+            if (several) {
+                gen::MeshFileOptions other = options(1, 5);
+                other.subdivision = 4;
+                files.push_back(input("b.txt", other));
+            }
+            EXPECT_FALSE(convert(files));
+            ASSERT_EQ(ui_.boxes().size(), 1u);
+            EXPECT_EQ(ui_.boxes()[0].title, "Error: ModMesh (MakeShapeMESHFileData)");
+            EXPECT_EQ(ui_.boxes()[0].text, "入力ファイル " + a + " の 3行目のレコードが途中で切れています（長さ" +
+                                               std::to_string(c.length) + "、項目の配置は78桁目まで）。");
+            EXPECT_EQ(writerRuns(), 0);
+        }
+}
+
 TEST_F(MeshConversion, SeveralFilesWithoutAnyCellCannotWriteRings) {
     ui_.answer(Answer::Ok);
     const std::string a = input("a.txt", options(3)), b = input("b.txt", options(3, 3));
