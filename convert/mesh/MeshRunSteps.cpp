@@ -54,6 +54,26 @@ bool CheckInputHeaders(const std::vector<std::string>& files, const velmora::Mes
     return true;
 }
 
+long RecordReach(const velmora::MeshLayerDef& layer) {
+    long end = 0, reach = 0;
+    for (int i = 1; i <= layer.ItemCount && i < static_cast<int>(layer.ItemStart.size()); ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        if (layer.ItemWidth[k] <= 0) continue;
+        const long itemEnd = layer.ItemStart[k] + layer.ItemWidth[k] - 1;
+        if (itemEnd < end) continue;
+        end = itemEnd;
+        reach = modCommon::IsTextType(layer.ItemType[k]) ? layer.ItemStart[k] : itemEnd;
+    }
+    return reach;
+}
+
+bool SkippedUnendedShortRecord(std::string_view record, long reach) {
+    const auto at = text::lastReadPosition();
+    if (!at || at->lineEnded || static_cast<long>(record.size()) >= reach) return false;
+    modCommon::NoteUnendedShortLine(at->path, at->line);
+    return true;
+}
+
 void ShowInitialProgress(double records) {
     progress::setMaximum(std::nearbyint(records + records * 0.1));
     progress::setCaption("初期処理中・・・");

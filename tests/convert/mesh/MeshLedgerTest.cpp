@@ -198,37 +198,41 @@ TEST_F(Ledger, AGarbledOrCutKeyRefusesTheJob) {
 // An empty line among a forest ledger block's three lines reads as an empty account name or address (a
 // blank name is sound) and pushes the block's last line out of it: the ledger row would hold another
 // row's values. The line left over after the block refuses the job; empty names and addresses stay sound.
-TEST_F(Ledger, AnEmptyLineInsideALedgerBlockRefusesTheJob) {
+// A "DM" line cut at a field's edge would read the numbers it lacks as 0: refused too.
+TEST_F(Ledger, AnEmptyLineInsideALedgerBlockOrACutLedgerLineRefusesTheJob) {
     layer(gen::MeshLayerKind::Forest);
     const std::vector<std::string> block = gen::forestLedgerLines({1000001, 1, 1, 1, 1, 1, "口座", "所在"});
     const std::vector<std::string> blankBlock = gen::forestLedgerLines({1000002, 2, 2, 2, 2, 2, "", "所在二"});
+    const char* const stray = "行目は台帳レコード（DM）の口座名・所在地に続く行ですが、台帳レコードでもメッシュレコードでもありません";
     struct Case {
         const char* what;
         std::vector<std::string> ledger;
-        long toldLine;  // 0: converted
+        std::string told;  // from the line number on; empty: converted
     } cases[] = {
-        {"after the DM line", {block[0], "", block[1], block[2]}, 6},
-        {"after the account name", {block[0], block[1], "", block[2]}, 6},
-        {"after the first of two blocks' names", {block[0], block[1], block[2], blankBlock[0], blankBlock[1], "", blankBlock[2]}, 9},
-        {"between blocks", {block[0], block[1], block[2], "", blankBlock[0], blankBlock[1], blankBlock[2]}, 0},
-        {"an empty name and address", {blankBlock[0], "", ""}, 0},
+        {"after the DM line", {block[0], "", block[1], block[2]}, std::string("6") + stray},
+        {"after the account name", {block[0], block[1], "", block[2]}, std::string("6") + stray},
+        {"after the second block's name", {block[0], block[1], block[2], blankBlock[0], blankBlock[1], "", blankBlock[2]},
+         std::string("9") + stray},
+        {"a DM line cut at a field's edge", {block[0].substr(0, 16), block[1], block[2]},
+         "3行目のレコードが途中で切れています（長さ16、項目の配置は36桁目まで）。"},
+        {"between blocks", {block[0], block[1], block[2], "", blankBlock[0], blankBlock[1], blankBlock[2]}, ""},
+        {"an empty name and address", {blankBlock[0], "", ""}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ui_.clearRecords();
-        if (c.toldLine != 0) ui_.answer(Answer::Ok);
+        if (!c.told.empty()) ui_.answer(Answer::Ok);
         gen::MeshFileModel m = forest({{"1000001", "1000002", "", "", ""}});
         m.ledgerLines = c.ledger;
         const std::string path = input("a.txt", m);
-        EXPECT_EQ(convert({path}), c.toldLine == 0);
-        if (c.toldLine == 0) {
+        EXPECT_EQ(convert({path}), c.told.empty());
+        if (c.told.empty()) {
             EXPECT_TRUE(ui_.boxes().empty());
             continue;
         }
         ASSERT_EQ(ui_.boxes().size(), 1u);
         EXPECT_EQ(ui_.boxes()[0].title, "Error: ModMesh (DmDataMake)");
-        EXPECT_THAT(ui_.boxes()[0].text,
-                    ::testing::StartsWith("入力ファイル " + path + " の " + std::to_string(c.toldLine) + "行目は台帳レコード（DM）"));
+        EXPECT_THAT(ui_.boxes()[0].text, ::testing::StartsWith("入力ファイル " + path + " の " + c.told));
     }
 }
 
