@@ -1,5 +1,6 @@
 #include "convert/mesh/MeshRunSteps.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "convert/core/ConversionLog.h"
@@ -55,23 +56,20 @@ bool CheckInputHeaders(const std::vector<std::string>& files, const velmora::Mes
 }
 
 long RecordReach(const velmora::MeshLayerDef& layer) {
-    long end = 0, reach = 0;
+    long reach = 0;
     for (int i = 1; i <= layer.ItemCount && i < static_cast<int>(layer.ItemStart.size()); ++i) {
         const auto k = static_cast<std::size_t>(i);
-        if (layer.ItemWidth[k] <= 0) continue;
-        const long itemEnd = layer.ItemStart[k] + layer.ItemWidth[k] - 1;
-        if (itemEnd < end) continue;
-        end = itemEnd;
-        reach = modCommon::IsTextType(layer.ItemType[k]) ? layer.ItemStart[k] : itemEnd;
+        if (layer.ItemWidth[k] <= 0 || modCommon::IsTextType(layer.ItemType[k])) continue;
+        reach = std::max(reach, static_cast<long>(layer.ItemStart[k]) + layer.ItemWidth[k] - 1);
     }
     return reach;
 }
 
-bool SkippedUnendedShortRecord(std::string_view record, long reach) {
-    const auto at = text::lastReadPosition();
-    if (!at || at->lineEnded || static_cast<long>(record.size()) >= reach) return false;
-    modCommon::NoteUnendedShortLine(at->path, at->line);
-    return true;
+void ChkRecordReach(std::string_view record, long reach) {
+    if (static_cast<long>(record.size()) >= reach) return;
+    velmora::text::FieldRead cut;
+    cut.state = velmora::text::FieldState::Cut;
+    modCommon::RefuseField(cut, reach, 1, record.size());
 }
 
 void ShowInitialProgress(double records) {

@@ -137,9 +137,9 @@ private:
     // One record into the pair of its season; false after a ring failure (logged).
     bool record(std::string_view line) {
         modCommon::ChkRecordNul(line);
-        if (SkippedUnendedShortRecord(line, RecordReach(layer_))) return true;
         const int season = seasonOf(line);
         if (season < 0 || season > 3) return true;
+        ChkRecordReach(line, RecordReach(layer_));
         const std::string_view code = text::sjisCharCut(line, 6, 9);
         MeshRing ring;
         if (!MeshMake(code, ring)) {

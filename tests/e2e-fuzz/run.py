@@ -67,16 +67,11 @@ KNOWN = [
          why="a price cut by the line end is written as the smaller number: chika.txt line 4 cut at column 732 "
              "(seed 11) writes its chika and chika_Z rows"),
     dict(job=MESHES, family="digit", finding="made-up feature",
-         why="a garbled digit of a code item the catalogue calls a text, or a blank inside a number, is written "
-             "as it reads: 行政コード 13107 -> 131A7 (3rd level, seed 1), a forest 区分 with a blank (seed 1), a "
-             "lake number with '.' or '+' (seeds 1, 2)"),
+         why="a garbled digit of a code item the catalogue calls a text is written as it reads: 行政コード "
+             "13107 -> 131A7 (3rd level, seed 1; forest and lake too)"),
     dict(job=MESHES, family="cut", finding="made-up feature",
-         why="a record cut inside a code item the catalogue calls a text (行政コード 13107 -> 13) leaves the "
-             "items after it blank: 3rd level line 13 cut at column 17 (seed 11); 1/10 cells cut inside a "
-             "cell's 土地利用 write the later cells with null items; lake 湖沼面積 cut"),
-    dict(job=MESHES, family="cut", finding="untold skip",
-         why="a four-way mesh file cut inside its header line converts nothing and says nothing (4 seasons, "
-             "line 11 cut at column 11, seed 11)"),
+         why="a record cut inside a code item the catalogue calls a text reads as a text the line end cut, the "
+             "items after it blank: 行政コード 13107 -> 13, 3rd level line 13 cut at column 17 (seed 11)"),
     # -- the geometry reading of lines and area structures --
     dict(job=r"^line \((coast|road|nationwide)\)$", family="empty line", finding="made-up feature",
          why="an empty line among a link's vertex lines ends its vertex list: the line is written with "

@@ -167,34 +167,39 @@ TEST_F(MeshConversion, ASubdividedRecordCutAtACellsEdgeOrWithADigitBlankedIsRefu
         }
 }
 
-// The file's last line without its line end, ending before its last number: the file may have been cut
-// there as well as trimmed, so the record is passed over and told before the closing question rather
-// than written with the items it lacks left empty. A whole last line without its end is converted.
-TEST_F(MeshConversion, AnUnendedLastRecordEndingBeforeItsLastNumberIsSkippedAndTold) {
+// A record that ends before its last number's last column was cut at a field's edge (numbers stand
+// right-aligned: a trimmed line keeps their last digit), with its line end or as the file's last line
+// without one: refused naming file and line rather than written with the numbers it lacks left empty. A
+// whole last line without its end is converted.
+TEST_F(MeshConversion, ARecordEndingBeforeItsLastNumberIsRefused) {
     struct Case {
         const char* what;
         std::size_t length;  // the last record cut to this many bytes; 0: whole
-    } cases[] = {{"after its first number", 26}, {"inside its text", 30}, {"whole", 0}};
+        bool lineEnd;
+    } cases[] = {{"after its first number", 26, true},
+                 {"inside its text, the file's end", 30, false},
+                 {"whole, the file's end", 0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        conversionState().FewerRecordNotices.clear();
+        ui_.clearRecords();
+        if (c.length > 0) ui_.answer(Answer::Ok);
         gen::MeshFileModel m = gen::makeMeshFileModel(options(3));
         std::vector<std::string> lines = gen::formatMeshFile(m);
         if (c.length > 0) lines.back().resize(c.length);
         const std::string path = program_.file("in/a.txt");
         std::string bytes;
         for (const std::string& l : lines) bytes += l + "\r\n";
-        bytes.resize(bytes.size() - 2);
+        if (!c.lineEnd) bytes.resize(bytes.size() - 2);
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-        ASSERT_TRUE(convert({path}));
-        EXPECT_TRUE(ui_.boxes().empty());
-        EXPECT_EQ(keyed(header(), "DBFITEM").size(), c.length > 0 ? 2u : 3u);
-        if (c.length > 0)
-            EXPECT_THAT(conversionState().FewerRecordNotices,
-                        ElementsAre("入力ファイル " + path + " の 4行目は行末の改行がなく、項目の途中で終わっているため変換しませんでした。"
-                                    "ファイルが途中で切れている可能性があります。"));
-        else
-            EXPECT_TRUE(conversionState().FewerRecordNotices.empty());
+        EXPECT_EQ(convert({path}), c.length == 0);
+        if (c.length == 0) {
+            EXPECT_TRUE(ui_.boxes().empty());
+            EXPECT_EQ(keyed(header(), "DBFITEM").size(), 3u);
+            continue;
+        }
+        ASSERT_EQ(ui_.boxes().size(), 1u);
+        EXPECT_EQ(ui_.boxes()[0].text, "入力ファイル " + path + " の 4行目のレコードが途中で切れています（長さ" +
+                                           std::to_string(c.length) + "、項目の配置は37桁目まで）。");
     }
 }
 
