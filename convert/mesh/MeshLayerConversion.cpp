@@ -321,11 +321,7 @@ private:
         const long cells = static_cast<long>(layer_.Subdivision) * layer_.Subdivision;
         const long blockEnd = layer_.ItemStart[1] + cells * cellWidth - 1;
         const long lastStart = blockEnd - layer_.ItemWidth[items] + 1;
-        const long reach = modCommon::IsTextType(layer_.ItemType[items]) ? lastStart : blockEnd;
-        if (static_cast<long>(line.size()) >= reach) return;
-        text::FieldRead cut;
-        cut.state = text::FieldState::Cut;
-        modCommon::RefuseField(cut, lastStart, blockEnd - lastStart + 1, line.size());
+        ChkRecordReach(line, modCommon::IsTextType(layer_.ItemType[items]) ? lastStart : blockEnd);
     }
 
     // A cell's number stands right-aligned in its field: the cells are packed one after another, so a

@@ -6,6 +6,7 @@
 #include "convert/core/ConversionRoutines.h"
 #include "convert/core/RecordFields.h"
 #include "convert/core/ConversionState.h"
+#include "convert/mesh/MeshRunSteps.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/errors/RunTimeError.h"
@@ -47,16 +48,6 @@ std::int32_t number(std::string_view line, long start, long width) {
 // The last column of a ledger line: the end of its last number (forest: 面積, lake: 最大水深).
 constexpr long kForestLineEnd = 36;
 constexpr long kLakeLineEnd = 53;
-
-// A ledger line holds every number of its row, right-aligned, the last one closing the line: a line that
-// ends before that number's last column was cut (at a field's edge no field of its own tells it), and
-// its row would read the numbers it lacks as 0. It refuses the job naming file and line.
-void chkLedgerLineLength(std::string_view line, long end) {
-    if (static_cast<long>(line.size()) >= end) return;
-    text::FieldRead cut;
-    cut.state = text::FieldState::Cut;
-    velmora::modCommon::RefuseField(cut, end, 1, line.size());
-}
 
 // An empty name or address line is stored as a single blank.
 std::string_view notEmpty(std::string_view line) { return line.empty() ? std::string_view(" ") : line; }
@@ -131,7 +122,9 @@ bool DmDataMake(LedgerKind kind, const std::string& path) {
             afterBlock = false;
             if (line.rfind("DM", 0) != 0) continue;
             velmora::modCommon::ChkRecordNul(line);
-            chkLedgerLineLength(line, kind == LedgerKind::Forest ? kForestLineEnd : kLakeLineEnd);
+            // The line holds every number of its row, right-aligned, the last one closing it: one that
+            // ends sooner was cut at a field's edge, and its row would read the numbers it lacks as 0.
+            ChkRecordReach(line, kind == LedgerKind::Forest ? kForestLineEnd : kLakeLineEnd);
             dm.newRow();
             if (kind == LedgerKind::Forest) {
                 static constexpr long kNumbers[6][2] = {{4, 7}, {14, 3}, {17, 1}, {18, 3}, {21, 6}, {27, 10}};

@@ -167,14 +167,9 @@ private:
     // passed over, logged and told before the job's closing question.
     static int seasonOf(std::string_view line) {
         constexpr long kColumn = 12;
-        const std::size_t chars = text::sjisCharCount(line);
-        if (static_cast<long>(chars) < kColumn) {
-            text::FieldRead cut;
-            cut.state = text::FieldState::Cut;
-            modCommon::RefuseField(cut, kColumn, 1, chars);
-        }
+        ChkRecordReach(line, kColumn);
         const text::FieldRead f = text::readField(text::sjisCharCut(line, kColumn, 1), text::kCodeField);
-        if (!f.sound()) modCommon::RefuseField(f, kColumn, 1, chars);
+        if (!f.sound()) modCommon::RefuseField(f, kColumn, 1, line.size());
         if (f.state == text::FieldState::Blank) {
             const text::ReadPosition at = text::lastReadPosition().value_or(text::ReadPosition{});
             modCommon::NoteSkippedRecord(at.path, at.line, "季節（12桁目）が空白");
