@@ -72,6 +72,13 @@ void ChkRecordReach(std::string_view record, long reach) {
     modCommon::RefuseField(cut, reach, 1, record.size());
 }
 
+bool SkippedUnendedShortRecord(std::string_view record, long reach) {
+    const auto at = text::lastReadPosition();
+    if (!at || at->lineEnded || static_cast<long>(record.size()) >= reach) return false;
+    modCommon::NoteUnendedShortLine(at->path, at->line);
+    return true;
+}
+
 void ShowInitialProgress(double records) {
     progress::setMaximum(std::nearbyint(records + records * 0.1));
     progress::setCaption("初期処理中・・・");

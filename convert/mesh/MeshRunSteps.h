@@ -33,10 +33,17 @@ std::string ForeignFileText(const velmora::MeshLayerDef& layer, const std::strin
 // when the layer has no number item.
 long RecordReach(const velmora::MeshLayerDef& layer);
 
-// A record that ends before `reach` was cut at a field's edge, where no field of its own tells it (a line
-// end or not): its later numbers would be written empty. RunTimeError(InputRefused) naming the file and
-// line read last, as a record cut inside a number is refused.
+// A record that ends before `reach` was cut at a field's edge, where no field of its own tells it: its
+// later numbers would be written empty. RunTimeError(InputRefused) naming the file and line read last, as
+// a record cut inside a number is refused. For records whose every field the layout says is there (the
+// cells of a subdivided record, a ledger line, the season); a short line with its line end is otherwise
+// whole, its blank fields trimmed away.
 void ChkRecordReach(std::string_view record, long reach);
+
+// Whether the record just read is the file's last line, without its line end, and ends before `reach`:
+// it may have been cut there as well as trimmed, so it is passed over and told
+// (modCommon::NoteUnendedShortLine) rather than written with the numbers it lacks left empty.
+bool SkippedUnendedShortRecord(std::string_view record, long reach);
 
 // The display "初期処理中・・・" up to the records plus a tenth, shown.
 void ShowInitialProgress(double records);

@@ -139,7 +139,7 @@ private:
         modCommon::ChkRecordNul(line);
         const int season = seasonOf(line);
         if (season < 0 || season > 3) return true;
-        ChkRecordReach(line, RecordReach(layer_));
+        if (SkippedUnendedShortRecord(line, RecordReach(layer_))) return true;
         const std::string_view code = text::sjisCharCut(line, 6, 9);
         MeshRing ring;
         if (!MeshMake(code, ring)) {

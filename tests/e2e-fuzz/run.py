@@ -68,7 +68,7 @@ KNOWN = [
              "(seed 11) writes its chika and chika_Z rows"),
     dict(job=MESHES, family="digit", finding="made-up feature",
          why="a garbled digit of a code item the catalogue calls a text is written as it reads: 行政コード "
-             "13107 -> 131A7 (3rd level, seed 1; forest and lake too)"),
+             "13107 -> 131A7 (3rd level, seed 1; forest and lake too), the four-way 波向 12 -> ' 2' (seed 1)"),
     dict(job=MESHES, family="cut", finding="made-up feature",
          why="a record cut inside a code item the catalogue calls a text reads as a text the line end cut, the "
              "items after it blank: 行政コード 13107 -> 13, 3rd level line 13 cut at column 17 (seed 11)"),

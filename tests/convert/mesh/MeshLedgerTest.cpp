@@ -179,10 +179,7 @@ TEST_F(Ledger, AGarbledOrCutKeyRefusesTheJob) {
         SCOPED_TRACE(c.what);
         ui_.clearRecords();
         ui_.answer(Answer::Ok);
-        // A record cut inside a key ends before its later numbers too: with the key's own reading alone, the
-        // row keeps item 1 only (a text).
-        if (c.cutAt > 0) layer(c.kind).ItemCount = 1;
-        else layer(c.kind);
+        layer(c.kind);
         gen::MeshFileOptions o;
         o.kind = c.kind;
         o.records = 1;
