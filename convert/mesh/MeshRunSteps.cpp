@@ -49,7 +49,9 @@ bool CheckInputHeaders(const std::vector<std::string>& files, const velmora::Mes
         }
         velmora::conversionState().ItemInputFiles.push_back(path);
         // A count cut by the line end or garbled would be taken for a smaller one and a file cut to match
-        // it would pass as whole: such a count refuses the job (modCommon::CharColumnsNumber).
+        // it would pass as whole: such a count refuses the job (modCommon::CharColumnsNumber), and so does
+        // a file cut before it, inside its header (no count, nothing checked).
+        modCommon::ChkRecordLength(text::sjisCharCount(line1), 41);
         count(text::leadingNumber(modCommon::CharColumnsNumber(line1, 34, 8)));
     }
     return true;

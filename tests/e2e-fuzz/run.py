@@ -71,7 +71,10 @@ KNOWN = [
              "13107 -> 131A7 (3rd level, seed 1; forest and lake too), the four-way 波向 12 -> ' 2' (seed 1)"),
     dict(job=MESHES, family="cut", finding="made-up feature",
          why="a record cut inside a code item the catalogue calls a text reads as a text the line end cut, the "
-             "items after it blank: 行政コード 13107 -> 13, 3rd level line 13 cut at column 17 (seed 11)"),
+             "items after it blank: 行政コード 13107 -> 13, 3rd level line 13 cut at column 17 (seed 11). Also "
+             "still here: a record cut at a field's edge with its line end kept reads as a trimmed line (forest "
+             "line 10 cut at column 97, seed 2), and a forest or lake file cut before its ledger joins its "
+             "records to no ledger rows (forest cut at line 10 column 84, seed 2)"),
     # -- the geometry reading of lines and area structures --
     dict(job=r"^line \((coast|road|nationwide)\)$", family="empty line", finding="made-up feature",
          why="an empty line among a link's vertex lines ends its vertex list: the line is written with "

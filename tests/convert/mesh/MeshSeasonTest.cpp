@@ -82,15 +82,18 @@ TEST_F(Seasons, AGarbledOrMissingSeasonIsRefusedOrTold) {
     struct Case {
         const char* what;
         std::string record2;  // the second record's line; empty: as generated
-        bool cutHeader;
+        std::size_t headerCut;  // the file cut inside its header to this many bytes; 0: whole
         bool converted;
         std::string told;  // the box (refused) or the notice (converted) from "の " on
     } cases[] = {
-        {"a letter", "M   2533901A10 99", false, false, " の 3行目の12桁目からの値「A」が数値ではありません。"},
-        {"a sign", "M   2533901+10 99", false, false, " の 3行目の12桁目からの値「+」が数値ではありません。"},
-        {"cut before the season", "M   2533901", false, false, " の 3行目のレコードが途中で切れています（長さ11、項目の配置は12桁目まで）。"},
-        {"a blank", "M   2533901 10 99", false, true, " の 3行目は季節（12桁目）が空白のため変換しませんでした。"},
-        {"the header's count cut", "", true, false, " の 1行目のレコードが途中で切れています（長さ40、項目の配置は41桁目まで）。"},
+        {"a letter", "M   2533901A10 99", 0, false, " の 3行目の12桁目からの値「A」が数値ではありません。"},
+        {"a sign", "M   2533901+10 99", 0, false, " の 3行目の12桁目からの値「+」が数値ではありません。"},
+        {"cut before the season", "M   2533901", 0, false, " の 3行目のレコードが途中で切れています（長さ11、項目の配置は12桁目まで）。"},
+        {"a blank", "M   2533901 10 99", 0, true, " の 3行目は季節（12桁目）が空白のため変換しませんでした。"},
+        {"the file cut inside the header's count", "", 40, false,
+         " の 1行目のレコードが途中で切れています（長さ40、項目の配置は41桁目まで、行末の改行なし）。"},
+        {"the file cut inside its header, before the count", "", 29, false,
+         " の 1行目のレコードが途中で切れています（長さ29、項目の配置は41桁目まで、行末の改行なし）。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -102,11 +105,11 @@ TEST_F(Seasons, AGarbledOrMissingSeasonIsRefusedOrTold) {
         o.records = 3;
         gen::MeshFileModel m = gen::makeMeshFileModel(o);
         if (!c.record2.empty()) m.records[1].line = c.record2 + (c.record2.size() > 11 ? text::toCp932("好漁") : "");
-        if (c.cutHeader) m.declaredCount = 13;  // two digits, the line cut after the first
+        if (c.headerCut > 0) m.declaredCount = 13;  // two digits, the line cut after the first
         std::string path = input("a.txt", m);
-        if (c.cutHeader) {
+        if (c.headerCut > 0) {
             std::string bytes = TempProgramFolder::read(path);
-            std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes.substr(0, 40);
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes.substr(0, c.headerCut);
         }
         EXPECT_EQ(convert({path}), c.converted);
         if (c.converted) {
