@@ -199,6 +199,10 @@ void NoteCutRecord(const std::string& path, long line, bool lineEnded) {
                   "はレコードが項目の途中で切れているため変換しませんでした。");
 }
 
+void NoteSkippedRecord(const std::string& path, long line, const std::string& reason) {
+    noteShortFile("入力ファイル " + text::positionText({path, line}) + "は" + reason + "のため変換しませんでした。");
+}
+
 void ChkStatedLineCount(const std::string& path, const std::string& part, long stated, long read) {
     if (stated <= 0 || read >= stated) return;
     noteShortFile("入力ファイル " + path + " の" + part + "の行数（" + std::to_string(read) + "）が2行目に記載の行数（" +

@@ -62,6 +62,9 @@ void NoteUnendedShortLine(const std::string& path, long line);
 // skipped; the log gets a line naming the file and line, and the notice is kept for the job's closing
 // question (FewerRecordNotices). An unended last line is told as NoteUnendedShortLine tells it.
 void NoteCutRecord(const std::string& path, long line, bool lineEnded);
+// A record passed over for what it lacks (`reason`, e.g. "季節（12桁目）が空白"): the log gets a line naming
+// the file and line, and the notice is kept for the job's closing question (FewerRecordNotices).
+void NoteSkippedRecord(const std::string& path, long line, const std::string& reason);
 // The same for one part of a line or area-structure file against its count on the counts line (line 2):
 // `part` names it in the notice ("リンク", "台帳", ...).
 void ChkStatedLineCount(const std::string& path, const std::string& part, long stated, long read);

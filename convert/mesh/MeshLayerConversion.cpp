@@ -83,7 +83,8 @@ public:
           chosenCodes_(chosenCodes),
           layer_(velmora::layerRow(conversionState().MeshLayers, conversionState().SelectedIndex)),
           census_(text::fromCp932(layer_.Name) == kCensusLayerName),
-          several_(files.size() > 1) {}
+          several_(files.size() > 1),
+          reach_(RecordReach(layer_)) {}
 
     bool run() {
         try {
@@ -240,6 +241,7 @@ private:
 
     Outcome plainRecord(std::string_view line) {
         modCommon::ChkRecordLength(line, modCommon::layoutEnd(layer_, 1, layer_.ItemCount));
+        if (SkippedUnendedShortRecord(line, reach_)) return Outcome::Next;
         const std::string_view code = text::sjisCharCut(line, 6, 9);
         MeshRing ring;
         if (!MeshMake(code, ring)) return ringFailure(Outcome::Failed);
@@ -254,6 +256,7 @@ private:
     }
 
     Outcome subdividedRecord(std::string_view line) {
+        chkCellsReached(line);
         const RecordCuts cuts(line);
         const std::string_view code = cuts.bytes(6, 9);
         if (several_ && (layer_.MeshLevel == 2 || layer_.MeshLevel == 3))
@@ -271,6 +274,7 @@ private:
                 cellItems_.assign(static_cast<std::size_t>(layer_.ItemCount) + 1, {});
                 for (std::size_t k = 1; k <= static_cast<std::size_t>(layer_.ItemCount); ++k) {
                     cellItems_[k] = itemValue(k, position, line, cuts);
+                    chkRightAligned(k, position, cuts);
                     position += layer_.ItemWidth[k];
                 }
                 appendValues([&](int k) { return cellItems_[static_cast<std::size_t>(k)]; }, line, kNoLedgerRows);
@@ -302,6 +306,37 @@ private:
             line, kNoLedgerRows);
         writeCell(ring);
         return Outcome::Next;
+    }
+
+    // A subdivided record holds every one of its cells, packed one after another: a line that ends before
+    // its last cell's last item (a number: before that item's last digit, as numbers stand right-aligned)
+    // was cut at a cell's edge, where no field of its own tells it, and the cells after the end would be
+    // written as empty ones. Such a record refuses the job naming file and line, as a record cut inside a
+    // number does.
+    void chkCellsReached(std::string_view line) const {
+        const auto items = static_cast<std::size_t>(layer_.ItemCount);
+        if (items == 0) return;
+        long cellWidth = 0;
+        for (std::size_t k = 1; k <= items; ++k) cellWidth += layer_.ItemWidth[k];
+        const long cells = static_cast<long>(layer_.Subdivision) * layer_.Subdivision;
+        const long blockEnd = layer_.ItemStart[1] + cells * cellWidth - 1;
+        const long lastStart = blockEnd - layer_.ItemWidth[items] + 1;
+        ChkRecordReach(line, modCommon::IsTextType(layer_.ItemType[items]) ? lastStart : blockEnd);
+    }
+
+    // A cell's number stands right-aligned in its field: the cells are packed one after another, so a
+    // blank after its digits is a digit lost, not a layout that leaves its last digit blank (no layout
+    // of subdivided cells does). Such a number refuses the job naming file, line and column rather than
+    // being written as the number its other digits make.
+    void chkRightAligned(std::size_t k, long start, const RecordCuts& cuts) const {
+        if (modCommon::IsTextType(layer_.ItemType[k])) return;
+        const std::string_view bytes = cuts.bytes(start, layer_.ItemWidth[k]);
+        const std::size_t last = bytes.find_last_not_of(" \t");
+        if (last == std::string_view::npos || last + 1 == bytes.size()) return;
+        throw velmora::RunTimeError(velmora::err::InputRefused,
+                                    "入力ファイル " + text::positionText(text::lastReadPosition().value_or(text::ReadPosition{})) +
+                                        "の" + std::to_string(start) + "桁目からの数値「" + std::string(bytes) +
+                                        "」が右詰めではありません（細分区画の数値の後に空白があります）。");
     }
 
     // Item k's value at byte column `start` (modCommon::TrimmedItemValue).
@@ -374,6 +409,7 @@ private:
     const velmora::MeshLayerDef& layer_;
     const bool census_;
     const bool several_;
+    const long reach_;
 
     double total_ = 0;
     // The line count each file's header states, in list order.

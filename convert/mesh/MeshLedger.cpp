@@ -6,6 +6,7 @@
 #include "convert/core/ConversionRoutines.h"
 #include "convert/core/RecordFields.h"
 #include "convert/core/ConversionState.h"
+#include "convert/mesh/MeshRunSteps.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/errors/RunTimeError.h"
@@ -44,8 +45,24 @@ std::int32_t number(std::string_view line, long start, long width) {
     return text::leadingNumber(velmora::modCommon::ItemValue(line, start, width, velmora::modCommon::ItemKind::Number));
 }
 
+// The last column of a ledger line: the end of its last number (forest: 面積, lake: 最大水深).
+constexpr long kForestLineEnd = 36;
+constexpr long kLakeLineEnd = 53;
+
 // An empty name or address line is stored as a single blank.
 std::string_view notEmpty(std::string_view line) { return line.empty() ? std::string_view(" ") : line; }
+
+// The line after a forest ledger block (a "DM" line, its account name and address) is empty, another
+// block or a mesh record. An empty line among a block's lines reads as an empty name or address (a
+// blank name is sound) and shifts the block's last line out of it: that line then stands here, and the
+// block would hold another ledger's values. Such a line refuses the job naming file and line.
+void refuseStrayLine(std::string_view line, const text::LineReader& in) {
+    if (line.empty() || line.front() == 'M' || line.rfind("DM", 0) == 0) return;
+    throw velmora::RunTimeError(velmora::err::InputRefused,
+                                "入力ファイル " + text::positionText({in.path(), in.lineNumber()}) +
+                                    "は台帳レコード（DM）の口座名・所在地に続く行ですが、台帳レコードでも"
+                                    "メッシュレコードでもありません（台帳レコードの行が欠けているか、その間に空行があります）。");
+}
 
 }  // namespace
 
@@ -99,9 +116,15 @@ bool DmDataMake(LedgerKind kind, const std::string& path) {
         ledger.begin();
         text::LineReader in(path);
         std::string line, name, address;
+        bool afterBlock = false;
         while (in.next(line)) {
+            if (afterBlock) refuseStrayLine(line, in);
+            afterBlock = false;
             if (line.rfind("DM", 0) != 0) continue;
             velmora::modCommon::ChkRecordNul(line);
+            // The line holds every number of its row, right-aligned, the last one closing it: one that
+            // ends sooner was cut at a field's edge, and its row would read the numbers it lacks as 0.
+            ChkRecordReach(line, kind == LedgerKind::Forest ? kForestLineEnd : kLakeLineEnd);
             dm.newRow();
             if (kind == LedgerKind::Forest) {
                 static constexpr long kNumbers[6][2] = {{4, 7}, {14, 3}, {17, 1}, {18, 3}, {21, 6}, {27, 10}};
@@ -112,6 +135,7 @@ bool DmDataMake(LedgerKind kind, const std::string& path) {
                 velmora::modCommon::ChkRecordNul(address);
                 dm.set(kForestColumns[6], notEmpty(name));
                 dm.set(kForestColumns[7], notEmpty(address));
+                afterBlock = true;
             } else {
                 dm.set(kLakeColumns[0], number(line, 4, 8));
                 dm.set(kLakeColumns[1], velmora::modCommon::MidByteSjis(line, 15, 32));
@@ -143,6 +167,11 @@ std::optional<std::int64_t> LedgerKey(std::string_view key) {
     return v;
 }
 
+std::optional<std::int64_t> EntryKey(std::string_view record, const LedgerEntry& entry) {
+    return LedgerKey(velmora::modCommon::ItemValue(record, entry.keyStart, entry.keyWidth,
+                                                    velmora::modCommon::ItemKind::Code));
+}
+
 LedgerLookup::LedgerLookup(LedgerKind kind, db::Database& ledger) : kind_(kind) {
     try {
         db::Query q = ledger.query("SELECT * FROM DM ORDER BY rowid");
@@ -167,7 +196,7 @@ const std::vector<const LedgerRow*>& LedgerLookup::DmDataSelect(std::string_view
     rows_.clear();
     keys_.clear();
     for (const LedgerEntry& e : LedgerEntries(kind_))
-        if (auto k = LedgerKey(velmora::modCommon::MidByteSjis(record, e.keyStart, e.keyWidth))) keys_.push_back(*k);
+        if (auto k = EntryKey(record, e)) keys_.push_back(*k);
     std::sort(keys_.begin(), keys_.end());
     keys_.erase(std::unique(keys_.begin(), keys_.end()), keys_.end());
     for (std::int64_t k : keys_)
@@ -178,7 +207,7 @@ const std::vector<const LedgerRow*>& LedgerLookup::DmDataSelect(std::string_view
 void JoinLedgerEntry(LedgerKind kind, const LedgerEntry& entry, std::string_view record,
                      const std::vector<const LedgerRow*>& rows, std::vector<std::string_view>& values) {
     const int n = LedgerValueCount(kind);
-    const auto key = LedgerKey(velmora::modCommon::MidByteSjis(record, entry.keyStart, entry.keyWidth));
+    const auto key = EntryKey(record, entry);
     if (key)
         for (const LedgerRow* row : rows)
             if (row->key == *key) {

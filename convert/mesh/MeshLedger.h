@@ -72,7 +72,7 @@ public:
     // without a word.
     LedgerLookup(LedgerKind kind, velmora::db::Database& ledger);
     // The first row in load order of each number the record's keys name, by number; none when no key is
-    // given. Keys that are not all digits select nothing (their own entries stay empty).
+    // given. A garbled or cut key refuses (EntryKey).
     const std::vector<const LedgerRow*>& DmDataSelect(std::string_view record);
 
 private:
@@ -83,11 +83,17 @@ private:
 };
 
 // Appends the values of one entry of a record: those of the first of `rows` whose key is the entry's key,
-// or empty values when the key is blank, not all digits, or names no row.
+// or empty values when the key is blank or names no row.
 void JoinLedgerEntry(LedgerKind kind, const LedgerEntry& entry, std::string_view record,
                      const std::vector<const LedgerRow*>& rows, std::vector<std::string_view>& values);
 
 // A ledger key as the join reads it: the trimmed key when it is all digits, else nothing.
 std::optional<std::int64_t> LedgerKey(std::string_view key);
+
+// The key of one entry of a record, read as the number field it is: nothing when blank (or without a
+// digit). A key whose digits are garbled, or that the record's end cuts after a digit, is no blank: it
+// refuses the job naming file, line and column (modCommon::ItemValue), rather than leaving its entry
+// empty as if the record named no row.
+std::optional<std::int64_t> EntryKey(std::string_view record, const LedgerEntry& entry);
 
 }  // namespace ModMesh

@@ -1,5 +1,6 @@
 #include "convert/mesh/MeshRunSteps.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "convert/core/ConversionLog.h"
@@ -7,6 +8,7 @@
 #include "convert/core/ConversionRoutines.h"
 #include "convert/core/ConversionState.h"
 #include "convert/core/LayerDef.h"
+#include "convert/core/RecordFields.h"
 #include "convert/line/LineRecords.h"
 #include "platform/errors/RunTimeError.h"
 #include "platform/files/SameFile.h"
@@ -46,8 +48,36 @@ bool CheckInputHeaders(const std::vector<std::string>& files, const velmora::Mes
             return false;
         }
         velmora::conversionState().ItemInputFiles.push_back(path);
-        count(text::leadingNumber(text::sjisCharCut(line1, 34, 8)));
+        // A count cut by the line end or garbled would be taken for a smaller one and a file cut to match
+        // it would pass as whole: such a count refuses the job (modCommon::CharColumnsNumber), and so does
+        // a file cut before it, inside its header (no count, nothing checked).
+        modCommon::ChkRecordLength(text::sjisCharCount(line1), 41);
+        count(text::leadingNumber(modCommon::CharColumnsNumber(line1, 34, 8)));
     }
+    return true;
+}
+
+long RecordReach(const velmora::MeshLayerDef& layer) {
+    long reach = 0;
+    for (int i = 1; i <= layer.ItemCount && i < static_cast<int>(layer.ItemStart.size()); ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        if (layer.ItemWidth[k] <= 0 || modCommon::IsTextType(layer.ItemType[k])) continue;
+        reach = std::max(reach, static_cast<long>(layer.ItemStart[k]) + layer.ItemWidth[k] - 1);
+    }
+    return reach;
+}
+
+void ChkRecordReach(std::string_view record, long reach) {
+    if (static_cast<long>(record.size()) >= reach) return;
+    velmora::text::FieldRead cut;
+    cut.state = velmora::text::FieldState::Cut;
+    modCommon::RefuseField(cut, reach, 1, record.size());
+}
+
+bool SkippedUnendedShortRecord(std::string_view record, long reach) {
+    const auto at = text::lastReadPosition();
+    if (!at || at->lineEnded || static_cast<long>(record.size()) >= reach) return false;
+    modCommon::NoteUnendedShortLine(at->path, at->line);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora {
@@ -26,6 +27,23 @@ bool CheckInputHeaders(const std::vector<std::string>& files, const velmora::Mes
 
 // "ファイルの種別が「<layer>」ではありません。 (<path>)" (UTF-8): a file of another item.
 std::string ForeignFileText(const velmora::MeshLayerDef& layer, const std::string& path);
+
+// The byte column every whole record of the layer reaches, blanks trimmed or not: the last column of the
+// number item that ends last (numbers stand right-aligned, so a trimmed line keeps their last digit). 0
+// when the layer has no number item.
+long RecordReach(const velmora::MeshLayerDef& layer);
+
+// A record that ends before `reach` was cut at a field's edge, where no field of its own tells it: its
+// later numbers would be written empty. RunTimeError(InputRefused) naming the file and line read last, as
+// a record cut inside a number is refused. For records whose every field the layout says is there (the
+// cells of a subdivided record, a ledger line, the season); a short line with its line end is otherwise
+// whole, its blank fields trimmed away.
+void ChkRecordReach(std::string_view record, long reach);
+
+// Whether the record just read is the file's last line, without its line end, and ends before `reach`:
+// it may have been cut there as well as trimmed, so it is passed over and told
+// (modCommon::NoteUnendedShortLine) rather than written with the numbers it lacks left empty.
+bool SkippedUnendedShortRecord(std::string_view record, long reach);
 
 // The display "初期処理中・・・" up to the records plus a tenth, shown.
 void ShowInitialProgress(double records);

@@ -137,8 +137,9 @@ private:
     // One record into the pair of its season; false after a ring failure (logged).
     bool record(std::string_view line) {
         modCommon::ChkRecordNul(line);
-        const int season = text::leadingNumber(text::sjisCharCut(line, 12, 1)) - 1;
+        const int season = seasonOf(line);
         if (season < 0 || season > 3) return true;
+        if (SkippedUnendedShortRecord(line, RecordReach(layer_))) return true;
         const std::string_view code = text::sjisCharCut(line, 6, 9);
         MeshRing ring;
         if (!MeshMake(code, ring)) {
@@ -157,6 +158,24 @@ private:
         cells_.writeBlock(headers_[season].file(), shapeNumber_, ring, values_);
         ModLine::incremented(shapeNumber_);
         return true;
+    }
+
+    // The season of a record, 0-3, from the digit at character column 12 read as a code of one digit; any
+    // other digit passes the record over (-1). A record that ends before the digit was cut, and a garbled
+    // digit is no season: both refuse the job naming file and line (a record must not go to another
+    // season's output, nor be dropped unseen). A blank there leaves the record without a season: it is
+    // passed over, logged and told before the job's closing question.
+    static int seasonOf(std::string_view line) {
+        constexpr long kColumn = 12;
+        ChkRecordReach(line, kColumn);
+        const text::FieldRead f = text::readField(text::sjisCharCut(line, kColumn, 1), text::kCodeField);
+        if (!f.sound()) modCommon::RefuseField(f, kColumn, 1, line.size());
+        if (f.state == text::FieldState::Blank) {
+            const text::ReadPosition at = text::lastReadPosition().value_or(text::ReadPosition{});
+            modCommon::NoteSkippedRecord(at.path, at.line, "季節（12桁目）が空白");
+            return -1;
+        }
+        return f.value.front() - '1';
     }
 
     void deleteSeasonFiles(int k) {

@@ -64,13 +64,14 @@ MESHES = r"^mesh \("
 KNOWN = [
     # -- the field reading of meshes --
     dict(job=MESHES, family="digit", finding="made-up feature",
-         why="a blank inside a number is written as it reads: a forest 区分 with a blank (seed 1), a "
-             "lake number with '.' or '+' (seeds 1, 2)"),
+         why="a garbled digit of a code item the generated catalogue still calls a text is written as it "
+             "reads: the four-way 波向 12 -> ' 2' (seed 1)"),
     dict(job=MESHES, family="cut", finding="made-up feature",
-         why="1/10 cells cut inside a cell's 土地利用 write the later cells with null items; lake 湖沼面積 cut"),
-    dict(job=MESHES, family="cut", finding="untold skip",
-         why="a four-way mesh file cut inside its header line converts nothing and says nothing (4 seasons, "
-             "line 11 cut at column 11, seed 11)"),
+         why="a record cut inside a code item the generated catalogue still calls a text (the four-way 波向) "
+             "reads as a text the line end cut; a record cut at a field's edge with its line end kept reads "
+             "as a trimmed line, its later fields blank (forest line 10 cut at column 97, seed 2); a forest "
+             "or lake file cut before its ledger joins its records to no ledger rows (forest cut at line 10 "
+             "column 84, seed 2)"),
 ]
 
 

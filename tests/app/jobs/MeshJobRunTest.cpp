@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "tests/app/jobs/JobCatalogue.h"
 #include "tests/brunhale/BrunhaleFolder.h"
@@ -218,6 +220,83 @@ TEST_F(MeshJobRun, TheFourWayRowWritesOneShapefilePerSeason) {
     }
     EXPECT_THAT(features(ogrinfo(out("wave2.shp")))[0], HasSubstr("2MCODE (String) = 533901"));
     for (const char* left : {"MakeShapeFile.fil_H1", "MakeShapeFile.fil_D4"}) EXPECT_FALSE(fs::exists(program_.file(left)));
+}
+
+// Damaged mesh files through the job: each is refused naming file and line and leaves the earlier output
+// as it was, or is converted without the record it tells of; never a cell with values the file does not
+// hold. One small file per family, damaged after the generator wrote it.
+TEST_F(MeshJobRun, DamagedRecordsAreRefusedOrSkippedAndToldNeverWrittenAsOtherValues) {
+    using Lines = std::vector<std::string>;
+    auto kindOf = [](gen::MeshLayerKind kind, int subdivision = 0) {
+        // Four-way: twelve records, the header's count of two digits.
+        gen::MeshFileOptions o = cells(kind == gen::MeshLayerKind::FourWay ? 12 : 3);
+        o.kind = kind;
+        o.subdivision = subdivision;
+        if (kind == gen::MeshLayerKind::Forest || kind == gen::MeshLayerKind::Lake) o.ledgerRecords = 2;
+        return o;
+    };
+    struct Case {
+        const char* what;
+        int row;
+        gen::MeshFileOptions options;
+        std::function<void(Lines&)> damage;
+        std::string told;  // the box from the line number on
+        int convertedCells;  // 0: refused
+    } cases[] = {
+        {"1/10 cells cut at a cell's edge", 12, kindOf(gen::MeshLayerKind::Plain, 10), [](Lines& l) { l[2].resize(138); },
+         " の 3行目のレコードが途中で切れています（長さ138、項目の配置は414桁目まで）。", 0},
+        {"a forest key garbled", 2, kindOf(gen::MeshLayerKind::Forest), [](Lines& l) { l[3][29] = 'A'; },
+         " の 4行目の27桁目からの値「", 0},
+        {"an empty line after a forest ledger line", 2, kindOf(gen::MeshLayerKind::Forest),
+         [](Lines& l) { l.insert(l.begin() + 5, ""); }, " の 8行目は台帳レコード（DM）の口座名・所在地に続く行ですが", 0},
+        {"a forest ledger line cut at a field's edge", 2, kindOf(gen::MeshLayerKind::Forest), [](Lines& l) { l[4].resize(16); },
+         " の 5行目のレコードが途中で切れています（長さ16、項目の配置は36桁目まで）。", 0},
+        {"a lake record cut inside a key", 17, kindOf(gen::MeshLayerKind::Lake), [](Lines& l) { l[2].resize(37); },
+         " の 3行目のレコードが途中で切れています（長さ37、項目の配置は39桁目まで）。", 0},
+        {"a four-way header cut inside its count", 4, kindOf(gen::MeshLayerKind::FourWay), [](Lines& l) { l.resize(1); l[0].resize(40); },
+         " の 1行目のレコードが途中で切れています（長さ40、項目の配置は41桁目まで）。", 0},
+        {"a four-way season garbled", 4, kindOf(gen::MeshLayerKind::FourWay), [](Lines& l) { l[2][11] = '+'; },
+         " の 3行目の12桁目からの値「+」が数値ではありません。", 0},
+        {"a four-way season blank", 4, kindOf(gen::MeshLayerKind::FourWay), [](Lines& l) { l[2][11] = ' '; },
+         " の 3行目は季節（12桁目）が空白のため変換しませんでした。", 11},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Lines lines = gen::formatMeshFile(gen::makeMeshFileModel(c.options));
+        const std::string input = program_.file("in/damaged" + std::to_string(++n) + ".txt");
+        auto write = [&input](const Lines& l) {
+            std::ofstream f(input, std::ios::binary | std::ios::trunc);
+            for (const std::string& line : l) f << line << "\r\n";
+        };
+        const bool fourWay = c.row == 4;
+        const std::string output = out("damaged" + std::to_string(n) + ".shp");
+        const std::string shp = fourWay ? out("damaged" + std::to_string(n) + "1.shp") : output;
+        const std::string command = std::string(VELMORA_BINARY_DIR) + "/tools/jobrun --program-folder '" + program_.path() +
+                                    "' --kind mesh --row " + std::to_string(c.row) + " --answer yes --out '" + output +
+                                    "' '" + input + "' 2>/dev/null";
+        std::string earlier;
+        if (c.convertedCells == 0) {
+            write(lines);
+            ASSERT_THAT(capture(command), EndsWith("result: success\n"));
+            earlier = readFile(shp);
+        }
+        c.damage(lines);
+        write(lines);
+        const std::string run = capture(command);
+        EXPECT_THAT(run, HasSubstr("入力ファイル " + input + c.told)) << run;
+        if (c.convertedCells == 0) {
+            EXPECT_THAT(run, EndsWith("result: failure\n"));
+            EXPECT_EQ(readFile(shp), earlier);
+        } else {
+            EXPECT_THAT(run, EndsWith("result: success\n"));
+            std::size_t written = 0;
+            for (int k = 1; k <= 4; ++k)
+                written += features(ogrinfo(out("damaged" + std::to_string(n) + std::to_string(k) + ".shp"))).size();
+            EXPECT_EQ(written, static_cast<std::size_t>(c.convertedCells));
+        }
+        expectNothingLeft();
+    }
 }
 
 }  // namespace

@@ -124,6 +124,86 @@ TEST_F(MeshConversion, AFourByFourRecordGivesSixteenCellsInRowOrderWithTheirOwnV
     EXPECT_EQ(keyed(coordinates(), "LINKIDX").size(), 32u);
 }
 
+// A subdivided record cut at a cell's edge (no field of its own cut after a digit) would write the cells
+// after the end as empty ones, and a cell's number with a blank after its digits as the number the others
+// make: either refuses the job naming file and line, alone or among several files.
+TEST_F(MeshConversion, ASubdividedRecordCutAtACellsEdgeOrWithADigitBlankedIsRefused) {
+    struct Case {
+        const char* what;
+        std::size_t length;  // the second record cut to this many bytes
+        long blanked;        // or this column of it blanked
+        std::string told;
+    } cases[] = {
+        {"cut after the fifth cell", 34, 0, "のレコードが途中で切れています（長さ34、項目の配置は78桁目まで）。"},
+        {"cut before the first cell", 14, 0, "のレコードが途中で切れています（長さ14、項目の配置は78桁目まで）。"},
+        {"cut inside the last cell, between its items", 75, 0, "のレコードが途中で切れています（長さ75、項目の配置は78桁目まで）。"},
+        {"the last digit of cell 5 blanked", 0, 38, "の36桁目からの数値「 1 」が右詰めではありません（細分区画の数値の後に空白があります）。"},
+    };
+    for (const bool several : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (several ? ", several files" : ""));
+            ui_.clearRecords();
+            ui_.answer(Answer::Ok);
+            layer(3, 4);
+            gen::MeshFileOptions o = options(2);
+            o.subdivision = 4;
+            gen::MeshFileModel m = gen::makeMeshFileModel(o);
+            std::string line = gen::formatMeshFile(m)[2];
+            if (c.length > 0) line.resize(c.length);
+            if (c.blanked > 0) line[static_cast<std::size_t>(c.blanked - 1)] = ' ';
+            m.records[1].line = line;
+            const std::string a = input("a.txt", m);
+            std::vector<std::string> files{a};
+            if (several) {
+                gen::MeshFileOptions other = options(1, 5);
+                other.subdivision = 4;
+                files.push_back(input("b.txt", other));
+            }
+            EXPECT_FALSE(convert(files));
+            ASSERT_EQ(ui_.boxes().size(), 1u);
+            EXPECT_EQ(ui_.boxes()[0].title, "Error: ModMesh (MakeShapeMESHFileData)");
+            EXPECT_EQ(ui_.boxes()[0].text, "入力ファイル " + a + " の 3行目" + c.told);
+            EXPECT_EQ(writerRuns(), 0);
+        }
+}
+
+// The file's last line without its line end, ending before its last number's last column: the file may
+// have been cut there as well as trimmed, so the record is passed over and told before the closing
+// question rather than written with the numbers it lacks left empty. A short line with its line end is
+// whole (its blank fields trimmed away), and so is a whole last line without its end.
+TEST_F(MeshConversion, AnUnendedLastRecordEndingBeforeItsLastNumberIsSkippedAndTold) {
+    struct Case {
+        const char* what;
+        std::size_t length;  // the last record cut to this many bytes; 0: whole
+        bool lineEnd;
+        std::size_t cells;
+    } cases[] = {{"after its first number, the file's end", 26, false, 2},
+                 {"inside its text, the file's end", 30, false, 2},
+                 {"after its first number, a line end", 26, true, 3},
+                 {"whole, the file's end", 0, false, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        conversionState().FewerRecordNotices.clear();
+        gen::MeshFileModel m = gen::makeMeshFileModel(options(3));
+        std::vector<std::string> lines = gen::formatMeshFile(m);
+        if (c.length > 0) lines.back().resize(c.length);
+        const std::string path = program_.file("in/a.txt");
+        std::string bytes;
+        for (const std::string& l : lines) bytes += l + "\r\n";
+        if (!c.lineEnd) bytes.resize(bytes.size() - 2);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        ASSERT_TRUE(convert({path}));
+        EXPECT_TRUE(ui_.boxes().empty());
+        EXPECT_EQ(keyed(header(), "DBFITEM").size(), c.cells);
+        if (c.cells == 2)
+            EXPECT_THAT(conversionState().FewerRecordNotices,
+                        ElementsAre("入力ファイル " + path + " の 4行目は行末の改行がなく、項目の途中で終わっているため変換しませんでした。"
+                                    "ファイルが途中で切れている可能性があります。"));
+        else
+            EXPECT_TRUE(conversionState().FewerRecordNotices.empty());
+    }
+}
+
 TEST_F(MeshConversion, SeveralFilesWithoutAnyCellCannotWriteRings) {
     ui_.answer(Answer::Ok);
     const std::string a = input("a.txt", options(3)), b = input("b.txt", options(3, 3));

@@ -61,7 +61,7 @@ TEST_F(Ledger, ForestEntriesAreJoinedFromTheFilesLedger) {
         {"1000001", "", "1000002", "", ""},                   // two keys
         {"", "", "", "", ""},                                 // none at all
         {"1000001", "1000009", "1000003", "", ""},            // entry 2 names no row
-        {"1000002", "10000a1", "1000003", "1 OR 1", " 1 2 "},  // keys that are not numbers stay empty alone
+        {"1000002", "*******", "1000003", "", ""},            // a key without a digit (a mark) stays empty alone
         {"1000004", "0001000", "", "", ""},                   // the repeated number: the first row loaded
     });
     add(m, {1000001, 12, 3, 45, 100200, 3000, "国有林 第一", "東京都千代田区"});
@@ -154,6 +154,86 @@ TEST_F(Ledger, AForestRowWithFewerItemsDeclaresOnlyTheBlocksWhoseItemExists) {
     ASSERT_TRUE(convert({input("a.txt", forest({{"1000001", "", "", "", ""}}))}));
     EXPECT_EQ(header()[2], "DBFITEM_COUNT," + std::to_string(3 + 14 + 14));
     EXPECT_EQ(cells().at(0).size(), 31u);
+}
+
+// A ledger key is a number field: one whose digits are garbled, or that the record's end cuts after a
+// digit, would leave its entry empty as if the record named no row. The job is refused naming file, line
+// and column.
+TEST_F(Ledger, AGarbledOrCutKeyRefusesTheJob) {
+    struct Case {
+        const char* what;
+        gen::MeshLayerKind kind;
+        std::vector<std::string> keys;
+        std::size_t cutAt;  // the record cut to this many bytes; 0: whole
+        std::string told;
+    } cases[] = {
+        {"a letter", gen::MeshLayerKind::Forest, {"1000001", "10A0002", "", "", ""}, 0, "の27桁目からの値「10A0002」が数値ではありません。"},
+        {"a blank", gen::MeshLayerKind::Forest, {"1000001", "", "100 003", "", ""}, 0, "の34桁目からの値「100 003」が数値ではありません。"},
+        {"a sign", gen::MeshLayerKind::Forest, {"100-001", "", "", "", ""}, 0, "の20桁目からの値「100-001」が数値ではありません。"},
+        {"a point", gen::MeshLayerKind::Lake, {"10001", "10.02", "", "", "", "", "", "", "", ""}, 0,
+         "の34桁目からの値「10.02」が数値ではありません。"},
+        {"cut inside a key", gen::MeshLayerKind::Forest, {"1000001", "1000002", "", "", ""}, 30,
+         "のレコードが途中で切れています（長さ30、項目の配置は33桁目まで）。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui_.clearRecords();
+        ui_.answer(Answer::Ok);
+        layer(c.kind);
+        gen::MeshFileOptions o;
+        o.kind = c.kind;
+        o.records = 1;
+        gen::MeshFileModel m = gen::makeMeshFileModel(o);
+        m.records[0].keys = c.keys;
+        if (c.cutAt > 0) m.records[0].line = gen::formatMeshFile(m)[1].substr(0, c.cutAt);
+        const std::string path = input("a.txt", m);
+        EXPECT_FALSE(convert({path}));
+        ASSERT_EQ(ui_.boxes().size(), 1u);
+        EXPECT_EQ(ui_.boxes()[0].title, "Error: ModMesh (MakeShapeMESHFileData)");
+        EXPECT_EQ(ui_.boxes()[0].text, "入力ファイル " + path + " の 2行目" + c.told);
+        EXPECT_EQ(writerRuns(), 0);
+    }
+}
+
+// An empty line among a forest ledger block's three lines reads as an empty account name or address (a
+// blank name is sound) and pushes the block's last line out of it: the ledger row would hold another
+// row's values. The line left over after the block refuses the job; empty names and addresses stay sound.
+// A "DM" line cut at a field's edge would read the numbers it lacks as 0: refused too.
+TEST_F(Ledger, AnEmptyLineInsideALedgerBlockOrACutLedgerLineRefusesTheJob) {
+    layer(gen::MeshLayerKind::Forest);
+    const std::vector<std::string> block = gen::forestLedgerLines({1000001, 1, 1, 1, 1, 1, "口座", "所在"});
+    const std::vector<std::string> blankBlock = gen::forestLedgerLines({1000002, 2, 2, 2, 2, 2, "", "所在二"});
+    const char* const stray = "行目は台帳レコード（DM）の口座名・所在地に続く行ですが、台帳レコードでもメッシュレコードでもありません";
+    struct Case {
+        const char* what;
+        std::vector<std::string> ledger;
+        std::string told;  // from the line number on; empty: converted
+    } cases[] = {
+        {"after the DM line", {block[0], "", block[1], block[2]}, std::string("6") + stray},
+        {"after the account name", {block[0], block[1], "", block[2]}, std::string("6") + stray},
+        {"after the second block's name", {block[0], block[1], block[2], blankBlock[0], blankBlock[1], "", blankBlock[2]},
+         std::string("9") + stray},
+        {"a DM line cut at a field's edge", {block[0].substr(0, 16), block[1], block[2]},
+         "3行目のレコードが途中で切れています（長さ16、項目の配置は36桁目まで）。"},
+        {"between blocks", {block[0], block[1], block[2], "", blankBlock[0], blankBlock[1], blankBlock[2]}, ""},
+        {"an empty name and address", {blankBlock[0], "", ""}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui_.clearRecords();
+        if (!c.told.empty()) ui_.answer(Answer::Ok);
+        gen::MeshFileModel m = forest({{"1000001", "1000002", "", "", ""}});
+        m.ledgerLines = c.ledger;
+        const std::string path = input("a.txt", m);
+        EXPECT_EQ(convert({path}), c.told.empty());
+        if (c.told.empty()) {
+            EXPECT_TRUE(ui_.boxes().empty());
+            continue;
+        }
+        ASSERT_EQ(ui_.boxes().size(), 1u);
+        EXPECT_EQ(ui_.boxes()[0].title, "Error: ModMesh (DmDataMake)");
+        EXPECT_THAT(ui_.boxes()[0].text, ::testing::StartsWith("入力ファイル " + path + " の " + c.told));
+    }
 }
 
 TEST_F(Ledger, LoaderFailuresShowTheirBoxAndEndTheRun) {

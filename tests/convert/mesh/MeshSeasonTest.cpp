@@ -54,8 +54,8 @@ protected:
 };
 
 TEST_F(Seasons, OneShapeNumberRunsThroughTheFourOutputs) {
-    // A season digit of 0, 5-9, a blank or a letter is passed over; it still moves the bar.
-    ASSERT_TRUE(convert({file({"1", "2", "3", "4", "0", "5", " ", "x", "9", "1"})}));
+    // A season digit of 0 or 5-9, or a blank, is passed over; it still moves the bar.
+    ASSERT_TRUE(convert({file({"1", "2", "3", "4", "0", "5", " ", "9", "1"})}));
     EXPECT_EQ(writerRuns(), 4);
     EXPECT_THAT(numbers(1), ElementsAre("1", "5"));
     EXPECT_THAT(numbers(1, "LINKIDX"), ElementsAre("1", "5"));
@@ -72,6 +72,59 @@ TEST_F(Seasons, OneShapeNumberRunsThroughTheFourOutputs) {
     EXPECT_EQ(bar_.value(), bar_.maximum());
     expectNoSeasonFiles();
     expectCleanEnd();
+}
+
+// A season that is no digit, or a record that ends before its season, would send the record to no
+// output unseen: the job is refused naming file and line. A blank season is passed over, logged and told
+// before the closing question. A header whose record count the line end cuts is refused too: the count
+// read from what is left would pass a file cut to match it.
+TEST_F(Seasons, AGarbledOrMissingSeasonIsRefusedOrTold) {
+    struct Case {
+        const char* what;
+        std::string record2;  // the second record's line; empty: as generated
+        std::size_t headerCut;  // the file cut inside its header to this many bytes; 0: whole
+        bool converted;
+        std::string told;  // the box (refused) or the notice (converted) from "の " on
+    } cases[] = {
+        {"a letter", "M   2533901A10 99", 0, false, " の 3行目の12桁目からの値「A」が数値ではありません。"},
+        {"a sign", "M   2533901+10 99", 0, false, " の 3行目の12桁目からの値「+」が数値ではありません。"},
+        {"cut before the season", "M   2533901", 0, false, " の 3行目のレコードが途中で切れています（長さ11、項目の配置は12桁目まで）。"},
+        {"a blank", "M   2533901 10 99", 0, true, " の 3行目は季節（12桁目）が空白のため変換しませんでした。"},
+        {"the file cut inside the header's count", "", 40, false,
+         " の 1行目のレコードが途中で切れています（長さ40、項目の配置は41桁目まで、行末の改行なし）。"},
+        {"the file cut inside its header, before the count", "", 29, false,
+         " の 1行目のレコードが途中で切れています（長さ29、項目の配置は41桁目まで、行末の改行なし）。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui_.clearRecords();
+        if (!c.converted) ui_.answer(Answer::Ok);
+        conversionState().FewerRecordNotices.clear();
+        gen::MeshFileOptions o;
+        o.kind = gen::MeshLayerKind::FourWay;
+        o.records = 3;
+        gen::MeshFileModel m = gen::makeMeshFileModel(o);
+        if (!c.record2.empty()) m.records[1].line = c.record2 + (c.record2.size() > 11 ? text::toCp932("好漁") : "");
+        if (c.headerCut > 0) m.declaredCount = 13;  // two digits, the line cut after the first
+        std::string path = input("a.txt", m);
+        if (c.headerCut > 0) {
+            std::string bytes = TempProgramFolder::read(path);
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes.substr(0, c.headerCut);
+        }
+        EXPECT_EQ(convert({path}), c.converted);
+        if (c.converted) {
+            EXPECT_TRUE(ui_.boxes().empty());
+            EXPECT_THAT(conversionState().FewerRecordNotices, ElementsAre("入力ファイル " + path + c.told));
+            EXPECT_EQ(logLines().back(), "入力ファイル " + path + c.told);
+            EXPECT_THAT(numbers(1), ElementsAre("1"));
+            EXPECT_THAT(numbers(3), ElementsAre("2"));
+        } else {
+            ASSERT_EQ(ui_.boxes().size(), 1u);
+            EXPECT_EQ(ui_.boxes()[0].title, "Error: ModMesh (TokusyuMakeShape)");
+            EXPECT_EQ(ui_.boxes()[0].text, "入力ファイル " + path + c.told);
+        }
+        expectNoSeasonFiles();
+    }
 }
 
 TEST_F(Seasons, ASeasonWithoutRecordsStillGetsItsRunAndTheSelectionKeepsChosenCodes) {
