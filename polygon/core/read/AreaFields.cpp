@@ -16,7 +16,7 @@ using velmora::text::FieldForm;
 using velmora::text::FieldRead;
 using velmora::text::FieldState;
 
-// What a blank field is: a number or code that may be blank (a record line's, which the spec reads as 0),
+// What a blank field is: a number or code that may be blank (a record line's, read as 0),
 // one that may be blank where its line holds it but not where the line ends inside or before it (a
 // reference's mesh code and number: the code after them shows the line went on), or no blank at all (a
 // coordinate, a count).
