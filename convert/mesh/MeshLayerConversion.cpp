@@ -199,8 +199,9 @@ private:
     }
 
     Outcome meshLine(std::string_view line) {
-        if (line.empty() || line.front() != 'M' || !chosen(line)) return Outcome::Next;
+        // A NUL byte where the record's kind stands would pass the record over as one of no kind.
         modCommon::ChkRecordNul(line);
+        if (line.empty() || line.front() != 'M' || !chosen(line)) return Outcome::Next;
         return layer_.Subdivision == 0 ? plainRecord(line) : subdividedRecord(line);
     }
 

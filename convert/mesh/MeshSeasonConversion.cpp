@@ -92,6 +92,8 @@ private:
             text::LineReader& in = conversionState().InFileNo.open(path);
             std::string line;
             while (in.next(line)) {
+                // A NUL byte where the record's kind stands would pass the record over as one of no kind.
+                modCommon::ChkRecordNul(line);
                 if (!line.empty() && line.front() == 'M' && chosen(line) && !record(line)) {
                     conversionState().InFileNo.closeQuietly();
                     return failed();
@@ -136,7 +138,6 @@ private:
 
     // One record into the pair of its season; false after a ring failure (logged).
     bool record(std::string_view line) {
-        modCommon::ChkRecordNul(line);
         const int season = seasonOf(line);
         if (season < 0 || season > 3) return true;
         if (SkippedUnendedShortRecord(line, RecordReach(layer_))) return true;

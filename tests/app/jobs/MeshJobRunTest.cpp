@@ -257,6 +257,10 @@ TEST_F(MeshJobRun, DamagedRecordsAreRefusedOrSkippedAndToldNeverWrittenAsOtherVa
          " の 1行目のレコードが途中で切れています（長さ40、項目の配置は41桁目まで）。", 0},
         {"a four-way season garbled", 4, kindOf(gen::MeshLayerKind::FourWay), [](Lines& l) { l[2][11] = '+'; },
          " の 3行目の12桁目からの値「+」が数値ではありません。", 0},
+        {"a NUL where a record's kind stands", 0, kindOf(gen::MeshLayerKind::Plain), [](Lines& l) { l[2][0] = '\0'; },
+         " の 3行目の1桁目にNUL文字があります。", 0},
+        {"a NUL where a four-way record's kind stands", 4, kindOf(gen::MeshLayerKind::FourWay),
+         [](Lines& l) { l[2][0] = '\0'; }, " の 3行目の1桁目にNUL文字があります。", 0},
         {"a four-way season blank", 4, kindOf(gen::MeshLayerKind::FourWay), [](Lines& l) { l[2][11] = ' '; },
          " の 3行目は季節（12桁目）が空白のため変換しませんでした。", 11},
     };
