@@ -141,9 +141,16 @@ protected:
         grow();
     }
     // Qt fixes the box's size again on some changes (style, font): it grows once more after them.
+    // A window manager may place the box after it grew, where the old size fitted (late on a loaded
+    // machine): a box of paths moved partly off the screen comes back within it.
     bool event(QEvent* e) override {
         const bool handled = QMessageBox::event(e);
-        if (e->type() == QEvent::Resize && isVisible() && widest > width()) QTimer::singleShot(0, this, [this] { grow(); });
+        if (isVisible() && widest > 0) {
+            if (e->type() == QEvent::Resize && widest > width())
+                QTimer::singleShot(0, this, [this] { grow(); });
+            else if (e->type() == QEvent::Move || e->type() == QEvent::Resize)
+                QTimer::singleShot(0, this, [this] { keepOnScreen(); });
+        }
         return handled;
     }
 
@@ -159,6 +166,14 @@ private:
             const QRect area = screen->availableGeometry();
             move(std::max(area.left() + edge, std::min(x() - growth / 2, area.right() + 1 - grown - edge)), y());
         }
+    }
+    void keepOnScreen() {
+        QScreen* screen = this->screen();
+        if (!screen) return;
+        const QRect area = screen->availableGeometry(), frame = frameGeometry();
+        if (area.contains(frame) || frame.width() > area.width() || frame.height() > area.height()) return;
+        move(std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())),
+             std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height())));
     }
 };
 
