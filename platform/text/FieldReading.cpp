@@ -106,6 +106,8 @@ FieldRead readFieldAt(std::string_view record, long start, long width, FieldForm
 }
 
 std::size_t nulOffset(std::string_view record) {
+    // An empty view may hold no pointer at all, which memchr must not be given.
+    if (record.empty()) return std::string_view::npos;
     const void* nul = std::memchr(record.data(), '\0', record.size());
     return nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - record.data()) : std::string_view::npos;
 }
