@@ -44,6 +44,23 @@ std::vector<std::string> readAllRaw(const fs::path& p) {
     for (std::string line; r.next(line, 100);) lines.push_back(line);
     return lines;
 }
+// A file's bytes and the lines both reads (checked and raw) must give, each with its number.
+struct LinesCase {
+    std::string bytes;
+    std::vector<std::pair<std::string, long>> lines;
+};
+
+void expectLinesOfBothReads(const fs::path& p, const LinesCase& c) {
+    SCOPED_TRACE(c.bytes);
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << c.bytes;
+    for (const bool raw : {false, true}) {
+        LineReader r(p.string());
+        std::vector<std::pair<std::string, long>> got;
+        for (std::string line; raw ? r.next(line, 100) : r.next(line);) got.emplace_back(line, r.lineNumber());
+        EXPECT_EQ(got, c.lines) << (raw ? "raw" : "checked");
+    }
+}
+
 }  // namespace
 
 TEST(LineReader, AcceptsEveryLineEnd) {
@@ -104,12 +121,8 @@ TEST(LineReader, CrCrLfEndsALineAsCrLfDoes) {
 // reads as an empty line, a line of marks alone being skipped. Both reads alike.
 TEST(LineReader, ALineOfBlanksIsPadding) {
     const fs::path p = tempFile("blank-lines.txt");
-    struct Case {
-        std::string bytes;
-        std::vector<std::pair<std::string, long>> lines;  // each line and its number
-    };
     const std::string wide = "\x81\x40";
-    const Case cases[] = {
+    const LinesCase cases[] = {
         {"a\r\n" + wide + wide + "\r\n", {{"a", 1}}},
         {"a\r\n" + wide + wide, {{"a", 1}}},
         {"a\r\n  \t\r\n \r\n\t\r\n\x1A", {{"a", 1}}},
@@ -125,17 +138,7 @@ TEST(LineReader, ALineOfBlanksIsPadding) {
         {"a\r\n  \r\n \x81\x41", {{"a", 1}, {"", 2}, {" \x81\x41", 3}}},
         {"a " + wide + "\r\nb", {{"a " + wide, 1}, {"b", 2}}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.bytes);
-        std::ofstream(p, std::ios::binary | std::ios::trunc) << c.bytes;
-        for (const bool raw : {false, true}) {
-            LineReader r(p.string());
-            std::vector<std::pair<std::string, long>> got;
-            std::string line;
-            while (raw ? r.next(line, 100) : r.next(line)) got.emplace_back(line, r.lineNumber());
-            EXPECT_EQ(got, c.lines) << (raw ? "raw" : "checked");
-        }
-    }
+    for (const LinesCase& c : cases) expectLinesOfBothReads(p, c);
     // Unended padding after the last line leaves that line ended: no record was cut there.
     std::ofstream(p, std::ios::binary | std::ios::trunc) << "a\r\n" << wide << "  ";
     {
@@ -237,11 +240,7 @@ TEST(LineReader, AnEndOfFileMarkThatEndsTheFileIsNoData) {
 // the lines after them keep the numbers an editor shows.
 TEST(LineReader, ALineOfEndOfFileMarksInsideTheFileIsNoData) {
     const fs::path p = tempFile("eof-marks-inside.txt");
-    struct Case {
-        std::string bytes;
-        std::vector<std::pair<std::string, long>> lines;  // each line and its number
-    };
-    const Case cases[] = {
+    const LinesCase cases[] = {
         {"a\r\n\x1A\r\nb\r\n", {{"a", 1}, {"b", 3}}},
         {"\x1A\r\na\r\n", {{"a", 2}}},
         {"a\r\n\x1A\x1A\x1A\r\n\x1A\r\nb", {{"a", 1}, {"b", 4}}},
@@ -249,16 +248,7 @@ TEST(LineReader, ALineOfEndOfFileMarksInsideTheFileIsNoData) {
         {"a\r\n\x1A\r\n\x1A\r\n", {{"a", 1}}},
         {"a\r\n\x1A\r\nb\x1A", {{"a", 1}, {"b", 3}}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.bytes);
-        std::ofstream(p, std::ios::binary | std::ios::trunc) << c.bytes;
-        for (const bool raw : {false, true}) {
-            LineReader r(p.string());
-            std::vector<std::pair<std::string, long>> got;
-            for (std::string line; raw ? r.next(line, 100) : r.next(line);) got.emplace_back(line, r.lineNumber());
-            EXPECT_EQ(got, c.lines) << (raw ? "raw" : "checked");
-        }
-    }
+    for (const LinesCase& c : cases) expectLinesOfBothReads(p, c);
 }
 
 // Error boxes name a file that cannot be opened rather than where another reader stood.
