@@ -116,6 +116,8 @@ bool SetAttrTextToTbl(db::Database& database, const std::string& path) {
         db::Transaction transaction(database);
         std::string line;
         while (in.next(line)) {
+            // Before the kind: a NUL among the kind's columns would pass the record over in silence.
+            modCommon::ChkRecordNul(line);
             std::string_view kind = ModLine::RecordKind(line);
             if (kind == "T") {
                 if (!SetAttrTextToTbl_T(line, table, columns)) {

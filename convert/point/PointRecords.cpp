@@ -13,7 +13,11 @@ namespace ModPoint {
 
 using namespace velmora;
 
-bool isPointRecord(std::string_view line) { return ModLine::RecordKind(line) == "P"; }
+bool isPointRecord(std::string_view line) {
+    // Before the kind: a NUL among its columns would pass the record over in silence.
+    modCommon::ChkRecordNul(line);
+    return ModLine::RecordKind(line) == "P";
+}
 
 PointColumns cutPoint(std::string_view line) {
     return {ModLine::CharColumns(line, 4, 6), ModLine::CharColumns(line, 10, 8), ModLine::CharColumns(line, 18, 8)};

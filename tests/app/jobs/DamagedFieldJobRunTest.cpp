@@ -244,9 +244,10 @@ TEST_P(DamagedFieldJobRun, NeverBecomesAValue) {
 }
 
 bool applies(const Case& c) {
-    // The mesh code that comes before a point's coordinates; the kind a table record is told by.
+    // The mesh code that comes before a point's coordinates; the kind a fixed-column record is told by.
     if (c.family == Family::CutInsideTheMeshCode) return c.job == JobKind::PointFixed;
-    if (c.family == Family::NulInTheKind) return c.job == JobKind::Table;
+    if (c.family == Family::NulInTheKind)
+        return c.job == JobKind::Table || c.job == JobKind::PointFixed || c.job == JobKind::Mesh;
     // A delimited file has no columns to garble into a point or a blank that would still split alike; its
     // items are no part of the coordinates' reading.
     if (c.job == JobKind::PointComma)
