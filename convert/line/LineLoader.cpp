@@ -8,6 +8,7 @@
 #include "convert/core/ConversionRoutines.h"
 #include "convert/core/ConversionState.h"
 #include "convert/core/ConversionProgress.h"
+#include "convert/core/RecordFields.h"
 #include "convert/line/LineDb.h"
 #include "convert/line/LineHeader.h"
 #include "convert/line/LineInput.h"
@@ -49,12 +50,6 @@ text::ReadPosition here() {
 }
 
 [[noreturn]] void refuse(const std::string& why) { throw RunTimeError(velmora::err::InputRefused, why); }
-
-// A record line or continuation line holding a NUL byte is damaged wherever the byte stands.
-void refuseNul(std::string_view line) {
-    const std::size_t at = text::nulOffset(line);
-    if (at != std::string_view::npos) refuse(text::nulText(here(), static_cast<long>(at) + 1));
-}
 
 // A field that holds what its kind holds not: refused naming the file, the line and the column, or the
 // record as cut where the line ends inside or before the field.
@@ -137,7 +132,7 @@ void readContinuationLines(std::int32_t n, Store&& store) {
     for (std::int32_t i = 0, count = ContinuationLineCount(n); i < count; ++i) {
         ReadInputLine(cont);
         if (IsRecordLine(cont)) throw RecordInPlaceOfContinuation{};
-        refuseNul(cont);
+        velmora::modCommon::ChkRecordNul(cont);
         const text::SjisColumns columns(cont);
         const std::int32_t stated = std::min<std::int32_t>(5, n - 5 * i);
         for (int k = 0; k < 5; ++k)
@@ -172,7 +167,7 @@ std::string_view AsStored(std::string_view cut) { return cut.data() ? cut : std:
 
 void StoreColumns(Appender& a, std::string_view line, std::span<const RecordColumn> columns) {
     // A NUL byte anywhere in the record: the ledgers' texts after these columns too.
-    refuseNul(line);
+    velmora::modCommon::ChkRecordNul(line);
     const text::SjisColumns cuts(line);
     // A file cut inside the record's first column is refused (ChkRecordLength); columns past the end of a
     // whole line are blank and stored by their rules.
@@ -211,7 +206,7 @@ bool RunRecordReader(const std::string& title, const std::function<void()>& body
 }
 
 void AppendNodeRecord(std::string_view line, Appender& nodes) {
-    refuseNul(line);
+    velmora::modCommon::ChkRecordNul(line);
     nodes.newRow();
     StoreColumns(nodes, line, NodeColumns());
     nodes.save();
@@ -219,7 +214,7 @@ void AppendNodeRecord(std::string_view line, Appender& nodes) {
 
 void AppendLinkRecord(std::string_view line, Appender& links, LinkVertexStore& vertices) {
     auto& s = conversionState();
-    refuseNul(line);
+    velmora::modCommon::ChkRecordNul(line);
     const std::int32_t n = recordCount(line, kLinkVertexCountColumn);
     links.newRow();
     StoreColumns(links, line, LinkColumns());
@@ -246,7 +241,7 @@ void AppendLinkRecord(std::string_view line, Appender& links, LinkVertexStore& v
 void AppendReferencingRecord(std::string_view line, std::span<const RecordColumn> columns,
                              const RecordColumn& countColumn, Appender& rows, Appender& references) {
     auto& s = conversionState();
-    refuseNul(line);
+    velmora::modCommon::ChkRecordNul(line);
     const std::int32_t n = recordCount(line, countColumn);
     rows.newRow();
     StoreColumns(rows, line, columns);
@@ -290,7 +285,7 @@ bool LoadRecordLines(velmora::db::Database& db, double maximum, const RecordDisp
     std::string line;
     while (in.next(line)) {
         // A NUL byte in a record's kind columns would pass the record over as one of no kind.
-        refuseNul(line);
+        velmora::modCommon::ChkRecordNul(line);
         if (!record(RecordKind(line), line)) return false;
         velmora::progress::step();
     }
@@ -305,7 +300,7 @@ bool LoadRecordLines(velmora::db::Database& db, double maximum, const RecordDisp
 bool SetLineTextToTbl_Node(std::string_view line, Appender& nodes) {
     return guarded("SetLineTextToTbl_Node", [&] {
         if (conversionState().SelectedIndex != kRailwayRow) return AppendNodeRecord(line, nodes);
-        refuseNul(line);
+        velmora::modCommon::ChkRecordNul(line);
         nodes.newRow();
         StoreColumns(nodes, line, NodeColumns());
         nodes.set(kNodeStartMeshColumn.field, CharColumns(line, kNodeStartMeshColumn.start, kNodeStartMeshColumn.width));
