@@ -5,6 +5,7 @@
 #include "convert/core/ConversionLog.h"
 #include "convert/core/ConversionState.h"
 #include "convert/core/LayerDef.h"
+#include "convert/core/RecordFields.h"
 #include "platform/errors/RunTimeError.h"
 #include "platform/text/Conversions.h"
 #include "platform/text/Cp932.h"
@@ -38,6 +39,8 @@ void splitAt(std::string_view line, char separator, std::vector<std::string_view
 }
 
 void splitRecord(std::string_view line, char separator, std::vector<std::string_view>& fields) {
+    // A NUL would cut a text where the writer meets it, or make a number of what is left.
+    modCommon::ChkRecordNul(line);
     splitAt(line, separator, fields);
     std::string_view& last = fields.back();
     last = last.substr(0, last.find_last_not_of(" \t") + 1);

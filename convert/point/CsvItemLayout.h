@@ -42,7 +42,8 @@ std::string csvItemLayoutFile(int row, int dataYear);
 // The fields of a line split at every separator (no quoting), into `fields`.
 void splitAt(std::string_view line, char separator, std::vector<std::string_view>& fields);
 // The fields of a record line split as splitAt splits it. Blanks and tabs after the line's last field are
-// its padding, as at the end of a fixed-column line: the last field does not hold them.
+// its padding, as at the end of a fixed-column line: the last field does not hold them. A line holding a
+// NUL byte is refused naming file, line and column (modCommon::ChkRecordNul).
 void splitRecord(std::string_view line, char separator, std::vector<std::string_view>& fields);
 // The line just read (text::lastReadPosition) holds `fields` fields where the item layout reads up to field
 // `needed`: fewer, and the line was cut there (the last line of a file cut short, or a line an editor

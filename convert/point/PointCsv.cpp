@@ -150,8 +150,6 @@ bool MakeShapePointFileCSV(const std::string& path, std::int32_t& pointNumber) {
         while (in.next(line)) {
             progress::step();
             if (text::trimBlanks(line).empty()) continue;
-            // A NUL would cut a text where the writer meets it, or make a number of what is left.
-            modCommon::ChkRecordNul(line);
             fields.split(line, separator);
             if (skipCutRecord(fields.size(), needed)) continue;
             // Checked here, not by the shape writer: a refusal names the input's line, not the writer's file.

@@ -166,6 +166,26 @@ TEST_F(LandPriceCsv, AnUnendedLastLineOfTooFewFieldsIsSkippedAndTold) {
     }
 }
 
+// A NUL byte in a record (here inside a value) would cut it where the writer meets it: the file is refused
+// naming its line and column, whether written alone or merged through the work table.
+TEST_F(LandPriceCsv, ARecordHoldingANulIsRefusedNamingItsLineAndColumn) {
+    layer(4);
+    for (const bool merged : {false, true}) {
+        SCOPED_TRACE(merged);
+        openLogAndPair();
+        shapedesc::openDescriptionFile(conversionState().FilZFileNo, "_Z");
+        const std::string f = folder.file("nul.csv");
+        testsupport::TempProgramFolder::write(f, "h\r\n" + dataLine(4, "486000", "128520") + "\r\n486001,128521,0" + std::string(1, '\0') +
+                                                     ",0,3,4\r\n");
+        ui.answer(Answer::Ok);
+        EXPECT_FALSE(merged ? ModPoint::MakePoint_ChikaCSV2({f}) : ModPoint::MakePoint_ChikaCSV(f));
+        ASSERT_FALSE(ui.boxes().empty());
+        EXPECT_NE(ui.boxes().back().text.find(f + " の 3行目の16桁目にNUL文字があります。"), std::string::npos)
+            << ui.boxes().back().text;
+        ui.clearRecords();
+    }
+}
+
 TEST_F(LandPriceCsv, MergedSplitOutputsMatchKnownGoodBytes) {
     // 320 items ("_Z2" present), four files of overlapping points with quoted texts and blank lines.
     const gen::PointGenLayer layer = gen::landPriceCsvLayer("2005", 314);
