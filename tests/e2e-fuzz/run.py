@@ -65,7 +65,10 @@ KNOWN = [
     # -- the field reading of meshes --
     dict(job=MESHES, family="digit", finding="made-up feature",
          why="a garbled digit of a code item the generated catalogue still calls a text is written as it "
-             "reads: the four-way 波向 12 -> ' 2' (seed 1)"),
+             "reads: the four-way 波向 12 -> ' 2' (seed 1). Also here, and no reader's fault: the forest "
+             "layer's 区分 items are packed two columns each, so the runner takes neighbours for one number "
+             "and garbles a field's first digit into a blank or '-', which reads as another number the field "
+             "allows (forest line 11 column 63 '1' -> '-', seed 13)"),
     dict(job=MESHES, family="cut", finding="made-up feature",
          why="a record cut inside a code item the generated catalogue still calls a text (the four-way 波向) "
              "reads as a text the line end cut; a record cut at a field's edge with its line end kept reads "
