@@ -199,8 +199,26 @@ void NoteCutRecord(const std::string& path, long line, bool lineEnded) {
                   "はレコードが項目の途中で切れているため変換しませんでした。");
 }
 
+namespace {
+std::string skippedText(const std::string& path, long line, const std::string& reason) {
+    return "入力ファイル " + text::positionText({path, line}) + "は" + reason + "のため変換しませんでした。";
+}
+}  // namespace
+
 void NoteSkippedRecord(const std::string& path, long line, const std::string& reason) {
-    noteShortFile("入力ファイル " + text::positionText({path, line}) + "は" + reason + "のため変換しませんでした。");
+    noteShortFile(skippedText(path, line, reason));
+}
+
+void LogSkippedRecord(const std::string& path, long line, const std::string& reason) {
+    if (conversionState().LogFileNo.isOpen()) PutLogFileMsg(kFreeLogLine, logBytes(skippedText(path, line, reason)));
+}
+
+void TellSkippedRecords(const std::string& path, long firstLine, long count, const std::string& reason) {
+    if (count <= 0) return;
+    conversionState().FewerRecordNotices.push_back(
+        count == 1 ? skippedText(path, firstLine, reason)
+                   : "入力ファイル " + text::positionText({path, firstLine}) + "ほか" + std::to_string(count - 1) +
+                         "件のレコードは" + reason + "のため変換しませんでした。");
 }
 
 void ChkStatedLineCount(const std::string& path, const std::string& part, long stated, long read) {

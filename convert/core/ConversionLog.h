@@ -65,6 +65,11 @@ void NoteCutRecord(const std::string& path, long line, bool lineEnded);
 // A record passed over for what it lacks (`reason`, e.g. "季節（12桁目）が空白"): the log gets a line naming
 // the file and line, and the notice is kept for the job's closing question (FewerRecordNotices).
 void NoteSkippedRecord(const std::string& path, long line, const std::string& reason);
+// Records of one file passed over for one cause, each logged as it is met (LogSkippedRecord, in
+// NoteSkippedRecord's words) and told once for the job's closing question (TellSkippedRecords: the first
+// line and how many more), so that a file passing over many records does not fill the box with lines.
+void LogSkippedRecord(const std::string& path, long line, const std::string& reason);
+void TellSkippedRecords(const std::string& path, long firstLine, long count, const std::string& reason);
 // The same for one part of a line or area-structure file against its count on the counts line (line 2):
 // `part` names it in the notice ("リンク", "台帳", ...).
 void ChkStatedLineCount(const std::string& path, const std::string& part, long stated, long read);

@@ -148,9 +148,14 @@ private:
 
     // One file to its end; a file that held fewer lines than its header states is noted.
     Outcome convertFile(const std::string& path, std::int32_t stated) {
+        lostLedger_ = LostLedgerRows{};
         if (fields_.ledger != LedgerKind::None) {
             closeLedger();
-            if (!DmDataMake(fields_.ledger, path)) return Outcome::FailedReported;
+            long lines = 0;
+            if (!DmDataMake(fields_.ledger, path, &lines)) return Outcome::FailedReported;
+            // The ledger stands after the records: a file that holds fewer lines than its header states may
+            // have lost rows its records name.
+            lostLedger_.possible = stated > 0 && lines < stated;
             velmora::db::Database ledgerDb = velmora::db::Database::open(LedgerDbPath());
             ledger_ = std::make_unique<LedgerLookup>(fields_.ledger, ledgerDb);
         }
@@ -187,6 +192,8 @@ private:
         const long lines = in.lineNumber();
         conversionState().InFileNo.close();
         modCommon::ChkStatedRecordCount(path, stated, lines);
+        modCommon::TellSkippedRecords(path, lostLedger_.firstLine, lostLedger_.count,
+                                      lostLedger_.count == 1 ? lostLedger_.firstReason : LostLedgerRowsReason(fields_.ledger));
         return Outcome::Next;
     }
 
@@ -246,13 +253,29 @@ private:
         const std::string_view code = text::sjisCharCut(line, 6, 9);
         MeshRing ring;
         if (!MeshMake(code, ring)) return ringFailure(Outcome::Failed);
+        const std::vector<const LedgerRow*>& rows = ledger_ ? ledger_->DmDataSelect(line) : kNoLedgerRows;
+        if (lostLedger_.possible)
+            if (const LedgerEntry* e = ledger_->UnmatchedEntry(line)) return skipLostLedgerRow(line, *e);
         if (const Outcome o = noteCode(text::sjisCharCut(code, 1, levelCodeWidth())); o != Outcome::Next) return o;
         codeValues(code);
         const RecordCuts cuts(line);
-        const std::vector<const LedgerRow*>& rows = ledger_ ? ledger_->DmDataSelect(line) : kNoLedgerRows;
         appendValues([&](int k) { return itemValue(static_cast<std::size_t>(k), layer_.ItemStart[k], line, cuts); }, line,
                      rows);
         writeCell(ring);
+        return Outcome::Next;
+    }
+
+    // A key naming no ledger row is sound (its entry stays empty), but not in a file that lost its end: the
+    // row may have stood there, and the cell would be written without the values the file held for it.
+    // The record is passed over, logged, and told with the others of its file.
+    Outcome skipLostLedgerRow(std::string_view line, const LedgerEntry& entry) {
+        const text::LineReader& in = conversionState().InFileNo.file();
+        std::string reason = LostLedgerRowReason(fields_.ledger, entry, *EntryKey(line, entry));
+        modCommon::LogSkippedRecord(in.path(), in.lineNumber(), reason);
+        if (lostLedger_.count++ == 0) {
+            lostLedger_.firstLine = in.lineNumber();
+            lostLedger_.firstReason = std::move(reason);
+        }
         return Outcome::Next;
     }
 
@@ -424,6 +447,14 @@ private:
     std::vector<std::string_view> cellItems_;
     // The ledger of the current file (forest and lake layers).
     std::unique_ptr<LedgerLookup> ledger_;
+    // Records of the current file passed over for a ledger row the file may have lost (skipLostLedgerRow).
+    struct LostLedgerRows {
+        bool possible = false;  // the file holds fewer lines than its header states
+        long count = 0;
+        long firstLine = 0;
+        std::string firstReason;
+    };
+    LostLedgerRows lostLedger_;
     bool skippedCensusLine_ = false;
     // The turn of the message loop after each line read.
     ui::PacedYield lineYield_;

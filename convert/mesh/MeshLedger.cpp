@@ -99,7 +99,7 @@ std::vector<LedgerFieldDef> LedgerFields(LedgerKind kind, int entryNumber) {
 
 std::string LedgerDbPath() { return conversionState().AppFolder + kLedgerDbName; }
 
-bool DmDataMake(LedgerKind kind, const std::string& path) {
+bool DmDataMake(LedgerKind kind, const std::string& path, long* lines) {
     db::Database ledger;
     try {
         ledger = db::Database::create(LedgerDbPath(), db::Database::IfExists::Replace);
@@ -144,6 +144,7 @@ bool DmDataMake(LedgerKind kind, const std::string& path) {
             }
             dm.save();
         }
+        if (lines) *lines = in.lineNumber();
         ledger.close();
         return true;
     } catch (const std::exception& e) {
@@ -202,6 +203,26 @@ const std::vector<const LedgerRow*>& LedgerLookup::DmDataSelect(std::string_view
     for (std::int64_t k : keys_)
         if (const auto at = first_.find(k); at != first_.end()) rows_.push_back(&at->second);
     return rows_;
+}
+
+const LedgerEntry* LedgerLookup::UnmatchedEntry(std::string_view record) const {
+    if (rows_.size() == keys_.size()) return nullptr;
+    for (const LedgerEntry& e : LedgerEntries(kind_))
+        if (const auto k = EntryKey(record, e); k && first_.find(*k) == first_.end()) return &e;
+    return nullptr;
+}
+
+namespace {
+const char* keyName(LedgerKind kind) { return kind == LedgerKind::Lake ? kLakeColumns[0] : kForestColumns[0]; }
+}  // namespace
+
+std::string LostLedgerRowReason(LedgerKind kind, const LedgerEntry& entry, std::int64_t key) {
+    return std::to_string(entry.keyStart) + "桁目の" + keyName(kind) + "「" + std::to_string(key) +
+           "」に当たる台帳レコード（DM）の欠落";
+}
+
+std::string LostLedgerRowsReason(LedgerKind kind) {
+    return std::string(keyName(kind)) + "に当たる台帳レコード（DM）の欠落";
 }
 
 void JoinLedgerEntry(LedgerKind kind, const LedgerEntry& entry, std::string_view record,

@@ -55,7 +55,8 @@ std::string LedgerDbPath();
 // Rebuilds the ledger database from the file's "DM" records and closes it. False after the error box
 // "Error: ModMesh (DmDataMake)": a file that cannot be read, a name longer than its field, a number beyond
 // 32 bits, a forest "DM" line without its two following lines.
-bool DmDataMake(LedgerKind kind, const std::string& path);
+// `lines` (when given) gets the number of lines read, the header's included.
+bool DmDataMake(LedgerKind kind, const std::string& path, long* lines = nullptr);
 
 // One ledger row as the join uses it: its key and its values as text, trimmed.
 struct LedgerRow {
@@ -74,6 +75,8 @@ public:
     // The first row in load order of each number the record's keys name, by number; none when no key is
     // given. A garbled or cut key refuses (EntryKey).
     const std::vector<const LedgerRow*>& DmDataSelect(std::string_view record);
+    // After DmDataSelect of the same record: its first entry whose key names no row of the ledger, if any.
+    const LedgerEntry* UnmatchedEntry(std::string_view record) const;
 
 private:
     LedgerKind kind_;
@@ -86,6 +89,11 @@ private:
 // or empty values when the key is blank or names no row.
 void JoinLedgerEntry(LedgerKind kind, const LedgerEntry& entry, std::string_view record,
                      const std::vector<const LedgerRow*>& rows, std::vector<std::string_view>& values);
+
+// Why a record is passed over whose key names no ledger row in a file that lost its end (LostLedgerRow):
+// "C桁目の台帳番号「K」に当たる台帳レコード（DM）の欠落" (lake: 湖沼コード), and the same for several records.
+std::string LostLedgerRowReason(LedgerKind kind, const LedgerEntry& entry, std::int64_t key);
+std::string LostLedgerRowsReason(LedgerKind kind);
 
 // A ledger key as the join reads it: the trimmed key when it is all digits, else nothing.
 std::optional<std::int64_t> LedgerKey(std::string_view key);

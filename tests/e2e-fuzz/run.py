@@ -53,29 +53,14 @@ SANITIZER = re.compile(rb"ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime e
 REPORT = re.compile("ポリゴンデータ = \\d+ 件作成")
 
 # ---- known findings ------------------------------------------------------------------------------------
-# Faults today's readers still have, each expected to go with the field reading being built now. A fault
-# whose job name matches `job` (a regular expression), whose family is `family` and whose finding is
-# `finding` is counted as known and does not fail the run. Empty this list as the readers are mended; a
-# fault that matches no entry fails the run. Findings: "made-up feature" (a success holding a feature the
+# Faults a reader is known to have while it is being mended, each an entry dict(job=, family=, finding=,
+# why=): a fault whose job name matches `job` (a regular expression), whose family is `family` and whose
+# finding is `finding` is counted as known and does not fail the run. The list is empty: every finding
+# fails the run. Findings: "made-up feature" (a success holding a feature the
 # undamaged file does not yield), "untold skip" (a success that left a feature out without a box),
 # "differs" (a sound input whose output is not the undamaged one), "notice" (a sound input told as damaged
 # or refused), "no box" (a refusal that said nothing).
-MESHES = r"^mesh \("
-KNOWN = [
-    # -- the field reading of meshes --
-    dict(job=MESHES, family="digit", finding="made-up feature",
-         why="a garbled digit of a code item the generated catalogue still calls a text is written as it "
-             "reads: the four-way 波向 12 -> ' 2' (seed 1). Also here, and no reader's fault: the forest "
-             "layer's 区分 items are packed two columns each, so the runner takes neighbours for one number "
-             "and garbles a field's first digit into a blank or '-', which reads as another number the field "
-             "allows (forest line 11 column 63 '1' -> '-', seed 13)"),
-    dict(job=MESHES, family="cut", finding="made-up feature",
-         why="a record cut inside a code item the generated catalogue still calls a text (the four-way 波向) "
-             "reads as a text the line end cut; a record cut at a field's edge with its line end kept reads "
-             "as a trimmed line, its later fields blank (forest line 10 cut at column 97, seed 2); a forest "
-             "or lake file cut before its ledger joins its records to no ledger rows (forest cut at line 10 "
-             "column 84, seed 2)"),
-]
+KNOWN = []
 
 
 def known(job, family, finding):
@@ -98,7 +83,7 @@ class Job:
     """One kind of job: how to run it on its inputs and the outputs it writes."""
 
     def __init__(self, name, source, command, outputs, out=None, several=True, delimited=False,
-                 decimals=False):
+                 decimals=False, layout=None):
         self.name, self.source, self.command, self.outputs = name, source, command, outputs
         self.out = out or outputs[0].name  # the output path the job is given
         self.several = several  # takes a list of input files (a file can be listed twice)
@@ -106,6 +91,10 @@ class Job:
         # Its numbers may hold a decimal point where no point stands in the undamaged file (a "." garbled
         # into them may make another number the layout allows).
         self.decimals = decimals
+        # Fixed-column jobs: (catalogue kind, row, the letter its records begin with), whose item columns
+        # tell where the fields of a record meet (edges, read from the program folder's catalogue).
+        self.layout = layout
+        self.edges = frozenset()
 
 
 def jobs(build, program):
@@ -133,30 +122,33 @@ def jobs(build, program):
     return [
         Job("line (coast)", "coast.txt", converter("line", 3), one("coast")),
         Job("line (road)", "road.txt", converter("line", 25), one("road")),
-        Job("attribute table", "attr.txt", converter("attr", 3), [Output("attr.dbf")]),
-        Job("point (fixed)", "points.txt", converter("point", 12), one("points")),
+        Job("attribute table", "attr.txt", converter("attr", 3), [Output("attr.dbf")], layout=(3, 3, b"T")),
+        Job("point (fixed)", "points.txt", converter("point", 12), one("points"), layout=(0, 12, b"P")),
         Job("point (comma)", "points.csv", converter("point", 12), one("points"), delimited=True, decimals=True),
         Job("point (tab)", "points.tsv", converter("point", 12), one("points"), delimited=True, decimals=True),
         # The split land-price outputs: the shapefile and its "_Z" table where the attributes do not fit
         # one table (the fixed-column layout); the delimited layout's fit.
         Job("land price (fixed)", "chika.txt", converter("point", 8, *split),
-            [Output("chika.shp"), Output("chika_Z.dbf")]),
+            [Output("chika.shp"), Output("chika_Z.dbf")], layout=(0, 8, b"P")),
         Job("land price (comma)", "chika.csv", converter("point", 9, *split), one("chika"), delimited=True,
             decimals=True),
-        Job("mesh (3rd level)", "mesh3.txt", converter("mesh", 0), one("mesh", True)),
-        Job("mesh (1/10 cells)", "mesh10.txt", converter("mesh", 12), one("mesh", True)),
+        Job("mesh (3rd level)", "mesh3.txt", converter("mesh", 0), one("mesh", True), layout=(4, 0, b"M")),
+        Job("mesh (1/10 cells)", "mesh10.txt", converter("mesh", 12), one("mesh", True), layout=(4, 12, b"M")),
         Job("mesh (census)", "census.csv", converter("mesh", 25), one("census", True), delimited=True),
-        Job("mesh (forest)", "forest.txt", converter("mesh", 2), one("forest", True)),
-        Job("mesh (lake)", "lake.txt", converter("mesh", 17), one("lake", True)),
-        Job("mesh (4 seasons)", "fourway.txt", converter("mesh", 4), seasons, out="wave.shp"),
+        Job("mesh (forest)", "forest.txt", converter("mesh", 2), one("forest", True), layout=(4, 2, b"M")),
+        Job("mesh (lake)", "lake.txt", converter("mesh", 17), one("lake", True), layout=(4, 17, b"M")),
+        Job("mesh (4 seasons)", "fourway.txt", converter("mesh", 4), seasons, out="wave.shp",
+            layout=(4, 4, b"M")),
         Job("area lines+points", "structure.txt",
             converter("area", 0, "--polygons", "no", "--attached", "both"),
             [Output("area_L.shp"), Output("area_P.shp")], out="area.shp"),
         Job("area (job, row 0)", "structure.txt", converter("area", 0, "--attached", "both"),
             [Output("area.shp", True), Output("area_L.shp"), Output("area_P.shp")]),
-        Job("point (nationwide)", "points.txt", nationwide("point", 12), one("points"), several=False),
+        Job("point (nationwide)", "points.txt", nationwide("point", 12), one("points"), several=False,
+            layout=(0, 12, b"P")),
         Job("line (nationwide)", "coast.txt", nationwide("line", 3), one("coast"), several=False),
-        Job("mesh (nationwide)", "mesh3.txt", nationwide("mesh", 0), one("mesh", True), several=False),
+        Job("mesh (nationwide)", "mesh3.txt", nationwide("mesh", 0), one("mesh", True), several=False,
+            layout=(4, 0, b"M")),
         Job("area (nationwide)", "structure.txt", nationwide("area", 0, "--attached", "none"),
             one("area", True), several=False),
         Job("area (clean)", "clean.txt", library("--meshes", "", "1"), one("clean", True), several=False),
@@ -188,13 +180,64 @@ def end(line):
     return line[len(body(line)):]
 
 
-def numbers(line, delimited):
+def catalogue_lines(program, name):
+    """The split lines of a catalogue file of the program folder, its heading left out."""
+    with open(os.path.join(program, name), "rb") as f:
+        lines = f.read().decode("cp932").splitlines()[1:]
+    return [line.split(",") for line in lines if line]
+
+
+# The ledger keys of the forest and lake records stand outside the catalogue's items, at places the record
+# layout fixes (1-based first column, width): forest 20, 27, 34, 41, 48; lake 21 and 34, 40, ... 82.
+LEDGER_KEYS = {2: [(20 + 7 * k, 7) for k in range(5)], 17: [(21, 6)] + [(6 * k + 10, 6) for k in range(4, 13)]}
+
+
+def field_edges(program, layout):
+    """The 0-based columns where two fields of a record of a fixed-column row meet, from the catalogue: each
+    item's first and next column (a subdivided mesh row: every cell's items, packed one after another), and
+    a ledger key's."""
+    if layout is None:
+        return frozenset()
+    kind, row, _ = layout
+    ours = lambda c: c[0] == str(kind) and c[1] == str(row)
+    subdivision = 0
+    for c in catalogue_lines(program, "DataDBF.csv"):
+        if ours(c) and kind == 4 and len(c) > 12 and c[12].strip():
+            subdivision = int(c[12])
+    items = sorted((int(c[3]), int(c[9]), int(c[7])) for c in catalogue_lines(program, "DataDBFItem.csv")
+                   if ours(c) and len(c) > 9)
+    edges = set()
+    if subdivision:
+        at = items[0][1] - 1
+        for _ in range(subdivision * subdivision):
+            for _, _, width in items:
+                edges.add(at)
+                at += width
+        edges.add(at)
+    else:
+        for _, start, width in items:
+            edges.update((start - 1, start - 1 + width))
+    for start, width in LEDGER_KEYS.get(row, []) if kind == 4 else []:
+        edges.update((start - 1, start - 1 + width))
+    return frozenset(edges)
+
+
+def numbers(line, job):
     """Spans of the numbers of a line: runs of digits with a sign or point, standing between blanks,
-    separators (delimited files) or the line's ends, that hold two digits or more."""
-    pattern = (rb"(?<![^ \t,\"])[-+]?[0-9]+(?:\.[0-9]+)?(?![^ \t,\"])" if delimited else
+    separators (delimited files) or the line's ends, that hold two digits or more. Fields a layout packs
+    side by side (no blank between them) are told apart where the job knows its records' field edges: a
+    garbled first digit of a packed field, or a cut at its edge, may be another number the field allows."""
+    pattern = (rb"(?<![^ \t,\"])[-+]?[0-9]+(?:\.[0-9]+)?(?![^ \t,\"])" if job.delimited else
                rb"(?<![^ \t])[-+]?[0-9]+(?:\.[0-9]+)?(?![^ \t])")
-    return [m.span() for m in re.finditer(pattern, body(line))
-            if sum(c in b"0123456789" for c in m.group()) >= 2]
+    record = job.layout is not None and line.startswith(job.layout[2])
+    spans = []
+    for m in re.finditer(pattern, body(line)):
+        a, e = m.span()
+        cuts = sorted(k for k in job.edges if a < k < e) if record else []
+        for x, y in zip([a] + cuts, cuts + [e]):
+            if sum(c in b"0123456789" for c in line[x:y]) >= 2:
+                spans.append((x, y))
+    return spans
 
 
 def digit_garbled(data, rng, job):
@@ -203,7 +246,7 @@ def digit_garbled(data, rng, job):
     lines = lines_of(data)
     places = []
     for i, line in enumerate(lines):
-        for a, e in numbers(line, job.delimited):
+        for a, e in numbers(line, job):
             for k in range(a + 1, e - 1):
                 if line[k:k + 1].isdigit():
                     places.append((i, k, b"." in line[a:e]))
@@ -229,7 +272,7 @@ def cut_inside_number(data, rng, job):
     whole_file = rng.random() < 0.5
     places = []
     for i, line in enumerate(lines):
-        spans = numbers(line, job.delimited)
+        spans = numbers(line, job)
         for n, (a, e) in enumerate(spans):
             if job.delimited and re.search(rb"[,\t]", body(line)[e:]) is None:
                 continue
@@ -737,6 +780,8 @@ def main():
             worker_base = os.path.join(base, "w%d" % k)
             program = prepare_worker(worker_base, build)
             by_name = {j.name: j for j in jobs(build, program)}
+            for j in by_name.values():
+                j.edges = field_edges(program, j.layout)
             while True:
                 with lock:
                     if not queue or errors:

@@ -251,6 +251,12 @@ TEST_F(MeshJobRun, DamagedRecordsAreRefusedOrSkippedAndToldNeverWrittenAsOtherVa
          [](Lines& l) { l.insert(l.begin() + 5, ""); }, " の 8行目は台帳レコード（DM）の口座名・所在地に続く行ですが", 0},
         {"a forest ledger line cut at a field's edge", 2, kindOf(gen::MeshLayerKind::Forest), [](Lines& l) { l[4].resize(16); },
          " の 5行目のレコードが途中で切れています（長さ16、項目の配置は36桁目まで）。", 0},
+        // The ledger stands after the records: in a file cut inside it, a record naming a row it lost is
+        // passed over and told; the record naming the row kept converts.
+        {"a forest file cut inside its ledger", 2, kindOf(gen::MeshLayerKind::Forest), [](Lines& l) { l.resize(7); },
+         " の 3行目ほか1件のレコードは台帳番号に当たる台帳レコード（DM）の欠落のため変換しませんでした。", 1},
+        {"a lake file cut inside its ledger", 17, kindOf(gen::MeshLayerKind::Lake), [](Lines& l) { l.resize(5); },
+         " の 3行目ほか1件のレコードは湖沼コードに当たる台帳レコード（DM）の欠落のため変換しませんでした。", 1},
         {"a lake record cut inside a key", 17, kindOf(gen::MeshLayerKind::Lake), [](Lines& l) { l[2].resize(37); },
          " の 3行目のレコードが途中で切れています（長さ37、項目の配置は39桁目まで）。", 0},
         {"a four-way header cut inside its count", 4, kindOf(gen::MeshLayerKind::FourWay), [](Lines& l) { l.resize(1); l[0].resize(40); },
@@ -295,8 +301,9 @@ TEST_F(MeshJobRun, DamagedRecordsAreRefusedOrSkippedAndToldNeverWrittenAsOtherVa
         } else {
             EXPECT_THAT(run, EndsWith("result: success\n"));
             std::size_t written = 0;
-            for (int k = 1; k <= 4; ++k)
-                written += features(ogrinfo(out("damaged" + std::to_string(n) + std::to_string(k) + ".shp"))).size();
+            for (int k = 1; k <= (fourWay ? 4 : 1); ++k)
+                written += features(ogrinfo(fourWay ? out("damaged" + std::to_string(n) + std::to_string(k) + ".shp")
+                                                    : output)).size();
             EXPECT_EQ(written, static_cast<std::size_t>(c.convertedCells));
         }
         expectNothingLeft();

@@ -76,7 +76,7 @@ const std::vector<LedgerItemDef>& layerItems(MeshLayerKind kind) {
     static const std::vector<LedgerItemDef> lake =
         numbered({{"行政コード", "Text1", 15, 6, true}, {"湖沼面積", "Long", 27, 7, true}}, 3, 10, 88, 3);
     static const std::vector<LedgerItemDef> fourWay = {
-        {"波向", "Text", 13, 2, true}, {"海霧", "Integer", 15, 3, true}, {"漁場", "Text", 18, 4, true}};
+        {"波向", "Text1", 13, 2, true}, {"海霧", "Integer", 15, 3, true}, {"漁場", "Text", 18, 4, true}};
     static const std::vector<LedgerItemDef> none;
     switch (kind) {
         case MeshLayerKind::Forest: return forest;
