@@ -14,7 +14,8 @@ folder (the earlier output a user would have). Each mutated input belongs to a f
             be the undamaged one exactly (every feature, its geometry and attributes as GDAL reads them),
             with no box besides the closing question
   damaged   a digit of a number garbled (a letter, ".", "+", "-" or a blank), a line cut inside a number
-            (inside the file, or the file cut there), a NUL byte, an empty line, the file listed twice
+            (inside the file, or the file cut there; a number taken within one field where a fixed-column
+            layout packs fields side by side, as its catalogue rows tell), a NUL byte, an empty line, the file listed twice
             (the same path, or a hard link to it): a refusal with a box that leaves the earlier output as
             it was, or a success whose every feature is one of the undamaged output's, each at most as
             often; a success that leaves a feature out must tell it in a box. Never a feature the undamaged
@@ -32,9 +33,8 @@ Every run, whatever its family, also counts:
 
 Each job takes its own random sequence from the seed and its name, so a job's inputs are the same whichever
 jobs run beside it (--jobs) and however many side by side (--workers, each in a program folder of its own).
-Findings that the readers' work in progress is to remove are listed in KNOWN below: they are printed and
-counted ("known"), but do not fail the run. Prints the table; exits 1 when a fault outside KNOWN is
-counted. Run against build-sanitize with --build to get the sanitizers' view too.
+Findings of a reader being mended may be listed in KNOWN below: they are printed and counted ("known"),
+but do not fail the run. Prints the table; exits 1 when a fault outside KNOWN is counted. Run against build-sanitize with --build to get the sanitizers' view too.
 """
 import argparse
 import collections
