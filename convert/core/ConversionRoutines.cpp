@@ -9,6 +9,7 @@
 
 #include "convert/core/ConversionLog.h"
 #include "convert/core/ConversionState.h"
+#include "convert/core/RecordFields.h"
 #include "platform/errors/RunTimeError.h"
 #include "platform/text/Conversions.h"
 #include "platform/text/Cp932.h"
@@ -94,8 +95,8 @@ void ChkInputText(const std::string& path) {
     text::LineReader reader(path);
     std::string line;
     if (!reader.next(line)) RefuseEmptyInput(path);
-    while (reader.next(line)) {
-    }
+    do ChkRecordNul(line);
+    while (reader.next(line));
 }
 
 std::string_view MidByteSjis(std::string_view record, long start, long length) {

@@ -58,8 +58,9 @@ std::string EmptyInputText(const std::string& path);
 [[noreturn]] void RefuseEmptyInput(const std::string& path);
 
 // Reads a whole input file through the line reader's checks (a regular file, no line too long, CP932
-// text) for a reader that does not make them (the polygon library): a refusal is thrown as the reader
-// throws it; a file without any line is refused as empty (RefuseEmptyInput).
+// text) and the converters' NUL check (ChkRecordNul) for a reader that does not make them (the polygon
+// library, which would take a header whose data code holds a NUL for one of another item): a refusal is
+// thrown as the reader throws it; a file without any line is refused as empty (RefuseEmptyInput).
 void ChkInputText(const std::string& path);
 
 // File format codes of ChkFileFormat.

@@ -2,6 +2,7 @@
 
 #include "convert/core/ConversionLog.h"
 #include "convert/core/ConversionState.h"
+#include "convert/core/RecordFields.h"
 #include "convert/line/LineInput.h"
 #include "convert/line/LineRecords.h"
 #include "platform/errors/RunTimeError.h"
@@ -37,6 +38,8 @@ bool CheckHeaderLines(const HeaderCheck& check, std::int16_t& skip) {
     auto& s = conversionState();
     std::string line1;
     ReadFirstInputLine(line1);
+    // A NUL in the data code would take the file for one of another item, passed over as such.
+    velmora::modCommon::ChkRecordNul(line1);
     if (RecordKind(line1) != "H") {
         ShowFileFormatMessage();
         return false;

@@ -39,7 +39,8 @@ const char* name(Job j) {
 // Each family damages the first link of the file: its first vertex line (five vertices, another line
 // after it), at the X of the second vertex (columns 17-24), its record line's vertex count, or a mesh code
 // of its end nodes (columns 4-9, 16-21), which joins it to its nodes and areas; or the first ledger record
-// of a line file (a NUL in its text after the leading columns, or in its kind). The sound
+// of a line file (a NUL in its text after the leading columns, or in its kind); or the header line (a NUL
+// in its data code). The sound
 // ones pad around the geometry records.
 enum class Family {
     DigitIntoLetter,
@@ -63,6 +64,7 @@ enum class Family {
     EndMeshCodeIntoPlus,
     NulInALedgerRecord,
     NulInALedgerKind,
+    NulInTheHeader,
     // Sound:
     BlanksAfterGeometryLines,
     TabAfterGeometryLines,
@@ -95,6 +97,7 @@ const char* name(Family f) {
         case Family::EndMeshCodeIntoPlus: return "EndMeshCodeIntoPlus";
         case Family::NulInALedgerRecord: return "NulInALedgerRecord";
         case Family::NulInALedgerKind: return "NulInALedgerKind";
+        case Family::NulInTheHeader: return "NulInTheHeader";
         case Family::BlanksAfterGeometryLines: return "BlanksAfterGeometryLines";
         case Family::TabAfterGeometryLines: return "TabAfterGeometryLines";
         case Family::EmptyLineBetweenLinks: return "EmptyLineBetweenLinks";
@@ -268,6 +271,11 @@ protected:
                 r = {static_cast<long>(ledger) + 1, "の" + std::to_string(column) + "桁目にNUL文字があります。"};
                 break;
             }
+            case Family::NulInTheHeader:
+                // Inside the data code, which tells the file's item: not a file of another item.
+                lines[0][17] = '\0';
+                r = {1, "の18桁目にNUL文字があります。"};
+                break;
             case Family::BlanksAfterGeometryLines: padAfterGeometry("   "); break;
             case Family::TabAfterGeometryLines: padAfterGeometry("\t"); break;
             case Family::EmptyLineBetweenLinks: lineBeforeSecondLink(""); break;
