@@ -38,7 +38,6 @@ bool CheckHeaderLines(const HeaderCheck& check, std::int16_t& skip) {
     auto& s = conversionState();
     std::string line1;
     ReadFirstInputLine(line1);
-    // A NUL in the data code would take the file for one of another item, passed over as such.
     velmora::modCommon::ChkRecordNul(line1);
     if (RecordKind(line1) != "H") {
         ShowFileFormatMessage();
@@ -70,6 +69,7 @@ bool CheckRecordHeaderLine(const std::function<const velmora::LayerDef&()>& sele
     auto& s = conversionState();
     std::string line;
     ReadFirstInputLine(line);
+    velmora::modCommon::ChkRecordNul(line);
     if (RecordKind(line) != "H") {
         ShowFileFormatMessage();
         return false;

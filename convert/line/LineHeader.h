@@ -20,14 +20,15 @@ struct HeaderCheck {
 
 // Reads line 1 and, for a file of the selected item, line 2 of InFileNo into HedFields and HedCounts.
 // skip is 0 on entry and 1 for a file of another item (logged). False after the format message. A
-// run-time error is thrown for the caller's box.
+// run-time error is thrown for the caller's box, among them the refusal of a line 1 holding a NUL
+// (modCommon::ChkRecordNul): in its data code it would take the file for one of another item.
 bool CheckHeaderLines(const HeaderCheck& check, std::int16_t& skip);
 
 // The single header line of the attribute-table and point files: line 1 of InFileNo must be an "H" line
 // carrying the key of `selected()` (asked only once line 1 is an "H" line); its fields and record count go
 // to RecHedFields and RecHedCount. skip is 1 for a file of another item (logged with `otherItemLogCode`
 // and the text of `fileKind`). False after the format message. A run-time error is thrown for the
-// caller's box.
+// caller's box, as for a line 1 holding a NUL (CheckHeaderLines).
 bool CheckRecordHeaderLine(const std::function<const velmora::LayerDef&()>& selected, std::int16_t otherItemLogCode,
                            const std::function<std::string(std::string_view headerLine)>& fileKind,
                            std::int16_t& skip);

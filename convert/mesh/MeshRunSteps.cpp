@@ -41,6 +41,7 @@ bool CheckInputHeaders(const std::vector<std::string>& files, const velmora::Mes
         text::LineReader reader(path);
         std::string line1;
         if (!reader.next(line1)) modCommon::RefuseEmptyInput(path);
+        modCommon::ChkRecordNul(line1);
         if (!ModLine::HasHeaderKey(line1, layer.HeaderKey)) {
             // A log line and the job's end: the job's own failure box names the file (ForeignFileText).
             modCommon::PutLogFileMsg(modCommon::kFreeLogLine, text::toCp932(ForeignFileText(layer, path)));

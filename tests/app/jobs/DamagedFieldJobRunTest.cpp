@@ -31,6 +31,7 @@ enum class Family {
     CutInsideTheMeshCode,
     NulInAText,
     NulInTheKind,
+    NulInTheHeader,
     BlanksAfterEveryLine,
     TabAfterEveryLine,
     EmptyLineAmongRecords,
@@ -49,6 +50,7 @@ const char* name(Family f) {
         case Family::CutInsideTheMeshCode: return "CutInsideTheMeshCode";
         case Family::NulInAText: return "NulInAText";
         case Family::NulInTheKind: return "NulInTheKind";
+        case Family::NulInTheHeader: return "NulInTheHeader";
         case Family::BlanksAfterEveryLine: return "BlanksAfterEveryLine";
         case Family::TabAfterEveryLine: return "TabAfterEveryLine";
         case Family::EmptyLineAmongRecords: return "EmptyLineAmongRecords";
@@ -163,6 +165,7 @@ protected:
             case Family::CutInsideTheMeshCode: line.resize(5); return;  // after the code's second digit
             case Family::NulInAText: line[range(f.text, 4).first + 1] = '\0'; return;
             case Family::NulInTheKind: line[1] = '\0'; return;
+            case Family::NulInTheHeader: line[17] = '\0'; return;  // in the data code, which tells the item
             case Family::BlanksAfterEveryLine:
                 for (std::string& l : lines) l += "   ";
                 return;
@@ -212,7 +215,7 @@ TEST_P(DamagedFieldJobRun, NeverBecomesAValue) {
     const bool last = c.family == Family::LastLineCutInsideX;
     const std::size_t record = last ? lines.size() - 1 - static_cast<std::size_t>(job.headerLines)
                                     : recordWithLongNumber(c.job, f, lines, static_cast<std::size_t>(job.headerLines));
-    const std::size_t at = static_cast<std::size_t>(job.headerLines) + record;
+    const std::size_t at = c.family == Family::NulInTheHeader ? 0 : static_cast<std::size_t>(job.headerLines) + record;
     damage(c.job, c.family, f, lines, at);
     std::string bytes = joined(lines);
     if (last) bytes.resize(bytes.size() - 2);
@@ -246,7 +249,7 @@ TEST_P(DamagedFieldJobRun, NeverBecomesAValue) {
 bool applies(const Case& c) {
     // The mesh code that comes before a point's coordinates; the kind a fixed-column record is told by.
     if (c.family == Family::CutInsideTheMeshCode) return c.job == JobKind::PointFixed;
-    if (c.family == Family::NulInTheKind)
+    if (c.family == Family::NulInTheKind || c.family == Family::NulInTheHeader)
         return c.job == JobKind::Table || c.job == JobKind::PointFixed || c.job == JobKind::Mesh;
     // A delimited file has no columns to garble into a point or a blank that would still split alike; its
     // items are no part of the coordinates' reading.
@@ -268,7 +271,7 @@ std::vector<Case> everyCase() {
         for (Family f : {Family::DigitToLetter, Family::DigitToPoint, Family::DigitToPlus, Family::DigitToMinus,
                          Family::DigitToBlank, Family::AttributeDigitToPoint, Family::CutInsideANumber,
                          Family::LastLineCutInsideX, Family::CutInsideTheMeshCode, Family::NulInAText,
-                         Family::NulInTheKind, Family::BlanksAfterEveryLine, Family::TabAfterEveryLine,
+                         Family::NulInTheKind, Family::NulInTheHeader, Family::BlanksAfterEveryLine, Family::TabAfterEveryLine,
                          Family::EmptyLineAmongRecords})
             if (applies({j, f})) cases.push_back({j, f});
     return cases;
