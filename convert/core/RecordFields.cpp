@@ -80,7 +80,9 @@ std::string_view CharColumnsNumber(std::string_view record, long start, long wid
     const std::string_view cut = text::sjisCharCut(record, start, width);
     const text::FieldRead f =
         text::readField(cut, text::kNumberField, static_cast<long>(text::sjisCharCount(cut)) < width);
-    refuseUnlessSound(f, start, width, text::sjisCharCount(record));
+    // The record's length in characters only for the refusal's text: counting it costs a walk of the record.
+    if (f.state == text::FieldState::Cut || f.state == text::FieldState::Damaged)
+        RefuseField(f, start, width, text::sjisCharCount(record));
     return f.state == text::FieldState::Value ? f.value : std::string_view();
 }
 

@@ -86,6 +86,7 @@ void checkEntryField(const text::SjisColumns& line, int start, int width, text::
     const std::string_view cut = line.cut(start, width);
     const long end = start + width - 1;
     const long length = static_cast<long>(line.charCount());
+    if (length >= end && text::plainDigitsFrom(cut, form.kind) != std::string_view::npos) return;
     const text::FieldRead f = text::readField(cut, form, length < end);
     if (f.state == text::FieldState::Cut || f.state == text::FieldState::Damaged ||
         (f.state == text::FieldState::Blank && length < end && !last))
@@ -206,7 +207,6 @@ bool RunRecordReader(const std::string& title, const std::function<void()>& body
 }
 
 void AppendNodeRecord(std::string_view line, Appender& nodes) {
-    velmora::modCommon::ChkRecordNul(line);
     nodes.newRow();
     StoreColumns(nodes, line, NodeColumns());
     nodes.save();
@@ -214,7 +214,7 @@ void AppendNodeRecord(std::string_view line, Appender& nodes) {
 
 void AppendLinkRecord(std::string_view line, Appender& links, LinkVertexStore& vertices) {
     auto& s = conversionState();
-    velmora::modCommon::ChkRecordNul(line);
+    // A NUL in the count is refused by its reading, one elsewhere by StoreColumns.
     const std::int32_t n = recordCount(line, kLinkVertexCountColumn);
     links.newRow();
     StoreColumns(links, line, LinkColumns());
@@ -241,7 +241,6 @@ void AppendLinkRecord(std::string_view line, Appender& links, LinkVertexStore& v
 void AppendReferencingRecord(std::string_view line, std::span<const RecordColumn> columns,
                              const RecordColumn& countColumn, Appender& rows, Appender& references) {
     auto& s = conversionState();
-    velmora::modCommon::ChkRecordNul(line);
     const std::int32_t n = recordCount(line, countColumn);
     rows.newRow();
     StoreColumns(rows, line, columns);

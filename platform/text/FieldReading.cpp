@@ -26,8 +26,9 @@ bool nulDamage(std::string_view bytes, FieldRead& read) {
     return true;
 }
 
+// A NUL is no blank, digit, sign or point: a field holding one is never read as blank or as a value, so
+// the readers look for it only among the fields they are about to refuse, where it is told apart.
 FieldRead readNumber(std::string_view bytes, FieldForm form, bool endsInside) {
-    if (FieldRead nul; nulDamage(bytes, nul)) return nul;
     const std::size_t n = bytes.size();
     std::size_t i = 0;
     while (i < n && isBlank(bytes[i])) ++i;
@@ -48,16 +49,16 @@ FieldRead readNumber(std::string_view bytes, FieldForm form, bool endsInside) {
     }
     const std::size_t last = i;
     while (i < n && isBlank(bytes[i])) ++i;
+    if (i == n && digits > 0 && !endsInside) return {FieldState::Value, bytes.substr(first, last - first), 0, {}};
+    if (FieldRead nul; nulDamage(bytes, nul)) return nul;
     const bool anyDigit = digits > 0 || std::find_if(bytes.begin(), bytes.end(), isDigit) != bytes.end();
     if (endsInside && anyDigit) return faulty(FieldState::Cut, bytes, n);
-    if (i == n && digits > 0) return {FieldState::Value, bytes.substr(first, last - first), 0, {}};
     if (!anyDigit) return faulty(FieldState::NotNumber, bytes, first);
     // The first byte no number of this form holds there.
     return faulty(FieldState::Damaged, bytes, digits > 0 || last > first ? last : first);
 }
 
 FieldRead readCode(std::string_view bytes, bool endsInside) {
-    if (FieldRead nul; nulDamage(bytes, nul)) return nul;
     const std::size_t n = bytes.size();
     std::size_t blanks = 0, digits = 0, other = n;
     for (std::size_t i = 0; i < n; ++i) {
@@ -66,8 +67,9 @@ FieldRead readCode(std::string_view bytes, bool endsInside) {
         else if (other == n) other = i;
     }
     if (blanks == n) return {FieldState::Blank, {}, 0, {}};
-    if (endsInside && digits > 0) return faulty(FieldState::Cut, bytes, n);
     if (digits == n && !endsInside) return {FieldState::Value, bytes, 0, {}};
+    if (FieldRead nul; nulDamage(bytes, nul)) return nul;
+    if (endsInside && digits > 0) return faulty(FieldState::Cut, bytes, n);
     if (other == n) {  // digits and blanks: the first blank is what the code lacks there
         for (std::size_t i = 0; i < n; ++i)
             if (isBlank(bytes[i])) return faulty(FieldState::Damaged, bytes, i);
@@ -88,6 +90,9 @@ std::string shownValue(std::string_view value) {
 }  // namespace
 
 FieldRead readField(std::string_view bytes, FieldForm form, bool endsInside) {
+    if (!endsInside && form.kind != FieldKind::Text)
+        if (const std::size_t first = plainDigitsFrom(bytes, form.kind); first != std::string_view::npos)
+            return {FieldState::Value, bytes.substr(first), 0, bytes};
     FieldRead read;
     switch (form.kind) {
         case FieldKind::Number: read = readNumber(bytes, form, endsInside); break;

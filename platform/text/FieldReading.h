@@ -62,6 +62,20 @@ struct FieldRead {
 // last column (the bytes are fewer than the layout gives the field).
 FieldRead readField(std::string_view bytes, FieldForm form, bool endsInside = false);
 
+// Where the digits of a number or code field begin when the field holds blanks, then digits to its end
+// (none before a code's digits): what nearly every such field of a sound file holds, told in one pass
+// without the rest of readField's reading. npos for anything else, which readField then reads.
+inline std::size_t plainDigitsFrom(std::string_view bytes, FieldKind kind) {
+    const std::size_t n = bytes.size();
+    std::size_t first = 0;
+    if (kind == FieldKind::Number)
+        while (first < n && bytes[first] == ' ') ++first;
+    if (first == n) return std::string_view::npos;
+    for (std::size_t i = first; i < n; ++i)
+        if (bytes[i] < '0' || bytes[i] > '9') return std::string_view::npos;
+    return first;
+}
+
 // The field of byte columns start .. start+width-1 (1-based) of a fixed-column record, cut by Shift-JIS
 // byte (text::sjisByteCut), the cut's end told from the record's length.
 FieldRead readFieldAt(std::string_view record, long start, long width, FieldForm form);

@@ -44,11 +44,18 @@ public:
         if (!singleBytes_ || start < 1 || length < 0) return sjisCharCut(line_, start, length);
         return singleByteCut(line_, static_cast<std::size_t>(start - 1), static_cast<std::size_t>(length));
     }
-    std::size_t charCount() const { return singleBytes_ ? line_.size() : sjisCharCount(line_); }
+    // Counted once: the readers ask it for every column of a record.
+    std::size_t charCount() const {
+        if (singleBytes_) return line_.size();
+        if (charCount_ == kNotCounted) charCount_ = sjisCharCount(line_);
+        return charCount_;
+    }
 
 private:
+    static constexpr std::size_t kNotCounted = static_cast<std::size_t>(-1);
     std::string_view line_;
     bool singleBytes_;
+    mutable std::size_t charCount_ = kNotCounted;
 };
 
 // Byte offset of the first occurrence of needle in hay that begins on a character boundary, or npos.
