@@ -86,7 +86,7 @@ void checkEntryField(const text::SjisColumns& line, int start, int width, text::
     const std::string_view cut = line.cut(start, width);
     const long end = start + width - 1;
     const long length = static_cast<long>(line.charCount());
-    if (length >= end && text::plainDigitsFrom(cut, form.kind) != std::string_view::npos) return;
+    if (length >= end && !text::plainDigits(cut, form.kind).empty()) return;
     const text::FieldRead f = text::readField(cut, form, length < end);
     if (f.state == text::FieldState::Cut || f.state == text::FieldState::Damaged ||
         (f.state == text::FieldState::Blank && length < end && !last))

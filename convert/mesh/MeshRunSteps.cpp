@@ -76,8 +76,8 @@ void ChkRecordReach(std::string_view record, long reach) {
 }
 
 bool SkippedUnendedShortRecord(std::string_view record, long reach) {
+    if (static_cast<long>(record.size()) >= reach || !text::lastLineUnended()) return false;
     const auto at = text::lastReadPosition();
-    if (!at || at->lineEnded || static_cast<long>(record.size()) >= reach) return false;
     modCommon::NoteUnendedShortLine(at->path, at->line);
     return true;
 }

@@ -35,10 +35,10 @@ PointRecordRead readPointRecord(std::string_view line, const LayerDef& layer, Po
     const text::FieldRead mesh = text::readField(p.mesh, text::kCodeField, p.mesh.size() < 6);
     // The last line of a file, without its line end, that ends before its coordinates do may have been
     // cut there as well as trimmed: told and skipped like a record cut inside a number.
-    const auto at = text::lastReadPosition();
-    const bool unendedShort = at && !at->lineEnded && p.y.size() < 8;
+    const bool unendedShort = p.y.size() < 8 && text::lastLineUnended();
     if (unendedShort && x.state == text::FieldState::Value && y.state == text::FieldState::Blank) {
         // Trimmed after X as well: its blank Y is logged as a blank one is, and the notice says it.
+        const auto at = text::lastReadPosition();
         modCommon::NoteUnendedShortLine(at->path, at->line);
         read.use = PointRecordUse::Logged;
         read.logCode = kBlankCoordinates;
@@ -47,6 +47,7 @@ PointRecordRead readPointRecord(std::string_view line, const LayerDef& layer, Po
     if (unendedShort || mesh.state == text::FieldState::Cut || x.state == text::FieldState::Cut ||
         y.state == text::FieldState::Cut ||
         modCommon::RecordCutInsideItems(line, layer, 1, layer.ItemCount)) {
+        const auto at = text::lastReadPosition();
         // The last line, unended, has no record after it whose number could change.
         if (numbering == PointNumbering::WrittenPoints && at && at->lineEnded) {
             const std::size_t length = text::sjisCharCount(line);

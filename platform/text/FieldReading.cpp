@@ -91,8 +91,8 @@ std::string shownValue(std::string_view value) {
 
 FieldRead readField(std::string_view bytes, FieldForm form, bool endsInside) {
     if (!endsInside && form.kind != FieldKind::Text)
-        if (const std::size_t first = plainDigitsFrom(bytes, form.kind); first != std::string_view::npos)
-            return {FieldState::Value, bytes.substr(first), 0, bytes};
+        if (const std::string_view digits = plainDigits(bytes, form.kind); !digits.empty())
+            return {FieldState::Value, digits, 0, bytes};
     FieldRead read;
     switch (form.kind) {
         case FieldKind::Number: read = readNumber(bytes, form, endsInside); break;

@@ -62,18 +62,21 @@ struct FieldRead {
 // last column (the bytes are fewer than the layout gives the field).
 FieldRead readField(std::string_view bytes, FieldForm form, bool endsInside = false);
 
-// Where the digits of a number or code field begin when the field holds blanks, then digits to its end
-// (none before a code's digits): what nearly every such field of a sound file holds, told in one pass
-// without the rest of readField's reading. npos for anything else, which readField then reads.
-inline std::size_t plainDigitsFrom(std::string_view bytes, FieldKind kind) {
+// The digits of a number or code field that holds nothing but them, a number with blanks before and after
+// them (a code has none): what nearly every such field of a sound file holds, told in one pass without the
+// rest of readField's reading. Empty for anything else, which readField then reads.
+inline std::string_view plainDigits(std::string_view bytes, FieldKind kind) {
     const std::size_t n = bytes.size();
     std::size_t first = 0;
     if (kind == FieldKind::Number)
         while (first < n && bytes[first] == ' ') ++first;
-    if (first == n) return std::string_view::npos;
-    for (std::size_t i = first; i < n; ++i)
-        if (bytes[i] < '0' || bytes[i] > '9') return std::string_view::npos;
-    return first;
+    std::size_t last = first;
+    while (last < n && bytes[last] >= '0' && bytes[last] <= '9') ++last;
+    if (last == first) return {};
+    std::size_t end = last;
+    if (kind == FieldKind::Number)
+        while (end < n && bytes[end] == ' ') ++end;
+    return end == n ? bytes.substr(first, last - first) : std::string_view();
 }
 
 // The field of byte columns start .. start+width-1 (1-based) of a fixed-column record, cut by Shift-JIS

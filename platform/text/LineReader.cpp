@@ -62,6 +62,11 @@ std::optional<ReadPosition> lastReadPosition() {
     return tLeft;
 }
 
+bool lastLineUnended() {
+    if (tCurrent) return !tCurrent->lineEnded();
+    return tLeft && !tLeft->lineEnded;
+}
+
 void forgetReadPosition() {
     tCurrent = nullptr;
     tLeft.reset();

@@ -104,6 +104,9 @@ struct ReadPosition {
 // before it reached the end of its file (reading broken off by an error): error boxes name it. Reading
 // that went to the end leaves none.
 std::optional<ReadPosition> lastReadPosition();
+// Whether the line of that position ended without a line end (false without a position): what a reader
+// asks of every record, without the copy of the path a position holds.
+bool lastLineUnended();
 // Forgets the position (a new job begins).
 void forgetReadPosition();
 // "path の N行目" (or the path alone before any line), as messages name a place in an input file.
