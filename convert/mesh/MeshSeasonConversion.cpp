@@ -47,7 +47,8 @@ public:
         : files_(files),
           outputPath_(outputPath),
           chosenCodes_(chosenCodes),
-          layer_(velmora::layerRow(conversionState().MeshLayers, conversionState().SelectedIndex)) {}
+          layer_(velmora::layerRow(conversionState().MeshLayers, conversionState().SelectedIndex)),
+          reach_(RecordReach(layer_)) {}
 
     bool run() {
         try {
@@ -140,7 +141,7 @@ private:
     bool record(std::string_view line) {
         const int season = seasonOf(line);
         if (season < 0 || season > 3) return true;
-        if (SkippedUnendedShortRecord(line, RecordReach(layer_))) return true;
+        if (SkippedUnendedShortRecord(line, reach_)) return true;
         const std::string_view code = text::sjisCharCut(line, 6, 9);
         MeshRing ring;
         if (!MeshMake(code, ring)) {
@@ -202,6 +203,8 @@ private:
     const std::string& outputPath_;
     const std::vector<std::string>& chosenCodes_;
     const velmora::MeshLayerDef& layer_;
+    // Where the layer's last number ends (RecordReach).
+    const long reach_;
     std::array<velmora::WriterSlot, 4> headers_, coordinates_;
     MeshFieldList fields_;
     std::int32_t shapeNumber_ = 1;
