@@ -118,6 +118,7 @@ def jobs(build, program):
         return [Output(name + ".shp", polygons)]
 
     split = ["--answer", "yes"]  # the land-price question: split the attributes
+    AREA_LEDGER = (2, 0, b"DA")  # the area ledger records of row 0 (AREA_LEDGERS)
     seasons = [Output("wave%d.shp" % k, True) for k in range(1, 5)]
     return [
         Job("line (coast)", "coast.txt", converter("line", 3), one("coast")),
@@ -141,20 +142,22 @@ def jobs(build, program):
             layout=(4, 4, b"M")),
         Job("area lines+points", "structure.txt",
             converter("area", 0, "--polygons", "no", "--attached", "both"),
-            [Output("area_L.shp"), Output("area_P.shp")], out="area.shp"),
+            [Output("area_L.shp"), Output("area_P.shp")], out="area.shp", layout=AREA_LEDGER),
         Job("area (job, row 0)", "structure.txt", converter("area", 0, "--attached", "both"),
-            [Output("area.shp", True), Output("area_L.shp"), Output("area_P.shp")]),
+            [Output("area.shp", True), Output("area_L.shp"), Output("area_P.shp")], layout=AREA_LEDGER),
         Job("point (nationwide)", "points.txt", nationwide("point", 12), one("points"), several=False,
             layout=(0, 12, b"P")),
         Job("line (nationwide)", "coast.txt", nationwide("line", 3), one("coast"), several=False),
         Job("mesh (nationwide)", "mesh3.txt", nationwide("mesh", 0), one("mesh", True), several=False,
             layout=(4, 0, b"M")),
         Job("area (nationwide)", "structure.txt", nationwide("area", 0, "--attached", "none"),
-            one("area", True), several=False),
-        Job("area (clean)", "clean.txt", library("--meshes", "", "1"), one("clean", True), several=False),
-        Job("area (rural)", "area.txt", library("--meshes", "", "3"), one("area", True), several=False),
+            one("area", True), several=False, layout=AREA_LEDGER),
+        Job("area (clean)", "clean.txt", library("--meshes", "", "1"), one("clean", True), several=False,
+            layout=(2, 1, b"DA")),
+        Job("area (rural)", "area.txt", library("--meshes", "", "3"), one("area", True), several=False,
+            layout=(2, 3, b"DA")),
         Job("catchments", "basin.txt", library("--basins", "81001,81002", "20"), one("basin", True),
-            several=False),
+            several=False, layout=(2, 10, b"DA")),
     ]
 
 
@@ -190,6 +193,11 @@ def catalogue_lines(program, name):
 # The ledger keys of the forest and lake records stand outside the catalogue's items, at places the record
 # layout fixes (1-based first column, width): forest 20, 27, 34, 41, 48; lake 21 and 34, 40, ... 82.
 LEDGER_KEYS = {2: [(20 + 7 * k, 7) for k in range(5)], 17: [(21, 6)] + [(6 * k + 10, 6) for k in range(4, 13)]}
+# The area ledger records ("DA") by area row, as the polygon library reads them: 属性番号 4-13 and 行数 14-16,
+# then the row's fields (the catalogue places row 0's items from column 17 the same way).
+AREA_LEDGERS = {row: [(4, 10), (14, 3)] + fields for row, fields in {
+    0: [(17, 5), (22, 4), (26, 1)], 1: [(17, 5), (22, 4), (26, 1)], 3: [(17, 1)],
+    10: [(17, 1), (18, 5), (23, 4)]}.items()}
 
 
 def field_edges(program, layout):
@@ -217,7 +225,8 @@ def field_edges(program, layout):
     else:
         for _, start, width in items:
             edges.update((start - 1, start - 1 + width))
-    for start, width in LEDGER_KEYS.get(row, []) if kind == 4 else []:
+    places = LEDGER_KEYS.get(row, []) if kind == 4 else AREA_LEDGERS.get(row, []) if kind == 2 else []
+    for start, width in places:
         edges.update((start - 1, start - 1 + width))
     return frozenset(edges)
 
