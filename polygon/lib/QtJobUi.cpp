@@ -87,23 +87,34 @@ void QtJobUi::finish_progress() {
     finish_reached_.wait(lock, [this] { return at_end_; });
 }
 
-void QtJobUi::window_box(const std::string& text, const std::string& caption, BoxIcon icon) {
+void QtJobUi::call_and_wait(const std::function<void()>& call) {
+    std::unique_lock<std::mutex> lock(call_mutex_);
+    bool done = false;
     QMetaObject::invokeMethod(
         &dialog,
-        [this, &text, &caption, icon] {
-            QMessageBox box(qt_icon(icon), qt_text(caption), qt_text(text), QMessageBox::Ok, &dialog);
-            box.exec();
+        [this, &call, &done] {
+            call();
+            {
+                std::lock_guard<std::mutex> guard(call_mutex_);
+                done = true;
+            }
+            call_done_.notify_all();
         },
-        Qt::BlockingQueuedConnection);
+        Qt::QueuedConnection);
+    call_done_.wait(lock, [&done] { return done; });
+}
+
+void QtJobUi::window_box(const std::string& text, const std::string& caption, BoxIcon icon) {
+    call_and_wait([this, &text, &caption, icon] {
+        QMessageBox box(qt_icon(icon), qt_text(caption), qt_text(text), QMessageBox::Ok, &dialog);
+        box.exec();
+    });
 }
 
 void QtJobUi::close_window() {
-    QMetaObject::invokeMethod(
-        &dialog,
-        [this] {
-            if (dialog.isVisible()) dialog.done(QDialog::Accepted);
-        },
-        Qt::BlockingQueuedConnection);
+    call_and_wait([this] {
+        if (dialog.isVisible()) dialog.done(QDialog::Accepted);
+    });
 }
 
 void QtJobUi::worker_ended() {

@@ -5,6 +5,7 @@
 // the modal loop or waits for the worker, so neither side can block the other.
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 #include "polygon/core/job/JobUi.h"
@@ -36,7 +37,14 @@ public:
     CProcessingDlg dialog;
 
 private:
+    // Runs `call` on the dialog's thread and waits until it has run. Not Qt's blocking queued call: that
+    // asks which thread it is called on, and Qt then keeps records of the worker as a thread of its own
+    // (an adopted thread) that it frees only as the thread ends.
+    void call_and_wait(const std::function<void()>& call);
+
     std::atomic<bool> worker_ended_{false};
+    std::mutex call_mutex_;
+    std::condition_variable call_done_;
     std::mutex finish_mutex_;
     std::condition_variable finish_reached_;
     bool at_end_ = false;
