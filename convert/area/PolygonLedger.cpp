@@ -47,7 +47,7 @@ AreaLedgerReader::AreaLedgerReader(int row, const LayerDef& layer) : row_(row) {
 }
 
 void AreaLedgerReader::readItems(std::string_view first, db::Appender& ledger) const {
-    modCommon::ChkRecordNul(first);
+    // `first` was checked for NUL bytes as a record line (ModLine::LoadRecordLines); its second line is here.
     ledger.newRow();
     ModLine::StoreColumns(ledger, first, ModLine::LineLedgerColumns());
     // Both were stored above, so they read as 32-bit numbers.

@@ -167,8 +167,6 @@ void prepareLedgerItems() {
 std::string_view AsStored(std::string_view cut) { return cut.data() ? cut : std::string_view("", 0); }
 
 void StoreColumns(Appender& a, std::string_view line, std::span<const RecordColumn> columns) {
-    // A NUL byte anywhere in the record: the ledgers' texts after these columns too.
-    velmora::modCommon::ChkRecordNul(line);
     const text::SjisColumns cuts(line);
     // A file cut inside the record's first column is refused (ChkRecordLength); columns past the end of a
     // whole line are blank and stored by their rules.
@@ -214,7 +212,6 @@ void AppendNodeRecord(std::string_view line, Appender& nodes) {
 
 void AppendLinkRecord(std::string_view line, Appender& links, LinkVertexStore& vertices) {
     auto& s = conversionState();
-    // A NUL in the count is refused by its reading, one elsewhere by StoreColumns.
     const std::int32_t n = recordCount(line, kLinkVertexCountColumn);
     links.newRow();
     StoreColumns(links, line, LinkColumns());
@@ -283,7 +280,8 @@ bool LoadRecordLines(velmora::db::Database& db, double maximum, const RecordDisp
     text::LineReader& in = s.InFileNo.file();
     std::string line;
     while (in.next(line)) {
-        // A NUL byte in a record's kind columns would pass the record over as one of no kind.
+        // A NUL byte anywhere in a record line refuses it here, once for every reader of its kind: in its
+        // kind columns it would pass the record over as one of no kind, in a ledger's text cut the text.
         velmora::modCommon::ChkRecordNul(line);
         if (!record(RecordKind(line), line)) return false;
         velmora::progress::step();
@@ -299,7 +297,6 @@ bool LoadRecordLines(velmora::db::Database& db, double maximum, const RecordDisp
 bool SetLineTextToTbl_Node(std::string_view line, Appender& nodes) {
     return guarded("SetLineTextToTbl_Node", [&] {
         if (conversionState().SelectedIndex != kRailwayRow) return AppendNodeRecord(line, nodes);
-        velmora::modCommon::ChkRecordNul(line);
         nodes.newRow();
         StoreColumns(nodes, line, NodeColumns());
         nodes.set(kNodeStartMeshColumn.field, CharColumns(line, kNodeStartMeshColumn.start, kNodeStartMeshColumn.width));

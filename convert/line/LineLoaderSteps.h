@@ -23,10 +23,10 @@ class LinkVertexStore;
 // not as Null.
 std::string_view AsStored(std::string_view cut);
 
-// Stores the columns of a record line by their rules into the row being built. A NUL byte anywhere in the
-// line refuses the file, and so does a damaged or cut number field, every column after the record kind
-// being one (text::FieldReading.h), naming file, line and column (RunTimeError(InputRefused)); a field
-// without digits is stored by its rule.
+// Stores the columns of a record line by their rules into the row being built. A damaged or cut number
+// field, every column after the record kind being one (text::FieldReading.h), refuses the file naming
+// file, line and column (RunTimeError(InputRefused)); a field without digits is stored by its rule. The
+// line was checked for NUL bytes as LoadRecordLines read it.
 void StoreColumns(velmora::db::Appender& a, std::string_view line, std::span<const RecordColumn> columns);
 
 // A node record "N": one row of its columns, saved.
@@ -50,8 +50,9 @@ void RefuseStrayContinuationLine(std::string_view line);
 
 // The frame of loading one record file after its header check passed: the progress display up to
 // `maximum` ("初期処理中・・・"), then every further line of InFileNo handed to `record` with its kind, in
-// one transaction, one progress step per line; InFileNo closed, the display filled and hidden. False as
-// soon as `record` gives false (InFileNo stays open for the job's failure path).
+// one transaction, one progress step per line; InFileNo closed, the display filled and hidden. A line
+// holding a NUL byte refuses the file before `record` sees it. False as soon as `record` gives false
+// (InFileNo stays open for the job's failure path).
 using RecordDispatch = std::function<bool(std::string_view kind, std::string_view line)>;
 bool LoadRecordLines(velmora::db::Database& db, double maximum, const RecordDispatch& record);
 

@@ -14,9 +14,11 @@ namespace ModPoint {
 using namespace velmora;
 
 bool isPointRecord(std::string_view line) {
-    // Before the kind: a NUL among its columns would pass the record over in silence.
+    // A record is looked through for a NUL as it is read (readPointRecord); a line of another kind here, as
+    // a NUL among a record's kind columns would pass the record over in silence.
+    if (ModLine::RecordKind(line) == "P") return true;
     modCommon::ChkRecordNul(line);
-    return ModLine::RecordKind(line) == "P";
+    return false;
 }
 
 PointColumns cutPoint(std::string_view line) {

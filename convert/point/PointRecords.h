@@ -18,7 +18,8 @@ inline constexpr std::int16_t kInvalidCoordinates = 15;
 // Log code of a file that belongs to another point data item.
 inline constexpr std::int16_t kForeignPointFile = 12;
 
-// Columns 1-3, trimmed of blanks, are "P". A line holding a NUL byte is refused (modCommon::ChkRecordNul).
+// Columns 1-3, trimmed of blanks, are "P". A line of another kind holding a NUL byte is refused
+// (modCommon::ChkRecordNul); readPointRecord refuses a record holding one.
 bool isPointRecord(std::string_view line);
 
 // Character columns 4-9 (mesh code), 10-17 (X) and 18-25 (Y), untrimmed.

@@ -1,5 +1,7 @@
 // Delimited land-price files: the land-price value rule, the split value lines at 313 and 314 items, and
 // coordinates in arc-seconds.
+#include <functional>
+
 #include "convert/core/ConversionRoutines.h"
 #include "convert/point/LandPriceCsv.h"
 #include "convert/point/LandPriceFixed.h"
@@ -76,6 +78,19 @@ protected:
         for (int k = 3; k <= n; ++k) line += "," + std::to_string(k);
         return line;
     }
+    // Runs `check` for a file converted alone and merged through the work table, each with the log, the
+    // pair and the "_Z" table open anew.
+    void eachWay(const std::function<void(bool merged)>& check) {
+        for (const bool merged : {false, true}) {
+            SCOPED_TRACE(merged);
+            openLogAndPair();
+            shapedesc::openDescriptionFile(conversionState().FilZFileNo, "_Z");
+            check(merged);
+        }
+    }
+    static bool convert(bool merged, const std::string& f) {
+        return merged ? ModPoint::MakePoint_ChikaCSV2({f}) : ModPoint::MakePoint_ChikaCSV(f);
+    }
     std::vector<std::string> lines(const char* suffix) {
         ConversionState& s = conversionState();
         s.FilZFileNo.close();
@@ -151,39 +166,33 @@ TEST_F(LandPriceCsv, MergedFilesKeepFractionsAndTheWorkTableRules) {
 // told, whether the file is written alone or merged through the work table.
 TEST_F(LandPriceCsv, AnUnendedLastLineOfTooFewFieldsIsSkippedAndTold) {
     layer(4);
-    for (const bool merged : {false, true}) {
-        SCOPED_TRACE(merged);
-        openLogAndPair();
-        shapedesc::openDescriptionFile(conversionState().FilZFileNo, "_Z");
+    eachWay([&](bool merged) {
         conversionState().FewerRecordNotices.clear();
         const std::string f = folder.file("cut.csv");
         testsupport::TempProgramFolder::write(f, "h\r\n" + dataLine(4, "486000", "128520") + "\r\n486001,1285");
-        ASSERT_TRUE(merged ? ModPoint::MakePoint_ChikaCSV2({f}) : ModPoint::MakePoint_ChikaCSV(f));
+        ASSERT_TRUE(convert(merged, f));
         EXPECT_TRUE(ui.boxes().empty());
         EXPECT_EQ(lines("_D"), std::vector<std::string>{"LINKDATA,135,35.7"});
         ASSERT_EQ(conversionState().FewerRecordNotices.size(), 1u);
         EXPECT_NE(conversionState().FewerRecordNotices[0].find(f + " の 3行目は行末の改行がなく"), std::string::npos);
-    }
+    });
 }
 
 // A NUL byte in a record (here inside a value) would cut it where the writer meets it: the file is refused
 // naming its line and column, whether written alone or merged through the work table.
 TEST_F(LandPriceCsv, ARecordHoldingANulIsRefusedNamingItsLineAndColumn) {
     layer(4);
-    for (const bool merged : {false, true}) {
-        SCOPED_TRACE(merged);
-        openLogAndPair();
-        shapedesc::openDescriptionFile(conversionState().FilZFileNo, "_Z");
+    eachWay([&](bool merged) {
         const std::string f = folder.file("nul.csv");
         testsupport::TempProgramFolder::write(f, "h\r\n" + dataLine(4, "486000", "128520") + "\r\n486001,128521,0" + std::string(1, '\0') +
                                                      ",0,3,4\r\n");
         ui.answer(Answer::Ok);
-        EXPECT_FALSE(merged ? ModPoint::MakePoint_ChikaCSV2({f}) : ModPoint::MakePoint_ChikaCSV(f));
+        EXPECT_FALSE(convert(merged, f));
         ASSERT_FALSE(ui.boxes().empty());
         EXPECT_NE(ui.boxes().back().text.find(f + " の 3行目の16桁目にNUL文字があります。"), std::string::npos)
             << ui.boxes().back().text;
         ui.clearRecords();
-    }
+    });
 }
 
 TEST_F(LandPriceCsv, MergedSplitOutputsMatchKnownGoodBytes) {
