@@ -94,7 +94,7 @@ class Job:
         # Fixed-column jobs: (catalogue kind, row, the letter its records begin with), whose item columns
         # tell where the fields of a record meet (edges, read from the program folder's catalogue).
         self.layout = layout
-        self.edges = frozenset()
+        self.edges = {}  # the line prefix a record begins with -> its field edges (field_edges)
 
 
 def jobs(build, program):
@@ -193,6 +193,9 @@ def catalogue_lines(program, name):
 # The ledger keys of the forest and lake records stand outside the catalogue's items, at places the record
 # layout fixes (1-based first column, width): forest 20, 27, 34, 41, 48; lake 21 and 34, 40, ... 82.
 LEDGER_KEYS = {2: [(20 + 7 * k, 7) for k in range(5)], 17: [(21, 6)] + [(6 * k + 10, 6) for k in range(4, 13)]}
+# The numbers of the forest and lake ledger lines ("DM"): number, two numbers, organisation, office, area;
+# lake code, water-surface height, greatest depth.
+LEDGER_LINES = {2: [(4, 7), (14, 3), (17, 1), (18, 3), (21, 6), (27, 10)], 17: [(4, 8), (47, 4), (51, 3)]}
 # The area ledger records ("DA") by area row, as the polygon library reads them: 属性番号 4-13 and 行数 14-16,
 # then the row's fields (the catalogue places row 0's items from column 17 the same way).
 AREA_LEDGERS = {row: [(4, 10), (14, 3)] + fields for row, fields in {
@@ -200,13 +203,19 @@ AREA_LEDGERS = {row: [(4, 10), (14, 3)] + fields for row, fields in {
     10: [(17, 1), (18, 5), (23, 4)]}.items()}
 
 
+def places_edges(places):
+    """The 0-based columns where fields given as (1-based first column, width) begin and end."""
+    return {column for start, width in places for column in (start - 1, start - 1 + width)}
+
+
 def field_edges(program, layout):
-    """The 0-based columns where two fields of a record of a fixed-column row meet, from the catalogue: each
-    item's first and next column (a subdivided mesh row: every cell's items, packed one after another), and
-    a ledger key's."""
+    """The 0-based columns where two fields of a record meet, by the prefix of the lines they stand in: a
+    fixed-column row's records from the catalogue (each item's first and next column; a subdivided mesh
+    row: every cell's items, packed one after another), its ledger keys and area ledger fields, and the
+    forest and lake ledger lines."""
     if layout is None:
-        return frozenset()
-    kind, row, _ = layout
+        return {}
+    kind, row, prefix = layout
     ours = lambda c: c[0] == str(kind) and c[1] == str(row)
     subdivision = 0
     for c in catalogue_lines(program, "DataDBF.csv"):
@@ -225,10 +234,11 @@ def field_edges(program, layout):
     else:
         for _, start, width in items:
             edges.update((start - 1, start - 1 + width))
-    places = LEDGER_KEYS.get(row, []) if kind == 4 else AREA_LEDGERS.get(row, []) if kind == 2 else []
-    for start, width in places:
-        edges.update((start - 1, start - 1 + width))
-    return frozenset(edges)
+    edges |= places_edges(LEDGER_KEYS.get(row, []) if kind == 4 else AREA_LEDGERS.get(row, []) if kind == 2 else [])
+    found = {prefix: frozenset(edges)}
+    if kind == 4 and row in LEDGER_LINES:
+        found[b"DM"] = frozenset(places_edges(LEDGER_LINES[row]))
+    return found
 
 
 def numbers(line, job):
@@ -238,11 +248,11 @@ def numbers(line, job):
     garbled first digit of a packed field, or a cut at its edge, may be another number the field allows."""
     pattern = (rb"(?<![^ \t,\"])[-+]?[0-9]+(?:\.[0-9]+)?(?![^ \t,\"])" if job.delimited else
                rb"(?<![^ \t])[-+]?[0-9]+(?:\.[0-9]+)?(?![^ \t])")
-    record = job.layout is not None and line.startswith(job.layout[2])
+    edges = next((e for prefix, e in job.edges.items() if line.startswith(prefix)), frozenset())
     spans = []
     for m in re.finditer(pattern, body(line)):
         a, e = m.span()
-        cuts = sorted(k for k in job.edges if a < k < e) if record else []
+        cuts = sorted(k for k in edges if a < k < e)
         for x, y in zip([a] + cuts, cuts + [e]):
             if sum(c in b"0123456789" for c in line[x:y]) >= 2:
                 spans.append((x, y))
