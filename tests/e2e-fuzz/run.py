@@ -24,6 +24,14 @@ folder (the earlier output a user would have). Each mutated input belongs to a f
             place of the file, deleted, repeated, swapped and blanked lines: no crash, hang or lost output,
             and a success's outputs sound (GDAL opens them, as many shapes as records, fields that decode,
             valid polygons)
+  shape     a record's shape changed: a byte put in or taken out, a double-byte or half-width katakana
+            character in a single-byte field, a line end put inside a record or taken out between two, a
+            record kind in lower case or moved, a line repeated, swapped or taken out, a stated count
+            changed, a mesh code outside its domain; delimited: values quoted, a column more or less, a
+            number too wide. The record layouts decide each input's class (record shapes below): the
+            undamaged values ("same", judged as sound), other values a sound file may hold ("alike": not
+            run, counted), or damage (judged as damaged; a success that changed nothing and told nothing
+            is counted as "silent")
 Every run, whatever its family, also counts:
   crash         the process died of a signal, left an unexpected exit code, or a sanitizer reported
   hang          no exit within the timeout
@@ -95,6 +103,8 @@ class Job:
         # tell where the fields of a record meet (edges, read from the program folder's catalogue).
         self.layout = layout
         self.edges = {}  # the line prefix a record begins with -> its field edges (field_edges)
+        self.program = None  # the program folder whose catalogue gives the record layouts
+        self.columns = None  # delimited: the kinds of its columns (delimited_layout)
 
 
 def jobs(build, program):
@@ -443,6 +453,573 @@ def random_mutation(data, rng, job):
     return kind, data, "once"
 
 
+
+# ---- record shapes -------------------------------------------------------------------------------------
+# The shape families change a record's shape: its length, its kind, its columns, its place among the lines
+# and counts of its file. Whether the changed file can be told from a sound one is decided from the layout,
+# never from a list: each record line is cut by the fields its layout gives it (the record definitions of
+# the fixed-column formats below, the program folder's catalogue items and delimited layouts), each field is
+# judged by its kind, and the values are held against the undamaged line's. A changed record that the
+# layout calls sound with the same values must convert as the undamaged one ("same"); one the layout calls
+# sound with other values cannot be told from sound data even in principle and is not run ("alike"); any
+# other is damage ("damaged": refused with a box, or skipped and told, never another value).
+
+class Field:
+    """A field of a record layout: 0-based first column, width, kind ("kind", "number", "code", "text"),
+    for a code the mesh level its digits follow (1 to 3), for a number the greatest width of its value."""
+
+    def __init__(self, start, width, kind, level=0, expect=b""):
+        self.start, self.width, self.kind, self.level, self.expect = start, width, kind, level, expect
+
+
+class RecordLayout:
+    """The fields of one record kind, and its length limit where the format states one."""
+
+    def __init__(self, fields, limit=None):
+        self.fields, self.limit = sorted(fields, key=lambda f: f.start), limit
+
+
+def f1(start, width, kind, level=0):
+    """A field by its 1-based first column."""
+    return Field(start - 1, width, kind, level)
+
+
+def kind_field(prefix):
+    return Field(0, 3, "kind", expect=prefix)
+
+
+# The header line of every fixed-column file: kind, organisation, data code, data kind, year, columns per
+# line, the file's line count (point, mesh and table files).
+HEADER = [f1(4, 10, "text"), f1(14, 10, "text"), f1(24, 2, "number"), f1(26, 4, "number"), f1(30, 4, "number")]
+COUNTED = HEADER + [f1(34, 8, "number")]
+# Line and area-structure files: the counts line, node and link records, a link's vertex lines.
+COUNTS = RecordLayout([f1(1 + 8 * k, 8, "number") for k in range(7)], 56)
+NODE = RecordLayout([kind_field(b"N"), f1(4, 6, "code", 2), f1(10, 6, "number"), f1(16, 8, "number"),
+                     f1(24, 8, "number"), f1(32, 2, "number"), f1(34, 10, "number"), f1(44, 3, "number"),
+                     f1(47, 2, "number"), f1(49, 6, "number"), f1(55, 6, "number")], 60)
+LINK = RecordLayout([kind_field(b"L"), f1(4, 6, "code", 2), f1(10, 6, "number"), f1(16, 6, "code", 2),
+                     f1(22, 6, "number"), f1(28, 6, "number"), f1(34, 2, "number"), f1(36, 10, "number"),
+                     f1(46, 6, "number")], 51)
+VERTICES = RecordLayout([f1(1 + 8 * k, 8, "number") for k in range(10)], 80)
+NETWORK = ("coast.txt", "road.txt", "structure.txt", "area.txt", "clean.txt", "basin.txt")
+
+
+def catalogue_layout(program, layout):
+    """The record layout of a fixed-column row's records: kind, the places the format fixes before the
+    items (a point's mesh code and coordinates, a mesh record's level and code) and the catalogue's items
+    (Text types as texts, the others numbers; a subdivided mesh row's items once per cell)."""
+    kind, row, prefix = layout
+    ours = lambda c: c[0] == str(kind) and c[1] == str(row)
+    level = subdivision = 0
+    for c in catalogue_lines(program, "DataDBF.csv"):
+        if ours(c) and kind == 4 and len(c) > 12:
+            level, subdivision = int(c[11] or 0), int(c[12] or 0)
+    items = sorted((int(c[9]), int(c[7]), "text" if "Text" in c[6] else "number")
+                   for c in catalogue_lines(program, "DataDBFItem.csv") if ours(c) and len(c) > 9)
+    fields = [kind_field(prefix)]
+    if kind == 0:
+        fields += [f1(4, 6, "code", 2), f1(10, 8, "number"), f1(18, 8, "number")]
+        items = [i for i in items if i[0] >= 26]  # the coordinates again, as items
+    elif kind == 4:
+        fields += [f1(4, 2, "number"), f1(6, 2 + 2 * level, "code", level)]
+    elif kind == 2:
+        fields = [kind_field(prefix)] + [f1(s, w, "number") for s, w in AREA_LEDGERS.get(row, [])]
+        items = []
+    if subdivision:
+        at = items[0][0]
+        for _ in range(subdivision * subdivision):
+            for _, width, k in items:
+                fields.append(f1(at, width, k))
+                at += width
+    else:
+        fields += [f1(s, w, k) for s, w, k in items]
+    return RecordLayout(fields)
+
+
+def line_layouts(job, program, lines):
+    """Each line's record layout (None for a line whose layout the runner does not model: line records,
+    ledgers, area records and their continuation lines, ledger lines of the mesh layers), by a walk of the
+    file as its format orders it."""
+    out = [None] * len(lines)
+    if job.delimited or not lines:
+        return out
+    header_limit = None
+    own = catalogue_layout(program, job.layout) if job.layout and job.layout[0] != 2 else None
+    network = job.source in NETWORK
+    out[0] = RecordLayout([kind_field(b"H")] + (HEADER if network else COUNTED))
+    i = 1
+    if network and len(lines) > 1:
+        out[1] = COUNTS
+        i = 2
+    while i < len(lines):
+        line = lines[i]
+        kind = body(line)[:3].rstrip()
+        if network and kind == b"N":
+            out[i] = NODE
+        elif network and kind == b"L":
+            out[i] = LINK
+            m = re.match(rb"\s*(\d+)", body(line)[45:51])
+            n = int(m.group(1)) if m else 0
+            for k in range(1, (n + 4) // 5 + 1):
+                if i + k < len(lines):
+                    out[i + k] = VERTICES
+            i += (n + 4) // 5
+        elif job.layout and job.layout[0] == 2 and kind == job.layout[2]:
+            out[i] = catalogue_layout(program, job.layout)
+        elif own is not None and kind == job.layout[2]:
+            out[i] = own
+        i += 1
+    # The header's columns per line bind the records where every record keeps within them.
+    m = re.fullmatch(rb"\s*(\d+)\s*", body(lines[0])[29:33])
+    if m:
+        limit = int(m.group(1))
+        if all(len(body(l)) <= limit for l in lines[1:]):
+            header_limit = limit
+    if header_limit:
+        out = [RecordLayout(x.fields, min(x.limit or header_limit, header_limit)) if x else None for x in out]
+    return out
+
+
+def cp932_whole(data):
+    try:
+        data.decode("cp932")
+        return True
+    except UnicodeDecodeError:
+        return False
+
+
+def mesh_code_sound(digits, level):
+    """Whether a mesh code's digits are those of a mesh: first level a latitude of 30-68 and a longitude of
+    22-53, second level digits 0-7, third level digits 0-9."""
+    if not re.fullmatch(rb"\d+", digits) or len(digits) < 4:
+        return False
+    if not (30 <= int(digits[:2]) <= 68 and 22 <= int(digits[2:4]) <= 53):
+        return False
+    return all(48 <= c <= 55 for c in digits[4:6])
+
+
+NUMBER = re.compile(rb"[-+]?\d+(?:\.\d+)?")
+
+
+def field_value(field, cut):
+    """The value a sound field holds, or None when the field is damaged."""
+    if field.kind == "kind":
+        return cut if cut.rstrip(b" ") == field.expect else None
+    if field.kind == "text":
+        if not cp932_whole(cut) or re.search(rb"[\x00-\x1f\x7f]", cut):
+            return None
+        return cut.rstrip(b" ")
+    if not cp932_whole(cut) or re.search(rb"[\x80-\xff]", cut):
+        return None
+    value = cut.strip(b" ")
+    if field.kind == "code":
+        # Digits filling the field, or blanks.
+        return value if (value == b"" or (len(cut) == field.width and mesh_code_sound(value, field.level))) else None
+    if value == b"":
+        return value
+    if not NUMBER.fullmatch(value) or b" " in cut.lstrip(b" ").rstrip(b" "):
+        return None
+    return float(value)
+
+
+def judge_line(layout, before, after):
+    """"same", "alike" or "damaged": a changed record line against the undamaged one, by its layout."""
+    b, a = body(before), body(after)
+    if layout.limit is not None and len(a) > layout.limit:
+        return "damaged"
+    known_end = max(f.start + f.width for f in layout.fields)
+    same = True
+    for f in layout.fields:
+        # Shorter than its layout is sound only where what is missing is a text's padding: a line ending
+        # inside a number or code that has begun was cut there.
+        if f.kind in ("number", "code") and f.start < len(a) < f.start + f.width and \
+                re.search(rb"\d", a[f.start:]) and not (len(b) < f.start + f.width and a[f.start:] == b[f.start:]):
+            return "damaged"
+        ca, cb = a[f.start:f.start + f.width], b[f.start:f.start + f.width]
+        if ca == cb:
+            continue  # as the undamaged file has it (an unknown position "999999" included)
+        va, vb = field_value(f, ca), field_value(f, cb)
+        if va is None:
+            return "damaged"
+        if va != vb:
+            same = False
+    # Bytes past the fields the layout knows are not judged, but a double-byte character cut by the last
+    # known field's end is.
+    if not cp932_whole(a[:known_end]) and cp932_whole(b[:known_end]):
+        return "damaged"
+    return "same" if same else "alike"
+
+
+def delimited_layout(job, program):
+    """The kinds of a delimited file's columns: from the point item layout file (X and Y columns are
+    coordinates: any number; Long and Integer numbers within their width; the rest texts), or, for the
+    census layer, a mesh code and numbers ("-" stands for none)."""
+    if job.source == "census.csv":
+        widths = [int(c[7]) for c in sorted(catalogue_lines(program, "DataDBFItem.csv"), key=lambda c: int(c[3]))
+                  if c[0] == "4" and c[1] == "25"]
+        return "census", widths
+    name = "都道府県地価調査" if job.source == "chika.csv" else "発電所"
+    cols = {}
+    for c in catalogue_lines(program, "DataDBFItemCS.csv"):
+        if len(c) > 12 and c[2] == name:
+            column = int(c[4]) - 1
+            kind = "coordinate" if (c[11] or c[12]) else "number" if c[7] in ("Long", "Integer") else "text"
+            cols[column] = (kind, int(c[8]))
+    return "points", cols
+
+
+def split_delimited(line, sep):
+    """The values of a delimited line as RFC 4180 reads them, or None when its quoting is broken."""
+    values, k, b = [], 0, body(line)
+    while True:
+        if b[k:k + 1] == b'"':
+            m = re.match(rb'"((?:[^"]|"")*)"', b[k:])
+            if not m:
+                return None
+            values.append(m.group(1).replace(b'""', b'"'))
+            k += m.end()
+            if k < len(b) and b[k:k + 1] != sep:
+                return None
+        else:
+            e = b.find(sep, k)
+            e = len(b) if e < 0 else e
+            values.append(b[k:e])
+            k = e
+        if k >= len(b):
+            return values
+        k += 1
+
+
+def delimited_value(kind, width, v):
+    v = v.strip(b" ")
+    if kind == "text":
+        return v if cp932_whole(v) and not re.search(rb"[\x00-\x1f\x7f]", v) else None
+    if v in (b"", b"-") and kind != "coordinate":
+        return b""
+    if not NUMBER.fullmatch(v):
+        return None
+    if kind == "number" and width and len(v.lstrip(b"+-")) > width:
+        return None
+    return float(v)
+
+
+def judge_delimited(job, before, after):
+    sep = b"\t" if job.source.endswith(".tsv") else b","
+    b, a = split_delimited(before, sep), split_delimited(after, sep)
+    if a is None or len(a) != len(b):
+        return "damaged"
+    same = True
+    for n, (x, y) in enumerate(zip(b, a)):
+        if x == y:
+            continue
+        if job.columns[0] == "census":
+            widths = job.columns[1]
+            kind, width = ("code", 0) if n == 0 else ("number", widths[n - 1] if n <= len(widths) else 0)
+            if kind == "code":
+                vy, vx = (y if mesh_code_sound(y.strip(b" "), 3) else None), x
+            else:
+                vy, vx = delimited_value(kind, width, y), delimited_value(kind, width, x)
+        else:
+            kind, width = job.columns[1].get(n, ("text", 0))
+            vy, vx = delimited_value(kind, width, y), delimited_value(kind, width, x)
+        if vy is None:
+            return "damaged"
+        if vy != vx:
+            same = False
+    return "same" if same else "alike"
+
+
+def record_lines(data, job):
+    """The lines of the file with their layouts, and the indexes of the record lines a line family may
+    change: modelled record lines of fixed-column files, the data lines of delimited ones."""
+    lines = lines_of(data)
+    if job.delimited:
+        return lines, None, [i for i in range(1, len(lines)) if body(lines[i]).strip()]
+    layouts = line_layouts(job, job.program, lines)
+    return lines, layouts, [i for i, x in enumerate(layouts) if x is not None]
+
+
+def changed_line(data, rng, job, change, what):
+    """Changes one record line with change(line, layout) -> (detail, new line) or None; gives the family's
+    result with the layout's verdict."""
+    lines, layouts, candidates = record_lines(data, job)
+    rng.shuffle(candidates)
+    for i in candidates[:20]:
+        made = change(lines[i], layouts[i] if layouts else None)
+        if made is None:
+            continue
+        detail, new = made
+        verdict = judge_delimited(job, lines[i], new) if job.delimited else judge_line(layouts[i], lines[i], new)
+        out = lines[:i] + [new] + lines[i + 1:]
+        return "line %d: %s" % (i + 1, detail), b"".join(out), "once", verdict
+    return None
+
+
+def pick_field(line, layout, rng, kinds=None):
+    """A field of the line (a kind of field first, so every kind is met as often), and its cut span."""
+    b = body(line)
+    fields = [f for f in layout.fields if f.start < len(b) and (kinds is None or f.kind in kinds)]
+    if not fields:
+        return None
+    kind = rng.choice(sorted({f.kind for f in fields}))
+    f = rng.choice([f for f in fields if f.kind == kind])
+    return f, f.start, min(f.start + f.width, len(b))
+
+
+def pick_value(line, job, rng, kinds=None):
+    """A value of a delimited line (unquoted) by the kind of its column: (column kind, first, end)."""
+    sep = b"\t" if job.source.endswith(".tsv") else b","
+    b, spans, k = body(line), [], 0
+    for n, v in enumerate(b.split(sep)):
+        if job.columns[0] == "census":
+            kind = "code" if n == 0 else "number"
+        else:
+            kind = job.columns[1].get(n, ("text", 0))[0]
+        if (kinds is None or kind in kinds) and v and not v.startswith(b'"'):
+            spans.append((kind, k, k + len(v)))
+        k += len(v) + 1
+    if not spans:
+        return None
+    kind = rng.choice(sorted({s[0] for s in spans}))
+    return rng.choice([s for s in spans if s[0] == kind])
+
+
+def byte_shift(data, rng, job):
+    """A byte put into a record, or taken out of it, inside a field of any kind (fixed columns: its
+    layout's fields; delimited: a value)."""
+    def change(line, layout):
+        picked = pick_value(line, job, rng) if job.delimited else pick_field(line, layout, rng)
+        if picked is None:
+            return None
+        kind, a, e = (picked[0].kind, picked[1], picked[2]) if not job.delimited else picked
+        if e <= a:
+            return None
+        k = rng.randrange(a, e)
+        if rng.random() < 0.5:
+            by = rng.choice([b" ", b"0", b"7", b"A"])
+            return "%r put before column %d (%s field)" % (by.decode(), k + 1, kind), line[:k] + by + line[k:]
+        return "the byte at column %d taken out (%s field)" % (k + 1, kind), line[:k] + line[k + 1:]
+    return changed_line(data, rng, job, change, "shift")
+
+
+WIDE = [(b"\x82\x50", "full-width 1"), (b"\x82\x4f", "full-width 0"), (b"\x8a\xbf", "a kanji"),
+        (b"\xb1", "half-width katakana"), (b"\x81\x40", "a full-width blank")]
+
+
+def wide_character(data, rng, job):
+    """A double-byte or half-width katakana character in a single-byte field (number, code, coordinate),
+    in place of one of its bytes or of two."""
+    def change(line, layout):
+        kinds = ("number", "code", "coordinate")
+        picked = pick_value(line, job, rng, kinds) if job.delimited else pick_field(line, layout, rng, kinds)
+        if picked is None:
+            return None
+        kind, a, e = (picked[0].kind, picked[1], picked[2]) if not job.delimited else picked
+        digits = [k for k in range(a, e) if line[k:k + 1].isdigit()]
+        if not digits:
+            return None
+        k = rng.choice(digits)
+        by, name = rng.choice(WIDE)
+        span = 2 if (len(by) == 2 and k + 1 < e and rng.random() < 0.5) else 1
+        return "%s in place of %d byte(s) at column %d (%s field)" % (name, span, k + 1, kind), \
+            line[:k] + by + line[k + span:]
+    return changed_line(data, rng, job, change, "wide")
+
+
+def record_kind(data, rng, job):
+    """A record kind in lower case, or moved one column to the right."""
+    if job.delimited:
+        return None
+
+    def change(line, layout):
+        kind = body(line)[:3].rstrip(b" ")
+        if not kind or not kind.isalpha():
+            return None
+        if rng.random() < 0.5:
+            return "kind %r in lower case" % kind.decode(), kind.lower() + line[len(kind):]
+        moved = (b" " + kind).ljust(3)
+        if len(moved) > 3:
+            return "kind %r moved one column (the line one byte longer)" % kind.decode(), b" " + line
+        return "kind %r moved one column" % kind.decode(), moved + line[3:]
+    return changed_line(data, rng, job, change, "kind")
+
+
+def mesh_domain(data, rng, job):
+    """A mesh code outside its domain: a second-level digit 8 or 9, or a first level 0000 or 9999."""
+    def change(line, layout):
+        if job.delimited:
+            if job.columns[0] != "census":
+                return None
+            a, e = 0, body(line).find(b",")
+            if e < 8:
+                return None
+        else:
+            codes = [f for f in layout.fields if f.kind == "code" and f.start + f.width <= len(body(line))
+                     and body(line)[f.start:f.start + f.width].strip()]
+            if not codes:
+                return None
+            f = rng.choice(codes)
+            a = f.start + len(line[f.start:f.start + f.width]) - len(line[f.start:f.start + f.width].lstrip(b" "))
+            e = f.start + f.width
+        if rng.random() < 0.5 and e - a >= 6:
+            k = a + rng.choice([4, 5])
+            by = rng.choice([b"8", b"9"])
+            return "second-level digit at column %d into %s" % (k + 1, by.decode()), line[:k] + by + line[k + 1:]
+        by = rng.choice([b"0000", b"9999"])
+        return "first level into %s" % by.decode(), line[:a] + by + line[a + 4:]
+    return changed_line(data, rng, job, change, "domain")
+
+
+def line_end_inside(data, rng, job):
+    """A line end (CR LF, CR or LF) put inside a record line."""
+    lines, _, candidates = record_lines(data, job)
+    candidates = [i for i in candidates if len(body(lines[i].rstrip(b" \r\n"))) > 3]
+    if not candidates:
+        return None
+    i = rng.choice(candidates)
+    b = body(lines[i]).rstrip(b" ")
+    k = rng.randrange(1, len(b))
+    if not cp932_whole(b[:k]):
+        k -= 1  # not between the two bytes of a character: an editor's line end stands between characters
+    new = rng.choice([b"\r\n", b"\r", b"\n"])
+    # Inside quotes a line end is part of the value (RFC 4180): a sound file of another value.
+    verdict = "alike" if job.delimited and b[:k].count(b'"') % 2 else "damaged"
+    lines[i] = lines[i][:k] + new + lines[i][k:]
+    return "line %d: %r put after column %d" % (i + 1, new.decode(), k), b"".join(lines), "once", verdict
+
+
+def line_end_taken(data, rng, job):
+    """The line end between two record lines taken out."""
+    lines, _, candidates = record_lines(data, job)
+    pairs = [i for i in candidates if i + 1 < len(lines) and body(lines[i + 1]).strip() and end(lines[i])]
+    if not pairs:
+        return None
+    i = rng.choice(pairs)
+    lines[i] = body(lines[i])
+    return "lines %d and %d joined" % (i + 1, i + 2), b"".join(lines), "once", "damaged"
+
+
+def stated_counts(lines, job):
+    """The spans of the counts a file states: the header's line count (point, mesh, table files and the
+    census file), the counts line's nodes, links, areas and area ledgers, a link's vertex count."""
+    spans = []
+    if job.source in NETWORK:
+        if len(lines) > 1:
+            spans += [(1, 8 * k, 8 * k + 8) for k in (1, 2, 3, 6)]
+        spans += [(i, 45, 51) for i, l in enumerate(lines) if body(l)[:3] == b"L  " and len(body(l)) >= 51]
+    elif lines and body(lines[0])[:1] == b"H" and len(body(lines[0])) >= 41:
+        spans.append((0, 33, 41))
+    return [(i, a, e) for i, a, e in spans if re.fullmatch(rb"\s*\d+", body(lines[i])[a:e])]
+
+
+def count_changed(data, rng, job):
+    """A count the file states, one more or one less."""
+    lines = lines_of(data)
+    spans = stated_counts(lines, job)
+    if not spans:
+        return None
+    i, a, e = rng.choice(spans)
+    old = int(lines[i][a:e])
+    new = old + rng.choice([-1, 1]) if old else 1
+    lines[i] = lines[i][:a] + str(new).encode().rjust(e - a) + lines[i][e:]
+    return "line %d columns %d-%d: %d -> %d" % (i + 1, a + 1, e, old, new), b"".join(lines), "once", "damaged"
+
+
+def lines_moved(data, rng, job):
+    """A record line repeated, two neighbouring lines of other kinds swapped, or a record line taken out of
+    a file that states its counts (where it does not, a file of one record less is as sound as the other)."""
+    lines, layouts, candidates = record_lines(data, job)
+    if not candidates:
+        return None
+    kind = rng.choice(["repeated", "swapped", "removed"])
+    kinds = [body(l)[:3] if layouts and layouts[i] is not None and layouts[i].fields[0].kind == "kind" else None
+             for i, l in enumerate(lines)]
+    if kind == "swapped":
+        pairs = [i for i in range(len(lines) - 1) if body(lines[i + 1]).strip()
+                 and (kinds[i] != kinds[i + 1] or (kinds[i] is None and not job.delimited))
+                 and (layouts is None or layouts[i] is not None or layouts[i + 1] is not None)]
+        # Two lines of the same single-line kind in the other order are a sound file of other ids.
+        pairs = [i for i in pairs if not job.delimited and not (kinds[i] is None and kinds[i + 1] is None
+                                                               and layouts[i] is VERTICES and layouts[i + 1] is VERTICES)]
+        if not pairs:
+            return None
+        i = rng.choice(pairs)
+        a, b = body(lines[i]) + end(lines[i + 1] or b"\r\n"), body(lines[i + 1]) + end(lines[i])
+        if not end(lines[i + 1]):
+            a = body(lines[i]) + b"\r\n"
+            b = body(lines[i + 1]) + b""
+            lines[i], lines[i + 1] = body(lines[i + 1]) + end(lines[i]), body(lines[i])
+        else:
+            lines[i], lines[i + 1] = lines[i + 1], lines[i]
+        return "lines %d and %d swapped" % (i + 1, i + 2), b"".join(lines), "once", "damaged"
+    i = rng.choice(candidates)
+    if kind == "repeated":
+        line = lines[i] if end(lines[i]) else lines[i] + b"\r\n"
+        lines.insert(i, line)
+        return "line %d repeated" % (i + 1), b"".join(lines), "once", "damaged"
+    if not stated_counts(lines, job) or i == 0:
+        return None
+    del lines[i]
+    return "line %d taken out" % (i + 1), b"".join(lines), "once", "damaged"
+
+
+def quoted_values(data, rng, job):
+    """Delimited: every value of some lines in quotes, a quote inside doubled (RFC 4180): the same values."""
+    if not job.delimited:
+        return None
+    sep = b"\t" if job.source.endswith(".tsv") else b","
+    lines = lines_of(data)
+    out = []
+    for i, l in enumerate(lines):
+        values = split_delimited(l, sep)
+        if i == 0 or values is None or not body(l).strip() or rng.random() < 0.5:
+            out.append(l)
+            continue
+        out.append(sep.join(b'"' + v.replace(b'"', b'""') + b'"' for v in values) + end(l))
+    if out == lines:
+        return None
+    return "values of some lines quoted", b"".join(out), "once", "same"
+
+
+def column_count(data, rng, job):
+    """Delimited: a column more (a separator inside a value, or a value after the last) or less (a value
+    taken out with its separator)."""
+    if not job.delimited:
+        return None
+    sep = b"\t" if job.source.endswith(".tsv") else b","
+
+    def change(line, layout):
+        b = body(line)
+        how = rng.choice(["inside", "after", "less"])
+        if how == "after":
+            return "a value after the last", b + sep + rng.choice([b"", b"1", b"x"]) + end(line)
+        if how == "less":
+            values = b.split(sep)
+            n = rng.randrange(len(values))
+            return "value %d taken out" % (n + 1), sep.join(values[:n] + values[n + 1:]) + end(line)
+        picked = pick_value(line, job, rng)
+        if picked is None or picked[2] - picked[1] < 2:
+            return None
+        k = rng.randrange(picked[1] + 1, picked[2])
+        if not cp932_whole(b[:k]):
+            k -= 1
+        return "a separator put before column %d (%s value)" % (k + 1, picked[0]), line[:k] + sep + line[k:]
+    return changed_line(data, rng, job, change, "columns")
+
+
+def number_too_wide(data, rng, job):
+    """Delimited: a number widened past its layout's width (digits put before it)."""
+    if not job.delimited:
+        return None
+
+    def change(line, layout):
+        picked = pick_value(line, job, rng, ("number",))
+        if picked is None:
+            return None
+        _, a, e = picked
+        return "nine digits put before the number at column %d" % (a + 1), line[:a] + b"9" * 9 + line[a:]
+    return changed_line(data, rng, job, change, "wide number")
+
 # family: (class, mutation)
 FAMILIES = {
     "line ends": ("sound", line_ends),
@@ -456,6 +1033,19 @@ FAMILIES = {
     "empty line": ("damaged", empty_line),
     "file twice": ("damaged", listed_twice),
     "random": ("random", random_mutation),
+    # Shape families: the layout decides whether their input is the undamaged one, cannot be told from a
+    # sound one, or is damaged (record shapes above).
+    "byte shift": ("shape", byte_shift),
+    "wide character": ("shape", wide_character),
+    "record kind": ("shape", record_kind),
+    "line end inside": ("shape", line_end_inside),
+    "line end taken": ("shape", line_end_taken),
+    "lines moved": ("shape", lines_moved),
+    "count": ("shape", count_changed),
+    "mesh domain": ("shape", mesh_domain),
+    "quoted": ("shape", quoted_values),
+    "columns": ("shape", column_count),
+    "number too wide": ("shape", number_too_wide),
 }
 
 
@@ -668,7 +1258,7 @@ def run_job(job, base, program, rng, a, env, families, deadline):
     usual = set(r.notices())  # what the job tells of every file (the four-way mesh job: its four outputs)
     earlier = snapshot(earlier_dir)
     row = collections.OrderedDict((k, 0) for k in ("inputs", "success", "refused", "crash", "hang", "bad end",
-                                                    "output lost", "known", "work files"))
+                                                    "output lost", "known", "work files", "alike", "silent"))
     faults = []
     order = list(families)
     for i in range(a.inputs):
@@ -679,7 +1269,14 @@ def run_job(job, base, program, rng, a, env, families, deadline):
         made = mutation(original, rng, job)
         if made is None:
             continue
-        detail, data, how = made
+        detail, data, how = made[:3]
+        if cls == "shape":
+            # The layout's verdict: the undamaged output, not to be told, or damage.
+            verdict = made[3]
+            if verdict == "alike":
+                row["alike"] += 1
+                continue
+            cls = "sound" if verdict == "same" else "damaged"
         inputs = write_input(work, i, data, how)
         out_dir = os.path.join(work, "out")
         shutil.copytree(earlier_dir, out_dir)
@@ -702,6 +1299,10 @@ def run_job(job, base, program, rng, a, env, families, deadline):
                 found += findings
                 if left_out and not r.notices(usual):
                     found.append(("untold skip", "features left out without a box"))
+                # Damage that changed nothing and was not told: counted, not a finding (the oracle is the
+                # values a user gets).
+                if not findings and not left_out and not r.notices(usual) and FAMILIES[family][0] == "shape":
+                    row["silent"] += 1
             extra = set(os.listdir(out_dir)) - set(earlier)
             if extra:
                 found.append(("output lost", "left behind: %s" % sorted(extra)))
@@ -782,7 +1383,7 @@ def main():
     base = tempfile.mkdtemp(prefix="velmora-e2e-")
     os.chmod(base, 0o700)
     env["XDG_RUNTIME_DIR"] = base
-    line = "%-20s %7s %8s %8s %6s %5s %12s %12s %6s %11s"
+    line = "%-20s %7s %8s %8s %6s %5s %8s %12s %6s %11s %6s %6s"
     words = a.jobs.split(",") if a.jobs else None
     results, errors = {}, []
     try:
@@ -793,7 +1394,7 @@ def main():
         queue = list(names)
         lock = threading.Lock()
         print(line % ("job", "inputs", "success", "refused", "crash", "hang", "bad end", "output lost",
-                      "known", "work files"), flush=True)
+                      "known", "work files", "alike", "silent"), flush=True)
 
         def work(k):
             worker_base = os.path.join(base, "w%d" % k)
@@ -801,6 +1402,9 @@ def main():
             by_name = {j.name: j for j in jobs(build, program)}
             for j in by_name.values():
                 j.edges = field_edges(program, j.layout)
+                j.program = program
+                if j.delimited:
+                    j.columns = delimited_layout(j, program)
             while True:
                 with lock:
                     if not queue or errors:
