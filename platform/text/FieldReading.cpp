@@ -77,16 +77,6 @@ FieldRead readCode(std::string_view bytes, bool endsInside) {
     return faulty(FieldState::Damaged, bytes, other == n ? 0 : other);
 }
 
-// A value as a message can show it: CP932 text decoded, other bytes as "?".
-std::string shownValue(std::string_view value) {
-    std::string shown = fromCp932(value);
-    if (shown.find("\uFFFD") != std::string::npos || value.find('\0') != std::string_view::npos) {
-        shown.clear();
-        for (const char c : value) shown += c >= 0x20 && c < 0x7F ? c : '?';
-    }
-    return shown;
-}
-
 }  // namespace
 
 FieldRead readField(std::string_view bytes, FieldForm form, bool endsInside) {
@@ -116,6 +106,16 @@ std::size_t nulOffset(std::string_view record) {
     const void* nul = std::memchr(record.data(), '\0', record.size());
     return nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - record.data()) : std::string_view::npos;
 }
+
+std::string shownValue(std::string_view value) {
+    std::string shown = fromCp932(value);
+    if (shown.find("\uFFFD") != std::string::npos || value.find('\0') != std::string_view::npos) {
+        shown.clear();
+        for (const char c : value) shown += c >= 0x20 && c < 0x7F ? c : '?';
+    }
+    return shown;
+}
+
 
 std::string notNumberText(const ReadPosition& at, long column, std::string_view value) {
     return "入力ファイル " + positionText(at) + "の" + std::to_string(column) + "桁目からの値「" +

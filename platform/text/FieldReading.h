@@ -93,6 +93,8 @@ std::size_t nulOffset(std::string_view record);
 //   配置はE桁目まで）。"
 // Values that are no CP932 text show "?" for each byte other than printable ASCII. Texts are UTF-8.
 std::string notNumberText(const ReadPosition& at, long column, std::string_view value);
+// A value as these texts show it (UTF-8): CP932 text decoded, else "?" for each byte other than printable ASCII.
+std::string shownValue(std::string_view value);
 std::string nulText(const ReadPosition& at, long column);
 // The value of item `item` (1-based) of a delimited record: "…のK番目の項目の値「V」が数値ではありません。"
 std::string notNumberItemText(const ReadPosition& at, long item, std::string_view value);

@@ -1,0 +1,204 @@
+#include "platform/text/RecordLayout.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/text/Conversions.h"
+#include "platform/text/Sjis.h"
+
+namespace velmora::text {
+
+namespace {
+
+bool isPadding(char c) { return c == ' ' || c == '\t'; }
+
+bool hasHighByte(std::string_view s) { return !singleBytesOnly(s); }
+
+// 0x00-0x1F but the tab, and 0x7F: no byte of a CP932 character's second half, so a scan by byte is
+// exact. The NUL is told apart before (its own text).
+std::size_t controlOffset(std::string_view s) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if ((c < 0x20 && c != '\t') || c == 0x7F) return i;
+    }
+    return std::string_view::npos;
+}
+
+FieldForm formOf(const LayoutField& f) {
+    switch (f.kind) {
+        case ValueKind::Number: return {FieldKind::Number, f.sign, false};
+        case ValueKind::Coordinate: return kNumberField;
+        case ValueKind::Code: return kCodeField;
+        case ValueKind::Text: break;
+    }
+    return kTextField;
+}
+
+std::string place(const ReadPosition& at) { return "入力ファイル " + positionText(at); }
+
+}  // namespace
+
+bool hasKind(std::string_view line, const RecordLayout& layout) {
+    const std::string_view kind = layout.kind;
+    const std::size_t from = static_cast<std::size_t>(layout.kindStart - 1);
+    if (line.size() < from + kind.size() || line.compare(from, kind.size(), kind) != 0) return false;
+    const std::size_t end = std::min(line.size(), from + static_cast<std::size_t>(layout.kindWidth));
+    for (std::size_t i = from + kind.size(); i < end; ++i)
+        if (line[i] != ' ') return false;
+    return true;
+}
+
+RecordReading::RecordReading(const RecordLayout& layout, std::vector<LayoutField> fields)
+    : ownFields_(std::move(fields)), layout_(layout), fields_(ownFields_.size()) {
+    layout_.fields = ownFields_;
+}
+
+bool RecordReading::fail(RecordFaultKind kind, long column, std::string_view value, long layoutEnd) {
+    fault_ = {kind, column, value, length_, layoutEnd};
+    return false;
+}
+
+bool RecordReading::readField(std::size_t i, std::string_view cut, bool endsInside) {
+    const LayoutField& f = layout_.fields[i];
+    FieldRead& r = fields_[i];
+    if (f.kind == ValueKind::Text) {
+        r = {FieldState::Value, cut, 0, cut};
+        if (const std::size_t at = controlOffset(cut); at != std::string_view::npos)
+            return fail(RecordFaultKind::Control, f.start + static_cast<long>(at));
+        return true;
+    }
+    r = text::readField(cut, formOf(f), endsInside);
+    // A double-byte or half-width katakana byte: never part of a number, whatever readField made of it (a
+    // full-width digit holds no ASCII digit and would pass for a mark).
+    if (r.state != FieldState::Value && r.state != FieldState::Blank && hasHighByte(cut))
+        return fail(RecordFaultKind::NotNumber, f.start, trimBlanks(cut));
+    switch (r.state) {
+        case FieldState::Value:
+            if (f.kind == ValueKind::Code && f.domain && !f.domain(r.value))
+                return fail(RecordFaultKind::Domain, f.start, r.value);
+            return true;
+        case FieldState::Blank:
+            if (f.kind != ValueKind::Coordinate) return true;
+            return endsInside ? fail(RecordFaultKind::Cut, f.start, {}, f.end())
+                              : fail(RecordFaultKind::NotNumber, f.start, trimBlanks(cut));
+        case FieldState::NotNumber:
+            if (f.kind == ValueKind::Number) return true;
+            return fail(RecordFaultKind::NotNumber, f.start, r.value);
+        case FieldState::Cut: return fail(RecordFaultKind::Cut, f.start, r.value, f.end());
+        case FieldState::Damaged: return fail(RecordFaultKind::NotNumber, f.start, r.value);
+    }
+    return true;
+}
+
+bool RecordReading::read(std::string_view record, long lineWidth, std::size_t fieldCount) {
+    if (layout_.form != LayoutForm::FixedColumns)
+        throw std::logic_error("a separated layout is read by item, not by column");
+    fault_ = {};
+    const std::size_t count = std::min(fieldCount, layout_.fields.size());
+    const bool byChar = layout_.cut == LayoutCut::Character;
+    const SjisColumns columns(record);
+    length_ = byChar ? columns.charCount() : record.size();
+    const bool singleBytes = !byChar && singleBytesOnly(record);
+
+    if (const std::size_t at = nulOffset(record); at != std::string_view::npos)
+        return fail(RecordFaultKind::Nul,
+                    static_cast<long>(byChar ? sjisCharCount(record.substr(0, at)) : at) + 1);
+    if (!layout_.kind.empty() && !hasKind(record, layout_))
+        return fail(RecordFaultKind::Kind, layout_.kindStart,
+                    record.substr(0, std::min<std::size_t>(record.size(), layout_.kindStart - 1 + layout_.kindWidth)));
+
+    for (std::size_t i = 0; i < count; ++i) {
+        const LayoutField& f = layout_.fields[i];
+        const bool endsInside = static_cast<long>(length_) < f.end();
+        std::string_view cut;
+        if (byChar) {
+            cut = columns.cut(f.start, f.width);
+        } else if (singleBytes || f.kind != ValueKind::Text) {
+            // A number's bytes as they stand: half a double-byte character there is damage, not a shorter cut.
+            cut = singleByteCut(record, static_cast<std::size_t>(f.start - 1), static_cast<std::size_t>(f.width));
+        } else {
+            cut = sjisByteCut(record, f.start, f.width);
+        }
+        if (!readField(i, cut, endsInside)) return false;
+    }
+
+    // The fields first: a byte too many is told at the first field it shifted. Then the record's end: its
+    // stated length, or the end of the fields that count.
+    long recordEnd = layout_.length > 0 ? layout_.length : lineWidth;
+    if (fieldCount != kAllFields) {
+        recordEnd = 0;
+        for (std::size_t i = 0; i < count; ++i) recordEnd = std::max(recordEnd, layout_.fields[i].end());
+    }
+    const long limit = std::max(lineWidth, recordEnd);
+    if (limit > 0 && static_cast<long>(length_) > limit)
+        return fail(RecordFaultKind::TooLong, limit + 1, {}, limit);
+    if (recordEnd > 0 && static_cast<long>(length_) > recordEnd) {
+        const std::string_view rest =
+            byChar ? columns.cut(recordEnd + 1, -1) : record.substr(static_cast<std::size_t>(recordEnd));
+        const auto firstData = std::find_if_not(rest.begin(), rest.end(), isPadding);
+        if (firstData != rest.end()) {
+            const std::string_view blanks(rest.begin(), firstData);
+            const long column = recordEnd + 1 + static_cast<long>(byChar ? sjisCharCount(blanks) : blanks.size());
+            return fail(RecordFaultKind::TooLong, column, {}, recordEnd);
+        }
+    }
+
+    return true;
+}
+
+std::int64_t RecordReading::wholeNumber(std::size_t i) const {
+    const FieldRead& r = fields_[i];
+    if (r.state != FieldState::Value) return 0;
+    std::string_view v = r.value;
+    const bool negative = !v.empty() && v.front() == '-';
+    if (negative) v.remove_prefix(1);
+    std::int64_t n = 0;
+    for (const char c : v) n = n * 10 + (c - '0');
+    return negative ? -n : n;
+}
+
+std::string RecordReading::faultText() const {
+    const auto at = lastReadPosition();
+    return recordFaultText(at ? *at : ReadPosition{}, fault_);
+}
+
+std::string notRecordText(const ReadPosition& at, std::string_view kindColumns) {
+    return place(at) + "はこのファイルのレコードではありません（1桁目からの種別「" + shownValue(kindColumns) + "」）。";
+}
+
+std::string controlText(const ReadPosition& at, long column) {
+    return place(at) + "の" + std::to_string(column) + "桁目に制御文字があります。";
+}
+
+std::string domainText(const ReadPosition& at, long column, std::string_view value) {
+    return place(at) + "の" + std::to_string(column) + "桁目からのコード「" + shownValue(value) +
+           "」はありえない値です。";
+}
+
+std::string tooLongText(const ReadPosition& at, std::size_t length, long limit) {
+    return place(at) + "のレコードが長すぎます（長さ" + std::to_string(length) + "、レコードは" + std::to_string(limit) +
+           "桁目まで）。";
+}
+
+std::string recordFaultText(const ReadPosition& at, const RecordFault& fault) {
+    switch (fault.kind) {
+        case RecordFaultKind::None: return {};
+        case RecordFaultKind::Kind: return notRecordText(at, fault.value);
+        case RecordFaultKind::TooLong: return tooLongText(at, fault.length, fault.layoutEnd);
+        case RecordFaultKind::NotNumber: return notNumberText(at, fault.column, fault.value);
+        case RecordFaultKind::Cut: return cutRecordText(at, fault.length, fault.layoutEnd);
+        case RecordFaultKind::Nul: return nulText(at, fault.column);
+        case RecordFaultKind::Control: return controlText(at, fault.column);
+        case RecordFaultKind::Domain: return domainText(at, fault.column, fault.value);
+    }
+    return {};
+}
+
+long statedLineWidth(std::string_view headerLine) {
+    const std::string_view digits = plainDigits(singleByteCut(headerLine, 29, 4), FieldKind::Number);
+    long width = 0;
+    for (const char c : digits) width = width * 10 + (c - '0');
+    return width;
+}
+
+}  // namespace velmora::text

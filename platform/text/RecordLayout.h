@@ -1,0 +1,162 @@
+#pragma once
+// A record kind of a file format, declared once as a table, and the one reading of a record against it.
+//
+// A layout gives the record's kind text and the columns it stands in, the record's length as its format
+// states it, and its fields (start, width, kind of value). Reading a record cuts every field once and
+// judges the record whole; the fields it gives are the ones the reader stores, so nothing is cut twice
+// and no reader keeps a column table of its own. A record matches its layout when:
+//
+//   - its kind stands in the kind columns exactly as the layout writes it, left-aligned, blanks after it
+//     (a kind in lower case or after a blank is another line, not this kind);
+//   - nothing stands beyond its length but blanks, and nothing at all beyond the file's line width (the
+//     header's 1行の桁数 where the file keeps within it): a byte more shifts every later field;
+//   - a number, code or coordinate field holds ASCII alone (a double-byte or half-width katakana
+//     character there is a shifted or mistyped record, never a value) and reads as its kind reads
+//     (text::readField): a number right-aligned, a code digits filling its width and within its domain,
+//     a coordinate a number that must be there;
+//   - a text holds no control byte (0x00-0x1F but the tab, 0x7F; the end mark 0x1A among them);
+//   - where the line ends early, only padding is missing: a blank text or a number not yet begun. A line
+//     that ends inside a number or code that has begun, or before a coordinate, was cut.
+//
+// The first fault found is told as the project's refusals name a place (text::FieldReading's texts, and
+// the few below for what a single field does not tell).
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/text/FieldReading.h"
+#include "platform/text/LineReader.h"
+
+namespace velmora::text {
+
+// What a field of a layout holds.
+enum class ValueKind : std::uint8_t {
+    Number,      // right-aligned digits (a leading minus sign where the field allows one); blank, or a mark
+                 // without digits ("*****"), stands for no value
+    Code,        // digits filling the width, within the field's domain; blank for none
+    Coordinate,  // a number a geometry rests on: blank or no number is damage
+    Text,        // bytes as they stand
+};
+
+// Whether a record's columns count bytes (the catalogue's items, the polygon library) or characters (a
+// double-byte character counting once: the records of line and area-structure files as the main program
+// reads them).
+enum class LayoutCut : std::uint8_t { Byte, Character };
+
+// Fixed columns, or items between separators. A separated layout declares its fields by item number
+// (`start`, `width` unused) and its separator; its reading goes by item, not by column.
+enum class LayoutForm : std::uint8_t { FixedColumns, Separated };
+
+// The digits a code may hold (its whole field, digits only): a mesh code's digits at each level, a count's
+// range. Null: any digits.
+using CodeDomain = bool (*)(std::string_view digits);
+
+struct LayoutField {
+    std::string_view name;       // as the reader's tables name it (UTF-8)
+    long start = 0;              // 1-based column; a separated layout: 1-based item
+    long width = 0;              // columns
+    ValueKind kind = ValueKind::Text;
+    bool sign = false;           // Number: a minus sign may lead the digits
+    CodeDomain domain = nullptr; // Code: the digits it may hold
+
+    long end() const { return start + width - 1; }
+};
+
+struct RecordLayout {
+    std::string_view kind;  // the kind text ("N", "DS"); empty for lines of no kind (vertex lines)
+    long kindStart = 1;
+    long kindWidth = 3;
+    // The record's length as its format states it: beyond it blanks alone, up to the file's line width.
+    // 0: as long as the file's line width.
+    long length = 0;
+    std::span<const LayoutField> fields;
+    LayoutCut cut = LayoutCut::Byte;
+    LayoutForm form = LayoutForm::FixedColumns;
+    char separator = ',';
+};
+
+// Whether a line holds a layout's kind exactly where the layout puts it: the kind text from kindStart,
+// blanks (or the line's end) after it to the kind columns' end. Kinds are single-byte text, so columns
+// and bytes agree up to them.
+bool hasKind(std::string_view line, const RecordLayout& layout);
+
+// What is wrong with a record, where.
+enum class RecordFaultKind : std::uint8_t {
+    None,
+    Kind,        // the kind columns hold no kind of this layout
+    TooLong,     // a byte beyond the file's line width, or other than a blank beyond the record's length
+    NotNumber,   // a number, code or coordinate field holding what no such field holds
+    Cut,         // the line ends inside a number or code begun, or before a coordinate
+    Nul,         // a NUL byte
+    Control,     // a control byte in a text
+    Domain,      // a code outside its domain
+};
+
+struct RecordFault {
+    RecordFaultKind kind = RecordFaultKind::None;
+    long column = 0;           // 1-based column of the fault (a field's first column for NotNumber/Domain)
+    std::string_view value;    // the field's bytes trimmed (NotNumber, Domain), the kind columns (Kind)
+    std::size_t length = 0;    // the record's length in its layout's columns
+    long layoutEnd = 0;        // Cut: the last column of the field cut; TooLong: the limit passed
+};
+
+// "入力ファイル <path> の N行目…" for a fault, in the wording every refusal of a damaged input uses.
+std::string recordFaultText(const ReadPosition& at, const RecordFault& fault);
+// A line that is no record of its file (a kind it does not have, a kind in lower case or moved, the rest of
+// a record split by a line end): "…はこのファイルのレコードではありません（1桁目からの種別「V」）。"
+std::string notRecordText(const ReadPosition& at, std::string_view kindColumns);
+// A text holding a control byte at `column`: "…のC桁目に制御文字があります。"
+std::string controlText(const ReadPosition& at, long column);
+// A code outside its domain: "…のC桁目からのコード「V」はありえない値です。"
+std::string domainText(const ReadPosition& at, long column, std::string_view value);
+// A record longer than its limit: "…のレコードが長すぎます（長さL、レコードはE桁目まで）。"
+std::string tooLongText(const ReadPosition& at, std::size_t length, long limit);
+
+// The one reading of a record against its layout. Kept by a reader for the whole file: the fields' reads
+// live in it and are reused from record to record (no allocation per record).
+class RecordReading {
+public:
+    explicit RecordReading(const RecordLayout& layout) : layout_(layout), fields_(layout.fields.size()) {}
+    // A layout of fields the reader built (the catalogue's items), kept for as long as the reading.
+    RecordReading(const RecordLayout& layout, std::vector<LayoutField> fields);
+    RecordReading(const RecordReading&) = delete;
+    RecordReading& operator=(const RecordReading&) = delete;
+
+    // Cuts `record` into the layout's fields and judges it whole (the kind included). `lineWidth`: the
+    // file's line width (0: the layout's length). With `fieldCount` only the first fields count as the
+    // record's (a vertex line's stated points): the record ends with the last of them, and anything but
+    // blanks after it is a byte too many. True when the record matches; else fault() tells why.
+    bool read(std::string_view record, long lineWidth = 0, std::size_t fieldCount = kAllFields);
+    static constexpr std::size_t kAllFields = static_cast<std::size_t>(-1);
+
+    // The read of field i (the layout's order): a number's digits, a code's digits, a text's bytes as cut,
+    // or Blank. Valid until the next read and while the record's bytes live.
+    const FieldRead& field(std::size_t i) const { return fields_[i]; }
+    // A number or coordinate as a whole number (Value only; 0 for a blank).
+    std::int64_t wholeNumber(std::size_t i) const;
+    const RecordFault& fault() const { return fault_; }
+    // The fault's refusal text at the position last read (text::lastReadPosition).
+    std::string faultText() const;
+    const RecordLayout& layout() const { return layout_; }
+
+    // The record's length in its layout's columns (bytes, or characters).
+    std::size_t length() const { return length_; }
+
+private:
+    bool fail(RecordFaultKind kind, long column, std::string_view value = {}, long layoutEnd = 0);
+    bool readField(std::size_t i, std::string_view cut, bool endsInside);
+
+    std::vector<LayoutField> ownFields_;
+    RecordLayout layout_;
+    std::vector<FieldRead> fields_;
+    RecordFault fault_;
+    std::size_t length_ = 0;
+};
+
+// The line width the header line states in columns 30-33 (1行の桁数); 0 where they hold no number.
+long statedLineWidth(std::string_view headerLine);
+
+}  // namespace velmora::text

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "platform/text/Cp932.h"
+#include "platform/text/RecordLayout.h"
+
+using namespace velmora::text;
+
+namespace {
+
+bool evenDigits(std::string_view digits) { return (digits.back() - '0') % 2 == 0; }
+
+// A small record of every field kind: kind "R" in 1-3, a code 4-7 (even), a coordinate 8-13, a signed
+// number 14-17, a text 18-25; 25 bytes, in a file of lines of 30.
+constexpr std::array<LayoutField, 4> kFields{{
+    {"code", 4, 4, ValueKind::Code, false, evenDigits},
+    {"x", 8, 6, ValueKind::Coordinate},
+    {"n", 14, 4, ValueKind::Number, true},
+    {"name", 18, 8, ValueKind::Text},
+}};
+constexpr RecordLayout kLayout{"R", 1, 3, 25, kFields, LayoutCut::Byte};
+constexpr RecordLayout kCharLayout{"R", 1, 3, 25, kFields, LayoutCut::Character};
+constexpr long kLineWidth = 30;
+
+const char* faultName(RecordFaultKind k) {
+    switch (k) {
+        case RecordFaultKind::None: return "None";
+        case RecordFaultKind::Kind: return "Kind";
+        case RecordFaultKind::TooLong: return "TooLong";
+        case RecordFaultKind::NotNumber: return "NotNumber";
+        case RecordFaultKind::Cut: return "Cut";
+        case RecordFaultKind::Nul: return "Nul";
+        case RecordFaultKind::Control: return "Control";
+        case RecordFaultKind::Domain: return "Domain";
+    }
+    return "?";
+}
+
+struct Case {
+    const char* what;
+    std::string record;  // UTF-8, turned into CP932
+    RecordFaultKind fault;
+    long column;
+};
+
+}  // namespace
+
+TEST(RecordLayout, ARecordMatchesItsLayoutAsAWhole) {
+    const std::string sound = "R  0012  4567 -12ab      ";
+    const Case cases[] = {
+        {"sound", sound, RecordFaultKind::None, 0},
+        {"text padding missing", "R  0012  4567 -12ab", RecordFaultKind::None, 0},
+        {"no text at all", "R  0012  4567 -12", RecordFaultKind::None, 0},
+        {"blanks up to the line width", sound + "     ", RecordFaultKind::None, 0},
+        {"a blank code", "R        4567 -12", RecordFaultKind::None, 0},
+        {"a mark in a number", "R  0012  4567****", RecordFaultKind::None, 0},
+        {"double-byte text", "R  0012  4567 -12北海道  ", RecordFaultKind::None, 0},
+        // the kind exactly as written
+        {"kind in lower case", "r  0012  4567 -12ab      ", RecordFaultKind::Kind, 1},
+        {"kind moved", " R 0012  4567 -12ab      ", RecordFaultKind::Kind, 1},
+        {"rest of a split record", "北海道", RecordFaultKind::Kind, 1},
+        // a byte inserted or removed
+        {"byte inserted in the code", "R  00102  4567 -12ab      ", RecordFaultKind::NotNumber, 8},
+        {"byte inserted before a full text", "R  0012  4567 -12 abcdefgh", RecordFaultKind::TooLong, 26},
+        // a blank before a text with padding to spare reads as another sound text: no layout tells it
+        {"blank inserted before a padded text", "R  0012  4567 -12 ab     ", RecordFaultKind::None, 0},
+        {"byte removed from the code", "R  012  4567 -12ab      ", RecordFaultKind::NotNumber, 4},
+        {"data beyond the length", sound + "x", RecordFaultKind::TooLong, 26},
+        {"blanks beyond the line width", sound + "      ", RecordFaultKind::TooLong, 31},
+        // double-byte and half-width katakana in single-byte fields
+        {"full-width digit in a number", "R  0012  4567 １２ab      ", RecordFaultKind::NotNumber, 14},
+        {"full-width digits filling a number", "R  0012  4567１２ab      ", RecordFaultKind::NotNumber, 14},
+        {"half-width katakana in a code", "R  00ｱ2  4567 -12ab      ", RecordFaultKind::NotNumber, 4},
+        {"kanji across a coordinate", "R  0012  45北 -12ab      ", RecordFaultKind::NotNumber, 8},
+        // values and bytes no field holds
+        {"code outside its domain", "R  0013  4567 -12ab      ", RecordFaultKind::Domain, 4},
+        {"blank coordinate", "R  0012       -12ab      ", RecordFaultKind::NotNumber, 8},
+        {"coordinate cut before", "R  0012", RecordFaultKind::Cut, 8},
+        {"number cut after a digit", "R  0012  4567 -1", RecordFaultKind::Cut, 14},
+        {"end mark in a text", "R  0012  4567 -12a\x1A" "b     ", RecordFaultKind::Control, 19},
+        {"DEL in a text", "R  0012  4567 -12a\x7F" "b     ", RecordFaultKind::Control, 19},
+        {"CR in a text", "R  0012  4567 -12a\rb     ", RecordFaultKind::Control, 19},
+        {"NUL anywhere", std::string("R  0012  4567 -12a\0b     ", 25), RecordFaultKind::Nul, 19},
+    };
+    RecordReading reading(kLayout);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string record = toCp932(c.record);
+        const bool sound = reading.read(record, kLineWidth);
+        EXPECT_EQ(sound, c.fault == RecordFaultKind::None);
+        EXPECT_STREQ(faultName(reading.fault().kind), faultName(c.fault));
+        if (!sound) {
+            EXPECT_EQ(reading.fault().column, c.column);
+            EXPECT_FALSE(reading.faultText().empty());
+        }
+    }
+}
+
+TEST(RecordLayout, FieldsAreTheValuesTheRecordHolds) {
+    RecordReading reading(kLayout);
+    const std::string record = toCp932("R  0012  4567 -12北海道  ");
+    ASSERT_TRUE(reading.read(record, kLineWidth));
+    EXPECT_EQ(reading.field(0).value, "0012");
+    EXPECT_EQ(reading.wholeNumber(1), 4567);
+    EXPECT_EQ(reading.wholeNumber(2), -12);
+    EXPECT_EQ(fromCp932(reading.field(3).value), "北海道  ");
+}
+
+TEST(RecordLayout, CharacterColumnsCountADoubleByteCharacterOnce) {
+    // A kanji in the text before the record's end: by character the record keeps its 25 columns; by byte
+    // it runs two bytes past them.
+    const std::string record = toCp932("R  0012  4567 -12北海道ab  ");
+    RecordReading byChar(kCharLayout), byByte(kLayout);
+    EXPECT_TRUE(byChar.read(record, 25));
+    EXPECT_FALSE(byByte.read(record, 25));
+    EXPECT_EQ(byByte.fault().kind, RecordFaultKind::TooLong);
+}
+
+TEST(RecordLayout, OnlyTheFieldsThatCountMakeTheRecord) {
+    // Points of a vertex line: the count states two; a third standing after them is a byte too many.
+    static constexpr std::array<LayoutField, 4> points{{
+        {"x1", 1, 4, ValueKind::Coordinate}, {"y1", 5, 4, ValueKind::Coordinate},
+        {"x2", 9, 4, ValueKind::Coordinate}, {"y2", 13, 4, ValueKind::Coordinate},
+    }};
+    constexpr RecordLayout vertexLine{"", 1, 0, 0, points, LayoutCut::Character};
+    RecordReading reading(vertexLine);
+    EXPECT_TRUE(reading.read("   1   2   3   4", 16));
+    EXPECT_TRUE(reading.read("   1   2", 16, 2));
+    EXPECT_TRUE(reading.read("   1   2        ", 16, 2));
+    EXPECT_FALSE(reading.read("   1   2   3   4", 16, 2));
+    EXPECT_EQ(reading.fault().kind, RecordFaultKind::TooLong);
+    EXPECT_EQ(reading.fault().column, 12);
+}
+
+TEST(RecordLayout, RefusalsNameFileLineAndColumn) {
+    const ReadPosition at{"/d/x.txt", 7, true};
+    RecordFault f{RecordFaultKind::Domain, 4, "0013", 25, 0};
+    EXPECT_EQ(recordFaultText(at, f), "入力ファイル /d/x.txt の 7行目の4桁目からのコード「0013」はありえない値です。");
+    f = {RecordFaultKind::TooLong, 26, {}, 26, 25};
+    EXPECT_EQ(recordFaultText(at, f), "入力ファイル /d/x.txt の 7行目のレコードが長すぎます（長さ26、レコードは25桁目まで）。");
+    f = {RecordFaultKind::Control, 19, {}, 25, 0};
+    EXPECT_EQ(recordFaultText(at, f), "入力ファイル /d/x.txt の 7行目の19桁目に制御文字があります。");
+    EXPECT_EQ(notRecordText(at, "r  "), "入力ファイル /d/x.txt の 7行目はこのファイルのレコードではありません（1桁目からの種別「r  」）。");
+}
+
+TEST(RecordLayout, TheHeaderStatesItsLineWidth) {
+    EXPECT_EQ(statedLineWidth("H  GSI       C28-59L    21984  80"), 80);
+    EXPECT_EQ(statedLineWidth("H  GSI       L01-08P    11996 488     1234"), 488);
+    EXPECT_EQ(statedLineWidth("H  GSI       C28-59L    21984"), 0);
+}
