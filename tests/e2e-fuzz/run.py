@@ -91,7 +91,7 @@ class Job:
     """One kind of job: how to run it on its inputs and the outputs it writes."""
 
     def __init__(self, name, source, command, outputs, out=None, several=True, delimited=False,
-                 decimals=False, layout=None):
+                 decimals=False, layout=None, ledger=None):
         self.name, self.source, self.command, self.outputs = name, source, command, outputs
         self.out = out or outputs[0].name  # the output path the job is given
         self.several = several  # takes a list of input files (a file can be listed twice)
@@ -102,6 +102,9 @@ class Job:
         # Fixed-column jobs: (catalogue kind, row, the letter its records begin with), whose item columns
         # tell where the fields of a record meet (edges, read from the program folder's catalogue).
         self.layout = layout
+        # Line jobs: (catalogue kind, row, the letters its ledger records begin with), whose items the
+        # catalogue places.
+        self.ledger = ledger
         self.edges = {}  # the line prefix a record begins with -> its field edges (field_edges)
         self.program = None  # the program folder whose catalogue gives the record layouts
         self.columns = None  # delimited: the kinds of its columns (delimited_layout)
@@ -129,10 +132,11 @@ def jobs(build, program):
 
     split = ["--answer", "yes"]  # the land-price question: split the attributes
     AREA_LEDGER = (2, 0, b"DA")  # the area ledger records of row 0 (AREA_LEDGERS)
+    COAST_LEDGER = (1, 3, b"DS")
     seasons = [Output("wave%d.shp" % k, True) for k in range(1, 5)]
     return [
-        Job("line (coast)", "coast.txt", converter("line", 3), one("coast")),
-        Job("line (road)", "road.txt", converter("line", 25), one("road")),
+        Job("line (coast)", "coast.txt", converter("line", 3), one("coast"), ledger=COAST_LEDGER),
+        Job("line (road)", "road.txt", converter("line", 25), one("road"), ledger=(1, 25, b"DL")),
         Job("attribute table", "attr.txt", converter("attr", 3), [Output("attr.dbf")], layout=(3, 3, b"T")),
         Job("point (fixed)", "points.txt", converter("point", 12), one("points"), layout=(0, 12, b"P")),
         Job("point (comma)", "points.csv", converter("point", 12), one("points"), delimited=True, decimals=True),
@@ -157,7 +161,8 @@ def jobs(build, program):
             [Output("area.shp", True), Output("area_L.shp"), Output("area_P.shp")], layout=AREA_LEDGER),
         Job("point (nationwide)", "points.txt", nationwide("point", 12), one("points"), several=False,
             layout=(0, 12, b"P")),
-        Job("line (nationwide)", "coast.txt", nationwide("line", 3), one("coast"), several=False),
+        Job("line (nationwide)", "coast.txt", nationwide("line", 3), one("coast"), several=False,
+            ledger=COAST_LEDGER),
         Job("mesh (nationwide)", "mesh3.txt", nationwide("mesh", 0), one("mesh", True), several=False,
             layout=(4, 0, b"M")),
         Job("area (nationwide)", "structure.txt", nationwide("area", 0, "--attached", "none"),
@@ -525,6 +530,8 @@ def catalogue_layout(program, layout):
     elif kind == 2:
         fields = [kind_field(prefix)] + [f1(s, w, "number") for s, w in AREA_LEDGERS.get(row, [])]
         items = []
+    elif kind == 1:
+        fields += [f1(4, 10, "number"), f1(14, 3, "number")]  # a line ledger's number and its line count
     if subdivision:
         at = items[0][0]
         for _ in range(subdivision * subdivision):
@@ -564,6 +571,8 @@ def line_layouts(job, program, lines):
                 if i + k < len(lines):
                     out[i + k] = VERTICES
             i += (n + 4) // 5
+        elif job.ledger and kind == job.ledger[2]:
+            out[i] = catalogue_layout(program, job.ledger)
         elif job.layout and job.layout[0] == 2 and kind == job.layout[2]:
             out[i] = catalogue_layout(program, job.layout)
         elif own is not None and kind == job.layout[2]:
