@@ -1,8 +1,6 @@
 #pragma once
 // A service with a built-in implementation that another one can replace: later converters install theirs,
 // tests install fakes; nullptr restores the built-in one.
-#include "platform/ui/UiService.h"
-
 namespace velmora {
 
 template <class Service>
@@ -16,12 +14,5 @@ private:
     Service& builtIn_;
     Service* installed_ = nullptr;
 };
-
-// What a conversion that is not built yet does: it says so and fails, so that nothing is reported as
-// converted before it can be.
-inline bool conversionUnavailable(const char* message) {
-    ui::message(message, "ﾒｯｾｰｼﾞ", ui::Icon::Exclamation);
-    return false;
-}
 
 }  // namespace velmora

@@ -24,13 +24,6 @@ constexpr CatalogKind toCatalogKind(DataKind k) {
         default: return static_cast<CatalogKind>(static_cast<std::int16_t>(k));
     }
 }
-constexpr DataKind toDataKind(CatalogKind k) {
-    switch (k) {
-        case CatalogKind::Mesh: return DataKind::Mesh;
-        case CatalogKind::Attr: return DataKind::Attr;
-        default: return static_cast<DataKind>(static_cast<std::int16_t>(k));
-    }
-}
 constexpr int number(DataKind k) { return static_cast<int>(k); }
 constexpr int number(CatalogKind k) { return static_cast<int>(k); }
 

@@ -1,6 +1,5 @@
 #include "polygon/core/base/TextUtil.h"
 
-#include <charconv>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -157,22 +156,6 @@ std::pair<const char*, const char*> cut(const std::string& s, std::size_t pos, s
 long long read_integer_at(const std::string& s, std::size_t pos, std::size_t len) {
     const auto [first, last] = cut(s, pos, len);
     return read_integer(first, last);
-}
-
-double read_double_at(const std::string& s, std::size_t pos, std::size_t len) {
-    const auto [first, last] = cut(s, pos, len);
-    return read_double(first, last);
-}
-
-double read_double(const char* first, const char* last) {
-    while (first != last && is_space(*first)) ++first;
-    bool negative = false;
-    if (first != last && (*first == '+' || *first == '-')) negative = *first++ == '-';
-    double v = 0.0;
-    if (first != last && (*first == '-' || *first == '+')) return 0.0;  // one sign only, as atof
-    const auto r = std::from_chars(first, last, v, std::chars_format::general);
-    if (r.ec != std::errc()) v = 0.0;
-    return negative ? -v : v;
 }
 
 }  // namespace ostrand

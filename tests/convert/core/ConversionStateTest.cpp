@@ -23,7 +23,6 @@ TEST_F(ConversionStateTest, KindsConvertBetweenTheTwoNumberings) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(toCatalogKind(c.data), c.catalog);
-        EXPECT_EQ(toDataKind(c.catalog), c.data);
         EXPECT_EQ(number(c.data), c.dataNumber);
         EXPECT_EQ(number(c.catalog), c.catalogNumber);
         EXPECT_EQ(dataKindFromNumber(c.dataNumber), c.data);

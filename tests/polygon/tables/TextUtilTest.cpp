@@ -103,7 +103,6 @@ TEST(PolygonTimeStamp, TwoDigitFieldsFromTheInstalledClock) {
 
 TEST(PolygonReadNumbers, AsTheCLibraryReadsThem) {
     auto i = [](const std::string& s) { return read_integer(s.data(), s.data() + s.size()); };
-    auto d = [](const std::string& s) { return read_double(s.data(), s.data() + s.size()); };
     EXPECT_EQ(i("  -12x"), -12);
     EXPECT_EQ(i("+7"), 7);
     EXPECT_EQ(i("abc"), 0);
@@ -111,10 +110,6 @@ TEST(PolygonReadNumbers, AsTheCLibraryReadsThem) {
     EXPECT_EQ(i("99999999999999999999999"), kIntegerLimit);
     EXPECT_EQ(i("-99999999999999999999999"), -kIntegerLimit);
     EXPECT_EQ(i("999999999999999999"), 999999999999999999LL);  // the largest value below the limit
-    EXPECT_EQ(d(" 4860000"), 4860000.0);
-    EXPECT_EQ(d("-1.5e1x"), -15.0);
-    EXPECT_EQ(d("--5"), 0.0);
-    EXPECT_EQ(d("    "), 0.0);
     EXPECT_EQ(read_integer_at("DA0000000123", 3, 10), 123);
     EXPECT_EQ(read_integer_at("abc", 3, 2), 0);  // starts exactly at the end: empty
     EXPECT_THROW(read_integer_at("abc", 4, 2), std::out_of_range);
