@@ -56,6 +56,7 @@ int polygon_worker(PolygonJob& job) {
 
     JobUi& ui = job.ui;
     std::unique_ptr<KsPolygonMaker> maker;
+    std::vector<std::string> notices;
     // A failure names where reading stood (the file and line a reader broke off at; the job's files when
     // reading had ended) and leaves its cause in the job's log.
     const auto fail = [&](const std::string& text) {
@@ -94,6 +95,7 @@ int polygon_worker(PolygonJob& job) {
         ui.set_dbf_text("属性データファイル(*.dbf)を保存しています。");
         maker->save_dbf(job.output_path);
         ui.set_dbf_text("属性データファイル(*.dbf)を保存しました。");
+        notices = std::move(maker->notices);
     } catch (const std::string& text) {
         fail(velmora::text::fromCp932(text));
     } catch (const velmora::RunTimeError& e) {
@@ -104,6 +106,10 @@ int polygon_worker(PolygonJob& job) {
         fail("不明なエラー");
     }
     maker.reset();
+    // What the files held that was told rather than refused: in the log, and in a box before the caller
+    // offers the output.
+    for (const std::string& n : notices)
+        if (velmora::text::canEncodeCp932(n)) job.log_lines.push_back(velmora::text::toCp932(n));
 
     job.log_lines.push_back(job.result == JobResult::Ok
                                 ? sjis("> 処理終了")
@@ -112,6 +118,11 @@ int polygon_worker(PolygonJob& job) {
 
     if (job.dialog_running && job.result == JobResult::Ok) {
         ui.finish_progress();
+        if (!notices.empty()) {
+            std::string text;
+            for (const std::string& n : notices) text += (text.empty() ? "" : "\r") + n;
+            ui.window_box(text, "ﾒｯｾｰｼﾞ", BoxIcon::Warning);
+        }
     } else if (job.dialog_running) {
         ui.stop_progress();
         ui.window_box("エラーが生じたため中止します。", "エラー", BoxIcon::Information);

@@ -10,6 +10,7 @@
 #include "polygon/core/base/TextUtil.h"
 #include "polygon/core/read/AreaFields.h"
 #include "polygon/core/read/AreaLineSource.h"
+#include "polygon/core/read/AreaSections.h"
 #include "polygon/core/read/LinkRecords.h"
 #include "polygon/core/write/DbfHeader.h"
 #include "polygon/core/write/OutputFiles.h"
@@ -72,6 +73,7 @@ void KsPolygonMaker::clear() {
     mesh_codes.clear();
     selected_attrs.clear();
     polygons.clear();
+    notices.clear();
     last_record_count = 0;
     fresh_areas_.clear();
     fresh_records_.clear();
@@ -81,12 +83,13 @@ void KsPolygonMaker::clear() {
 
 bool KsPolygonMaker::open(const std::string& path) {
     AreaLineSource in(path);
-    const AreaFileHead head = read_area_file_head(in);
+    const AreaFileHead head = read_area_file_head(in, notices);
     const std::unique_ptr<FileLinks> ahead = std::move(links_ahead_);
     try {
         if (ahead && ahead->head.node_lines == head.node_lines && ahead->head.link_lines == head.link_lines) {
             in.skip_lines(ahead->lines);
             take_links(ahead->links);
+            notices.insert(notices.end(), ahead->notices.begin(), ahead->notices.end());
         } else {
             read_link(in, head.link_lines);
         }
@@ -157,7 +160,11 @@ void KsPolygonMaker::store_attr_record(int attr_no, std::string&& text) {
     if (added) fresh_records_.push_back(attr_no);
 }
 
-void KsPolygonMaker::read_link(AreaLineSource& in, int line_count) { read_link_records(in, line_count, links); }
+void KsPolygonMaker::read_link(AreaLineSource& in, int line_count) {
+    std::map<LinkRef, Ring> read;
+    read_link_records(in, line_count, read, notices);
+    take_links(read);
+}
 
 void KsPolygonMaker::open_files(const std::vector<std::string>& paths) {
     LinkPrefetch prefetch(paths);
@@ -169,20 +176,29 @@ void KsPolygonMaker::open_files(const std::vector<std::string>& paths) {
 
 // As the file's link records would have gone in one by one: a key already held takes the later ring.
 void KsPolygonMaker::take_links(std::map<LinkRef, Ring>& read) {
+    if (links.empty()) {
+        links.swap(read);
+        return;
+    }
     links.merge(read);
     for (auto& [key, ring] : read) links[key] = std::move(ring);
 }
 
 void KsPolygonMaker::read_area(AreaLineSource& in, int line_count) {
-    int lines_read = 0;
-    while (lines_read < line_count) {
+    SectionReading section(in, AreaSection::Areas, line_count, kAreaCodeFailure);
+    std::string id;
+    while (section.next_record()) {
         const std::string_view line = in.read_record();
-        if (line.substr(0, 1) != "A") throw std::string(kAreaCodeFailure);
+        if (line.substr(0, 1) != "A") throw std::string(kAreaCodeFailure);  // a line of the record too long
         const int attr_no = attr_no_field(in, line, 35, "KsPolygonMaker::read_area");
         const int k = count_field(in, line, 45, 6);
-        // The serial is cut before the continuation lines are read: the line is gone after them.
+        // The serial is cut before the continuation lines are read: the line is gone after them. An area
+        // is known by its serial within the mesh of its representative point; a blank serial names none.
         const int serial = int_field(in, line, 25, 8);
+        if (serial != 0) id.assign(code_field(in, line, 3, 6)).append(1, ' ').append(std::to_string(serial));
+        std::size_t digest = line_digest(line);
         const std::string_view joined = in.read_entries(k, kReferenceWidth);
+        digest = add_digest(digest, joined);
         std::vector<LinkRef> list;
         list.reserve(static_cast<std::size_t>(std::max(k, 0)));
         for (int j = 0; j < k; ++j) {
@@ -192,6 +208,13 @@ void KsPolygonMaker::read_area(AreaLineSource& in, int line_count) {
             const int code = int_field(in, joined, at + 12, 2);
             if (code == 1) continue;
             list.push_back({std::string(mesh), number < 0 ? -number : number, number >= 0});
+        }
+        bool same = false;
+        if (const long earlier = serial != 0 ? section.earlier_record(id, digest, same) : 0) {
+            if (!same) section.conflict(earlier, "エリア", id);
+            section.repeat(earlier);
+            section.took(1 + continuation_lines(k), true);
+            continue;
         }
         auto it = area_links.lower_bound(attr_no);
         if (it == area_links.end() || it->first != attr_no) {
@@ -205,8 +228,9 @@ void KsPolygonMaker::read_area(AreaLineSource& in, int line_count) {
             lists.push_back(std::move(list));
             area_serials[attr_no].push_back(serial);
         }
-        lines_read += 1 + continuation_lines(k);
+        section.took(1 + continuation_lines(k));
     }
+    section.end(notices);
     if (!mesh_rects.empty()) apply_mesh_selection();
 }
 
@@ -239,15 +263,14 @@ KsPolygonMaker::AreaMap::iterator KsPolygonMaker::leave_out_of_selection(AreaMap
 }
 
 void KsPolygonMaker::read_attr(AreaLineSource& in, int line_count) {
-    const AttrFieldTable* table = find_attr_field_table(data_id());
-    int lines_read = 0;
-    while (lines_read < line_count) {
-        LedgerRecord r = read_ledger_record(in, "KsPolygonMaker::read_attr", table);
-        if (selected_attrs.empty() || selected_attrs.count(r.attr_no)) store_attr_record(r.attr_no, std::move(r.text));
-        else if (unselected.area_links.count(r.attr_no))
-            unselected.attr_records.insert_or_assign(unselected.attr_records.end(), r.attr_no, std::move(r.text));
-        lines_read += r.lines;
-    }
+    read_ledger_section(in, line_count, "KsPolygonMaker::read_attr", find_attr_field_table(data_id()), notices,
+                        [this](LedgerRecord& r) {
+                            if (selected_attrs.empty() || selected_attrs.count(r.attr_no))
+                                store_attr_record(r.attr_no, std::move(r.text));
+                            else if (unselected.area_links.count(r.attr_no))
+                                unselected.attr_records.insert_or_assign(unselected.attr_records.end(), r.attr_no,
+                                                                         std::move(r.text));
+                        });
 }
 
 int KsPolygonMaker::repair_polygon(int, AreaPolygon&) { return 1; }

@@ -70,6 +70,9 @@ public:
     std::set<int> selected_attrs;           // attribute numbers whose areas touch a selected mesh
     MessageLog log;
     std::vector<AreaPolygon> polygons;      // results of build, ascending attribute number
+    // What the files held that reading told rather than refused (UTF-8): sections with fewer lines than
+    // their counts state, records repeated byte for byte. The job shows them before it ends.
+    std::vector<std::string> notices;
 
     // Rural items read by meshes: the areas of attribute numbers outside the selection, with their ledger
     // records and, after build, their polygons. They are never written, but each may still be a hole of a

@@ -32,19 +32,16 @@ void KsPolygonMakerBasin::add_code(const std::string& code) { basin_codes.push_b
 
 void KsPolygonMakerBasin::read_attr(AreaLineSource& in, int line_count) {
     const bool catchment = data_id() == 20;
-    const AttrFieldTable* table = find_attr_field_table(data_id());
-    int lines_read = 0;
-    while (lines_read < line_count) {
-        LedgerRecord r = read_ledger_record(in, "KsPolygonMakerBasin::read_attr", table);
-        lines_read += r.lines;
-        if (catchment) {
-            if (basin_codes.empty()) throw sjis("水系域コードが指定されていません。");
-            const std::string_view code = in.field(r.text, kCodeAt, kCodeWidth);
-            if (std::find(basin_codes.begin(), basin_codes.end(), code) == basin_codes.end()) continue;
-            check_catchment_attr_no(r.attr_no);
-        }
-        store_attr_record(r.attr_no, std::move(r.text));
-    }
+    read_ledger_section(in, line_count, "KsPolygonMakerBasin::read_attr", find_attr_field_table(data_id()), notices,
+                        [&](LedgerRecord& r) {
+                            if (catchment) {
+                                if (basin_codes.empty()) throw sjis("水系域コードが指定されていません。");
+                                const std::string_view code = in.field(r.text, kCodeAt, kCodeWidth);
+                                if (std::find(basin_codes.begin(), basin_codes.end(), code) == basin_codes.end()) return;
+                                check_catchment_attr_no(r.attr_no);
+                            }
+                            store_attr_record(r.attr_no, std::move(r.text));
+                        });
 }
 
 }  // namespace ostrand

@@ -7,6 +7,7 @@
 #include "platform/text/FieldReading.h"
 #include "polygon/core/base/TextUtil.h"
 #include "polygon/core/geometry/Geometry.h"
+#include "polygon/core/read/AreaSections.h"
 
 namespace ostrand {
 
@@ -137,6 +138,25 @@ LedgerRecord read_ledger_record(AreaLineSource& in, const char* reader, const At
     }
     r.lines = std::max(m, 1);
     return r;
+}
+
+void read_ledger_section(AreaLineSource& in, int line_count, const char* reader, const AttrFieldTable* table,
+                         std::vector<std::string>& notices, const std::function<void(LedgerRecord&)>& take) {
+    const std::string failure = std::string("Invalid layer code. ") + reader + "()";
+    SectionReading section(in, AreaSection::Ledgers, line_count, failure.c_str());
+    while (section.next_record()) {
+        LedgerRecord r = read_ledger_record(in, reader, table);
+        bool same = false;
+        if (const long earlier = section.earlier_record(std::to_string(r.attr_no), line_digest(r.text), same)) {
+            if (!same) section.conflict(earlier, "属性番号", std::to_string(r.attr_no));
+            section.repeat(earlier);
+            section.took(r.lines, true);
+            continue;
+        }
+        section.took(r.lines);
+        take(r);
+    }
+    section.end(notices);
 }
 
 int continuation_lines(int n) { return n > 0 ? n / 5 + (n % 5 != 0 ? 1 : 0) : 0; }

@@ -10,8 +10,10 @@
 // as 4, "46575" of a cut "4657533", "+665633" as 665633) it would move a vertex or change a reference in
 // silence.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "polygon/core/base/DataItems.h"
 #include "polygon/core/read/AreaLineSource.h"
@@ -61,6 +63,13 @@ struct LedgerRecord {
     int lines = 1;
 };
 LedgerRecord read_ledger_record(AreaLineSource& in, const char* reader, const AttrFieldTable* table);
+
+// The ledger records of one file, held against line_count as AreaSections.h says (a record given twice
+// under its attribute number with other content fails the file, one repeated byte for byte is read once
+// and told in `notices`), each read once handed to `take`. The failure of a line of no ledger record
+// names the reader: "Invalid layer code. <reader>()".
+void read_ledger_section(AreaLineSource& in, int line_count, const char* reader, const AttrFieldTable* table,
+                         std::vector<std::string>& notices, const std::function<void(LedgerRecord&)>& take);
 
 // Continuation lines of a record with n entries, five per line; none for n <= 0.
 int continuation_lines(int n);

@@ -40,6 +40,13 @@ AreaLineSource::AreaLineSource(const std::string& path) {
 
 // A read error ends the source like the end of the file does.
 bool AreaLineSource::next(std::string& line, std::size_t limit) {
+    if (holding_) {
+        // Read whole (up to kLongestLine): a line longer than `limit` comes back longer, as the raw read
+        // gives it, and the caller refuses it as it would have.
+        holding_ = false;
+        line.swap(held_);
+        return true;
+    }
     try {
         return reader_.next(line, limit);
     } catch (const velmora::RunTimeError&) {
@@ -105,6 +112,20 @@ void AreaLineSource::skip_lines(long n) {
     std::string line;
     for (long i = 0; i < n && read_whole_record(line); ++i) {
     }
+}
+
+std::string_view AreaLineSource::peek_record() {
+    if (holding_) return held_;
+    for (;;) {
+        if (failed_ || !next(held_, kLongestLine)) {
+            held_.clear();
+            return {};
+        }
+        if (held_.size() <= kLongestLine) refuse_nul(held_);
+        if (!is_padding(held_)) break;
+    }
+    holding_ = true;
+    return held_;
 }
 
 std::string AreaLineSource::place_text(long line) const {

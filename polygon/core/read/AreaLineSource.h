@@ -45,7 +45,15 @@ public:
     // Passes over n lines (node records), lines of padding alone not counted; stops at the end of the
     // file. Throws like read_whole.
     void skip_lines(long n);
+    // The line where the next record begins (lines of padding alone passed over), read whole but left for
+    // the next read to take, as it would have read it; empty at the end of the file. Its first bytes tell
+    // which record comes next, so that each section of a file is read as far as its records go, whatever
+    // the counts line says.
+    std::string_view peek_record();
     bool failed() const { return failed_; }
+    // The line last read (or peeked at), 1-based.
+    long line_number() const { return reader_.lineNumber(); }
+    const std::string& path() const { return reader_.path(); }
 
     // The bytes (pos, len) of a text this source gave (a line, or the lines of one record joined), cut as a
     // bounds-checked substring cuts: len counts to the end when the text is shorter, and a field that
@@ -70,6 +78,8 @@ public:
     // "入力ファイル <path> の N行目のC桁目からの値「V」が数値ではありません。" (CP932), N the line the field
     // stands on (within the lines read_entries joined, the one it came from), C its column on that line.
     [[noreturn]] void not_a_number(std::string_view text, std::size_t pos, std::string_view value) const;
+    // "入力ファイル <path> の N行目の" (UTF-8; the path left out when CP932 cannot hold it).
+    std::string place_text(long line) const;
 
     static constexpr std::size_t kLimit = 127;
     // The longest line any reader of an area file takes whole (header, counts, node and ledger lines are
@@ -78,8 +88,6 @@ public:
 
 private:
     bool next(std::string& line, std::size_t limit);
-    // "入力ファイル <path> の N行目の" (the path left out when CP932 cannot hold it).
-    std::string place_text(long line) const;
     [[noreturn]] void cut_short_on(long line, std::size_t length, std::size_t layout_end) const;
 
     velmora::text::LineReader reader_;
@@ -96,6 +104,8 @@ private:
     void refuse_nul(std::string_view line) const;
     std::vector<Segment> segments_;  // the lines of joined_, for naming a failing field's line
     bool failed_ = false;
+    std::string held_;         // the line peek_record read, until the next read takes it
+    bool holding_ = false;
 };
 
 }  // namespace ostrand

@@ -7,6 +7,7 @@
 #include "polygon/core/base/ParallelIndices.h"
 #include "polygon/core/base/ThreadCount.h"
 #include "polygon/core/read/AreaFields.h"
+#include "polygon/core/read/AreaSections.h"
 
 namespace ostrand {
 
@@ -18,15 +19,16 @@ const char* const kLinkCodeFailure = "Invalid layer code. KsPolygonMaker::read_l
 std::unique_ptr<FileLinks> read_ahead(const std::string& path) {
     AreaLineSource in(path);
     auto read = std::make_unique<FileLinks>();
-    read->head = read_area_file_head(in);
-    read->lines = read_link_records(in, read->head.link_lines, read->links);
+    std::vector<std::string> head_notices;  // the maker's own reading of the head tells them
+    read->head = read_area_file_head(in, head_notices);
+    read->lines = read_link_records(in, read->head.link_lines, read->links, read->notices);
     if (in.failed()) return nullptr;
     return read;
 }
 
 }  // namespace
 
-AreaFileHead read_area_file_head(AreaLineSource& in) {
+AreaFileHead read_area_file_head(AreaLineSource& in, std::vector<std::string>& notices) {
     std::string header, counts;
     in.read_whole(header);
     in.read_whole(counts);
@@ -35,17 +37,26 @@ AreaFileHead read_area_file_head(AreaLineSource& in) {
     head.link_lines = int_field(in, counts, 16, 8);
     head.area_lines = int_field(in, counts, 24, 8);
     head.attr_lines = int_field(in, counts, 48, 8);
-    in.skip_lines(head.node_lines);
+    // The link records' reader meets what is neither a node nor a later record.
+    SectionReading nodes(in, AreaSection::Nodes, head.node_lines, kLinkCodeFailure);
+    while (nodes.next_record()) {
+        in.read_whole(counts);
+        nodes.took(1);
+    }
+    nodes.end(notices);
     return head;
 }
 
-long read_link_records(AreaLineSource& in, int line_count, std::map<LinkRef, Ring>& links) {
-    long lines_read = 0;
-    while (lines_read < line_count) {
+long read_link_records(AreaLineSource& in, int line_count, std::map<LinkRef, Ring>& links,
+                       std::vector<std::string>& notices) {
+    SectionReading section(in, AreaSection::Links, line_count, kLinkCodeFailure);
+    std::string id;
+    while (section.next_record()) {
         const std::string_view line = in.read_record();
-        if (line.substr(0, 1) != "L") throw std::string(kLinkCodeFailure);
+        if (line.substr(0, 1) != "L") throw std::string(kLinkCodeFailure);  // a line of the record too long
         LinkRef key{std::string(code_field(in, line, 3, 6)), int_field(in, line, 27, 6), true};
         const int n = count_field(in, line, 45, 6);
+        const std::size_t digest = line_digest(line);
         const std::string_view joined = in.read_entries(n, kVertexWidth);
         Ring ring;
         ring.points.reserve(static_cast<std::size_t>(std::max(n, 0)));
@@ -55,11 +66,21 @@ long read_link_records(AreaLineSource& in, int line_count, std::map<LinkRef, Rin
             const double y = coordinate_field(in, joined, at + 8);
             ring.add_point({x, y});
         }
+        id.assign(key.mesh_code).append(1, ' ').append(std::to_string(key.link_no));
+        bool same = false;
+        if (const long earlier = section.earlier_record(id, digest, same)) {
+            // The vertex lines are compared as the values they gave.
+            if (!same || links.at(key).points != ring.points) section.conflict(earlier, "リンク", id);
+            section.repeat(earlier);
+            section.took(1 + continuation_lines(n), true);
+            continue;
+        }
         // Files list their links in key order: the hint makes each insertion a step at the end.
         links.try_emplace(links.end(), std::move(key))->second = std::move(ring);
-        lines_read += 1 + continuation_lines(n);
+        section.took(1 + continuation_lines(n));
     }
-    return lines_read;
+    section.end(notices);
+    return section.lines();
 }
 
 LinkPrefetch::LinkPrefetch(std::vector<std::string> paths)

@@ -24,18 +24,22 @@ struct AreaFileHead {
     int attr_lines = 0;
 };
 
-// Reads the header line and the counts line and passes over the node records.
-AreaFileHead read_area_file_head(AreaLineSource& in);
+// Reads the header line and the counts line and passes over the node records, held against their count
+// as AreaSections.h says (what is told goes to `notices`, UTF-8).
+AreaFileHead read_area_file_head(AreaLineSource& in, std::vector<std::string>& notices);
 
-// Reads link records into `links` (a later record of a key replaces the earlier) until line_count lines
-// have been read; returns the lines read.
-long read_link_records(AreaLineSource& in, int line_count, std::map<LinkRef, Ring>& links);
+// Reads the link records of one file into `links`, which holds the file's links only: the section as far
+// as its records go, held against line_count (AreaSections.h: a link given twice with other vertices
+// fails the file, one repeated is read once and told); returns the lines read.
+long read_link_records(AreaLineSource& in, int line_count, std::map<LinkRef, Ring>& links,
+                       std::vector<std::string>& notices);
 
 // The link records of one file, read to the end of their section without a fault.
 struct FileLinks {
     AreaFileHead head;
     long lines = 0;  // the lines the link records took
     std::map<LinkRef, Ring> links;
+    std::vector<std::string> notices;  // what reading them told
 };
 
 class LinkPrefetch {

@@ -354,7 +354,8 @@ std::vector<FailureCase> failure_cases(const TempFolder& dir) {
         {"link kind", replaced("L  533945", "X  533945"), "Invalid layer code. KsPolygonMaker::read_link()"},
         {"area kind", replaced("A  000000", "B  000000"), "Invalid layer code. KsPolygonMaker::read_area()"},
         {"ledger kind", replaced("DA ", "DX "), "Invalid layer code. KsPolygonMaker::read_attr()"},
-        {"ledger missing", dropped_last_line, "Unexpected EOF. KsPolygonMaker::read_attr()"},
+        // Fewer lines than the counts line states: a cut file, read as far as it goes and told.
+        {"ledger missing", dropped_last_line, ""},
         {"attribute number beyond 32 bits", replaced("DA          7", "DA 9999999999"),
          "Invalid attribute number. KsPolygonMaker::read_attr()"},
         {"area attribute number beyond 32 bits", replaced("         7     2\r\n", "9999999999     2\r\n"),
@@ -419,8 +420,13 @@ std::vector<FailureCase> failure_cases(const TempFolder& dir) {
          not_a_number(dir.file("f.txt"), 10, 4, "x7")},
         {"garbled byte of no text", replaced("DA          7", "DA         \xFF" "7"),
          not_a_number(dir.file("f.txt"), 10, 4, "?7")},
-        {"file cut after its first link", good.substr(0, good.find("\r\nL", good.find("\r\nL") + 1) + 2),
-         "Invalid layer code. KsPolygonMaker::read_link()"},
+        {"file cut after its first link", good.substr(0, good.find("\r\nL", good.find("\r\nL") + 1) + 2), ""},
+        // More lines than stated, or a line no record of its place.
+        {"ledger count one short", replaced("       0       0       1\r\n", "       0       0       0\r\n"),
+         velmora::text::toCp932("入力ファイル " + dir.file("f.txt") +
+                                " の 10行目のレコードは2行目に記載のエリア台帳の行数（0）を超えています。")},
+        {"link kind in lower case", replaced("L  533945", "l  533945"), "Invalid layer code. KsPolygonMaker::read_link()"},
+        {"a line after the ledger", good + "X\r\n", "Invalid layer code. KsPolygonMaker::read_attr()"},
     };
 }
 

@@ -1,0 +1,223 @@
+// The counts an area file states and the ids of its records, through the polygon job as the convert button
+// runs it. A section that holds more lines than the counts line states is refused naming the record that
+// goes beyond (the records after the count used to be dropped in silence: a ledger count one short lost a
+// polygon under "4 中 4 件作成"); one that holds fewer converts what it holds and says so before the
+// question; an id given twice with other content is refused naming both lines; a record repeated byte for
+// byte converts once and is told. A line that is no record of its place is refused naming it.
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "tests/app/jobs/JobKindInputs.h"
+#include "tests/support/CommandOutput.h"
+
+using namespace velmora;
+using namespace velmora::testsupport;
+using ::testing::HasSubstr;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Where the first and last record of a kind begin (0-based), and the lines of the record at `at`: its
+// record line and the continuation lines after it.
+std::size_t firstOf(const Lines& lines, const std::string& kind) {
+    for (std::size_t i = 2; i < lines.size(); ++i)
+        if (lines[i].rfind(kind, 0) == 0) return i;
+    return lines.size();
+}
+std::size_t lastOf(const Lines& lines, const std::string& kind) {
+    std::size_t last = lines.size();
+    for (std::size_t i = 2; i < lines.size(); ++i)
+        if (lines[i].rfind(kind, 0) == 0) last = i;
+    return last;
+}
+Lines recordAt(const Lines& lines, std::size_t at) {
+    Lines r{lines.at(at)};
+    for (std::size_t i = at + 1; i < lines.size() && !std::isalpha(static_cast<unsigned char>(lines[i][0])); ++i)
+        r.push_back(lines[i]);
+    return r;
+}
+// The count of the counts line at 0-based column `pos` moved by `by`.
+void moveCount(Lines& lines, std::size_t pos, long by) {
+    const long count = std::stol(lines[1].substr(pos, 8)) + by;
+    std::string field = std::to_string(count);
+    lines[1].replace(pos, 8, std::string(8 - field.size(), ' ') + field);
+}
+void insertAt(Lines& lines, std::size_t at, const Lines& record) { lines.insert(lines.begin() + static_cast<long>(at), record.begin(), record.end()); }
+std::string lineNo(std::size_t index) { return std::to_string(index + 1) + "行目"; }
+
+constexpr std::size_t kNodes = 8, kLinks = 16, kAreas = 24, kLedgers = 48;
+
+// What a case expects: a refusal holding `refusal` after "<input> の " (empty: a success), or a success
+// whose output is the undamaged one and whose box before the question says `told` ("" for no box).
+struct Expected {
+    std::string refusal;
+    std::string told;
+};
+
+struct Case {
+    const char* what;
+    std::function<Expected(Lines&, const std::string& input)> damage;
+};
+
+class AreaCountsJobRun : public JobRunFixture, public ::testing::WithParamInterface<Case> {
+protected:
+    AreaCountsJobRun() {
+        fs::copy_file(std::string(VELMORA_PROGRAM_DIR) + "/libOstrand.so", program_.file("libOstrand.so"),
+                      fs::copy_options::overwrite_existing);
+    }
+    // Over an earlier job's output the user agrees to replace it.
+    JobRun convert() const {
+        const bool earlier = fs::exists(program_.file("out/result.shp"));
+        fs::create_directories(program_.file("out"));
+        return jobrun(std::string("--kind area --row 0 --polygons yes --attached none") + (earlier ? " --answer yes" : "") +
+                      " --answer no --out '" + program_.file("out/result") + "' '" + input_ + "'");
+    }
+    std::string input_ = program_.file("in/input.txt");
+};
+
+TEST_P(AreaCountsJobRun, MoreThanStatedOrAnIdTwiceIsRefusedFewerOrARepeatIsTold) {
+    writeAreaInput(program_, input_, 0, 7, "面");
+    const JobRun plain = convert();
+    ASSERT_THAT(plain.output, ::testing::EndsWith("result: success\n")) << plain.output;
+    ASSERT_THAT(plain.output, HasSubstr("全ポリゴンデータ = 4　中　ポリゴンデータ = 4 件作成されました。"));
+    ASSERT_THAT(plain.output, ::testing::Not(HasSubstr("box: ﾒｯｾｰｼﾞ | 入力ファイル")));
+    const std::map<std::string, std::string> undamaged = folderFiles(program_.file("out"));
+    const std::string undamagedFeatures = ogrinfoReport(program_.file("out/result.shp"), "");
+
+    Lines lines = linesOf(bytesOf(input_));
+    const Expected e = GetParam().damage(lines, input_);
+    writeBytes(input_, joined(lines));
+    const JobRun run = convert();
+    if (e.refusal.empty()) {
+        ASSERT_THAT(run.output, ::testing::EndsWith("result: success\n")) << run.output;
+        EXPECT_THAT(run.output, HasSubstr("全ポリゴンデータ = 4　中　ポリゴンデータ = 4 件作成されました。"));
+        EXPECT_EQ(ogrinfoReport(program_.file("out/result.shp"), ""), undamagedFeatures);
+        if (e.told.empty()) {
+            EXPECT_THAT(run.output, ::testing::Not(HasSubstr("box: ﾒｯｾｰｼﾞ | 入力ファイル"))) << run.output;
+        } else {
+            // Told before the question that offers the output.
+            const std::size_t told = run.output.find("box: ﾒｯｾｰｼﾞ | " + e.told);
+            EXPECT_NE(told, std::string::npos) << run.output;
+            EXPECT_LT(told, run.output.find("全ポリゴンデータ")) << run.output;
+        }
+        return;
+    }
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_THAT(run.output, ::testing::EndsWith("result: failure\n"));
+    EXPECT_THAT(run.output, HasSubstr(e.refusal)) << run.output;
+    EXPECT_EQ(folderFiles(program_.file("out")), undamaged);
+}
+
+const std::string kCut = "ファイルが途中で切れている可能性があります。";
+
+const Case kCases[] = {
+    {"LedgerCountOneSmaller",
+     [](Lines& l, const std::string& in) {
+         moveCount(l, kLedgers, -1);
+         return Expected{in + " の " + lineNo(lastOf(l, "DA")) + "のレコードは2行目に記載のエリア台帳の行数（3）を超えています。", ""};
+     }},
+    {"LedgerCountOneLarger",
+     [](Lines& l, const std::string& in) {
+         moveCount(l, kLedgers, 1);
+         return Expected{"", "入力ファイル " + in + " のエリア台帳の行数（4）が2行目に記載の行数（5）より少なくなっています。" + kCut};
+     }},
+    {"LedgerLineTwice",
+     [](Lines& l, const std::string& in) {
+         const std::size_t last = lastOf(l, "DA");
+         insertAt(l, last + 1, {l[last]});
+         return Expected{"", "入力ファイル " + in + " の " + lineNo(last + 1) + "のレコードは" + lineNo(last) +
+                                 "と同じ内容の繰り返しのため、一度だけ変換しました。"};
+     }},
+    {"LedgerIdTwiceWithOtherValues",
+     [](Lines& l, const std::string& in) {
+         const std::size_t first = firstOf(l, "DA");
+         std::string other = l[first];
+         other.replace(16, 5, other.substr(16, 5) == "34203" ? "34204" : "34203");
+         insertAt(l, lastOf(l, "DA") + 1, {other});
+         moveCount(l, kLedgers, 1);
+         return Expected{in + " の " + lineNo(lastOf(l, "DA")) + "のレコードは" + lineNo(first) + "と同じ属性番号（" +
+                             std::to_string(std::stol(other.substr(3, 10))) + "）で内容が異なります。",
+                         ""};
+     }},
+    {"LinkRepeated",
+     [](Lines& l, const std::string& in) {
+         const std::size_t first = firstOf(l, "L");
+         const Lines link = recordAt(l, first);
+         insertAt(l, first + link.size(), link);
+         return Expected{"", "入力ファイル " + in + " の " + lineNo(first + link.size()) + "のレコードは" + lineNo(first) +
+                                 "と同じ内容の繰り返しのため、一度だけ変換しました。"};
+     }},
+    {"LinkIdTwiceWithOtherVertices",
+     [](Lines& l, const std::string& in) {
+         const std::size_t first = firstOf(l, "L");
+         Lines link = recordAt(l, first);
+         link[1][7] = link[1][7] == '1' ? '2' : '1';
+         insertAt(l, first + link.size(), link);
+         moveCount(l, kLinks, static_cast<long>(link.size()));
+         return Expected{in + " の " + lineNo(first + link.size()) + "のレコードは" + lineNo(first) + "と同じリンク（" +
+                             link[0].substr(3, 6) + " " + std::to_string(std::stol(link[0].substr(27, 6))) + "）で内容が異なります。",
+                         ""};
+     }},
+    {"LinkCountOneLarger",
+     [](Lines& l, const std::string& in) {
+         moveCount(l, kLinks, 1);
+         const std::string stated = std::to_string(std::stol(l[1].substr(kLinks, 8)));
+         return Expected{"", "入力ファイル " + in + " のリンクの行数（" + std::to_string(std::stol(stated) - 1) +
+                                 "）が2行目に記載の行数（" + stated + "）より少なくなっています。" + kCut};
+     }},
+    {"AreaCountOneSmaller",
+     [](Lines& l, const std::string& in) {
+         moveCount(l, kAreas, -1);
+         return Expected{in + " の " + lineNo(lastOf(l, "A")) + "のレコードは2行目に記載のエリアの行数（" +
+                             std::to_string(std::stol(l[1].substr(kAreas, 8))) + "）を超えています。",
+                         ""};
+     }},
+    {"AreaRepeated",
+     [](Lines& l, const std::string& in) {
+         const std::size_t first = firstOf(l, "A");
+         const Lines area = recordAt(l, first);
+         insertAt(l, first + area.size(), area);
+         return Expected{"", "入力ファイル " + in + " の " + lineNo(first + area.size()) + "のレコードは" + lineNo(first) +
+                                 "と同じ内容の繰り返しのため、一度だけ変換しました。"};
+     }},
+    {"AreaSerialTwiceWithOtherReferences",
+     [](Lines& l, const std::string& in) {
+         const std::size_t first = firstOf(l, "A"), second = first + recordAt(l, first).size();
+         Lines other = recordAt(l, second);
+         other[0].replace(3, 6, l[first].substr(3, 6));
+         other[0].replace(25, 8, l[first].substr(25, 8));
+         l.erase(l.begin() + static_cast<long>(second), l.begin() + static_cast<long>(second + other.size()));
+         insertAt(l, second, other);
+         return Expected{in + " の " + lineNo(second) + "のレコードは" + lineNo(first) + "と同じエリア（" +
+                             l[first].substr(3, 6) + " " + std::to_string(std::stol(l[first].substr(25, 8))) +
+                             "）で内容が異なります。",
+                         ""};
+     }},
+    {"NodeCountOneSmaller",
+     [](Lines& l, const std::string& in) {
+         moveCount(l, kNodes, -1);
+         return Expected{in + " の " + lineNo(lastOf(l, "N")) + "のレコードは2行目に記載のノードの行数（" +
+                             std::to_string(std::stol(l[1].substr(kNodes, 8))) + "）を超えています。",
+                         ""};
+     }},
+    {"AreaKindInLowerCase",
+     [](Lines& l, const std::string& in) {
+         const std::size_t first = firstOf(l, "A");
+         l[first][0] = 'a';
+         return Expected{"Invalid layer code. KsPolygonMaker::read_area() " + in + " の " + lineNo(first), ""};
+     }},
+    {"ALineAfterTheLedgers",
+     [](Lines& l, const std::string& in) {
+         l.push_back("X  end");
+         return Expected{"Invalid layer code. KsPolygonMaker::read_attr() " + in + " の " + lineNo(l.size() - 1), ""};
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(AreaFiles, AreaCountsJobRun, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
+
+}  // namespace
