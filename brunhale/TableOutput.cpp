@@ -8,7 +8,6 @@
 
 #include "brunhale/Failure.h"
 #include "brunhale/FieldNames.h"
-#include "platform/errors/RunTimeError.h"
 #include "platform/text/Conversions.h"
 #include "platform/text/Cp932.h"
 #include "platform/text/DbaseNumber.h"
@@ -22,12 +21,11 @@ Cell dbfCell(const FieldDef& field, std::string_view value, std::string& cell) {
         return Cell::Value;
     }
     thread_local std::string number;
-    try {
-        if (!text::dbaseNumberText(value, field.decimals, number)) return Cell::Null;
-    } catch (const RunTimeError&) {
-        return Cell::TooWide;  // beyond the range of any number ("2D413"): no field holds it
+    switch (text::fitDbaseNumber(value, field.width, field.decimals, number)) {
+        case text::DbaseFit::NoNumber: return Cell::Null;
+        case text::DbaseFit::TooWide: return Cell::TooWide;  // the converters refuse it before: a last guard
+        case text::DbaseFit::Fits: break;
     }
-    if (number.size() > static_cast<std::size_t>(field.width)) return Cell::TooWide;
     cell.assign(static_cast<std::size_t>(field.width) - number.size(), ' ');
     cell.append(number);
     return Cell::Value;

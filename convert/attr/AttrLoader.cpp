@@ -9,11 +9,13 @@
 #include "convert/core/RecordFields.h"
 #include "convert/core/ConversionState.h"
 #include "convert/attr/AttrHeaderCheck.h"
+#include "convert/attr/AttrNumberFit.h"
 #include "convert/attr/AttrRecords.h"
 #include "convert/core/ConversionProgress.h"
 #include "convert/line/LineRecords.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbErrors.h"
+#include "platform/db/FieldType.h"
 #include "platform/db/Transaction.h"
 #include "platform/text/Conversions.h"
 #include "platform/text/Cp932.h"
@@ -54,9 +56,9 @@ bool makeTable_AttrTData(db::Database& database) {
         for (int i = 1; i <= layer.ItemCount - 1; ++i) {
             std::int16_t type = 0;
             if (!ModPolygon::SetTextToVbidx(layer.ItemType.at(i), type)) return false;
-            db::FieldType ft = type == ModPolygon::FieldType::Integer ? db::FieldType::Integer
-                               : type == ModPolygon::FieldType::Long  ? db::FieldType::Long
-                                                                      : db::FieldType::Text;
+            const db::FieldType ft = type == ModPolygon::FieldType::Integer ? db::wholeNumberType(db::FieldType::Integer, layer.ItemWidth.at(i))
+                                     : type == ModPolygon::FieldType::Long ? db::wholeNumberType(db::FieldType::Long, layer.ItemWidth.at(i))
+                                                                            : db::FieldType::Text;
             table.field(text::fromCp932(layer.ItemName.at(i)), ft, layer.ItemWidth.at(i));
         }
         const std::string item1 = text::fromCp932(layer.ItemName.at(1));
@@ -176,6 +178,11 @@ bool SetAttrTextToTbl_T(std::string_view line, db::Appender& table, const std::v
             if (c.kind != modCommon::ItemKind::Number) {
                 if (!text::trimBlanks(cut).empty()) table.set(c.field, cut);
             } else {
+                // Refused here, naming its line, rather than by the writer, which reads the table.
+                if (!cut.empty() && NumberFit::overflows(cut, c.width))
+                    NumberFit::refuse(text::toCp932(c.field), cut, c.width,
+                                      recordInFile(conversionState().InFileNo.file().path(),
+                                                   conversionState().InFileNo.file().lineNumber()));
                 table.setIfNumeric(c.field, cut);
             }
         }

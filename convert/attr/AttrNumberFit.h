@@ -1,28 +1,25 @@
 #pragma once
 // Numbers that read as numbers but cannot stand in their dBASE field: laid out as the field holds them
-// ("1e5" is 100000) they are wider than the field, and the shape writer would refuse the whole table for
-// one such value. The value is written empty instead, and the first one of each field is logged with its
-// record, so the table is written and the user learns what was left out.
-#include <set>
+// ("1e5" is 100000) they are wider than the field, or beyond the range of any number. Such a value is damage
+// (text::fitDbaseNumber, the rule every dBASE writer keeps): the job is refused naming the record, the item
+// and the value, before anything is written. Written empty, as it once was, the table would have claimed
+// the file held no value there.
 #include <string>
 #include <string_view>
 
 namespace ModAttr {
 
-// A record of an input file as the log names it: "ファイル：<path> 行：<line>" (CP932; a path without a
-// CP932 form is "?").
+// A record of an input file as the refusals name it: "入力ファイル <path> の N行目" (CP932; a path without
+// a CP932 form is left out: "入力ファイルの N行目").
 std::string recordInFile(const std::string& path, long line);
 
 class NumberFit {
 public:
     // Whether a numeric item's value would not fit a field of the given width.
     static bool overflows(std::string_view value, long width);
-    // The empty value that takes the place of one that overflows; the first of each item is logged with
-    // the item's name (CP932), the value and `record`, which names the record (CP932).
-    std::string_view leaveOut(int item, std::string_view itemName, std::string_view value, const std::string& record);
-
-private:
-    std::set<int> logged_;
+    // Refuses the job: RunTimeError(InputRefused) naming `record` (CP932), the item's name (CP932), the
+    // value and the field's width.
+    [[noreturn]] static void refuse(std::string_view itemName, std::string_view value, long width, const std::string& record);
 };
 
 }  // namespace ModAttr

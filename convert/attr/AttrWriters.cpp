@@ -30,15 +30,8 @@ using namespace velmora;
 
 namespace {
 
-// The numbers left out of the table being written; a new table starts with its header block.
-NumberFit& tableNumberFit() {
-    static NumberFit fit;
-    return fit;
-}
-
 // Writes the header block; false when SetTextToShpeidx refused an item type (its message was shown).
 bool writeHeaderBlock() {
-    tableNumberFit() = NumberFit{};
     ConversionState& s = conversionState();
     const LayerDef& layer = selectedAttrLayer();
     text::LineWriter& h = s.FilHFileNo.file();
@@ -103,14 +96,9 @@ bool MakeAttrFileData(const std::string& path) {
                     const std::string_view cut =
                         modCommon::ItemValue(line, layer.ItemStart.at(i), layer.ItemWidth.at(i),
                                              modCommon::ItemKindOf(layer.ItemType.at(i)));
-                    if (textItem || cut.empty()) {
-                        values.push_back(cut);
-                    } else if (NumberFit::overflows(cut, layer.ItemWidth.at(i))) {
-                        values.push_back(tableNumberFit().leaveOut(i, layer.ItemName.at(i), cut,
-                                                                   recordInFile(path, in.lineNumber())));
-                    } else {
-                        values.push_back(cut);
-                    }
+                    if (!textItem && !cut.empty() && NumberFit::overflows(cut, layer.ItemWidth.at(i)))
+                        NumberFit::refuse(layer.ItemName.at(i), cut, layer.ItemWidth.at(i), recordInFile(path, in.lineNumber()));
+                    values.push_back(cut);
                 }
                 // The row number follows the declared fields as one value more.
                 rowNumber = std::to_string(row);
@@ -194,9 +182,10 @@ bool MakeAttrFileData_Toku(db::Database& database) {
                 const ValueColumn& c = valueColumns[k];
                 std::string& v = values[k];
                 rows.readText(c.column, v);
+                // The loader refused such a value naming its line: a last guard.
                 if (c.numeric && NumberFit::overflows(v, layer.ItemWidth.at(c.item)))
-                    v = tableNumberFit().leaveOut(c.item, layer.ItemName.at(c.item), v,
-                                                  text::toCp932("レコード：") + std::to_string(l));
+                    NumberFit::refuse(layer.ItemName.at(c.item), v, layer.ItemWidth.at(c.item),
+                                      text::toCp932("表データの") + std::to_string(l) + text::toCp932("件目"));
             }
             if (titleFlagged) {
                 std::string& title = values.back();

@@ -6,24 +6,14 @@
 
 namespace ModPoint {
 
-namespace {
-
-ModAttr::NumberFit& outputNumberFit() {
-    static ModAttr::NumberFit fit;
-    return fit;
-}
-
-}  // namespace
-
-void startNumberFit() { outputNumberFit() = ModAttr::NumberFit{}; }
-
 bool overflowingNumber(const velmora::LayerDef& layer, int k, std::string_view value) {
     const auto i = static_cast<std::size_t>(k);
     return !ModAttr::isTextItem(layer.ItemType.at(i)) && ModAttr::NumberFit::overflows(value, layer.ItemWidth.at(i));
 }
 
-void logOverflow(const velmora::LayerDef& layer, int k, std::string_view value, const std::string& record) {
-    outputNumberFit().leaveOut(k, layer.ItemName.at(static_cast<std::size_t>(k)), value, record);
+void refuseOverflow(const velmora::LayerDef& layer, int k, std::string_view value, const std::string& record) {
+    const auto i = static_cast<std::size_t>(k);
+    ModAttr::NumberFit::refuse(layer.ItemName.at(i), value, layer.ItemWidth.at(i), record);
 }
 
 std::string inputRecord() {

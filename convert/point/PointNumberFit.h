@@ -1,8 +1,7 @@
 #pragma once
 // Numbers of a point output that read as numbers but are wider than their dBASE field as the field holds
-// them ("1e9", or a delimited file's long number): the shape writer would refuse the whole output for one
-// such value. It is written empty instead and the first one of each item logged with its record, as the
-// attribute-table writers do (ModAttr::NumberFit).
+// them ("1e9", or a delimited file's long number): damage, refused naming the record, the item and the
+// value before anything is written, as the attribute-table writers refuse it (ModAttr::NumberFit).
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -11,27 +10,22 @@
 
 namespace ModPoint {
 
-// A new output: the first overflow of each item is logged again. The header block writers call it.
-void startNumberFit();
-
 // Whether item k is numeric and its value does not fit the item's field.
 bool overflowingNumber(const velmora::LayerDef& layer, int k, std::string_view value);
-// Logs the overflowing value of item k with its record (CP932), once per item and output.
-void logOverflow(const velmora::LayerDef& layer, int k, std::string_view value, const std::string& record);
-// The record of the input file being read (InFileNo) as the log names it: its file and line.
+// Refuses the overflowing value of item k, naming its record (CP932).
+[[noreturn]] void refuseOverflow(const velmora::LayerDef& layer, int k, std::string_view value, const std::string& record);
+// The record of the input file being read (InFileNo) as the refusals name it: its file and line.
 std::string inputRecord();
 
-// Empties the values of the written items first .. last (one value per written item, in order; values
-// after them, such as a key, stay) that do not fit; `record()` names the record, made only when needed.
+// Refuses the first value of the written items first .. last (one value per written item, in order; values
+// after them, such as a key, are not looked at) that does not fit; `record()` names the record, made only
+// when needed.
 template <class Values, class Record>
 void fitNumbers(const velmora::LayerDef& layer, int first, int last, Values& values, Record&& record) {
     std::size_t v = 0;
     for (int k = first; k <= std::min<int>(last, layer.ItemCount) && v < values.size(); ++k) {
         if (!layer.ItemOutput.at(static_cast<std::size_t>(k))) continue;
-        if (overflowingNumber(layer, k, values[v])) {
-            logOverflow(layer, k, values[v], record());
-            values[v] = {};
-        }
+        if (overflowingNumber(layer, k, values[v])) refuseOverflow(layer, k, values[v], record());
         ++v;
     }
 }

@@ -166,7 +166,6 @@ bool MakeShapePointFileData_ini() {
         text::LineWriter& h = s.FilHFileNo.file();
         shapedesc::writeMakeFileName(h, shapedesc::shapeBaseName(s.OutputPath));
         shapedesc::writeShapeType(h, shapedesc::Kind::Point, s.DatumCode);
-        startNumberFit();
         return writeFieldBlock(h, layer, 1, layer.ItemCount, false);
     } catch (const std::exception& e) {
         ui::showError(e, "Error: ModPoint (ModPoint MakeShapePointFileData_ini)");

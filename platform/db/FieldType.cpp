@@ -18,6 +18,12 @@ FieldType fieldTypeOfNumber(int number) {
     }
 }
 
+FieldType wholeNumberType(FieldType declared, int digits) {
+    if (declared == FieldType::Integer && digits > 4) declared = FieldType::Long;
+    if (declared == FieldType::Long && digits > 9) declared = FieldType::Double;
+    return declared;
+}
+
 std::string declaredType(const FieldDef& field) {
     switch (field.type) {
     case FieldType::Integer: return "SMALLINT";

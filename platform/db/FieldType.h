@@ -24,6 +24,13 @@ struct FieldDef {
 // ModPolygon::SetTextToVbidx gives for the catalogue's item type names); 5 for any other number.
 FieldType fieldTypeOfNumber(int number);
 
+// The field type that holds every whole number of `digits` columns (a minus sign among them) for an item
+// declared `declared`: the declared type where its range holds them all (Integer up to 4 digits, Long up to
+// 9), else the next wider one (Long, then Double, whose whole numbers are exact to 15 digits). A value the
+// layout's columns allow is never refused as beyond its field's type: a 10-digit attribute number above
+// 2^31 is stored as it stands. Other types are returned as they are.
+FieldType wholeNumberType(FieldType declared, int digits);
+
 // "SMALLINT", "INTEGER", "DOUBLE" or "TEXT(size)".
 std::string declaredType(const FieldDef& field);
 // The type and size of a declared type written by declaredType; nullopt for anything else.

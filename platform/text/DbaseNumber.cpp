@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/errors/RunTimeError.h"
 #include "platform/text/Conversions.h"
 
 namespace velmora::text {
@@ -34,6 +35,20 @@ bool dbaseNumberText(std::string_view value, int decimals, std::string& text) {
     // nearbyint rounds half to even in the default rounding mode.
     text = formatNumber(decimals > 0 ? v : std::nearbyint(v));
     return true;
+}
+
+DbaseFit fitDbaseNumber(std::string_view value, int width, int decimals, std::string& text) {
+    try {
+        if (!dbaseNumberText(value, decimals, text)) return DbaseFit::NoNumber;
+    } catch (const RunTimeError&) {
+        return DbaseFit::TooWide;  // beyond the range of any number: no field holds it
+    }
+    return text.size() > static_cast<std::size_t>(width) ? DbaseFit::TooWide : DbaseFit::Fits;
+}
+
+std::string unfitNumberText(std::string_view place, std::string_view item, std::string_view value, int width) {
+    return std::string(place) + "の項目「" + std::string(item) + "」の値「" + std::string(trimBlanks(value)) +
+           "」は項目の桁数（" + std::to_string(width) + "）に収まりません。";
 }
 
 }  // namespace velmora::text

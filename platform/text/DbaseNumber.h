@@ -1,6 +1,8 @@
 #pragma once
-// How a value stands in a dBASE number field ("N"), shared by the shape writer that fills the field and
-// the converters that must know beforehand whether a value fits it.
+// How a value stands in a dBASE number field ("N"), and whether it fits the field: the one rule of every
+// writer of a dBASE table (the converters before they hand a value on, the shape writer, the polygon
+// library). A value that does not fit its field is damage, told as the project tells damage: never written
+// empty, as stars or cut.
 #include <string>
 #include <string_view>
 
@@ -13,5 +15,15 @@ namespace velmora::text {
 // where a reader would otherwise cut it and warn. False when the value is no number. A number beyond the
 // range of a double throws RunTimeError(Overflow).
 bool dbaseNumberText(std::string_view value, int decimals, std::string& text);
+
+// What a value is to a number field of `width` and `decimals`: a number that fits (`text` its field text,
+// dbaseNumberText's), no number at all (an empty or non-numeric value, written as NULL), or a number that
+// does not fit: wider than the field once laid out, or beyond the range of any number ("2D413").
+enum class DbaseFit { Fits, NoNumber, TooWide };
+DbaseFit fitDbaseNumber(std::string_view value, int width, int decimals, std::string& text);
+
+// The refusal of a number that does not fit its field (UTF-8): "<place>の項目「<item>」の値「<value>」は
+// 項目の桁数（<width>）に収まりません。", `place` naming the record ("入力ファイル … の N行目").
+std::string unfitNumberText(std::string_view place, std::string_view item, std::string_view value, int width);
 
 }  // namespace velmora::text

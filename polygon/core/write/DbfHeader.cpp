@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/text/Cp932.h"
+#include "platform/text/DbaseNumber.h"
 #include "polygon/core/base/TextUtil.h"
 
 namespace ostrand {
@@ -72,12 +74,16 @@ void append_field(std::string& rec, const std::string& text, const AttrFieldMap&
         rec.append(w - v.size(), ' ');
     } else if (map.output.type == 'N') {
         const std::string v = std::to_string(read_integer(text.data() + a, text.data() + a + n));
-        if (v.size() > w) {
-            rec.append(w, '*');  // does not fit: dBASE's overflow mark keeps the record length
-        } else {
-            rec.append(w - v.size(), ' ');
-            rec += v;
-        }
+        // Every field map's width holds whatever its source columns can hold (DataItemsTest): a value that
+        // does not fit is no value of the file's columns, and is refused rather than written as another.
+        std::string laid_out;
+        if (velmora::text::fitDbaseNumber(v, static_cast<int>(w), map.output.b, laid_out) != velmora::text::DbaseFit::Fits)
+            throw velmora::text::toCp932(velmora::text::unfitNumberText(
+                "属性番号" + std::to_string(read_integer(text.data() + 3, text.data() + std::min<std::size_t>(text.size(), 13))) +
+                    "のレコード",
+                velmora::text::fromCp932(map.output.name), v, static_cast<int>(w)));
+        rec.append(w - laid_out.size(), ' ');
+        rec += laid_out;
     }
 }
 

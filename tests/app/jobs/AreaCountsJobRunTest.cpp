@@ -125,11 +125,12 @@ const Case kCases[] = {
          moveCount(l, kLedgers, 1);
          return Expected{"", "入力ファイル " + in + " のエリア台帳の行数（4）が2行目に記載の行数（5）より少なくなっています。" + kCut};
      }},
+    // Read by the count alone, the copy pushed the last ledger record, and its polygon, out.
     {"LedgerLineTwice",
      [](Lines& l, const std::string& in) {
-         const std::size_t last = lastOf(l, "DA");
-         insertAt(l, last + 1, {l[last]});
-         return Expected{"", "入力ファイル " + in + " の " + lineNo(last + 1) + "のレコードは" + lineNo(last) +
+         const std::size_t first = firstOf(l, "DA");
+         insertAt(l, first + 1, {l[first]});
+         return Expected{"", "入力ファイル " + in + " の " + lineNo(first + 1) + "のレコードは" + lineNo(first) +
                                  "と同じ内容の繰り返しのため、一度だけ変換しました。"};
      }},
     {"LedgerIdTwiceWithOtherValues",

@@ -119,3 +119,48 @@ TEST_F(AttrEndToEnd, JoinedTableIsSortedAndCarriesLedgerTitles) {
     EXPECT_THAT(info, HasSubstr("水系名 (String) = 多摩川水系"));
     EXPECT_THAT(info, HasSubstr("河川名 (String) = 荒川"));
 }
+
+// A number the item's columns allow is stored and written as it stands, whatever the type its catalogue
+// row declares: the joined table's work database holds a 10-digit number above 2^31 in a "Long" item and
+// a 5-digit one above 32767 in an "Integer" item (both were refused as overflows), and ogrinfo reads them
+// back.
+TEST_F(AttrEndToEnd, JoinedTableHoldsEveryNumberItsColumnsAllow) {
+    struct Case {
+        const char* type;
+        int width;
+        const char* value;
+    };
+    const Case cases[] = {{"Long", 10, "3000000000"}, {"Long", 10, "9999999999"}, {"Long", 10, "-999999999"},
+                          {"Integer", 5, "40000"},     {"Integer", 5, "-9999"},      {"Integer", 4, "9999"}};
+    std::vector<Item> items = {{"水系コード", "Long", 4, 6, true}, {"河川コード", "Integer", 10, 3, true}};
+    int start = 13;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        items.push_back({"値" + std::to_string(i + 1), cases[i].type, start, cases[i].width, true});
+        start += cases[i].width;
+    }
+    // The ledger title is item 46.
+    for (int i = static_cast<int>(items.size()) + 1; i <= 45; ++i) items.push_back({"予備" + std::to_string(i), "Integer", start, 1, false});
+    items.push_back({"水系名", "Text2", 0, 20, true});
+    fillAttrTable(items);
+    select(10, makeLayer("河川・水系域テーブル", "W10", items));
+    conversionState().OutputPath = folder.file("out/桁");
+    openLogAndPair();
+    std::vector<std::string> values = {"1001", "5"};
+    for (const Case& c : cases) values.push_back(c.value);
+    const std::string f = input("a.txt", {gen::attrHeaderLine(header("W10", 2)),
+                                          gen::attrTRow(columnsOf(items, values.size()), values)});
+    ASSERT_TRUE(ModAttr::MakeAttrDb());
+    {
+        db::Database database = db::Database::open(folder.file(ModAttr::kAttrDbName));
+        ASSERT_TRUE(ModAttr::SetAttrTextToTbl(database, f));
+        ASSERT_TRUE(ModAttr::MakeAttrFileData_Toku(database));
+    }
+    runWriter();
+
+    const std::string info = testsupport::ogrinfo(folder.file("out/桁.dbf"));
+    EXPECT_THAT(info, HasSubstr("Feature Count: 1"));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_THAT(info, HasSubstr("値" + std::to_string(i + 1) + " (" +
+                                    (cases[i].width > 9 ? std::string("Integer64") : std::string("Integer")) + ") = " +
+                                    cases[i].value));
+}

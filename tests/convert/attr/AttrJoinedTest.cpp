@@ -215,8 +215,9 @@ TEST_F(AttrJoined, NumbersInAnotherNotationAreRefusedNamingTheirPlace) {
     EXPECT_NE(ui.boxes()[0].text.find("「1e9」が数値ではありません。"), std::string::npos) << ui.boxes()[0].text;
 }
 
-TEST_F(AttrJoined, NumberBeyondItsFieldIsTheRowsRunTimeError) {
-    // 河川コード is a 16-bit field of width 3: widen the catalogue's column so that 99999 is cut whole.
+// A number its columns allow is stored whatever the type its catalogue row declares: 99999 in an
+// "Integer" item of five columns was refused as a 16-bit overflow (3349).
+TEST_F(AttrJoined, ANumberItsColumnsAllowIsStoredBeyondItsDeclaredType) {
     items[1].width = 5;
     items[2].start = 15;
     select(10, makeLayer("河川・水系域テーブル", "W10", items));
@@ -224,11 +225,11 @@ TEST_F(AttrJoined, NumberBeyondItsFieldIsTheRowsRunTimeError) {
                                     gen::attrTRow(columnsOf(items, 5), {"1", "99999", "", "", ""})});
     ASSERT_TRUE(ModAttr::MakeAttrDb());
     db::Database database = db::Database::open(dbPath());
-    ui.answer(Answer::Ok);
-    EXPECT_FALSE(ModAttr::SetAttrTextToTbl(database, f));
-    ASSERT_EQ(ui.boxes().size(), 1u);
-    EXPECT_EQ(ui.boxes()[0].title, "Error: ModAttr (ModAttr SetAttrTextToTbl_T)");
-    EXPECT_EQ(ui.boxes()[0].text.substr(0, 5), "3349 ");
+    EXPECT_TRUE(ModAttr::SetAttrTextToTbl(database, f));
+    EXPECT_TRUE(ui.boxes().empty());
+    db::Query rows = database.query("SELECT 河川コード FROM 表データ");
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.asText(0), "99999");
 }
 
 TEST_F(AttrJoined, RefusedTypeNameStopsTheDatabase) {

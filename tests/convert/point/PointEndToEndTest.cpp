@@ -347,9 +347,10 @@ TEST_F(PointEndToEnd, TheShapeWritersReasonInTheLogQuotesTheValueAsItReads) {
     EXPECT_THAT(onlyLog(), HasSubstr("入力ファイル " + joined + " の 4行目の1番目の項目の値「経度」が数値ではありません。"));
 }
 
-// A number that reads as one but is wider than its field as the field holds it would make the shape writer
-// refuse the whole output: it is written empty, and the first of its item is logged with its record.
-TEST_F(PointEndToEnd, NumbersTooWideForTheirFieldAreWrittenEmptyAndLogged) {
+// A number that reads as one but is wider than its field as the field holds it is damage: the job is
+// refused naming the record, the item and the value, and nothing is written (written empty, the output
+// would claim the file held no value there).
+TEST_F(PointEndToEnd, NumbersTooWideForTheirFieldAreRefusedNamingTheirRecord) {
     auto edited = [&](const std::string& path, auto&& edit) {
         std::string bytes = readFile(path);
         edit(bytes);
@@ -388,11 +389,10 @@ TEST_F(PointEndToEnd, NumbersTooWideForTheirFieldAreWrittenEmptyAndLogged) {
             EXPECT_THAT(run.output, ::testing::EndsWith("result: failure\n"));
             continue;
         }
-        EXPECT_EQ(run.output, std::string(kClosingQuestion) + "result: success\n");
-        const std::vector<std::string> count = fieldValues(ogrinfo(out(std::string(c.name) + ".shp")), "基数");
-        ASSERT_FALSE(count.empty());
-        EXPECT_EQ(count.front(), "(null)");
-        EXPECT_NE(count.back(), "(null)");
-        EXPECT_THAT(onlyLog(), HasSubstr("数値が項目の桁数に収まらないため空欄にしました。 項目：基数 値："));
+        EXPECT_THAT(run.output, ::testing::EndsWith("result: failure\n"));
+        EXPECT_THAT(run.output, HasSubstr("入力ファイル " + c.inputs.front() +
+                                          " の 2行目の項目「基数」の値「123456789」は項目の桁数（5）に収まりません。"));
+        EXPECT_THAT(onlyLog(), HasSubstr("項目「基数」の値「123456789」は項目の桁数（5）に収まりません。"));
+        EXPECT_FALSE(fs::exists(out(std::string(c.name) + ".shp")));
     }
 }

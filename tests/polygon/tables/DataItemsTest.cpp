@@ -45,6 +45,18 @@ TEST(AttrFieldTables, EveryTableBeginsWithTheAttributeNumberAndNamesFitDbase) {
     EXPECT_EQ(find_attr_field_table(11), nullptr);
 }
 
+// A value the ledger's columns allow always fits its field: a number of b digits (a minus sign before them)
+// in its N field, a text of b bytes in its C field. The writer refuses what does not fit, so nothing a
+// sound file holds may be refused.
+TEST(AttrFieldTables, EveryFieldHoldsWhateverItsSourceColumnsHold) {
+    for (const AttrFieldTable& t : attr_field_tables())
+        for (const AttrFieldMap& f : t.fields) {
+            SCOPED_TRACE(std::to_string(t.data_id) + " " + fromCp932(f.output.name));
+            EXPECT_TRUE(f.output.type == 'N' || f.output.type == 'C');
+            EXPECT_GE(f.output.a, f.source.b + (f.output.type == 'N' ? 1 : 0));
+        }
+}
+
 TEST(AttrFieldTables, ResortItemKeepsItsOwnFieldOrder) {
     const AttrFieldTable* t = find_attr_field_table(7);
     ASSERT_NE(t, nullptr);
