@@ -84,6 +84,11 @@ std::string_view AreaLineSource::read_entries(int n, std::size_t width) {
         const std::size_t entries = static_cast<std::size_t>(left < 5 ? left : 5) * width;
         std::size_t end = line.size();
         while (end > entries && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
+        // After the last of the entries its record states, anything but padding is an entry more than
+        // stated (a vertex after a link's count): read by the count alone it was dropped in silence.
+        if (left <= 5 && end > entries)
+            throw velmora::text::toCp932(place_text(reader_.lineNumber()) + std::to_string(entries + 1) +
+                                         "桁目に、レコードに記載の個数（" + std::to_string(n) + "）を超えるデータがあります。");
         segments_.push_back({joined_.size(), end, reader_.lineNumber()});
         joined_.append(line.data(), end);
         if (end < entries) joined_.append(entries - end, ' ');

@@ -425,6 +425,10 @@ std::vector<FailureCase> failure_cases(const TempFolder& dir) {
         {"ledger count one short", replaced("       0       0       1\r\n", "       0       0       0\r\n"),
          velmora::text::toCp932("入力ファイル " + dir.file("f.txt") +
                                 " の 10行目のレコードは2行目に記載のエリア台帳の行数（0）を超えています。")},
+        {"a vertex after the link's count", replaced("     100     100     100     200     200     200",
+                                                     "     100     100     100     200     200     200     300     300"),
+         velmora::text::toCp932("入力ファイル " + dir.file("f.txt") +
+                                " の 5行目の49桁目に、レコードに記載の個数（3）を超えるデータがあります。")},
         {"link kind in lower case", replaced("L  533945", "l  533945"), "Invalid layer code. KsPolygonMaker::read_link()"},
         {"a line after the ledger", good + "X\r\n", "Invalid layer code. KsPolygonMaker::read_attr()"},
     };
