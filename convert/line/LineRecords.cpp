@@ -1,5 +1,7 @@
 #include "convert/line/LineRecords.h"
 
+#include <algorithm>
+
 
 #include "platform/errors/RunTimeError.h"
 #include "platform/text/Conversions.h"
@@ -109,6 +111,14 @@ bool StartsLikeContinuationLine(std::string_view line) {
     if (at == std::string_view::npos) return false;
     const char c = line[at];
     return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+}
+
+bool StartsLikeAKind(std::string_view line) {
+    const std::size_t at = std::min(line.find_first_not_of(" \t"), line.size());
+    std::size_t letters = 0;
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    while (at + letters < line.size() && letter(line[at + letters])) ++letters;
+    return letters >= 1 && letters <= 2 && (at + letters == line.size() || line[at + letters] == ' ');
 }
 
 bool HasHeaderKey(std::string_view line1, std::string_view headerKeyCp932) {

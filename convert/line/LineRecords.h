@@ -38,6 +38,9 @@ bool IsRecordLine(std::string_view line);
 // A line whose first byte other than a blank or tab is a digit, a sign or a decimal point: the start of a
 // vertex or reference line, never of a record line, nor blank padding.
 bool StartsLikeContinuationLine(std::string_view line);
+// A line that begins, after blanks, with one or two letters and then a blank or its end: a record kind in
+// lower case or moved, rather than the rest of a record a line end was put inside.
+bool StartsLikeAKind(std::string_view line);
 
 // The cut of `width` characters from character column `start`; shorter or empty past the end of the line.
 std::string_view CharColumns(std::string_view line, int start, int width);

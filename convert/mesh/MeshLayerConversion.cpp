@@ -17,7 +17,9 @@
 #include "convert/mesh/MeshFields.h"
 #include "convert/mesh/MeshGeometry.h"
 #include "convert/mesh/MeshLedger.h"
+#include "convert/mesh/MeshRecordShape.h"
 #include "convert/mesh/MeshRunSteps.h"
+#include "convert/mesh/MeshSeasonConversion.h"
 #include "convert/shapedesc/ShapeDescriptionFiles.h"
 #include "convert/shapedesc/ShapeDescriptionRun.h"
 #include "platform/db/Database.h"
@@ -52,9 +54,13 @@ void yield() { ui::service().yield(); }
 class RecordCuts {
 public:
     explicit RecordCuts(std::string_view line)
-        : line_(line), singleBytes_(std::none_of(line.begin(), line.end(), [](char c) {
+        : line_(line), ascii_(std::none_of(line.begin(), line.end(), [](char c) {
+              return static_cast<unsigned char>(c) >= 0x80;
+          })), singleBytes_(ascii_ || std::none_of(line.begin(), line.end(), [](char c) {
               return text::isSjisLeadByte(static_cast<unsigned char>(c));
           })) {}
+    // No byte above 0x7F: no item can hold a double-byte or half-width kana character.
+    bool ascii() const { return ascii_; }
     std::string_view bytes(long start, long length) const {
         if (!singleBytes_ || start < 1 || length < 0) return modCommon::MidByteSjis(line_, start, length);
         const auto from = std::min(static_cast<std::size_t>(start - 1), line_.size());
@@ -63,6 +69,7 @@ public:
 
 private:
     std::string_view line_;
+    bool ascii_;
     bool singleBytes_;
 };
 
@@ -84,7 +91,8 @@ public:
           layer_(velmora::layerRow(conversionState().MeshLayers, conversionState().SelectedIndex)),
           census_(text::fromCp932(layer_.Name) == kCensusLayerName),
           several_(files.size() > 1),
-          reach_(RecordReach(layer_)) {}
+          reach_(RecordReach(layer_)),
+          shape_(layer_, text::fromCp932(layer_.Name) == kFourWayLayerName) {}
 
     bool run() {
         try {
@@ -179,10 +187,16 @@ private:
             // The account name and address after a forest ledger line belong to it, whatever they begin with.
             if (accountLines > 0) {
                 --accountLines;
-            } else if (fields_.ledger == LedgerKind::Forest && line.rfind("DM", 0) == 0) {
-                accountLines = 2;
+            } else if (census_) {
+                const Outcome o = censusLine(path, in.lineNumber(), line, separator);
+                if (o != Outcome::Next) return o;
             } else {
-                const Outcome o = census_ ? censusLine(path, in.lineNumber(), line, separator) : meshLine(line);
+                // A NUL byte where the record's kind stands would make the line one of no kind.
+                modCommon::ChkRecordNul(line);
+                if (in.lineNumber() == 1) shape_.startFile(line, path);
+                const MeshLine kind = KindOfMeshLine(line, fields_.ledger != LedgerKind::None);
+                if (kind == MeshLine::Ledger && fields_.ledger == LedgerKind::Forest) accountLines = 2;
+                const Outcome o = meshLine(line, kind);
                 if (o != Outcome::Next) return o;
             }
             progress::step();
@@ -192,6 +206,7 @@ private:
         const long lines = in.lineNumber();
         conversionState().InFileNo.close();
         modCommon::ChkStatedRecordCount(path, stated, lines);
+        if (!census_) shape_.endFile();
         modCommon::TellSkippedRecords(path, lostLedger_.firstLine, lostLedger_.count,
                                       lostLedger_.count == 1 ? lostLedger_.firstReason : LostLedgerRowsReason(fields_.ledger));
         return Outcome::Next;
@@ -205,10 +220,11 @@ private:
         return false;
     }
 
-    Outcome meshLine(std::string_view line) {
-        // A NUL byte where the record's kind stands would pass the record over as one of no kind.
-        modCommon::ChkRecordNul(line);
-        if (line.empty() || line.front() != 'M' || !chosen(line)) return Outcome::Next;
+    // A line of a fixed-column file: a record matches its layout as a whole or refuses the job
+    // (MeshRecordCheck); one repeated byte for byte is converted once.
+    Outcome meshLine(std::string_view line, MeshLine kind) {
+        if (kind == MeshLine::Record && !chosen(line)) return Outcome::Next;
+        if (!shape_.line(line, kind)) return Outcome::Next;
         return layer_.Subdivision == 0 ? plainRecord(line) : subdividedRecord(line);
     }
 
@@ -365,8 +381,10 @@ private:
 
     // Item k's value at byte column `start` (modCommon::TrimmedItemValue).
     std::string_view itemValue(std::size_t k, long start, std::string_view line, const RecordCuts& cuts) const {
-        return modCommon::TrimmedItemValue(cuts.bytes(start, layer_.ItemWidth[k]), start, layer_.ItemWidth[k],
-                                           modCommon::ItemKindOf(layer_.ItemType[k]), line.size());
+        const std::string_view bytes = cuts.bytes(start, layer_.ItemWidth[k]);
+        const modCommon::ItemKind kind = modCommon::ItemKindOf(layer_.ItemType[k]);
+        if (!cuts.ascii()) ChkSingleByteItem(line, bytes, start, layer_.ItemWidth[k], kind);
+        return modCommon::TrimmedItemValue(bytes, start, layer_.ItemWidth[k], kind, line.size());
     }
 
     // Characters of the code a record notes in the work database: its level's whole code.
@@ -434,6 +452,7 @@ private:
     const bool census_;
     const bool several_;
     const long reach_;
+    MeshRecordCheck shape_;
 
     double total_ = 0;
     // The line count each file's header states, in list order.

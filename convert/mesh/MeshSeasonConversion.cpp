@@ -14,6 +14,7 @@
 #include "convert/mesh/MeshDb.h"
 #include "convert/mesh/MeshFields.h"
 #include "convert/mesh/MeshGeometry.h"
+#include "convert/mesh/MeshRecordShape.h"
 #include "convert/mesh/MeshRunSteps.h"
 #include "convert/shapedesc/ShapeDescriptionBaseName.h"
 #include "convert/shapedesc/ShapeDescriptionFiles.h"
@@ -48,7 +49,8 @@ public:
           outputPath_(outputPath),
           chosenCodes_(chosenCodes),
           layer_(velmora::layerRow(conversionState().MeshLayers, conversionState().SelectedIndex)),
-          reach_(RecordReach(layer_)) {}
+          reach_(RecordReach(layer_)),
+          shape_(layer_, true) {}
 
     bool run() {
         try {
@@ -93,9 +95,11 @@ private:
             text::LineReader& in = conversionState().InFileNo.open(path);
             std::string line;
             while (in.next(line)) {
-                // A NUL byte where the record's kind stands would pass the record over as one of no kind.
+                // A NUL byte where the record's kind stands would make the line one of no kind.
                 modCommon::ChkRecordNul(line);
-                if (!line.empty() && line.front() == 'M' && chosen(line) && !record(line)) {
+                if (in.lineNumber() == 1) shape_.startFile(line, path);
+                const MeshLine kind = KindOfMeshLine(line, false);
+                if ((kind != MeshLine::Record || chosen(line)) && shape_.line(line, kind) && !record(line)) {
                     conversionState().InFileNo.closeQuietly();
                     return failed();
                 }
@@ -105,6 +109,7 @@ private:
             const long lines = in.lineNumber();
             conversionState().InFileNo.close();
             modCommon::ChkStatedRecordCount(path, stated[i], lines);
+            shape_.endFile();
         }
         for (int k = 0; k < 4; ++k) {
             headers_[k].close();
@@ -151,11 +156,13 @@ private:
         values_.clear();
         for (int width : fields_.codeWidths) values_.push_back(text::sjisCharCut(code, 1, width));
         for (const MeshFieldList::Source& src : fields_.sources)
-            if (src.item != 0)
-                values_.push_back(modCommon::TrimmedItemValue(
-                    modCommon::MidByteSjis(line, layer_.ItemStart[src.item], layer_.ItemWidth[src.item]),
-                    layer_.ItemStart[src.item], layer_.ItemWidth[src.item], modCommon::ItemKindOf(layer_.ItemType[src.item]),
-                    line.size()));
+            if (src.item != 0) {
+                const long start = layer_.ItemStart[src.item], width = layer_.ItemWidth[src.item];
+                const std::string_view bytes = modCommon::MidByteSjis(line, start, width);
+                const modCommon::ItemKind kind = modCommon::ItemKindOf(layer_.ItemType[src.item]);
+                ChkSingleByteItem(line, bytes, start, width, kind);
+                values_.push_back(modCommon::TrimmedItemValue(bytes, start, width, kind, line.size()));
+            }
         cells_.writeRing(coordinates_[season].file(), shapeNumber_, ring);
         cells_.writeBlock(headers_[season].file(), shapeNumber_, ring, values_);
         ModLine::incremented(shapeNumber_);
@@ -205,6 +212,7 @@ private:
     const velmora::MeshLayerDef& layer_;
     // Where the layer's last number ends (RecordReach).
     const long reach_;
+    MeshRecordCheck shape_;
     std::array<velmora::WriterSlot, 4> headers_, coordinates_;
     MeshFieldList fields_;
     std::int32_t shapeNumber_ = 1;

@@ -124,16 +124,31 @@ bool loadLines(db::Database& database, const char* procedure, Store&& store) {
     ConversionState& s = conversionState();
     const std::string path = s.InFileNo.file().path();
     long lines = s.InFileNo.file().lineNumber();
+    const PointFileShape& shape = openedPointFileShape();
+    DamagedPointRecords damaged;
     const bool loaded = loadRemainingLines(database, procedure, s.RecHedCount,
                                            [&](std::string_view line, long lineNumber) {
                                                lines = lineNumber;
+                                               if (!isPointRecord(line)) {
+                                                   if (shape.stray(lineNumber))
+                                                       damaged.note(path, lineNumber, StrayLineReason(line));
+                                                   return;
+                                               }
+                                               if (const std::string fault = PointRecordShapeFault(line, lineNumber, shape);
+                                                   !fault.empty()) {
+                                                   damaged.note(path, lineNumber, fault);
+                                                   return;
+                                               }
                                                const PointRecordRead r = readPointRecord(line, selectedPointLayer());
                                                if (r.use == PointRecordUse::Logged)
                                                    modCommon::PutLogFileMsg(r.logCode, "LINE:" + std::to_string(lineNumber - 1));
                                                else if (r.use == PointRecordUse::Write)
                                                    store(line, r.columns);
                                            });
-    if (loaded) modCommon::ChkStatedRecordCount(path, s.RecHedCount, lines);
+    if (loaded) {
+        modCommon::ChkStatedRecordCount(path, s.RecHedCount, lines);
+        damaged.tell(path);
+    }
     return loaded;
 }
 

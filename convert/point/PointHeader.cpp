@@ -47,6 +47,20 @@ void SelectPointFileKind(std::string_view headerLine, std::string& kindText) {
     }
 }
 
-InputStart openPointInput(const std::string& path) { return ModLine::OpenRecordInput(path, SetPointTextToTbl_Hed); }
+namespace {
+PointFileShape& openedShape() {
+    static PointFileShape shape;
+    return shape;
+}
+}  // namespace
+
+InputStart openPointInput(const std::string& path) {
+    // Before the reader opens, whose position the refusals name: a line end put inside a record is told
+    // by the line after it.
+    openedShape() = ScanPointFile(path);
+    return ModLine::OpenRecordInput(path, SetPointTextToTbl_Hed);
+}
+
+const PointFileShape& openedPointFileShape() { return openedShape(); }
 
 }  // namespace ModPoint

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "convert/line/LineHeader.h"
+#include "convert/point/PointRecordShape.h"
 
 namespace ModPoint {
 
@@ -23,8 +24,10 @@ bool SetPointTextToTbl_Hed(std::int16_t& skip);
 void SelectPointFileKind(std::string_view headerLine, std::string& kindText);
 
 using InputStart = ModLine::InputStart;
-// Opens the file in InFileNo and runs the header check. A file that cannot be opened throws
-// RunTimeError for the caller's error box.
+// Looks over the file's lines (ScanPointFile), opens it in InFileNo and runs the header check. A file that
+// cannot be opened throws RunTimeError for the caller's error box.
 InputStart openPointInput(const std::string& path);
+// What the look over the file last opened found: its stray lines and the length its records keep.
+const PointFileShape& openedPointFileShape();
 
 }  // namespace ModPoint

@@ -1,5 +1,7 @@
 #include "convert/point/PointRecords.h"
 
+#include "convert/point/PointRecordShape.h"
+
 #include "convert/core/ConversionLog.h"
 #include "convert/core/ConversionRoutines.h"
 #include "convert/core/LayerDef.h"
@@ -16,7 +18,7 @@ using namespace velmora;
 bool isPointRecord(std::string_view line) {
     // A record is looked through for a NUL as it is read (readPointRecord); a line of another kind here, as
     // a NUL among a record's kind columns would pass the record over in silence.
-    if (ModLine::RecordKind(line) == "P") return true;
+    if (isPointRecordKind(line)) return true;
     modCommon::ChkRecordNul(line);
     return false;
 }

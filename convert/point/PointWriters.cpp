@@ -13,6 +13,7 @@
 #include "convert/point/PointHeader.h"
 #include "convert/point/PointNumberFit.h"
 #include "convert/point/PointProgress.h"
+#include "convert/point/PointRecordShape.h"
 #include "convert/point/PointRecords.h"
 #include "convert/point/LandPriceFixed.h"
 #include "convert/point/PortLayer.h"
@@ -66,6 +67,7 @@ public:
                 const long lines = s.InFileNo.file().lineNumber();
                 s.InFileNo.close();
                 modCommon::ChkStatedRecordCount(path, s.RecHedCount, lines);
+                damaged_.tell(path);
             }
             return ok;
         } catch (const std::exception& e) {
@@ -89,7 +91,19 @@ private:
         bool meshBoxShown = false;
         const bool meshFiltered = kind_ == RecordWriter::MeshFiltered;
         while (in.next(line)) {
-            if (!isPointRecord(line)) continue;
+            if (!isPointRecord(line)) {
+                if (openedPointFileShape().stray(in.lineNumber())) damaged_.note(in.path(), in.lineNumber(), StrayLineReason(line));
+                continue;
+            }
+            if (const std::string fault = PointRecordShapeFault(line, in.lineNumber(), openedPointFileShape()); !fault.empty()) {
+                damaged_.note(in.path(), in.lineNumber(), fault);
+                // Numbered as a record cut is (below): the records after it keep their numbers.
+                if (kind_ == RecordWriter::WholeFile ||
+                    (kind_ == RecordWriter::LandPriceSplit && unusableCoordinates(cutPoint(line).x, cutPoint(line).y) == 0))
+                    ModLine::incremented(id);
+                progress::step();
+                continue;
+            }
             const PointRecordRead record = readPointRecord(
                 line, layer, kind_ == RecordWriter::LandPriceSplit ? PointNumbering::WrittenPoints : PointNumbering::EveryRecord);
             const PointColumns& p = record.columns;
@@ -155,6 +169,7 @@ private:
     RecordWriter kind_;
     const char* procedure_;
     bool written_ = false;
+    DamagedPointRecords damaged_;
 };
 
 }  // namespace

@@ -119,8 +119,7 @@ protected:
             if (f.output == ".shp") r.shp = bytesOf(out + ".shp");
             r.info = ogrinfo(out + f.output);
         }
-        for (const auto& e : fs::directory_iterator(program_.file("out"))) fs::remove(e.path());
-        for (const std::string& log : logs()) fs::remove(program_.file("Log/" + log));
+        emptyOutputsAndLogs();
         return r;
     }
 

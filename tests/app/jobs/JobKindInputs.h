@@ -177,6 +177,12 @@ protected:
         return {};
     }
 
+    // The "out" folder and the logs emptied for the next job.
+    void emptyOutputsAndLogs() const {
+        for (const auto& e : fs::directory_iterator(program_.file("out"))) fs::remove(e.path());
+        for (const std::string& log : logs()) fs::remove(program_.file("Log/" + log));
+    }
+
     std::set<std::string> programFolderNames() const {
         std::set<std::string> names;
         for (const auto& e : fs::directory_iterator(program_.path())) names.insert(e.path().filename().string());

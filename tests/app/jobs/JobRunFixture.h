@@ -34,6 +34,18 @@ inline std::vector<std::string> fieldValues(const std::string& info, const std::
     return v;
 }
 
+// The features ogrinfo printed, each without its feature number.
+inline std::vector<std::string> featuresOf(const std::string& info) {
+    std::vector<std::string> list;
+    for (std::size_t at = info.find("OGRFeature("); at != std::string::npos;) {
+        const std::size_t from = info.find('\n', at) + 1;
+        const std::size_t next = info.find("OGRFeature(", from);
+        list.push_back(info.substr(from, next == std::string::npos ? std::string::npos : next - from));
+        at = next;
+    }
+    return list;
+}
+
 // A damaged input's job: a refusal naming `place` (the input file and line), or a success that told it in
 // a box before the closing question (a record left out).
 inline void expectRefusalNaming(const JobRun& run, const std::string& place) {

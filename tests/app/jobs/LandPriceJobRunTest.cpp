@@ -43,18 +43,6 @@ const Case kCases[] = {
     {"TabAfterEveryLine", 0, 0, false, "\t", Outcome::SameOutput},
 };
 
-// The features ogrinfo printed, each without its feature number.
-std::vector<std::string> features(const std::string& info) {
-    std::vector<std::string> list;
-    for (std::size_t at = info.find("OGRFeature("); at != std::string::npos;) {
-        const std::size_t from = info.find('\n', at) + 1;
-        const std::size_t next = info.find("OGRFeature(", from);
-        list.push_back(info.substr(from, next == std::string::npos ? std::string::npos : next - from));
-        at = next;
-    }
-    return list;
-}
-
 class LandPriceJobRun : public JobKindFixture, public ::testing::WithParamInterface<Case> {
 protected:
     struct Result {
@@ -83,8 +71,7 @@ protected:
             r.points = ogrinfo(out + ".shp");
             r.rows = ogrinfo(out + "_Z.dbf");
         }
-        for (const auto& e : fs::directory_iterator(program_.file("out"))) fs::remove(e.path());
-        for (const std::string& log : logs()) fs::remove(program_.file("Log/" + log));
+        emptyOutputsAndLogs();
         return r;
     }
 };
@@ -93,8 +80,8 @@ TEST_P(LandPriceJobRun, NeverWritesAValueTheFileDoesNotHoldNorMovesAKey) {
     const Case c = GetParam();
     const Result sound = convert();
     ASSERT_EQ(sound.run.exitCode, 0) << sound.run.output;
-    ASSERT_EQ(features(sound.points).size(), 6u) << sound.points;
-    ASSERT_EQ(features(sound.rows).size(), 6u) << sound.rows;
+    ASSERT_EQ(featuresOf(sound.points).size(), 6u) << sound.points;
+    ASSERT_EQ(featuresOf(sound.rows).size(), 6u) << sound.rows;
 
     std::vector<std::string> lines = linesOf(bytesOf(input_));
     const std::size_t at = c.lastLine ? lines.size() - 1 : 2;  // after the header line
@@ -124,11 +111,11 @@ TEST_P(LandPriceJobRun, NeverWritesAValueTheFileDoesNotHoldNorMovesAKey) {
             expectSuccessTelling(damaged.run, place);
             // Both outputs leave the same record out; the others keep their values and keys.
             const long record = static_cast<long>(at) - 1;
-            std::vector<std::string> points = features(sound.points), rows = features(sound.rows);
+            std::vector<std::string> points = featuresOf(sound.points), rows = featuresOf(sound.rows);
             points.erase(points.begin() + record);
             rows.erase(rows.begin() + record);
-            EXPECT_EQ(features(damaged.points), points);
-            EXPECT_EQ(features(damaged.rows), rows);
+            EXPECT_EQ(featuresOf(damaged.points), points);
+            EXPECT_EQ(featuresOf(damaged.rows), rows);
             break;
         }
         case Outcome::SameOutput:

@@ -258,42 +258,48 @@ TEST_F(MeshConversion, AFileOfAnotherItemIsLoggedWithItsPath) {
     EXPECT_FALSE(fs::exists(program_.file("MakeShapeFile.fil_H")));
 }
 
-TEST_F(MeshConversion, ACodeWithoutARingStopsWithTheLogLine) {
-    gen::MeshFileOptions o = options(4);
-    o.shortCodeEvery = 3;
-    ui_.answer(Answer::Ok);
-    EXPECT_FALSE(convert({input("a.txt", o)}));
-    ASSERT_EQ(ui_.boxes().size(), 1u);
-    EXPECT_EQ(ui_.boxes()[0].title, "Error: ModMesh (MeshMake)");
-    EXPECT_EQ(ui_.boxes()[0].text, "13 型が一致しません。");
-    EXPECT_THAT(logLines(), ElementsAre(kRingFailure));
-    EXPECT_EQ(writerRuns(), 0);
-    EXPECT_FALSE(conversionState().InFileNo.isOpen());
-    EXPECT_FALSE(conversionState().FilHFileNo.isOpen());
-}
-
-TEST_F(MeshConversion, AHalfMeshQuarterOutsideOneToFourIsRefusedNotPlacedAtTheOrigin) {
-    layer(4, 0);
-    gen::MeshFileOptions o = options(3);
-    o.level = 4;
-    o.badHalfDigitEvery = 2;
-    ui_.answer(Answer::Ok);
-    EXPECT_FALSE(convert({input("a.txt", o)}));
-    EXPECT_EQ(ui_.boxes().at(0).text, "5 プロシージャの呼び出し、または引数が不正です。");
-    EXPECT_THAT(logLines(), ElementsAre(kRingFailure));
-}
-
-TEST_F(MeshConversion, ASubdividedCellWithoutARingTakesTheEndSteps) {
-    layer(3, 10);
-    gen::MeshFileOptions o = options(2);
-    o.subdivision = 10;
-    o.shortCodeEvery = 2;
-    ui_.answer(Answer::Ok);
-    EXPECT_FALSE(convert({input("a.txt", o)}));
-    EXPECT_EQ(ui_.boxes().at(0).title, "Error: ModMesh (SaibunMeshMake)");
-    EXPECT_THAT(logLines(), ElementsAre(kRingFailure));
-    EXPECT_EQ(writerRuns(), 0);
-    expectCleanEnd();
+// A code no cell has refuses the job naming the file, the line and the code, before a ring or a value of
+// its record is written: a short code, a quarter outside 1-4, a second-level digit 8 (which would draw the
+// cell in the next first-level mesh), a first level outside every mesh's range.
+TEST_F(MeshConversion, ACodeOfNoCellRefusesTheJobNamingFileLineAndCode) {
+    struct Case {
+        int level, subdivision;
+        gen::MeshFileOptions file;
+        std::string code;  // the second record's code, when set
+        std::string told;  // from the line on
+    };
+    auto with = [this](auto change) {
+        gen::MeshFileOptions o = options(4);
+        change(o);
+        return o;
+    };
+    const Case cases[] = {
+        {3, 0, with([](gen::MeshFileOptions& o) { o.shortCodeEvery = 3; }), "",
+         " の 4行目の6桁目からのメッシュコード「533900  」に数字でない文字があります。"},
+        {4, 0, with([](gen::MeshFileOptions& o) { o.level = 4; o.badHalfDigitEvery = 2; }), "",
+         " の 3行目の6桁目からのメッシュコード「533900005」の2分の1細分区画（9桁目）が1～4ではありません。"},
+        {3, 10, with([](gen::MeshFileOptions& o) { o.subdivision = 10; o.shortCodeEvery = 2; }), "",
+         " の 3行目の6桁目からのメッシュコード「533900  」に数字でない文字があります。"},
+        {3, 0, options(4), "53398001", " の 3行目の6桁目からのメッシュコード「53398001」はどのメッシュの範囲にもありません"},
+        {3, 0, options(4), "99990001", " の 3行目の6桁目からのメッシュコード「99990001」はどのメッシュの範囲にもありません"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        ui_.clearRecords();
+        layer(c.level, c.subdivision);
+        gen::MeshFileModel m = gen::makeMeshFileModel(c.file);
+        if (!c.code.empty()) m.records[1].code = c.code;
+        const std::string in = input("a" + std::to_string(++n) + ".txt", m);
+        ui_.answer(Answer::Ok);
+        EXPECT_FALSE(convert({in}));
+        ASSERT_EQ(ui_.boxes().size(), 1u);
+        EXPECT_EQ(ui_.boxes()[0].title, "Error: ModMesh (MakeShapeMESHFileData)");
+        EXPECT_THAT(ui_.boxes()[0].text, ::testing::StartsWith("入力ファイル " + in + c.told));
+        EXPECT_EQ(writerRuns(), 0);
+        EXPECT_FALSE(conversionState().InFileNo.isOpen());
+        EXPECT_FALSE(conversionState().FilHFileNo.isOpen());
+    }
 }
 
 TEST_F(MeshConversion, ARefusedItemTypeEndsBeforeAnyRecord) {

@@ -150,17 +150,18 @@ TEST_F(Seasons, AFailedRunLetsTheOtherSeasonsBeWrittenAndFails) {
     expectCleanEnd();
 }
 
-TEST_F(Seasons, ACodeWithoutARingStopsAndRemovesTheSeasonFiles) {
+TEST_F(Seasons, ACodeOfNoCellRefusesTheJobAndRemovesTheSeasonFiles) {
     gen::MeshFileOptions o;
     o.kind = gen::MeshLayerKind::FourWay;
     o.records = 3;
     gen::MeshFileModel m = gen::makeMeshFileModel(o);
     m.records[1].code = "53390";
     ui_.answer(Answer::Ok);
-    EXPECT_FALSE(convert({input("a.txt", m)}));
-    ASSERT_EQ(ui_.boxes().size(), 1u);  // the ring's own box only
-    EXPECT_EQ(ui_.boxes()[0].title, "Error: ModMesh (MeshMake)");
-    EXPECT_THAT(logLines(), ElementsAre("波向・海霧・自然漁場２次メッシュ作成中にエラーが発生しました(メッシュコード→ＸＹ座標変換)"));
+    const std::string in = input("a.txt", m);
+    EXPECT_FALSE(convert({in}));
+    ASSERT_EQ(ui_.boxes().size(), 1u);
+    EXPECT_EQ(ui_.boxes()[0].title, "Error: ModMesh (TokusyuMakeShape)");
+    EXPECT_EQ(ui_.boxes()[0].text, "入力ファイル " + in + " の 3行目の6桁目からのメッシュコード「53390 」に数字でない文字があります。");
     EXPECT_EQ(writerRuns(), 0);
     expectNoSeasonFiles();
     expectCleanEnd();

@@ -313,8 +313,6 @@ TEST_F(PointEndToEnd, FailedJobsSayWhyAndLeaveEarlierOutputsAlone) {
     };
     const Case cases[] = {
         {"NoHeaderLine", {noHeader}, "box: ｴﾗｰﾒｯｾｰｼﾞ | ファイルの形式が正しくありません。\n"},
-        {"MergeOfAMeshCodeOfLetters", {fixed("m1.txt", 2), badMesh},
-         "box: Error: ModPoint (ModPoint SetPointTextToTbl2) | 3421 "},
         // Its one line holds fewer fields than the layout reads: cut and skipped, leaving nothing to write.
         {"LineShorterThanTheLayout", {shortCsv}, "変換するデータがありません（データレコードがありません）。 " + shortCsv},
         {"MixedFormats", {fixed("m2.txt", 2), shortCsv}, "box: ｴﾗｰﾒｯｾｰｼﾞ | Text形式のファイルとCSV形式のファイルが混在しています。"},
@@ -322,6 +320,14 @@ TEST_F(PointEndToEnd, FailedJobsSayWhyAndLeaveEarlierOutputsAlone) {
         {"LandPriceCoordinateOfLetters", {letters},
          "入力ファイル " + letters + " の 2行目の1番目の項目の値「abc」が数値ではありません。", 8},
     };
+    // A merge whose records hold mesh codes of letters leaves those out and tells them; the others convert.
+    {
+        const JobRun run = pointJob("merged.shp", {fixed("m1.txt", 2), badMesh}, 12, "--answer yes");
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_THAT(run.output, HasSubstr("入力ファイル " + badMesh + " の 3行目はメッシュコード（4～9桁目）が数字でないレコード"));
+        // The two files begin with the same point, merged into one.
+        EXPECT_THAT(ogrinfo(out("merged.shp")), HasSubstr("Feature Count: 3"));
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const JobRun run = pointJob("kept.shp", c.inputs, c.row, "--answer yes");

@@ -89,9 +89,10 @@ TEST_F(PointMerge, FailuresOfTheMerge) {
     const Case cases[] = {
         // A file of the item without a record: the refusal of nothing to write.
         {"NoRowLoaded", [&] { return std::vector<std::string>{file("e.txt", {})}; }, "ｴﾗｰﾒｯｾｰｼﾞ", false},
+        // Its one record is left out and told (a mesh code of letters): nothing to write.
         {"MeshCodeNoNumber",
          [&] { return std::vector<std::string>{file("m.txt", {rec("53394A", "4860000", "1260000")})}; },
-         "Error: ModPoint (ModPoint SetPointTextToTbl2)", true},
+         "ｴﾗｰﾒｯｾｰｼﾞ", false},
         {"NoHeaderLine", [&] { return std::vector<std::string>{input("h.txt", {rec("533945", "1", "1")})}; },
          "ｴﾗｰﾒｯｾｰｼﾞ", true},
     };

@@ -262,9 +262,13 @@ TEST_F(PointWriters, FilesThatAreNoPointFilesOfTheItemAreRefused) {
     }
 }
 
-TEST_F(PointWriters, OtherLinesNeitherCountNorMoveTheBar) {
+TEST_F(PointWriters, LinesOfAnotherKindAreToldAndNeitherCountNorMoveTheBar) {
     const std::string f = file({rec("533945", "4860000", "1260000"), "", "N  533945", rec("533945", "4860036", "1260000"), ""});
+    conversionState().FewerRecordNotices.clear();
     ASSERT_TRUE(write(false, f));
+    // No record of a point file, never passed over in silence.
+    EXPECT_EQ(conversionState().FewerRecordNotices,
+              std::vector<std::string>{"入力ファイル " + f + " の 4行目は種別（1～3桁目「N  」）が点データのレコード（P）でない行のため変換しませんでした。"});
     // Five records announced: a maximum of 5 × 1.1 rounded up; two steps.
     EXPECT_EQ(bar->maximum(), 6);
     EXPECT_EQ(bar->value(), 2);
@@ -300,18 +304,22 @@ TEST_F(PointWriters, MeshRangesIncludeTheirEndsAndNothingElse) {
     EXPECT_EQ(ui.boxes()[0].title, "Error: ModPoint (ModPoint ChkSelectMeshCode)");
 }
 
-TEST_F(PointWriters, MeshCodesThatAreNoNumbersShowOneBoxPerFile) {
-    ui.answer(Answer::Ok).answer(Answer::Ok);
+TEST_F(PointWriters, RecordsWhoseMeshCodeIsNoCodeAreLeftOutAndToldOncePerFile) {
     std::vector<std::string> records;
     for (int i = 0; i < 50; ++i) records.push_back(rec("ABCDEF", "4860000", "1260000"));
     records.push_back(rec("533946", "4860000", "1260000"));
+    conversionState().FewerRecordNotices.clear();
     bool written = false;
-    ASSERT_TRUE(write(true, file(records), &written));
+    const std::string a = file(records), b = file(records);
+    ASSERT_TRUE(write(true, a, &written));
     EXPECT_TRUE(written);
-    ASSERT_TRUE(write(true, file(records), &written));
-    EXPECT_EQ(ui.boxes().size(), 2u);
-    EXPECT_EQ(ui.boxes()[0].text, "13 型が一致しません。");
-    EXPECT_EQ(coordinateFile(), (std::vector<std::string>{"LINKIDX,1", "LINKDATA,135,35", "LINKIDX,1",
+    ASSERT_TRUE(write(false, b));
+    EXPECT_TRUE(ui.boxes().empty());
+    const std::string told = "件のレコードはメッシュコード（4～9桁目）が数字でないレコードのため変換しませんでした。";
+    EXPECT_EQ(conversionState().FewerRecordNotices,
+              (std::vector<std::string>{"入力ファイル " + a + " の 2行目ほか49" + told, "入力ファイル " + b + " の 2行目ほか49" + told}));
+    // The whole-file writer numbers every record, the mesh-filtered one the points it writes.
+    EXPECT_EQ(coordinateFile(), (std::vector<std::string>{"LINKIDX,1", "LINKDATA,135,35", "LINKIDX,51",
                                                           "LINKDATA,135,35"}));
 }
 

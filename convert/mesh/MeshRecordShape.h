@@ -1,0 +1,71 @@
+#pragma once
+// A mesh record is read only when it matches its layout as a whole: its kind "M" where the layout puts it,
+// no byte beyond the length the header states (columns 30-33, 1行の桁数) where the file's records keep
+// within it, single-byte characters alone in its kind, size and code columns, a code of a cell some mesh
+// has, no control byte, and, in a file of one record per cell, its code once. A line that is neither a
+// record of its file nor padding (the rest of a record a line end was put inside, a kind in lower case or
+// after a blank) is damage too. Damage refuses the job naming the input file and line
+// (RunTimeError(InputRefused)); a record repeated byte for byte is converted once and told.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "convert/core/RecordFields.h"
+
+namespace velmora {
+struct MeshLayerDef;
+}
+
+namespace ModMesh {
+
+// A number or code item whose field holds a double-byte or half-width kana character (a full-width digit
+// typed into it, a character of a text before it running into it) is damaged, not blank nor a shorter
+// number: refused as a garbled number is (modCommon::RefuseField). `cut` is the field as the reader cut it
+// by character. For the items of a record that holds a byte above 0x7F.
+void ChkSingleByteItem(std::string_view record, std::string_view cut, long start, long width,
+                       velmora::modCommon::ItemKind kind);
+
+// What a line of a fixed-column mesh file is: "M" in column 1 and blanks in columns 2-3 a mesh record;
+// "H" in column 1 a further header line; "DM" in columns 1-2 a ledger line of a layer with ledgers; an
+// empty line padding (the line reader reads a line of blanks as one); anything else stray.
+enum class MeshLine : std::uint8_t { Record, Header, Ledger, Padding, Stray };
+MeshLine KindOfMeshLine(std::string_view line, bool ledgers);
+
+// The checks of one file's records, line by line as the converter reads them (text::lastReadPosition
+// names the line in a refusal).
+class MeshRecordCheck {
+public:
+    // `seasons`: the four-way layer, whose code stands once per season (character 12).
+    MeshRecordCheck(const velmora::MeshLayerDef& layer, bool seasons);
+
+    // A new file whose header line is `line1`; `path` names it in notices.
+    void startFile(std::string_view line1, const std::string& path);
+    // A line of the file; false when it is to be passed over (a record repeated byte for byte, logged).
+    // Throws RunTimeError(InputRefused) for a stray line or a damaged record.
+    bool line(std::string_view line, MeshLine kind);
+    // The records of the file repeated byte for byte, told once for the job's closing question.
+    void endFile();
+
+private:
+    void checkRecord(std::string_view record);
+    bool onceOnly(std::string_view record);
+
+    const velmora::MeshLayerDef& layer_;
+    const bool seasons_;
+    const bool onePerCode_;
+    const int codeWidth_;
+    std::string path_;
+    long stated_ = 0;        // the header's 1行の桁数
+    long limit_ = -1;        // -1: not known before the first record; 0: none
+    long recordLine_ = 0;    // the line of the record read last, 0 when the line before was none
+    // The code of each record met, with its line and the record's hash.
+    struct Met {
+        long line;
+        std::uint64_t hash;
+    };
+    std::unordered_map<std::uint64_t, Met> met_;
+    long repeated_ = 0, firstRepeated_ = 0;
+};
+
+}  // namespace ModMesh
