@@ -1,6 +1,11 @@
 #include "app/JobOutputs.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "app/FileListJobSteps.h"
+#include "convert/shapedesc/ShapeDescriptionBaseName.h"
+#include "platform/errors/RunTimeError.h"
 #include "platform/ui/UiService.h"
 
 namespace velmora::jobs {
@@ -11,7 +16,13 @@ JobOutputs* g_gathering = nullptr;
 
 }  // namespace
 
+// A set that cannot keep its note would leave each writer to put its outputs in place on its own: the
+// job ends before it writes anything.
 JobOutputs::JobOutputs() : previous_(g_gathering) {
+    if (const auto failure = set_.failure())
+        throw RunTimeError(err::PathFileAccessError,
+                           "作業フォルダに出力の記録を書き込めないため、変換を始められません。\r\n" + failure->path + "\r\n" +
+                               failure->reason);
     if (set_.gathering()) g_gathering = this;
 }
 
@@ -20,6 +31,17 @@ JobOutputs::~JobOutputs() {
 }
 
 JobOutputs* JobOutputs::gathering() { return g_gathering; }
+
+bool JobOutputs::removeEarlier(const std::string& shapefile) {
+    std::vector<std::string> exts = {".shp", ".shx", ".dbf", ".prj"};
+    for (const std::string& ext : files::ReplaceTogether::companions(files::ReplaceTogether::Describing::ShapesAndTable))
+        exts.push_back(ext);
+    if (set_.removeEarlier(shapedesc::shapeBaseName(shapefile), exts)) return true;
+    ui::message("出力ファイルを置き換えられなかったため、変換結果を保存できませんでした。以前のファイルはそのまま残っています。\r" +
+                    shapefile + "\r" + std::strerror(errno),
+                "ﾒｯｾｰｼﾞ", ui::Icon::Critical);
+    return false;
+}
 
 bool JobOutputs::commit() {
     if (g_gathering == this) g_gathering = previous_;

@@ -13,6 +13,7 @@ namespace velmora::jobs {
 
 class JobOutputs {
 public:
+    // Throws RunTimeError naming the program folder and why when the set's note cannot be made there.
     JobOutputs();
     ~JobOutputs();
     JobOutputs(const JobOutputs&) = delete;
@@ -21,6 +22,11 @@ public:
     // Puts the outputs in place and asks the questions that waited. False when a file could not be
     // replaced: its box is shown ("ﾒｯｾｰｼﾞ", critical, naming the file), every earlier file is as it was.
     bool commit();
+
+    // A shapefile of the set that came out empty: its earlier files (and those describing them) are removed
+    // with the commit, under the Yes of the job's overwrite question, rather than left beside the new
+    // outputs. False when the set could not take it (its box shown).
+    bool removeEarlier(const std::string& shapefile);
 
     // The set of the running job that gathers its outputs, if any.
     static JobOutputs* gathering();

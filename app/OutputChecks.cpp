@@ -1,5 +1,6 @@
 #include "app/OutputChecks.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <exception>
@@ -11,6 +12,8 @@
 #include "convert/core/ConversionState.h"
 #include "app/MeshConversion.h"
 #include "app/OutputPath.h"
+#include "convert/point/LandPriceFixed.h"
+#include "convert/point/PortLayer.h"
 #include "platform/errors/RunTimeError.h"
 #include "platform/files/ExtensionCase.h"
 #include "platform/files/ReplaceTogether.h"
@@ -52,27 +55,44 @@ std::string listed(const std::string& head, const std::vector<std::string>& file
 }
 
 // The shapefiles a job of the selected kind and row writes besides (or instead of) the chosen one, or
-// none when the single-file check applies.
+// none when the single-file check applies; and the tables it writes beside its shapefile (suffixes of the
+// base, each a .dbf), which count as its output as much as the shapefile does.
 struct Written {
     bool single = true;
     std::vector<std::string> suffixes;
+    std::vector<std::string> tables;
 };
+
+constexpr int kLandPriceRows[] = {8, 9};
+
+std::vector<std::string> derivedTables(ConversionState& s) {
+    std::vector<std::string> tables;
+    if (s.SelectedIndex == ModPoint::kPortRow)
+        for (int year = 53; year <= 61; ++year) tables.push_back("_S" + std::to_string(year));
+    // Only a layer of more items than the shapefile keeps can be split into tables.
+    for (const int row : kLandPriceRows)
+        if (s.SelectedIndex == row && layerRow(s.PointLayers, row).ItemCount > ModPoint::kLandPriceBasicItems)
+            tables = {"_Z", "_Z2"};
+    return tables;
+}
 
 Written writtenFiles(ConversionState& s, std::int16_t pointOption, std::int16_t lineOption) {
     switch (s.SelectedKind) {
         case DataKind::Line:
-            if (s.SelectedIndex == 26) return {false, {".shp", "_駅名.shp"}};
+            if (s.SelectedIndex == 26) return {false, {".shp", "_駅名.shp"}, {}};
             return {};
         case DataKind::Area: {
-            Written w{false, {".shp"}};
+            Written w{false, {".shp"}, {}};
             if (pointOption == 1) w.suffixes.push_back("_P.shp");
             if (lineOption == 1) w.suffixes.push_back("_L.shp");
             return w;
         }
         case DataKind::Mesh:
             if (isFourWayMesh(layerRow(s.MeshLayers, s.SelectedIndex)))
-                return {false, {"1.shp", "2.shp", "3.shp", "4.shp"}};
+                return {false, {"1.shp", "2.shp", "3.shp", "4.shp"}, {}};
             return {};
+        case DataKind::Point:
+            return {true, {}, derivedTables(s)};
         default:
             return {};
     }
@@ -120,9 +140,23 @@ OutputFiles filesOfOutput(const std::string& base, bool shapes) {
     return o;
 }
 
-// No file of the job's input is replaced or removed by its outputs: the job would destroy what it reads.
-// True when one would be (refused, naming it).
+// A file the user marked read-only is kept, in every kind of job, even where the system would let the
+// job replace it (the owner, root): the mark says to keep it.
+bool readOnly(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+// No file of the job's input is replaced or removed by its outputs: the job would destroy what it reads;
+// and none marked read-only. True when one would be (refused, naming it).
 bool refuseInputAmongOutputs(const std::vector<std::string>& touched) {
+    for (const std::string& file : touched) {
+        if (!readOnly(file)) continue;
+        ui::message("読み取り専用のファイルは上書きできません、出力先を指定し直して下さい\r\n" + file, "指定エラー",
+                    ui::Icon::Exclamation);
+        return true;
+    }
     for (const std::string& input : conversionState().JobInputFiles) {
         if (input.empty()) continue;
         for (const std::string& file : touched) {
@@ -153,6 +187,8 @@ std::int16_t askToOverwrite(const std::vector<std::string>& shapefiles, const st
     return a == ui::Answer::Yes ? 0 : -1;
 }
 
+std::int16_t singleCheck(const std::string& path, const std::vector<std::string>& tableSuffixes);
+
 std::int16_t listCheck(const std::string& base, const std::vector<std::string>& suffixes) {
     std::vector<std::string> existing, onMap, others, touched;
     bool failed = false;
@@ -180,6 +216,12 @@ std::int16_t ChkOutPutFilePath(const std::string& outputPath, std::int16_t point
                                std::int16_t lineOption) {
     try {
         ConversionState& s = conversionState();
+        // A line end in the name cannot stand in the description the writer reads, nor in its notes.
+        if (outputPath.find_first_of("\r\n") != std::string::npos) {
+            ui::message("出力ファイル名に改行文字が含まれているため使用できません、出力先を指定し直して下さい\r\n" + outputPath,
+                        "指定エラー", ui::Icon::Exclamation);
+            return -1;
+        }
         const std::string folder = folderOf(outputPath);
         if (!folderExists(folder)) {
             ui::message("保存先のフォルダが存在しません\r\n" + folder, "指定エラー", ui::Icon::Exclamation);
@@ -193,7 +235,7 @@ std::int16_t ChkOutPutFilePath(const std::string& outputPath, std::int16_t point
         if (s.SelectedKind == DataKind::Attr) return 0;
         const std::string base = outputBase(outputPath, s.SelectedKind);
         const Written w = writtenFiles(s, pointOption, lineOption);
-        if (w.single) return ChkNomalOutPutFilePath(base + std::string(outputExtension(s.SelectedKind)));
+        if (w.single) return singleCheck(base + std::string(outputExtension(s.SelectedKind)), w.tables);
         if (s.SelectedKind == DataKind::Mesh)
             ui::message("波向・海霧・自然漁場メッシュは指定ファイル名の末尾に１～４（春夏秋冬）の数字が付加され４シェープファイルが作成されます",
                         "通知", ui::Icon::Information);
@@ -204,29 +246,47 @@ std::int16_t ChkOutPutFilePath(const std::string& outputPath, std::int16_t point
     }
 }
 
-std::int16_t ChkNomalOutPutFilePath(const std::string& path) {
+std::int16_t ChkNomalOutPutFilePath(const std::string& path) { return singleCheck(path, {}); }
+
+namespace {
+
+std::int16_t singleCheck(const std::string& path, const std::vector<std::string>& tableSuffixes) {
     try {
         if (checkLayer(mainMap(), path)) {
             ui::message("既にマップに追加されているシェープファイルは上書きできません。", "ｴﾗｰﾒｯｾｰｼﾞ",
                         ui::Icon::Exclamation);
             return -1;
         }
-        const OutputFiles o = filesOfOutput(path.ends_with(".shp") ? path.substr(0, path.size() - 4) : path, true);
-        if (refuseInputAmongOutputs(everyFile(o))) return -1;
-        // A whole shapefile is asked about as one; anything more it would take along is named.
+        const std::string base = path.ends_with(".shp") ? path.substr(0, path.size() - 4) : path;
+        const OutputFiles o = filesOfOutput(base, true);
+        // The tables the job writes beside the shapefile, as they stand (in any letter case).
+        std::vector<std::string> tables;
+        for (const std::string& suffix : tableSuffixes) {
+            const std::vector<std::string> table = everyFile(filesOfOutput(base + suffix, false));
+            tables.insert(tables.end(), table.begin(), table.end());
+        }
+        std::vector<std::string> touched = everyFile(o);
+        touched.insert(touched.end(), tables.begin(), tables.end());
+        if (refuseInputAmongOutputs(touched)) return -1;
+        // A whole shapefile is asked about as one, its tables with it; anything more it would take along is
+        // named, and tables standing without it are named.
         if (!o.shapes.empty() && o.more.empty()) {
             const ui::Answer a = ui::message("既にシェープファイルが存在します、上書きしますか？", "名前を付けて保存",
                                              ui::Icon::Exclamation, ui::Buttons::YesNo);
             return a == ui::Answer::Yes ? 0 : -1;
         }
-        if (!o.shapes.empty()) return askToOverwrite({}, everyFile(o));
-        if (!o.more.empty()) return askToOverwrite({}, o.more);
+        if (!o.shapes.empty()) return askToOverwrite({}, touched);
+        std::vector<std::string> named = o.more;
+        named.insert(named.end(), tables.begin(), tables.end());
+        if (!named.empty()) return askToOverwrite({}, named);
         return 0;
     } catch (const std::exception& e) {
         ui::showError(e, "Error: ModCommon (ChkNomalOutPutFilePath)");
         return -1;
     }
 }
+
+}  // namespace
 
 std::int16_t ChkColOutPutFilePath(const std::string& path, std::vector<std::string>& existing,
                                   std::vector<std::string>& onMap) {

@@ -2,7 +2,8 @@
 // item (data item 4: 100,000 areas with 25-vertex links, every other one holding an island), written by
 // areagen. Each run is a process of its own, measured with wait4 (wall time, peak resident memory):
 //   - the export alone, headless (ostrandrun, as the main program binds it),
-//   - the nationwide area job in jobrun (the real dialog, tree ticks, the binding, the counts box),
+//   - the nationwide area job in jobrun (the real dialog, tree ticks, the binding, the counts box), and the
+//     same job with every flush a no-op (bench_noflush preloaded), for what the commit's flushes cost,
 // once for the whole file (the tree's root, the empty mesh list) and once for every other secondary mesh
 // of the shipped mesh tree (jobrun --meshes @FILE; the same list to the export). Goal: the job takes at
 // most 1.1 x the export's time + 1 s and the export's peak memory + 100 MB.
@@ -84,6 +85,20 @@ void compare(const char* what, const Run& library, const Run& job) {
                 job.peakMb <= memoryGoal ? "met" : "MISSED");
 }
 
+// The job once more with every flush a no-op (bench_noflush preloaded): what the commit's flushes cost.
+void compareFlushes(const char* what, const Run& job, const Run& unflushed) {
+    std::printf("%-28s job %6.2f s | without flushes %6.2f s | flushes %5.2f s, with / without %.3f\n", what,
+                job.seconds, unflushed.seconds, job.seconds - unflushed.seconds,
+                unflushed.seconds > 0 ? job.seconds / unflushed.seconds : 0.0);
+}
+
+Run unflushedRun(const std::vector<std::string>& argv, int runs, const char* what, const fs::path& outputs) {
+    ::setenv("LD_PRELOAD", (std::string(VELMORA_BINARY_DIR) + "/bench/libbench_noflush.so").c_str(), 1);
+    const Run r = medianRun(argv, runs, what, outputs);
+    ::unsetenv("LD_PRELOAD");
+    return r;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -133,6 +148,7 @@ int main(int argc, char** argv) {
     const Run exportAll = medianRun(exportRun("", "export_all"), runs, "export, whole file", outputs);
     const Run jobAll = medianRun(jobRun({"--all"}, "job_all"), runs, "job, whole file", outputs);
     compare("whole file", exportAll, jobAll);
+    compareFlushes("whole file", jobAll, unflushedRun(jobRun({"--all"}, "job_all"), runs, "job, no flushes", outputs));
     const Run exportMeshes = medianRun(exportRun("@" + meshFile, "export_meshes"), runs, "export, meshes", outputs);
     const Run jobMeshes = medianRun(jobRun({"--meshes", "@" + meshFile}, "job_meshes"), runs, "job, meshes", outputs);
     compare("every other mesh", exportMeshes, jobMeshes);

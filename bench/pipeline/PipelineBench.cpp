@@ -8,6 +8,8 @@
 //   - the job's end to end time over ogr2ogr's (< 1: faster), and the peak resident memory of both (wait4;
 //     the job's figure covers Brunhale too);
 //   - the I/O floor: cat of the inputs and cp of the outputs;
+//   - what the commit's flushes cost: end to end once more with every flush a no-op (bench_noflush
+//     preloaded), the difference and the ratio;
 //   - for a line job, SQLite's floor: its work database's tables, rows and indexes with made-up values,
 //     written straight through sqlite3 (nothing a job can go below while it keeps that database).
 //
@@ -169,6 +171,7 @@ struct Pipeline {
     std::vector<bench::FloorTable> floorTables;  // the job's work database, when it has one
     std::vector<double> sqliteFloor;
     std::vector<double> load, pair, writer, total, ogr, cat, cp;
+    std::vector<double> unflushed;  // end to end with every flush made a no-op (bench_noflush)
     long peakKb = 0, ogrPeakKb = 0;
 };
 
@@ -190,8 +193,9 @@ struct Bench {
         fs::remove(program / "writer.times");
     }
 
-    // A timed run gives the phases; a plain one the end-to-end time and the peak.
-    bool runJob(Pipeline& p, bool timed) {
+    // A timed run gives the phases; a plain one the end-to-end time and the peak; an unflushed one the
+    // end-to-end time with the flushes of the commit taken out.
+    bool runJob(Pipeline& p, bool timed, bool unflushed = false) {
         clearOutputs();
         useWriter(program, timed);
         std::unique_ptr<DatabaseWatch> watch;
@@ -204,11 +208,17 @@ struct Bench {
         argv.insert(argv.end(), {"--out", (program / "out" / p.output).string()});
         argv.insert(argv.end(), p.inputs.begin(), p.inputs.end());
         const double start = now();
+        if (unflushed) ::setenv("LD_PRELOAD", (std::string(VELMORA_BINARY_DIR) + "/bench/libbench_noflush.so").c_str(), 1);
         const bench::ChildRun run = runProcess(argv, (program / "jobrun.txt").string());
+        if (unflushed) ::unsetenv("LD_PRELOAD");
         if (run.exitCode != 0) {
             std::fprintf(stderr, "bench_pipeline: the %s job failed (see %s)\n", p.name.c_str(),
                          (program / "jobrun.txt").c_str());
             return false;
+        }
+        if (unflushed) {
+            p.unflushed.push_back(run.seconds);
+            return true;
         }
         if (!timed) {
             p.total.push_back(run.seconds);
@@ -276,7 +286,7 @@ struct Bench {
         const fs::path csv = makeCsv(p);
         p.load.clear(), p.pair.clear(), p.writer.clear(), p.total.clear(), p.peakKb = 0;
         for (int r = 0; r < runs; ++r) {
-            if (!runJob(p, true) || !runJob(p, false)) return false;
+            if (!runJob(p, true) || !runJob(p, false) || !runJob(p, false, true)) return false;
             runFloor(p);
             if (!p.floorTables.empty()) p.sqliteFloor.push_back(bench::measureWorkDbFloor(program, p.floorTables).total());
             runOgr(p, csv);
@@ -295,6 +305,9 @@ void report(const Pipeline& p) {
     std::printf("  query and pair         %7.2f s  %7.1f MB/s\n", pair, rate(pair));
     std::printf("  Brunhale               %7.2f s  %7.1f MB/s\n", writer, rate(writer));
     std::printf("  end to end (job)       %7.2f s  %7.1f MB/s  peak %6.0f MB\n", total, rate(total), p.peakKb / 1024.0);
+    const double unflushed = median(p.unflushed);
+    std::printf("  flushes (commit)       %7.2f s  = with / without flushes %.3f (%.2f s without)\n", total - unflushed,
+                unflushed > 0 ? total / unflushed : 0.0, unflushed);
     std::printf("  ogr2ogr from CSV       %7.2f s             peak %6.0f MB\n", ogr, p.ogrPeakKb / 1024.0);
     std::printf("  job / ogr2ogr          %7.2f\n", ogr > 0 ? total / ogr : 0.0);
     std::printf("  I/O floor: cat input   %7.3f s, cp outputs %.3f s\n", median(p.cat), median(p.cp));

@@ -129,7 +129,15 @@ std::string makeLogFilePath() {
 
 void openLogFile(text::LineWriter::Mode mode) {
     ConversionState& s = conversionState();
-    s.LogFileNo.open(s.LogFilePath, mode);
+    try {
+        s.LogFileNo.open(s.LogFilePath, mode);
+    } catch (const RunTimeError& e) {
+        // The box names the log: a "Log" folder missing or read-only is for the user to mend.
+        if (e.number() == err::PathNotFound) throw RunTimeError(err::PathNotFound, "Path not found: " + s.LogFilePath);
+        if (e.number() == err::PathFileAccessError)
+            throw RunTimeError(err::PathFileAccessError, "Path/File access error: " + s.LogFilePath);
+        throw;
+    }
 }
 
 void PutLogFileMsg(std::int16_t code, std::string_view t) {

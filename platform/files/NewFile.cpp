@@ -5,22 +5,14 @@
 
 #include <cerrno>
 
+#include "platform/files/Flush.h"
+
 namespace velmora::files {
-
-namespace {
-
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-}  // namespace
 
 NewFile openNewFile(const std::string& path) {
     NewFile f;
 #ifdef O_TMPFILE
-    f.fd = ::open(folderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    f.fd = ::open(folderOfPath(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (f.fd >= 0) {
         f.unnamed = true;
         return f;

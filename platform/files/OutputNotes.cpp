@@ -48,13 +48,33 @@ bool byteHeld(int fd, off_t byte) {
     return ::fcntl(fd, F_OFD_GETLK, &l) == 0 && l.l_type != F_UNLCK;
 }
 
-std::string readAll(int fd) {
-    std::string text;
-    char buf[1024];
-    ssize_t n;
-    while ((n = ::pread(fd, buf, sizeof buf, static_cast<off_t>(text.size()))) > 0 && text.size() < 16384)
+// The whole note, however long; false (errno set) on a read error.
+bool readAll(int fd, std::string& text) {
+    text.clear();
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::pread(fd, buf, sizeof buf, static_cast<off_t>(text.size()));
+        if (n == 0) return true;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
         text.append(buf, static_cast<std::size_t>(n));
-    return text;
+    }
+}
+
+// All of text written at the end of fd; false (errno set, ENOSPC for a write that took nothing) when not.
+bool writeAll(int fd, const std::string& text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + at, text.size() - at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            return false;
+        }
+        at += static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 // "<tag>\n<base>\n": the output a note names; false for a note cut short.
@@ -88,15 +108,19 @@ OutputNote::OutputNote(ForSet) { make(std::string(SetTag) + "\n", std::string(Se
 void OutputNote::make(const std::string& content, const std::string& name) {
     const char* folder = std::getenv(NotesFolderVariable);
     if (!folder || !*folder) return;
-    std::string path = std::string(folder);
+    folder_ = folder;
+    std::string path = folder_;
     if (path.back() != '/') path += '/';
     path += std::string(NotePrefix) + std::to_string(::getpid()) + "-" + name;
     // A note of this name can only be of an earlier process of our number for the same output, which this
     // run settles itself before it writes.
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return;
-    if (!lockByte(fd, AliveByte, F_WRLCK, false) ||
-        ::write(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size())) {
+    if (fd < 0) {
+        error_ = errno;
+        return;
+    }
+    if (!lockByte(fd, AliveByte, F_WRLCK, false) || !writeAll(fd, content)) {
+        error_ = errno ? errno : EIO;
         ::unlink(path.c_str());
         ::close(fd);
         return;
@@ -105,7 +129,12 @@ void OutputNote::make(const std::string& content, const std::string& name) {
     fd_ = fd;
 }
 
-std::string OutputNote::text() const { return fd_ >= 0 ? readAll(fd_) : std::string(); }
+bool OutputNote::read(std::string& text) const {
+    text.clear();
+    return fd_ < 0 || readAll(fd_, text);
+}
+
+bool OutputNote::flush() const { return fd_ < 0 || ::fsync(fd_) == 0; }
 
 OutputNote::~OutputNote() {
     if (fd_ < 0) return;
@@ -136,8 +165,11 @@ bool OutputNote::CommitWindow::open() const { return fd_ >= 0; }
 bool addToSetNote(const std::string& setNotePath, const std::string& lines) {
     const int fd = ::open(setNotePath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (fd < 0) return false;
-    const bool written = ::write(fd, lines.data(), lines.size()) == static_cast<ssize_t>(lines.size());
-    return ::close(fd) == 0 && written;
+    const bool written = writeAll(fd, lines) && ::fsync(fd) == 0;
+    const int error = errno;
+    if (::close(fd) != 0) return false;
+    errno = error;
+    return written;
 }
 
 long setNoteProcess(const std::string& setNotePath) {
@@ -145,6 +177,8 @@ long setNoteProcess(const std::string& setNotePath) {
     if (!name.ends_with("-" + std::string(SetNoteSuffix))) return 0;
     return notePid(name);
 }
+
+bool noteComplete(const std::string& text) { return !text.empty() && text.back() == '\n'; }
 
 std::vector<SetOutput> readSetNote(const std::string& text) {
     std::vector<SetOutput> outputs;
@@ -189,7 +223,12 @@ void settleNotedOutputs(const std::string& folder, bool ownToo) {
         // Our own writer may be putting its files in place: that finishes first, and the lock kept until
         // the process ends holds back any commit after it.
         if (own) lockByte(fd, CommitByte, F_WRLCK, true);
-        const std::string text = readAll(fd);
+        std::string text;
+        if (!readAll(fd, text)) {
+            // Left for a later job rather than removed unsettled.
+            if (!own) ::close(fd);
+            continue;
+        }
         std::string tag, base;
         if (text.starts_with(std::string(SetTag) + "\n")) {
             // A job's set: every output it names, each settled as a whole set (its list names them all).

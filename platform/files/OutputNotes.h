@@ -25,17 +25,24 @@ inline constexpr const char* SetTag = "set-";
 
 class OutputNote {
 public:
-    // A note in the folder the environment names; no note when it names none or the note cannot be made
-    // (the folder read-only): the output is then written as before, only not settled by another job.
+    // A note in the folder the environment names; no note when it names none. A note that cannot be made
+    // or written whole (the folder full or read-only) is failed(): nothing may then be replaced, since a
+    // commit killed without its note would be left unsettled.
     OutputNote(const std::string& finalBase, const std::string& tag);
     // The note of a job's set of outputs, which its writers add to.
     struct ForSet {};
     explicit OutputNote(ForSet);
     ~OutputNote();
     bool made() const { return fd_ >= 0; }
+    // The environment named a folder, and the note could not be made there: why (errno), and the folder.
+    bool failed() const { return error_ != 0; }
+    int error() const { return error_; }
+    const std::string& folder() const { return folder_; }
     const std::string& path() const { return path_; }
-    // The note as it stands now.
-    std::string text() const;
+    // The note as it stands now, read whole; false (errno set) when it cannot be read.
+    bool read(std::string& text) const;
+    // Puts the note on the device; false (errno set) when it cannot be.
+    bool flush() const;
     OutputNote(const OutputNote&) = delete;
     OutputNote& operator=(const OutputNote&) = delete;
 
@@ -62,8 +69,10 @@ public:
 private:
     void make(const std::string& content, const std::string& name);
 
+    std::string folder_;
     std::string path_;
     int fd_ = -1;
+    int error_ = 0;
 };
 
 // Settles the outputs noted in `folder` by runs that no longer live (ReplaceTogether::clearLeftovers for
@@ -71,18 +80,20 @@ private:
 // commit in progress in another thread is first let finish, and no commit starts after.
 void settleNotedOutputs(const std::string& folder, bool ownToo);
 
-// Adds lines to a set's note in one write; false when they could not all be written.
+// Adds lines to a set's note and flushes it; false (errno set) when they could not all be written.
 bool addToSetNote(const std::string& setNotePath, const std::string& lines);
 // The process a set's note belongs to (its files lie under that number), 0 for no set note.
 long setNoteProcess(const std::string& setNotePath);
 
 // What a set's note names: each output's base (in the order first named) with the files the set puts in
-// place ("+.shp") or removes ("-.prj"), as its writers handed them over. A line cut short counts nothing.
+// place ("+.shp") or removes ("-.prj"), as its writers handed them over. A line cut short counts nothing
+// (noteComplete tells whether the last one was).
 struct SetOutput {
     std::string base;
     std::vector<std::string> targets;
 };
 std::vector<SetOutput> readSetNote(const std::string& text);
+bool noteComplete(const std::string& text);
 
 // A process that still runs: not a zombie, and not a number nobody has.
 bool processAlive(long pid);

@@ -2,8 +2,12 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
+
+#include "platform/files/Flush.h"
 
 namespace velmora::files {
 
@@ -17,17 +21,37 @@ OutputSet::~OutputSet() {
     if (!committed_) discard();
 }
 
+std::optional<ReplaceTogether::Failure> OutputSet::failure() const {
+    if (!note_->failed()) return std::nullopt;
+    return ReplaceTogether::Failure{note_->folder(), std::strerror(note_->error())};
+}
+
+bool OutputSet::removeEarlier(const std::string& base, const std::vector<std::string>& exts) {
+    if (!gathering()) return true;
+    std::string lines = "=" + base + "\n";
+    for (const std::string& ext : exts) lines += "-" + ext + "\n";
+    return addToSetNote(note_->path(), lines);
+}
+
 // Whatever the writers made or handed over goes; nothing earlier was touched.
 void OutputSet::discard() {
-    for (const SetOutput& o : readSetNote(note_->text()))
+    std::string text;
+    note_->read(text);
+    for (const SetOutput& o : readSetNote(text))
         ReplaceTogether(o.base, SetTag, static_cast<long>(::getpid()), {}, ReplaceTogether::Staging::Never).clearLeftovers();
 }
 
 std::optional<ReplaceTogether::Failure> OutputSet::commit() {
+    if (auto failed = failure()) return failed;
     if (!gathering()) return std::nullopt;
     // No writer of the job hands anything over any more.
     ::unsetenv(OutputSetVariable);
-    const std::vector<SetOutput> outputs = readSetNote(note_->text());
+    // The note is the set's only account of its outputs: read whole and on the device, or nothing moves.
+    std::string text;
+    if (!note_->read(text) || !note_->flush() || !flushFolder(note_->folder()))
+        return ReplaceTogether::Failure{note_->folder(), std::strerror(errno)};
+    if (!noteComplete(text)) return ReplaceTogether::Failure{note_->folder(), std::strerror(EIO)};
+    const std::vector<SetOutput> outputs = readSetNote(text);
     if (outputs.empty()) {
         committed_ = true;
         return std::nullopt;

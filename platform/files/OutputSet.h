@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/files/OutputNotes.h"
 #include "platform/files/ReplaceTogether.h"
@@ -27,8 +28,17 @@ public:
 
     // The writers hand their files to this set.
     bool gathering() const { return note_ && note_->made(); }
+    // The job holds a program folder, but the set's note could not be made there (the folder full or
+    // read-only): the folder and why. The job must then write nothing, since its writers would put their
+    // outputs in place each on its own.
+    std::optional<ReplaceTogether::Failure> failure() const;
+    // An output of the set that came out empty and was not written: its earlier files (base + each of
+    // exts, in any letter case) are removed with the commit, never left beside the new outputs. false
+    // (errno set) when the note could not take it.
+    bool removeEarlier(const std::string& base, const std::vector<std::string>& exts);
     // Puts every handed-over file in place together: nothing when done (or nothing was handed over),
-    // otherwise the file that could not be replaced, every earlier file being back as it was.
+    // otherwise the file that could not be replaced (or the folder of a note that could not be read whole
+    // or flushed), every earlier file being back as it was.
     std::optional<ReplaceTogether::Failure> commit();
 
 private:

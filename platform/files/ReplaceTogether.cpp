@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <set>
 
 #include "platform/files/ExtensionCase.h"
+#include "platform/files/Flush.h"
 
 namespace velmora::files {
 
@@ -32,14 +34,17 @@ bool isRegularFile(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string readSmallFile(const std::string& path) {
+// The whole file, however long (a list of a set of many outputs in a deep folder is long); empty when it
+// cannot be read whole, which a list then counts as not written.
+std::string readWholeFile(const std::string& path) {
     std::string text;
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buf[512];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && text.size() < 4096) text.append(buf, n);
-        std::fclose(f);
-    }
+    std::FILE* f = std::fopen(path.c_str(), "rbe");
+    if (!f) return text;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    if (std::ferror(f)) text.clear();
+    std::fclose(f);
     return text;
 }
 
@@ -132,7 +137,7 @@ void ReplaceTogether::clearLeftovers() {
 void ReplaceTogether::settleRun(const std::vector<std::string>& entries, long pid) {
     const CommitNames killed = names_.ofProcess(pid);
     const std::map<std::string, std::set<std::string>> listed =
-        isRegularFile(killed.journal()) ? placedByList(readSmallFile(killed.journal()), killed.baseName())
+        isRegularFile(killed.journal()) ? placedByList(readWholeFile(killed.journal()), killed.baseName())
                                         : std::map<std::string, std::set<std::string>>{};
     struct Output {
         CommitNames names;
@@ -179,7 +184,7 @@ void ReplaceTogether::noteOutput() {
     if (staging()) {
         // The set learns of the output before its first file is made, so that a job ending meanwhile
         // removes what the writer had made of it.
-        if (targets_.empty()) addToSetNote(setNote_, "=" + names_.finalBase() + "\n");
+        if (targets_.empty() && !addToSetNote(setNote_, "=" + names_.finalBase() + "\n")) stageError_ = errno ? errno : EIO;
         return;
     }
     if (!note_) note_ = std::make_unique<OutputNote>(names_.finalPath(""), names_.tag());
@@ -236,6 +241,8 @@ void ReplaceTogether::discard() {
         for (const CommitNames& n : outputs()) ::unlink(n.journal().c_str());
 }
 
+// Written and flushed: a power cut after the first rename finds the list that tells the next run what
+// to settle. false (errno set) when a list could not be written whole.
 bool ReplaceTogether::writeJournal() const {
     const std::vector<CommitNames> all = outputs();
     std::string text;
@@ -250,10 +257,39 @@ bool ReplaceTogether::writeJournal() const {
         ::unlink(path.c_str());  // a leftover of an earlier process of the same number
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) return false;
-        const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-        if (::close(fd) != 0 || !written) return false;
+        bool written = true;
+        for (std::size_t at = 0; written && at < text.size();) {
+            const ssize_t n = ::write(fd, text.data() + at, text.size() - at);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                if (n == 0) errno = ENOSPC;
+                written = false;
+            } else {
+                at += static_cast<std::size_t>(n);
+            }
+        }
+        written = written && ::fsync(fd) == 0;
+        const int error = errno;
+        if (::close(fd) != 0 || !written) {
+            if (!written) errno = error;
+            return false;
+        }
     }
     return true;
+}
+
+std::vector<std::string> ReplaceTogether::folders() const {
+    std::vector<std::string> all;
+    for (const CommitNames& n : outputs())
+        if (const std::string folder = folderOfPath(n.finalBase()); std::find(all.begin(), all.end(), folder) == all.end())
+            all.push_back(folder);
+    return all;
+}
+
+std::optional<ReplaceTogether::Failure> ReplaceTogether::flushFolders() const {
+    for (const std::string& folder : folders())
+        if (!flushFolder(folder)) return Failure{folder, std::strerror(errno)};
+    return std::nullopt;
 }
 
 std::optional<ReplaceTogether::Failure> ReplaceTogether::undo(Failure failure, const std::vector<MovedAside>& movedAside,
@@ -267,11 +303,17 @@ std::optional<ReplaceTogether::Failure> ReplaceTogether::undo(Failure failure, c
 // The files go to the job's set, which puts them in place with the job's other outputs: what this output
 // places and removes is added to the set's note, inside the set's window.
 std::optional<ReplaceTogether::Failure> ReplaceTogether::stage(const std::function<void()>& beforeRenames) {
-    const OutputNote::CommitWindow window(setNote_);
-    const std::string first = targets_.empty() ? names_.finalPath("") : names_.finalPath(targets_.front().ext);
-    if (!window.open()) {
+    // What fails here is the set's note in the program folder: the failure names that folder.
+    const std::string noteFolder = folderOfPath(setNote_);
+    if (stageError_ != 0) {
         discard();
-        return Failure{first, std::strerror(errno)};
+        return Failure{noteFolder, std::strerror(stageError_)};
+    }
+    const OutputNote::CommitWindow window(setNote_);
+    if (!window.open()) {
+        const int error = errno;
+        discard();
+        return Failure{noteFolder, std::strerror(error)};
     }
     if (beforeRenames) beforeRenames();
     std::string lines = "=" + names_.finalBase() + "\n";
@@ -279,24 +321,30 @@ std::optional<ReplaceTogether::Failure> ReplaceTogether::stage(const std::functi
     if (!addToSetNote(setNote_, lines)) {
         const int error = errno;
         discard();
-        return Failure{first, std::strerror(error)};
+        return Failure{noteFolder, std::strerror(error)};
     }
     committed_ = true;
     return std::nullopt;
 }
 
+// As a database commits: every new file and the list are on the device before anything earlier is moved
+// aside, the folder is flushed after the renames, and only then are the earlier files removed. A power
+// cut at any moment leaves the earlier set or the new set whole, besides leftovers the next run settles.
 std::optional<ReplaceTogether::Failure> ReplaceTogether::commit(const std::function<void()>& beforeRenames,
                                                                 const OutputNote* window) {
     if (staging()) return stage(beforeRenames);
-    const OutputNote::CommitWindow held(window ? window : note_.get());
-    if (beforeRenames) beforeRenames();
     std::vector<MovedAside> movedAside;
     std::vector<std::string> placed;
-    // The list cannot be written where the files cannot be replaced: the failure names the first of them.
-    if (!writeJournal())
-        return undo({targets_.empty() ? names_.journal() : targets_.front().names.finalPath(targets_.front().ext),
-                     std::strerror(errno)},
-                    movedAside, placed);
+    // A note that could not be kept would leave a killed commit unsettled: nothing is replaced without it.
+    if (note_ && note_->failed()) return undo({note_->folder(), std::strerror(note_->error())}, movedAside, placed);
+    const OutputNote::CommitWindow held(window ? window : note_.get());
+    if (beforeRenames) beforeRenames();
+    for (const Target& t : targets_)
+        if (t.replaced && !flushFile(t.names.temporary(t.ext)))
+            return undo({t.names.finalPath(t.ext), std::strerror(errno)}, movedAside, placed);
+    // The list cannot be written where the files cannot be replaced: the failure names the folder.
+    if (!writeJournal()) return undo({folderOfPath(names_.finalBase()), std::strerror(errno)}, movedAside, placed);
+    if (auto failure = flushFolders()) return undo(std::move(*failure), movedAside, placed);
     std::map<std::string, std::vector<std::string>> listing;  // the entries of the folder, listed once
     for (const Target& t : targets_) {
         const std::string folder = t.names.folder();
@@ -314,6 +362,8 @@ std::optional<ReplaceTogether::Failure> ReplaceTogether::commit(const std::funct
         if (rename_(t.names.temporary(t.ext), final) != 0) return undo({final, std::strerror(errno)}, movedAside, placed);
         placed.push_back(final);
     }
+    // The new names on the device before the earlier files go: until then the list brings them back.
+    if (auto failure = flushFolders()) return undo(std::move(*failure), movedAside, placed);
     committed_ = true;
     for (const MovedAside& m : movedAside) ::unlink(m.aside.c_str());
     for (const CommitNames& n : outputs()) ::unlink(n.journal().c_str());

@@ -76,8 +76,10 @@ public:
     static constexpr const char* CodePage = ".cpg";
     static std::vector<std::string> companions(Describing what);
 
-    // Nothing when every file is in place (or handed to the job's set); otherwise what failed, after every
-    // step was undone. beforeRenames (which may throw, undoing nothing) gives the new files their temporary
+    // Nothing when every file is in place (or handed to the job's set); otherwise what failed (the final
+    // name, or the folder whose list or note could not be written or flushed), after every step was
+    // undone. Every new file and the list are flushed before anything earlier is moved aside, the folder
+    // after the renames, and only then are the earlier files removed (Flush.h). beforeRenames (which may throw, undoing nothing) gives the new files their temporary
     // names, inside the window that a job told to end waits for: the window of this output's note, or of
     // `window` when given (the job's set).
     std::optional<Failure> commit(const std::function<void()>& beforeRenames = {}, const OutputNote* window = nullptr);
@@ -100,6 +102,8 @@ private:
         std::string final, aside;
     };
     bool writeJournal() const;
+    std::vector<std::string> folders() const;
+    std::optional<Failure> flushFolders() const;
     std::vector<CommitNames> outputs() const;
     void noteOutput();
     void settleRun(const std::vector<std::string>& entries, long pid);
@@ -117,6 +121,8 @@ private:
     // The job's set this run hands its files to, and the process whose names they are written under.
     std::string setNote_;
     long setPid_ = 0;
+    // Why the set's note could not learn of this output (errno); the hand-over then fails.
+    int stageError_ = 0;
 };
 
 }  // namespace velmora::files

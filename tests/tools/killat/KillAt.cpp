@@ -8,6 +8,11 @@
 //   VELMORA_HOLD_AT_RENAME=N, VELMORA_HOLD_AT_FSYNC=N   as above
 //   VELMORA_HOLD_FILE=PATH     the first process to get there writes its process id and a line end into PATH
 //                              and waits until PATH.release exists; later ones pass
+// and records the calls that make a commit lasting, for a test to check their order:
+//   VELMORA_RECORD_CALLS=PATH  each rename, fsync and unlink appends a line to PATH:
+//                              "rename FROM\tTO", "fsync PATH" (the path the descriptor names), "unlink PATH"
+// and fails a flush as a failing device would:
+//   VELMORA_FAIL_FSYNC=TEXT    a flush of a file whose path holds TEXT ("=PATH": is PATH) fails with EIO
 // The definitions take the place of the C library's for the whole process (shared libraries it loads
 // included, when the program exports its symbols). Without the variables the calls do what they always do.
 #include <fcntl.h>
@@ -17,6 +22,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -62,6 +68,44 @@ void hold() {
     while (::access(release, F_OK) != 0) ::usleep(10000);
 }
 
+// One line appended in one write, so that the lines of several processes never mix.
+void record(const char* call, const char* first, const char* second = nullptr) {
+    const char* const path = std::getenv("VELMORA_RECORD_CALLS");
+    if (!path || !*path) return;
+    char line[2 * 4096 + 64];
+    const int n = second ? std::snprintf(line, sizeof line, "%s %s\t%s\n", call, first, second)
+                         : std::snprintf(line, sizeof line, "%s %s\n", call, first);
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof line) return;
+    const int fd = static_cast<int>(::syscall(SYS_openat, AT_FDCWD, path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+    if (fd < 0) return;
+    (void)!::write(fd, line, static_cast<std::size_t>(n));
+    ::close(fd);
+}
+
+// The path a descriptor names; empty when it cannot be told.
+bool pathOf(int fd, char (&target)[4096]) {
+    char self[64];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    const ssize_t n = ::readlink(self, target, sizeof target - 1);
+    if (n <= 0) return false;
+    target[n] = '\0';
+    return true;
+}
+
+// A flush of a file whose path holds the text of VELMORA_FAIL_FSYNC fails with EIO, as a failing device's
+// would.
+bool failSync(int fd) {
+    const char* part = std::getenv("VELMORA_FAIL_FSYNC");
+    char target[4096];
+    if (!part || !*part || !pathOf(fd, target)) return false;
+    return *part == '=' ? std::strcmp(target, part + 1) == 0 : std::strstr(target, part) != nullptr;
+}
+
+void recordSync(int fd) {
+    char target[4096];
+    if (std::getenv("VELMORA_RECORD_CALLS") && pathOf(fd, target)) record("fsync", target);
+}
+
 // Kills, or holds, at the point.
 void stop(const KillPoint& kill, const KillPoint& held, int call, bool after) {
     if (call == held.at && held.after == after) hold();
@@ -76,7 +120,14 @@ extern "C" int rename(const char* from, const char* to) {
     const int call = ++renames;
     stop(kill, held, call, false);
     const int result = static_cast<int>(::syscall(SYS_renameat, AT_FDCWD, from, AT_FDCWD, to));
+    if (result == 0) record("rename", from, to);
     stop(kill, held, call, true);
+    return result;
+}
+
+extern "C" int unlink(const char* path) {
+    const int result = static_cast<int>(::syscall(SYS_unlinkat, AT_FDCWD, path, 0));
+    if (result == 0) record("unlink", path);
     return result;
 }
 
@@ -84,5 +135,11 @@ extern "C" int fsync(int fd) {
     static const KillPoint kill = killPoint("VELMORA_KILL_AT_FSYNC");
     static const KillPoint held = killPoint("VELMORA_HOLD_AT_FSYNC");
     stop(kill, held, ++syncs, false);
-    return static_cast<int>(::syscall(SYS_fsync, fd));
+    if (failSync(fd)) {
+        errno = EIO;
+        return -1;
+    }
+    const int result = static_cast<int>(::syscall(SYS_fsync, fd));
+    if (result == 0) recordSync(fd);
+    return result;
 }
