@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "convert/core/ConversionState.h"
 #include "app/MeshConversion.h"
 #include "app/OutputPath.h"
+#include "app/TableOnMap.h"
 #include "convert/point/LandPriceFixed.h"
 #include "convert/point/PortLayer.h"
 #include "platform/errors/RunTimeError.h"
@@ -268,6 +270,8 @@ std::int16_t singleCheck(const std::string& path, const std::vector<std::string>
         std::vector<std::string> touched = everyFile(o);
         touched.insert(touched.end(), tables.begin(), tables.end());
         if (refuseInputAmongOutputs(touched)) return -1;
+        // A table the map shows is refused by the job itself before it writes anything: not asked about.
+        if (std::any_of(tables.begin(), tables.end(), [](const std::string& t) { return tableOnMap(t); })) tables.clear();
         // A whole shapefile is asked about as one, its tables with it; anything more it would take along is
         // named, and tables standing without it are named.
         if (!o.shapes.empty() && o.more.empty()) {
