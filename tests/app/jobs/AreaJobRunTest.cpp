@@ -267,16 +267,20 @@ TEST_F(AreaJobRunTest, OnAFullDiskTheEarlierSetStaysWholeOrTheWholeNewSetComes) 
 
 // An earlier output marked read-only keeps the library from writing the polygons: its failure names that
 // output, not a line of an input file, and the earlier file stays.
-TEST_F(AreaJobRunTest, AnOutputTheLibraryCannotWriteIsNamedInItsFailure) {
+// An earlier output marked read-only is kept under the one rule of every kind: the job is refused before
+// anything is written, naming the file and that it is read-only (the library used to refuse it later,
+// "Cannot create the output file …", naming no cause).
+TEST_F(AreaJobRunTest, AReadOnlyEarlierOutputIsRefusedNamingIt) {
     const std::vector<std::string> files = structureFiles(0, 1);
     writeFileLines(out("固定.shp"), {"earlier"});
     fs::permissions(out("固定.shp"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const JobRun run = jobrun("--kind area --row 0 --attached none --answer yes --out '" + out("固定") + "'" + quoted(files));
-    EXPECT_THAT(run.output, HasSubstr("Cannot create the output file " + out("固定.shp") + ". ShpData::save()"));
+    EXPECT_THAT(run.output, HasSubstr("box: 指定エラー | 読み取り専用のファイルは上書きできません、出力先を指定し直して下さい " +
+                                      out("固定.shp") + "\n"));
     EXPECT_THAT(run.output, ::testing::Not(HasSubstr("行目")));
     EXPECT_THAT(run.output, ::testing::EndsWith("result: failure\n"));
     EXPECT_EQ(readFile(out("固定.shp")), "earlier\r\n");
-    EXPECT_THAT(onlyLog(), HasSubstr("Cannot create the output file " + out("固定.shp")));
+    EXPECT_TRUE(logs().empty());
 }
 
 TEST_F(AreaJobRunTest, AFileOfNoKnownItemIsLoggedAsUnknown) {

@@ -5,7 +5,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "tests/app/jobs/JobKindInputs.h"
 
@@ -79,6 +81,51 @@ TEST_F(OutputSetJobRun, AReadOnlyEarlierFileIsRefusedNamingItInEveryKind) {
         EXPECT_THAT(run.output, EndsWith("result: failure\n"));
         EXPECT_EQ(folderFiles(program_.file("out")), earlier);
         ::chmod(output.c_str(), 0644);
+    }
+}
+
+// A deep output folder (paths of about 4,000 bytes): every output of a multi-output job is put in place,
+// none stays hidden as a temporary and no earlier one stays beside the new ones. The set's note and the
+// commit's list of such paths were read only up to 16 KiB and 4 KiB.
+TEST_F(OutputSetJobRun, EveryOutputOfASetComesInADeepFolder) {
+    std::string deep = program_.file("out");
+    while (deep.size() < 3700) deep += "/" + std::string(250, 'd');
+    fs::create_directories(deep);
+    const std::string base = deep + "/" + std::string(4000 - deep.size() - 12, 'r');
+    struct Case {
+        const char* name;
+        std::function<std::string()> setUp;  // the job's arguments
+        std::vector<std::string> outputs;     // suffixes of the base
+    };
+    const Case cases[] = {
+        {"area, polygons and both attached",
+         [&] { return setUp(JobKind::Area).arguments + " --polygons yes --attached both"; },
+         {".shp", ".shx", ".dbf", "_P.shp", "_P.dbf", "_L.shp", "_L.dbf"}},
+        {"land price split", [&] { landPrice(); return std::string("--kind point --row 8"); },
+         {".shp", ".dbf", "_Z.dbf"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : fs::directory_iterator(deep)) fs::remove(e.path());
+        const std::string arguments = c.setUp();
+        ASSERT_EQ(job(arguments, "--answer yes --answer no", input_, base + ".shp").exitCode, 0);
+        const auto first = folderFiles(deep);
+        // The second job over the first: answered Yes to the question, split again, no map.
+        const JobRun run = job(arguments + " --datum -1", "--answer yes --answer yes --answer no", input_, base + ".shp");
+        ASSERT_THAT(run.output, EndsWith("result: success\n"));
+        const auto now = folderFiles(deep);
+        for (const std::string& suffix : c.outputs) {
+            const std::string name = fs::path(base + suffix).filename().string();
+            EXPECT_TRUE(now.count(name)) << suffix;
+        }
+        for (const auto& [name, bytes] : now) EXPECT_NE(name[0], '.') << "a hidden leftover";
+        // Without a datum the earlier .prj files go; every other output is replaced.
+        const auto projections = [](const std::map<std::string, std::string>& files) {
+            return std::count_if(files.begin(), files.end(), [](const auto& f) { return f.first.ends_with(".prj"); });
+        };
+        EXPECT_GT(projections(first), 0);
+        EXPECT_EQ(projections(now), 0);
+        EXPECT_EQ(now.size() + static_cast<std::size_t>(projections(first)), first.size());
     }
 }
 
