@@ -1,12 +1,18 @@
 #include "app/Catalogue.h"
 
+#include <algorithm>
+#include <array>
 #include <exception>
+#include <map>
+#include <optional>
 #include <string>
+#include <type_traits>
+#include <vector>
 
+#include "convert/attr/AttrLoader.h"
 #include "platform/errors/RunTimeError.h"
 #include "platform/text/Conversions.h"
 #include "platform/text/Cp932.h"
-#include "platform/text/LineReader.h"
 #include "platform/text/Sjis.h"
 #include "platform/ui/UiService.h"
 
@@ -81,6 +87,7 @@ auto& tableRow(Table& table, const Fields& fields) {
 
 template <class Row>
 void storeHead(const Fields& fields, Row& row) {
+    if (const std::string surplus = surplusColumnsFault(fields, 13); !surplus.empty()) lineFault(surplus);
     row.Defined = true;
     row.Name = std::string(field(fields, 2, "名称"));
     row.Flag1 = boolField(fields, 3, "フラグ1");
@@ -90,85 +97,195 @@ void storeHead(const Fields& fields, Row& row) {
     row.Flag5 = boolField(fields, 7, "フラグ5");
     row.Flag6 = boolField(fields, 8, "フラグ6");
     row.HeaderKey = std::string(field(fields, 9, "ヘッダキー"));
-    row.ItemCount = intField(fields, 10, "項目数");
+    const std::int16_t count = intField(fields, 10, "項目数");
+    if (count < 0 || static_cast<std::size_t>(count) > Row::MaxItem)
+        lineFault("項目数「" + std::to_string(count) + "」が範囲（0～" + std::to_string(Row::MaxItem) + "）にありません");
+    row.ItemCount = count;
+}
+
+// The attribute-table row of the river table, which joins its "DT" ledger.
+constexpr std::int32_t kRiverTableRow = 10;
+
+// The river table's ledger title is its last item, and item 46 names its field whatever the item count.
+bool isLedgerTitleItem(const Fields& fields, long n) {
+    return n == ModAttr::kTitleItem && text::toDouble(fields[0]) == number(CatalogKind::Attr) &&
+           text::cLng(fields[1]) == kRiverTableRow;
 }
 
 template <class Row>
 void storeItem(const Fields& fields, Row& row) {
+    if (const std::string surplus = surplusColumnsFault(fields, 10); !surplus.empty()) lineFault(surplus);
     const std::string_view number = field(fields, 3, "項目番号");
     if (number.empty()) return;
     const long n = longField(fields, 3, "項目番号");
-    if (n < 0 || n > static_cast<long>(Row::MaxItem))
-        lineFault("項目番号「" + std::to_string(n) + "」が範囲（0～" + std::to_string(Row::MaxItem) + "）にありません");
+    const long last = std::min<long>(row.ItemCount, static_cast<long>(Row::MaxItem));
+    if ((n < 1 || n > last) && !isLedgerTitleItem(fields, n))
+        lineFault("項目番号「" + std::to_string(n) + "」が範囲（1～" + std::to_string(last) + "、DataDBF.csv の項目数まで）にありません");
     const auto i = static_cast<std::size_t>(n);
     row.ItemName[i] = std::string(field(fields, 5, "項目名"));
-    row.ItemType[i] = std::string(field(fields, 6, "項目の型"));
+    const std::string_view type = field(fields, 6, "項目の型");
+    if (!isItemTypeName(type))
+        lineFault("項目の型「" + text::fromCp932(type) + "」は使えません（使える型は " + kItemTypeNames + "）");
+    row.ItemType[i] = std::string(type);
     row.ItemWidth[i] = intField(fields, 7, "項目の幅");
     row.ItemOutput[i] = boolField(fields, 8, "項目の出力");
     row.ItemStart[i] = intField(fields, 9, "項目の開始位置");
 }
 
-void showKeyMismatch() {
-    ui::message("CSVファイルの情報が不正です。\rCSVファイルを確認後、再度変換処理を行ってください。",
-                "ｴﾗｰﾒｯｾｰｼﾞ", ui::Icon::None, ui::Buttons::Ok);
+// A row refused for a fault of one of its lines: the first fault is kept for its jobs and shown.
+template <class Row>
+void refuseRow(Row& row, const std::string& fault, const std::string& title) {
+    if (row.Unreadable.empty()) row.Unreadable = fault;
+    ui::showError(RunTimeError(err::InputRefused, fault), title);
 }
 
-// Runs one row procedure; its run-time error abandons the line and shows the procedure's box. The row
-// keeps what it was told (its first fault): a job of its item is refused rather than converting with the
-// fields the line could not give.
+// Runs one row procedure; its run-time error abandons the line, refuses the row and shows the procedure's
+// box: a job of its item is refused rather than converting with the fields the line could not give.
 template <class Row, class F>
 void guarded(const char* procedure, Row& row, F&& body) {
     try {
         body();
     } catch (const std::exception& e) {
-        if (row.Unreadable.empty()) {
-            const auto* r = dynamic_cast<const RunTimeError*>(&e);
-            row.Unreadable = r && r->number() == err::InputRefused ? r->description() : e.what();
-        }
+        const auto* r = dynamic_cast<const RunTimeError*>(&e);
+        if (row.Unreadable.empty()) row.Unreadable = r && r->number() == err::InputRefused ? r->description() : e.what();
         ui::showError(e, errorTitle(procedure));
     }
 }
 
-// The row procedures of each file.
+// What the load has seen of a row beyond its fields: where its DataDBF.csv line stood and which item
+// numbers its item lines gave, for the faults that only two lines together make.
+struct RowLines {
+    long dataLine = 0;
+    std::map<long, long> itemLines;  // item number → DataDBFItem.csv line
+    bool orphanTold = false;
+};
+
+struct Load {
+    ConversionState& state;
+    std::array<std::vector<RowLines>, 5> rows{};
+    bool dataLines = false;  // DataDBF.csv holds a line after its heading
+    RowLines& of(CatalogKind kind, std::int32_t row) {
+        auto& table = rows[static_cast<std::size_t>(kind)];
+        if (table.size() <= static_cast<std::size_t>(row)) table.resize(static_cast<std::size_t>(row) + 1);
+        return table[static_cast<std::size_t>(row)];
+    }
+};
+
+std::string lineText(const char* file, long number) { return std::string(file) + " の " + std::to_string(number) + "行目"; }
+
+// The item number a line gives, when it gives one.
+std::optional<long> itemNumber(const Fields& fields) {
+    if (fields.size() <= 3 || fields[3].empty()) return std::nullopt;
+    try {
+        return text::cLng(fields[3]);
+    } catch (const RunTimeError&) {
+        return std::nullopt;
+    }
+}
+
+// DataDBF.csv: one line per row.
 struct DataLine {
     static constexpr const char* file = kDataFile;
-    static void plain(const Fields& f, LayerDef& row) { SetCsvFile1ToTable(f, row); }
-    static void mesh(const Fields& f, MeshLayerDef& row) { SetCsvFile1ToTableMesh(f, row); }
+    template <class Row>
+    static void take(Load& load, CatalogKind kind, std::int32_t index, Row& row, const CatalogueLine& line,
+                     const Fields& fields) {
+        RowLines& seen = load.of(kind, index);
+        const char* procedure = kind == CatalogKind::Mesh ? "SetCsvFile1ToTableMesh" : "SetCsvFile1ToTable";
+        if (seen.dataLine != 0) {
+            // Which line is meant is not for the program to guess: neither converts.
+            refuseRow(row,
+                      lineText(file, line.number) + ": 種別" + std::to_string(number(kind)) + "・行" + std::to_string(index) +
+                          "のデータ項目の行が二つあります（" + std::to_string(seen.dataLine) + "行目にもあります）。",
+                      errorTitle(procedure));
+            return;
+        }
+        seen.dataLine = line.number;
+        if (!line.codingFault.empty()) {
+            // Told with the file's other lines of its coding.
+            row.Defined = true;
+            if (row.Unreadable.empty()) row.Unreadable = lineText(file, line.number) + ": " + line.codingFault + "。";
+            return;
+        }
+        if constexpr (std::is_same_v<Row, MeshLayerDef>) SetCsvFile1ToTableMesh(fields, row);
+        else SetCsvFile1ToTable(fields, row);
+    }
 };
+
+// DataDBFItem.csv: one line per item of a row.
 struct ItemLine {
     static constexpr const char* file = kItemFile;
-    static void plain(const Fields& f, LayerDef& row) { SetCsvFile2ToTable(f, row); }
-    static void mesh(const Fields& f, MeshLayerDef& row) { SetCsvFile2ToTableMesh(f, row); }
+    template <class Row>
+    static void take(Load& load, CatalogKind kind, std::int32_t index, Row& row, const CatalogueLine& line,
+                     const Fields& fields) {
+        RowLines& seen = load.of(kind, index);
+        const char* procedure = kind == CatalogKind::Mesh ? "SetCsvFile2ToTableMesh" : "SetCsvFile2ToTable";
+        if (!row.Defined) {
+            // Items of a data item that DataDBF.csv does not name describe nothing: told once per row, and
+            // not at all when DataDBF.csv names no item (its own box says so).
+            if (load.dataLines && !seen.orphanTold)
+                ui::showError(RunTimeError(err::InputRefused,
+                                           lineText(file, line.number) + ": 種別" + std::to_string(number(kind)) + "・行" +
+                                               std::to_string(index) + "のデータ項目の行がDataDBF.csvにありません。この行は読みません。"),
+                              errorTitle(procedure));
+            seen.orphanTold = true;
+            return;
+        }
+        // A refused row has had its box: its other lines are not read.
+        if (!row.Unreadable.empty()) return;
+        if (!line.codingFault.empty()) {
+            row.Unreadable = lineText(file, line.number) + ": " + line.codingFault + "。";
+            return;
+        }
+        const std::optional<long> n = itemNumber(fields);
+        if (n) {
+            if (const auto earlier = seen.itemLines.find(*n); earlier != seen.itemLines.end()) {
+                refuseRow(row,
+                          lineText(file, line.number) + ": 項目番号「" + std::to_string(*n) + "」の行が二つあります（" +
+                              std::to_string(earlier->second) + "行目にもあります）。",
+                          errorTitle(procedure));
+                return;
+            }
+        }
+        if constexpr (std::is_same_v<Row, MeshLayerDef>) SetCsvFile2ToTableMesh(fields, row);
+        else SetCsvFile2ToTable(fields, row);
+        if (n && row.Unreadable.empty()) seen.itemLines[*n] = line.number;
+    }
 };
+
+// Hands one line to the procedure of its kind and row.
+template <class Line, class Table>
+void takeLine(Load& load, CatalogKind kind, Table& table, const CatalogueLine& line, const Fields& fields) {
+    auto& row = tableRow(table, fields);
+    const std::int32_t index = static_cast<std::int32_t>(&row - table.data());
+    Line::take(load, kind, index, row, line, fields);
+}
+
+// The lines of a file in another coding than CP932: one box for all of them.
+void tellCodingFaults(const char* file, const std::vector<CatalogueLine>& lines) {
+    std::map<std::string, std::vector<long>> byFault;
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        if (!lines[i].codingFault.empty() && !lines[i].bytes.empty()) byFault[lines[i].codingFault].push_back(lines[i].number);
+    for (const auto& [fault, numbers] : byFault) {
+        std::string where;
+        for (std::size_t i = 0; i < numbers.size() && i < 3; ++i) where += (i ? "、" : "") + std::to_string(numbers[i]) + "行目";
+        if (numbers.size() > 3) where += "ほか" + std::to_string(numbers.size() - 3) + "行";
+        const bool one = numbers.size() == 1;
+        ui::showError(RunTimeError(err::InputRefused, std::string(file) + " の " + where + (one ? "は" : "はどれも") + fault +
+                                                          (one ? "。この行のデータ項目は変換できません。"
+                                                               : "。これらの行のデータ項目は変換できません。")),
+                      errorTitle("SetKisoJyoho"));
+    }
+}
 
 // Reads one catalogue file and hands each line to the row procedure of its kind (Line: DataLine or
 // ItemLine). Errors of the file itself, of column 0 and of column 1 end the load; they name the file
-// (and the line).
+// (and the line). Gives whether the file holds a line after its heading.
 template <class Line>
-void loadFile(ConversionState& s, const std::string& path) {
+bool loadFile(Load& load, const std::string& path) {
+    ConversionState& s = load.state;
+    std::vector<CatalogueLine> lines;
     try {
-        text::LineReader in(path);
-        std::string line;
-        long number = 1;
-        if (!in.next(line)) lineFault(std::string(Line::file) + " に見出しの行がありません");
-        while (in.next(line)) {
-            const ReadingLine reading(Line::file, ++number);
-            if (line.empty()) continue;
-            const Fields fields = splitFields(line);
-            // Column 0 is compared as a number; a kind outside 0-4 (or a fraction) leaves the line ignored.
-            const double kind = converted(fields, 0, "種別", kNoNumber, [](std::string_view v) { return text::toDouble(v); });
-            if (kind == 0) {
-                Line::plain(fields, tableRow(s.PointLayers, fields));
-            } else if (kind == 1) {
-                Line::plain(fields, tableRow(s.LineLayers, fields));
-            } else if (kind == 2) {
-                Line::plain(fields, tableRow(s.PolygonLayers, fields));
-            } else if (kind == 3) {
-                Line::plain(fields, tableRow(s.AttrLayers, fields));
-            } else if (kind == 4) {
-                Line::mesh(fields, tableRow(s.MeshLayers, fields));
-            }
-        }
+        lines = readCatalogueLines(path);
     } catch (const RunTimeError& e) {
         if (e.number() == err::InputRefused) throw;
         // The file itself: missing, unreadable.
@@ -177,23 +294,67 @@ void loadFile(ConversionState& s, const std::string& path) {
         throw RunTimeError(err::InputRefused,
                            "カタログファイル " + path + " を読み込めません（" + std::to_string(e.number()) + " " + cause + "）。");
     }
+    if (lines.empty()) lineFault(std::string(Line::file) + " に見出しの行がありません");
+    tellCodingFaults(Line::file, lines);
+    bool any = false;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const CatalogueLine& line = lines[i];
+        const ReadingLine reading(Line::file, line.number);
+        if (line.bytes.empty()) continue;
+        any = true;
+        const Fields fields = splitFields(line.bytes);
+        try {
+            // Column 0 is compared as a number.
+            const double kind = converted(fields, 0, "種別", kNoNumber, [](std::string_view v) { return text::toDouble(v); });
+            if (kind != 0 && kind != 1 && kind != 2 && kind != 3 && kind != 4) {
+                if (line.codingFault.empty())
+                    ui::showError(RunTimeError(err::InputRefused,
+                                               lineText(Line::file, line.number) + ": 種別「" + text::fromCp932(fields[0]) +
+                                                   "」が0～4のどれでもありません（0 点、1 線、2 面、3 属性表、4 メッシュ）。この行は読みません。"),
+                                  errorTitle("SetKisoJyoho"));
+                continue;
+            }
+            switch (static_cast<int>(kind)) {
+                case 0: takeLine<Line>(load, CatalogKind::Point, s.PointLayers, line, fields); break;
+                case 1: takeLine<Line>(load, CatalogKind::Line, s.LineLayers, line, fields); break;
+                case 2: takeLine<Line>(load, CatalogKind::Area, s.PolygonLayers, line, fields); break;
+                case 3: takeLine<Line>(load, CatalogKind::Attr, s.AttrLayers, line, fields); break;
+                default: takeLine<Line>(load, CatalogKind::Mesh, s.MeshLayers, line, fields); break;
+            }
+        } catch (const RunTimeError&) {
+            // A line in another coding whose kind or row cannot be read belongs to no row; its box has
+            // named it.
+            if (line.codingFault.empty()) throw;
+        }
+    }
+    return any;
+}
+
+// The rows whose item lines leave some of their numbers without a line: the items after the gap would
+// take the places of others.
+template <class Table>
+void refuseGaps(Load& load, CatalogKind kind, Table& table) {
+    for (std::size_t index = 0; index < table.size(); ++index) {
+        auto& row = table[index];
+        if (!row.Defined || !row.Unreadable.empty() || row.ItemCount <= 0) continue;
+        const RowLines& seen = load.of(kind, static_cast<std::int32_t>(index));
+        // A row without any item line is refused by its jobs, naming DataDBFItem.csv.
+        if (seen.itemLines.empty()) continue;
+        std::vector<long> missing;
+        for (long n = 1; n <= row.ItemCount; ++n)
+            if (!seen.itemLines.contains(n)) missing.push_back(n);
+        if (missing.empty()) continue;
+        std::string numbers;
+        for (std::size_t i = 0; i < missing.size() && i < 5; ++i) numbers += (i ? "、" : "") + std::to_string(missing[i]);
+        if (missing.size() > 5) numbers += "ほか" + std::to_string(missing.size() - 5) + "項目";
+        refuseRow(row,
+                  std::string(kItemFile) + ": 「" + text::fromCp932(row.Name) + "」の項目番号 " + numbers + " の行がありません（" +
+                      lineText(kDataFile, seen.dataLine) + "で項目数 " + std::to_string(row.ItemCount) + "）。",
+                  errorTitle("SetKisoJyoho"));
+    }
 }
 
 }  // namespace
-
-Fields splitFields(std::string_view line) {
-    Fields fields;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = line.find(',', start);
-        if (comma == std::string_view::npos) {
-            fields.push_back(line.substr(start));
-            return fields;
-        }
-        fields.push_back(line.substr(start, comma - start));
-        start = comma + 1;
-    }
-}
 
 bool SetKisoJyoho(ConversionState& state) {
     // Each reading describes the files as they are now: a row or item removed since the last reading
@@ -204,8 +365,24 @@ bool SetKisoJyoho(ConversionState& state) {
     state.AttrLayers = {};
     state.MeshLayers = {};
     try {
-        loadFile<DataLine>(state, state.AppFolder + kDataFile);
-        loadFile<ItemLine>(state, state.AppFolder + kItemFile);
+        Load load{state};
+        load.dataLines = loadFile<DataLine>(load, state.AppFolder + kDataFile);
+        if (!load.dataLines)
+            ui::showError(RunTimeError(err::InputRefused, std::string(kDataFile) +
+                                                              " には1行目の見出しのほかに行がありません。データ項目がひとつも"
+                                                              "定義されていないので、どのデータも変換できません。"),
+                          errorTitle("SetKisoJyoho"));
+        const bool itemLines = loadFile<ItemLine>(load, state.AppFolder + kItemFile);
+        if (!itemLines && load.dataLines)
+            ui::showError(RunTimeError(err::InputRefused, std::string(kItemFile) +
+                                                              " には1行目の見出しのほかに行がありません。項目のあるデータ項目は"
+                                                              "どれも変換できません。"),
+                          errorTitle("SetKisoJyoho"));
+        refuseGaps(load, CatalogKind::Point, state.PointLayers);
+        refuseGaps(load, CatalogKind::Line, state.LineLayers);
+        refuseGaps(load, CatalogKind::Area, state.PolygonLayers);
+        refuseGaps(load, CatalogKind::Attr, state.AttrLayers);
+        refuseGaps(load, CatalogKind::Mesh, state.MeshLayers);
         return true;
     } catch (const std::exception& e) {
         ui::showError(e, errorTitle("SetKisoJyoho"));
@@ -225,24 +402,40 @@ void SetCsvFile1ToTableMesh(const Fields& fields, MeshLayerDef& row) {
     });
 }
 
-void SetCsvFile2ToTable(const Fields& fields, LayerDef& row) {
-    bool keyed = true;
-    guarded("SetCsvFile2ToTable", row, [&] {
+namespace {
+
+// The key column names the row's item (kinds 0-3: contains its Name; mesh: equals it). A line keyed to
+// another name is no line of this item: the item is refused, as its numbers would no longer tell.
+template <class Row>
+void storeKeyedItem(const char* procedure, const Fields& fields, Row& row, bool mesh) {
+    std::string mismatch;
+    guarded(procedure, row, [&] {
+        const std::string_view key = field(fields, 2, "レイヤキー");
         // Containment at character boundaries, as a search in the decoded text finds it; an empty Name is
         // contained in every key.
-        keyed = text::sjisContains(field(fields, 2, "レイヤキー"), row.Name);
-        if (keyed) storeItem(fields, row);
+        if (mesh ? key == row.Name : text::sjisContains(key, row.Name)) {
+            storeItem(fields, row);
+            return;
+        }
+        const std::string at = currentLine.file ? lineText(currentLine.file, currentLine.number) + ": " : "";
+        mismatch = at + "レイヤキー「" + text::fromCp932(key) + "」" +
+                   (mesh ? "が名称「" + text::fromCp932(row.Name) + "」と違います。"
+                         : "に名称「" + text::fromCp932(row.Name) + "」がありません。");
     });
-    if (!keyed) showKeyMismatch();
+    if (mismatch.empty()) return;
+    if (row.Unreadable.empty()) row.Unreadable = mismatch;
+    ui::message("CSVファイルの情報が不正です。\r" + mismatch + "\rCSVファイルを確認後、再度変換処理を行ってください。",
+                "ｴﾗｰﾒｯｾｰｼﾞ", ui::Icon::None, ui::Buttons::Ok);
+}
+
+}  // namespace
+
+void SetCsvFile2ToTable(const Fields& fields, LayerDef& row) {
+    storeKeyedItem("SetCsvFile2ToTable", fields, row, false);
 }
 
 void SetCsvFile2ToTableMesh(const Fields& fields, MeshLayerDef& row) {
-    bool keyed = true;
-    guarded("SetCsvFile2ToTableMesh", row, [&] {
-        keyed = field(fields, 2, "レイヤキー") == row.Name;
-        if (keyed) storeItem(fields, row);
-    });
-    if (!keyed) showKeyMismatch();
+    storeKeyedItem("SetCsvFile2ToTableMesh", fields, row, true);
 }
 
 }  // namespace velmora::catalogue

@@ -2,6 +2,7 @@
 
 #include "app/TreeFileLines.h"
 
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -49,7 +50,12 @@ void loadMeshTree(TreeModel& tree, const std::string& path) {
             tree.add(prefecture, kMeshKeyPrefix + fields[2], fields[2] + "   " + fields[3]);
         }
     });
-    if (root == TreeModel::kNoNode) tree.add(TreeModel::kNoNode, kMeshTreeRootKey, "全国");
+    if (root == TreeModel::kNoNode) root = tree.add(TreeModel::kNoNode, kMeshTreeRootKey, "全国");
+    // A tree of 全国 alone offers nothing to tick but the whole country.
+    if (tree.node(root).children.empty())
+        throw RunTimeError(err::InputRefused, std::filesystem::path(path).filename().string() +
+                                                  " に都道府県の行がありません（「1,都道府県コード,都道府県名」の行と、"
+                                                  "その下に「2,都道府県コード,メッシュコード,メッシュ名」の行が要ります）。");
 }
 
 void meshTreeNodeCheck(TreeModel& tree, int n) {

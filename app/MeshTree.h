@@ -20,7 +20,8 @@ inline constexpr const char* kMeshKeyPrefix = "IDX";
 
 // Adds the file's tree to an empty model. A missing file (53), a first field that is not a number (13), a
 // record too short for its kind (9) and a repeated key (35602) are run-time errors; the nodes added
-// before stay (none for a missing file: it is opened before the root is added).
+// before stay (none for a missing file: it is opened before the root is added). A file without a
+// prefecture (empty, or only lines of other kinds) is RunTimeError(InputRefused) naming it, the root added.
 void loadMeshTree(TreeModel& tree, const std::string& path);
 
 // The cascade after the user ticked or unticked node n: ticking marks n bold and ticks its children (bold)

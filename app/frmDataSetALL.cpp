@@ -212,7 +212,45 @@ void frmDataSetALL::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
+namespace {
+
+constexpr int kRoadRow = 25;
+
+// Whether the polygon library keeps an area item's polygons to the listed meshes: it narrows these items
+// and builds every polygon of the file for the others, whatever the list holds.
+bool libraryNarrowsToMeshes(int row) { return row == 2 || row == 3 || row == 4 || row == 6 || row == 7 || row == 9; }
+
+// The item as the user knows it: its catalogue name, or its button's when the catalogue gave none.
+std::string itemName(ConversionState& s) {
+    const std::string& name = s.layerName(s.SelectedKind, s.SelectedIndex);
+    if (!name.empty()) return velmora::text::fromCp932(name);
+    const std::vector<std::string>& names = s.dataNames(velmora::toCatalogKind(s.SelectedKind));
+    return static_cast<std::size_t>(s.SelectedIndex) < names.size() ? names[static_cast<std::size_t>(s.SelectedIndex)]
+                                                                     : std::string();
+}
+
+}  // namespace
+
+std::string frmDataSetALL::selectionRefusal() const {
+    ConversionState& s = velmora::conversionState();
+    // A DataDBF.csv line may send any item here (its column 4); these jobs cannot keep to the ticks.
+    if (s.SelectedKind == DataKind::Line && s.SelectedIndex == kRoadRow)
+        return "「" + itemName(s) +
+               "」は全国ファイルの変換（メッシュの選択）に対応していません。DataDBF.csv のこのデータ項目の行の列4（全国ファイル）を0に"
+               "して、ファイルを選んで変換してください。";
+    if (s.SelectedKind == DataKind::Area && s.PolygonMakeMode == 1 && !libraryNarrowsToMeshes(s.SelectedIndex) &&
+        !velmora::rootTicked(meshTree_))
+        return "「" + itemName(s) +
+               "」のポリゴンはファイル全体から作成され、選択されたメッシュコードに絞ることができません。全国を選択して変換してください。";
+    return {};
+}
+
 bool frmDataSetALL::runJob() {
+    // Refused before any file is opened or written.
+    if (const std::string refusal = selectionRefusal(); !refusal.empty()) {
+        velmora::ui::message(refusal, "ﾒｯｾｰｼﾞ", velmora::ui::Icon::Exclamation);
+        return false;
+    }
     switch (velmora::conversionState().SelectedKind) {
         case DataKind::Point: return MakePoint();
         case DataKind::Line: return MakeLine();

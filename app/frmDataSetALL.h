@@ -98,6 +98,8 @@ protected:
 
 private:
     bool runJob();
+    // Why the selected item's nationwide job cannot keep to the ticked meshes (naming the item), or empty.
+    std::string selectionRefusal() const;
 
     velmora::TreeModel meshTree_;
     velmora::TreeWidgetAdapter* treeAdapter_ = nullptr;

@@ -77,7 +77,10 @@ void ChkSelectedItemRows() {
     std::string unreadable;
     testSelectedRow(s, [&](const auto& row) { return unreadable = row.Unreadable, true; });
     if (!unreadable.empty())
-        throw RunTimeError(err::InputRefused, "「" + text::fromCp932(s.selectedLayerName()) +
+        // A DataDBF.csv line that was not read leaves no name: the button's names the item.
+        throw RunTimeError(err::InputRefused, "「" +
+                                                  (s.selectedLayerName().empty() ? selectedDisplayName(s)
+                                                                                 : text::fromCp932(s.selectedLayerName())) +
                                                   "」のカタログの行を読み込めませんでした。このデータは変換できません。\r" +
                                                   unreadable);
     // Delimited points take their items from the item layout files, whose readers check them.

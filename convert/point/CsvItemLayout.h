@@ -2,7 +2,7 @@
 // The item layout file of delimited point files ("DataDBFItemCS.csv" in the program folder): for each item
 // of a point layer the input column that holds it and the sub-field spec that cuts it, and the columns of
 // the coordinates. The file is installation data: CP932, split at every ",", no quoting; field 0 of every
-// line is a number, item rows hold 0 there and the layer's Name in field 2, in item order.
+// line is a number, item rows hold 0 there, the layer's Name in field 2 and the item's number in field 3.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -63,12 +63,25 @@ std::string_view csvNumberValue(std::string_view value, std::int32_t column);
 std::vector<std::string_view> layoutFields(std::string_view line);
 std::string_view layoutField(const std::vector<std::string_view>& fields, std::size_t n);
 
-// Reads the layout of the layer from the file. Run-time errors: the file cannot be read (53, 75), a line
-// whose field 0 is no number (13), more item rows than the layer has items or a line too short for the
-// fields an item row needs (9).
-// An item without rows in the file (or a data year the file does not describe) would put every point at
-// the wrong place without attributes: refused before anything is written, RunTimeError(InputRefused)
-// naming the file, the item and the data year.
+// The item lines of a layer in an item layout file, placed by their item numbers (column 3): entry k holds
+// item k + 1. A line is the layer's when its column 2 is the layer's Name (a line in UTF-8 is told by its
+// name too); lines of other layers, the heading and lines whose column 0 is another number than 0 are
+// passed over, whatever they hold. The numbers run from 1 to `count` (negative: to the highest given),
+// each once, and every line holds `columns` columns at least and none beyond 14 but empty ones.
+// A line that breaks this (a number twice or beyond the count, a gap, a "," in a remark, a line cut short,
+// a line in UTF-8) refuses the layer, RunTimeError(InputRefused) naming the file and the line; an item
+// without any line refuses it too (refuseLayoutWithoutItem). The file cannot be read: 53, 75.
+struct LayoutItemLine {
+    long line = 0;  // the line's number in the file
+    std::vector<std::string> fields;
+};
+std::vector<LayoutItemLine> layoutItemLines(const velmora::LayerDef& layer, const std::string& path, std::int32_t count,
+                                            std::size_t columns);
+// A fault of an item line, RunTimeError(InputRefused) naming the file and the line.
+[[noreturn]] void refuseLayoutLine(const std::string& path, long line, const std::string& what);
+
+// Reads the layout of the layer from the file: its item lines (layoutItemLines, up to the layer's item
+// count), each item's source column, sub-field spec and the coordinates' columns.
 CsvItemLayout readCsvItemLayout(const velmora::LayerDef& layer, const std::string& path);
 [[noreturn]] void refuseLayoutWithoutItem(const velmora::LayerDef& layer, const std::string& path);
 

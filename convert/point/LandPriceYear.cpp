@@ -3,12 +3,14 @@
 #include <filesystem>
 #include <optional>
 
+#include "convert/core/CatalogueLines.h"
 #include "convert/core/ConversionLog.h"
 #include "convert/core/ConversionRoutines.h"
 #include "convert/core/ConversionState.h"
 #include "convert/point/PointHeader.h"
 #include "platform/errors/RunTimeError.h"
 #include "platform/text/Conversions.h"
+#include "platform/text/Cp932.h"
 #include "platform/text/LineReader.h"
 #include "platform/text/Sjis.h"
 #include "platform/ui/UiService.h"
@@ -75,35 +77,36 @@ bool MakePoint_ChkaCSV_SetIniData(CsvItemLayout& layout) {
         ConversionState& s = conversionState();
         LayerDef& layer = layerRow(s.PointLayers, s.SelectedIndex);
         const std::string layoutPath = s.AppFolder + csvItemLayoutFile(s.SelectedIndex, s.DataYear);
-        text::LineReader in(layoutPath);
-        std::string line;
-        in.next(line);  // the heading line
         std::int32_t skipped = 0, shift = 0;
         std::size_t used = 0;
-        while (in.next(line)) {
-            const std::vector<std::string_view> f = layoutFields(line);
-            if (text::toDouble(f[0]) != 0 || layoutField(f, 2) != layer.Name) continue;
-            const std::string_view spec = layoutField(f, 10);
-            const std::string_view firstYear = text::trimBlanks(layoutField(f, 13));
+        // In item order, whatever order the lines stand in: the year filter numbers the items that remain.
+        for (const LayoutItemLine& line : layoutItemLines(layer, layoutPath, -1, 14)) {
+            const std::vector<std::string>& f = line.fields;
+            const std::string_view spec = f[10];
+            const std::string_view firstYear = text::trimBlanks(f[13]);
             if (!firstYear.empty() && text::toDouble(firstYear) > s.DataYear) {
                 ++skipped;
                 if (spec.empty()) ++shift;
                 continue;
             }
-            const std::int32_t item = text::cLng(layoutField(f, 3)) - skipped;
+            const std::int32_t item = text::cLng(f[3]) - skipped;
             if (item < 1 || item > static_cast<std::int32_t>(LayerDef::MaxItem) || used >= layout.SourceColumns.size() ||
                 used >= layout.SubFieldSpecs.size())
                 throw RunTimeError(err::SubscriptOutOfRange, "Subscript out of range");
+            if (!catalogue::isItemTypeName(f[7]))
+                refuseLayoutLine(layoutPath, line.line,
+                                 "項目の型「" + text::fromCp932(f[7]) + "」は使えません（使える型は " +
+                                     catalogue::kItemTypeNames + "）");
             const auto k = static_cast<std::size_t>(item);
-            layer.ItemName[k] = std::string(layoutField(f, 6));
-            layer.ItemType[k] = std::string(layoutField(f, 7));
-            layer.ItemWidth[k] = text::cInt(layoutField(f, 8));
-            layer.ItemOutput[k] = text::cBool(layoutField(f, 9));
-            const std::int32_t column = text::cLng(layoutField(f, 4)) - shift;
+            layer.ItemName[k] = f[6];
+            layer.ItemType[k] = f[7];
+            layer.ItemWidth[k] = text::cInt(f[8]);
+            layer.ItemOutput[k] = text::cBool(f[9]);
+            const std::int32_t column = text::cLng(f[4]) - shift;
             layout.SourceColumns[used] = column;
             layout.SubFieldSpecs[used] = std::string(spec);
-            if (layoutField(f, 11) == "1") layout.XColumn = column;
-            if (layoutField(f, 12) == "1") layout.YColumn = column;
+            if (f[11] == "1") layout.XColumn = column;
+            if (f[12] == "1") layout.YColumn = column;
             ++used;
         }
         if (used == 0) refuseLayoutWithoutItem(layer, layoutPath);

@@ -23,8 +23,6 @@ struct Box {
     std::string title;
 };
 
-const std::string kMismatchText = "CSVファイルの情報が不正です。\rCSVファイルを確認後、再度変換処理を行ってください。";
-Box mismatch() { return {kMismatchText, "ｴﾗｰﾒｯｾｰｼﾞ"}; }
 Box error(const std::string& text, const std::string& procedure) {
     return {text, "Error: frmDataSelect (" + procedure + ")"};
 }
@@ -55,20 +53,38 @@ std::string head(int kind, int row, const char* name, const char* count = "2") {
     return std::to_string(kind) + "," + std::to_string(row) + "," + name + ",0,1,0,0,0,0,KEY," + count;
 }
 
+const char* const kKinds = "（0 点、1 線、2 面、3 属性表、4 メッシュ）。この行は読みません。";
+const char* const kToTheCount = "、DataDBF.csv の項目数まで）にありません。";
+
 const std::vector<Case>& cases() {
     static const std::vector<Case> all = {
-        {"HeadingsOnlyLoadWithEveryRowEmpty", {}, {}, true, {},
+        {"HeadingsOnlyLoadWithEveryRowEmptyAndOneBox", {}, {}, true,
+         {error("DataDBF.csv には1行目の見出しのほかに行がありません。データ項目がひとつも定義されていないので、"
+                "どのデータも変換できません。",
+                "SetKisoJyoho")},
          [](ConversionState& s) {
              EXPECT_EQ(s.PointLayers[0].Name, "");
              EXPECT_EQ(s.MeshLayers[26].ItemCount, 0);
          }},
-        {"KindsOutsideZeroToFourAreIgnored",
+        {"AnItemFileOfItsHeadingAloneGivesOneBox", {{head(3, 0, "t", "1"), head(3, 1, "u", "1")}}, {}, true,
+         {error("DataDBFItem.csv には1行目の見出しのほかに行がありません。項目のあるデータ項目はどれも変換できません。",
+                "SetKisoJyoho")},
+         [](ConversionState& s) {
+             EXPECT_EQ(s.AttrLayers[0].Name, "t");
+             EXPECT_EQ(s.AttrLayers[0].Unreadable, "");
+         }},
+        {"KindsOutsideZeroToFourAreNamedAndIgnored",
          {{"5,0,five,1,1,1,1,1,1,K,1", "-1,0,minus,1,1,1,1,1,1,K,1", "0.5,0,half,1,1,1,1,1,1,K,1",
-           head(0, 0, "point")}},
-         {{"5,0,x,1,,F,T,1,1,1", "-1,0,x,1,,F,T,1,1,1"}}, true, {},
+           head(0, 0, "point", "1")}},
+         {{"5,0,x,1,,F,T,1,1,1", "0,0,point,1,,F,Text,1,1,1"}}, true,
+         {error(std::string("DataDBF.csv の 2行目: 種別「5」が0～4のどれでもありません") + kKinds, "SetKisoJyoho"),
+          error(std::string("DataDBF.csv の 3行目: 種別「-1」が0～4のどれでもありません") + kKinds, "SetKisoJyoho"),
+          error(std::string("DataDBF.csv の 4行目: 種別「0.5」が0～4のどれでもありません") + kKinds, "SetKisoJyoho"),
+          error(std::string("DataDBFItem.csv の 2行目: 種別「5」が0～4のどれでもありません") + kKinds, "SetKisoJyoho")},
          [](ConversionState& s) {
              EXPECT_EQ(s.PointLayers[0].Name, "point");
-             EXPECT_EQ(s.PointLayers[0].ItemName[1], "");
+             EXPECT_EQ(s.PointLayers[0].ItemName[1], "F");
+             EXPECT_EQ(s.PointLayers[0].Unreadable, "");
          }},
         {"AKindThatIsNotANumberEndsTheLoad",
          {{head(1, 0, "kept"), "A,1,letter,0,0,0,0,0,0,K,1", head(1, 2, "never")}}, {}, false,
@@ -101,61 +117,166 @@ const std::vector<Case>& cases() {
              EXPECT_EQ(m.MeshLevel, 4);
              EXPECT_EQ(m.Subdivision, 10);
          }},
-        {"AreaRow12IsFilledThoughNoButtonOffersIt", {{head(2, 12, "row12")}}, {{"2,12,row12,1,,F,Long,8,1,5"}},
+        {"AreaRow12IsFilledThoughNoButtonOffersIt", {{head(2, 12, "row12", "1")}}, {{"2,12,row12,1,,F,Long,8,1,5"}},
          true, {},
          [](ConversionState& s) {
              EXPECT_EQ(s.PolygonLayers[12].Name, "row12");
              EXPECT_EQ(s.PolygonLayers[12].ItemType[1], "Long");
          }},
         {"ItemKeysMayContainTheNameExceptForMeshes",
-         {{head(2, 9, "湖沼"), "4,17,湖沼メッシュ,0,0,0,0,0,0,K,1,3,0"}},
+         {{head(2, 9, "湖沼", "3"), "4,17,湖沼メッシュ,0,0,0,0,0,0,K,2,3,0"}},
          {{"2,9,湖沼,1,,A,Text,1,1,1", "2,9,湖沼台帳,2,,B,Text,1,1,2", "2,9,湖,3,,C,Text,1,1,3",
            "4,17,湖沼メッシュ,1,,M1,Long,4,1,1", "4,17,湖沼メッシュ台帳,2,,M2,Long,4,1,5"}},
-         true, {mismatch(), mismatch()},
+         true,
+         {{"CSVファイルの情報が不正です。\rDataDBFItem.csv の 4行目: レイヤキー「湖」に名称「湖沼」がありません。\r"
+           "CSVファイルを確認後、再度変換処理を行ってください。",
+           "ｴﾗｰﾒｯｾｰｼﾞ"},
+          {"CSVファイルの情報が不正です。\rDataDBFItem.csv の 6行目: レイヤキー「湖沼メッシュ台帳」が名称「湖沼メッシュ」と"
+           "違います。\rCSVファイルを確認後、再度変換処理を行ってください。",
+           "ｴﾗｰﾒｯｾｰｼﾞ"}},
          [](ConversionState& s) {
              EXPECT_EQ(s.PolygonLayers[9].ItemName[1], "A");
              EXPECT_EQ(s.PolygonLayers[9].ItemName[2], "B");
              EXPECT_EQ(s.PolygonLayers[9].ItemName[3], "");
+             // A line keyed to another name leaves its item unconverted.
+             EXPECT_EQ(s.PolygonLayers[9].Unreadable, "DataDBFItem.csv の 4行目: レイヤキー「湖」に名称「湖沼」がありません。");
              EXPECT_EQ(s.MeshLayers[17].ItemName[1], "M1");
              EXPECT_EQ(s.MeshLayers[17].ItemName[2], "");
+             EXPECT_FALSE(s.MeshLayers[17].Unreadable.empty());
          }},
         {"KeysMatchWholeCharactersOnly",
          // "ア" is 0x83 0x41: its trail byte is an "A", which is no character of the key.
-         {{head(0, 1, "A")}}, {{"0,1,ア,1,,X,Text,1,1,1", "0,1,アA,2,,Y,Text,1,1,1"}},
-         true, {mismatch()},
+         {{head(0, 1, "A")}}, {{"0,1,アA,1,,Y,Text,1,1,1", "0,1,ア,2,,X,Text,1,1,1"}},
+         true,
+         {{"CSVファイルの情報が不正です。\rDataDBFItem.csv の 3行目: レイヤキー「ア」に名称「A」がありません。\r"
+           "CSVファイルを確認後、再度変換処理を行ってください。",
+           "ｴﾗｰﾒｯｾｰｼﾞ"}},
          [](ConversionState& s) {
-             EXPECT_EQ(s.PointLayers[1].ItemName[1], "");
-             EXPECT_EQ(s.PointLayers[1].ItemName[2], "Y");
+             EXPECT_EQ(s.PointLayers[1].ItemName[1], "Y");
+             EXPECT_EQ(s.PointLayers[1].ItemName[2], "");
          }},
-        {"RowsNeverFilledAcceptEveryKeyButMeshNeedsAnEmptyKey", {},
-         {{"1,5,anything,1,,L,Text,3,0,7", "4,3,x,1,,M,Text,3,0,7", "4,3,,2,,E,Text,3,0,9"}}, true,
-         {mismatch()},
+        {"ItemLinesOfRowsThatDataDBFDoesNotNameAreToldOncePerRow", {{head(1, 0, "a", "1")}},
+         {{"1,0,a,1,,L,Text,3,0,7", "1,5,anything,1,,L,Text,3,0,7", "1,5,anything,2,,M,Text,3,0,9",
+           "4,3,,1,,E,Text,3,0,9"}},
+         true,
+         {error("DataDBFItem.csv の 3行目: 種別1・行5のデータ項目の行がDataDBF.csvにありません。この行は読みません。",
+                "SetCsvFile2ToTable"),
+          error("DataDBFItem.csv の 5行目: 種別4・行3のデータ項目の行がDataDBF.csvにありません。この行は読みません。",
+                "SetCsvFile2ToTableMesh")},
          [](ConversionState& s) {
-             EXPECT_EQ(s.LineLayers[5].ItemName[1], "L");
-             EXPECT_EQ(s.LineLayers[5].ItemStart[1], 7);
+             EXPECT_EQ(s.LineLayers[0].ItemName[1], "L");
+             EXPECT_FALSE(s.LineLayers[5].Defined);
+             EXPECT_EQ(s.LineLayers[5].ItemName[1], "");
              EXPECT_EQ(s.MeshLayers[3].ItemName[1], "");
-             EXPECT_EQ(s.MeshLayers[3].ItemName[2], "E");
          }},
         {"EmptyItemNumbersAreSkippedSilently", {{head(3, 0, "t")}}, {{"3,0,t,,,X,Text,1,1,1", "3,0,t,"}}, true,
          {}, [](ConversionState& s) { EXPECT_EQ(s.AttrLayers[0].ItemName[0], ""); }},
-        {"ItemNumbersOutsideTheirRangeShowTheBoxAndAreSkipped",
-         {{head(0, 0, "p"), "4,0,m,0,0,0,0,0,0,K,1,3,0"}},
+        {"ItemNumbersRunFromOneToTheCount",
+         {{head(0, 0, "p", "600"), "4,0,m,0,0,0,0,0,0,K,256,3,0", head(0, 1, "q", "1"), head(0, 2, "r", "2")}},
          {{"0,0,p,600,,Last,Text,1,1,1", "0,0,p,601,,Over,Text,1,1,1", "0,0,p,-1,,Neg,Text,1,1,1",
-           "4,0,m,256,,MLast,Text,1,1,1", "4,0,m,257,,MOver,Text,1,1,1"}},
+           "4,0,m,256,,MLast,Text,1,1,1", "4,0,m,257,,MOver,Text,1,1,1", "0,1,q,1,,One,Text,1,1,1",
+           "0,1,q,2,,Two,Text,1,1,2", "0,2,r,0,,Zero,Text,1,1,1"}},
          true,
-         {error("DataDBFItem.csv の 3行目: 項目番号「601」が範囲（0～600）にありません。", "SetCsvFile2ToTable"),
-          error("DataDBFItem.csv の 4行目: 項目番号「-1」が範囲（0～600）にありません。", "SetCsvFile2ToTable"),
-          error("DataDBFItem.csv の 6行目: 項目番号「257」が範囲（0～256）にありません。", "SetCsvFile2ToTableMesh")},
+         {error(std::string("DataDBFItem.csv の 3行目: 項目番号「601」が範囲（1～600") + kToTheCount, "SetCsvFile2ToTable"),
+          error(std::string("DataDBFItem.csv の 6行目: 項目番号「257」が範囲（1～256") + kToTheCount, "SetCsvFile2ToTableMesh"),
+          error(std::string("DataDBFItem.csv の 8行目: 項目番号「2」が範囲（1～1") + kToTheCount, "SetCsvFile2ToTable"),
+          error(std::string("DataDBFItem.csv の 9行目: 項目番号「0」が範囲（1～2") + kToTheCount, "SetCsvFile2ToTable")},
          [](ConversionState& s) {
              EXPECT_EQ(s.PointLayers[0].ItemName[600], "Last");
              EXPECT_EQ(s.MeshLayers[0].ItemName[256], "MLast");
-             // The first fault of each row is kept for its jobs.
-             EXPECT_EQ(s.PointLayers[0].Unreadable, "DataDBFItem.csv の 3行目: 項目番号「601」が範囲（0～600）にありません。");
-             EXPECT_EQ(s.MeshLayers[0].Unreadable, "DataDBFItem.csv の 6行目: 項目番号「257」が範囲（0～256）にありません。");
+             // The first fault of each row is kept for its jobs; its later lines are not read.
+             EXPECT_EQ(s.PointLayers[0].Unreadable,
+                       std::string("DataDBFItem.csv の 3行目: 項目番号「601」が範囲（1～600") + kToTheCount);
+             EXPECT_EQ(s.PointLayers[0].ItemName[1], "");
+             EXPECT_EQ(s.MeshLayers[0].Unreadable,
+                       std::string("DataDBFItem.csv の 6行目: 項目番号「257」が範囲（1～256") + kToTheCount);
+             EXPECT_EQ(s.PointLayers[1].ItemName[2], "");
+             EXPECT_FALSE(s.PointLayers[2].Unreadable.empty());
+         }},
+        {"AnItemNumberTwiceRefusesItsRowAlone", {{head(3, 0, "t", "2"), head(3, 1, "u", "1")}},
+         {{"3,0,t,1,,A,Text,1,1,1", "3,0,t,1,,B,Text,1,1,5", "3,0,t,2,,C,Text,1,1,2", "3,1,u,1,,D,Text,1,1,1"}}, true,
+         {error("DataDBFItem.csv の 3行目: 項目番号「1」の行が二つあります（2行目にもあります）。", "SetCsvFile2ToTable")},
+         [](ConversionState& s) {
+             EXPECT_EQ(s.AttrLayers[0].Unreadable, "DataDBFItem.csv の 3行目: 項目番号「1」の行が二つあります（2行目にもあります）。");
+             EXPECT_EQ(s.AttrLayers[0].ItemName[1], "A");
+             EXPECT_EQ(s.AttrLayers[1].ItemName[1], "D");
+             EXPECT_EQ(s.AttrLayers[1].Unreadable, "");
+         }},
+        {"AGapRefusesItsRow", {{head(3, 0, "t", "4"), head(3, 1, "u", "1")}},
+         {{"3,0,t,1,,A,Text,1,1,1", "3,0,t,3,,C,Text,1,1,3", "3,1,u,1,,D,Text,1,1,1"}}, true,
+         {error("DataDBFItem.csv: 「t」の項目番号 2、4 の行がありません（DataDBF.csv の 2行目で項目数 4）。", "SetKisoJyoho")},
+         [](ConversionState& s) {
+             EXPECT_EQ(s.AttrLayers[0].Unreadable, "DataDBFItem.csv: 「t」の項目番号 2、4 の行がありません（DataDBF.csv の 2行目で項目数 4）。");
+             EXPECT_EQ(s.AttrLayers[1].Unreadable, "");
+         }},
+        {"TheRiverTablesTitleItemStandsBeyondTheCount", {{head(3, 10, "river", "1"), head(3, 11, "lake", "1")}},
+         {{"3,10,river,1,,A,Text,40,1,17", "3,10,river,46,,A,Text,40,1,17", "3,11,lake,1,,L,Text,1,1,1",
+           "3,11,lake,46,,L,Text,1,1,1"}},
+         true, {error(std::string("DataDBFItem.csv の 5行目: 項目番号「46」が範囲（1～1") + kToTheCount, "SetCsvFile2ToTable")},
+         [](ConversionState& s) {
+             EXPECT_EQ(s.AttrLayers[10].ItemName[46], "A");
+             EXPECT_EQ(s.AttrLayers[10].Unreadable, "");
+             EXPECT_FALSE(s.AttrLayers[11].Unreadable.empty());
+         }},
+        {"ASecondDataLineForARowRefusesIt", {{head(3, 0, "t", "1"), head(3, 0, "t2", "2"), head(3, 1, "u", "1")}},
+         {{"3,0,t,1,,A,Text,1,1,1", "3,1,u,1,,D,Text,1,1,1"}}, true,
+         {error("DataDBF.csv の 3行目: 種別3・行0のデータ項目の行が二つあります（2行目にもあります）。", "SetCsvFile1ToTable")},
+         [](ConversionState& s) {
+             EXPECT_EQ(s.AttrLayers[0].Name, "t");
+             EXPECT_EQ(s.AttrLayers[0].ItemCount, 1);
+             EXPECT_EQ(s.AttrLayers[0].ItemName[1], "");
+             EXPECT_EQ(s.AttrLayers[0].Unreadable, "DataDBF.csv の 3行目: 種別3・行0のデータ項目の行が二つあります（2行目にもあります）。");
+             EXPECT_EQ(s.AttrLayers[1].ItemName[1], "D");
+         }},
+        {"ACommaInARemarkRefusesItsRowButEmptyColumnsAfterTheLastDoNot",
+         {{head(3, 0, "t", "1"), head(3, 1, "u", "1") + ",,,,"}},
+         {{"3,0,t,1,a,b,F,Text,1,1,4", "3,1,u,1,,G,Text,1,1,5,,,"}}, true,
+         {error("DataDBFItem.csv の 2行目: 列が11列あり、10列より多くなっています（備考や名称に「,」を書くと、そこで列が分かれます）。",
+                "SetCsvFile2ToTable")},
+         [](ConversionState& s) {
+             EXPECT_EQ(s.AttrLayers[0].ItemName[1], "");
+             EXPECT_FALSE(s.AttrLayers[0].Unreadable.empty());
+             EXPECT_EQ(s.AttrLayers[1].ItemName[1], "G");
+             EXPECT_EQ(s.AttrLayers[1].ItemStart[1], 5);
+         }},
+        {"ATypeNameTheProgramDoesNotKnowRefusesItsRow", {{head(3, 0, "t", "1"), head(3, 1, "u", "1")}},
+         {{"3,0,t,1,,F,text,1,1,4", "3,1,u,1,,G,Text3,1,1,5"}}, true,
+         {error("DataDBFItem.csv の 2行目: 項目の型「text」は使えません（使える型は Integer、Long、Text、Text1、Text2、Text3）。",
+                "SetCsvFile2ToTable")},
+         [](ConversionState& s) {
+             EXPECT_FALSE(s.AttrLayers[0].Unreadable.empty());
+             EXPECT_EQ(s.AttrLayers[1].ItemType[1], "Text3");
+         }},
+        {"ALineInUtf8RefusesItsRowAlone", {{head(3, 0, "t", "1"), head(3, 1, "u", "1")}},
+         {.raw = n("種別,行,キー,番号") + "\r\n" + n("3,1,u,1,,D,Text,1,1,1") + "\r\n" + "3,0,t,1,,テスト,Text,1,1,1\r\n"},
+         true,
+         {error("DataDBFItem.csv の 3行目はUTF-8の文字で書かれています（Shift-JIS（CP932）で保存してください）。"
+                "この行のデータ項目は変換できません。",
+                "SetKisoJyoho")},
+         [](ConversionState& s) {
+             EXPECT_EQ(s.AttrLayers[0].Unreadable,
+                       "DataDBFItem.csv の 3行目: UTF-8の文字で書かれています（Shift-JIS（CP932）で保存してください）。");
+             EXPECT_EQ(s.AttrLayers[0].ItemName[1], "");
+             EXPECT_EQ(s.AttrLayers[1].ItemName[1], "D");
+         }},
+        {"AFileSavedAsUtf8GivesOneBox",
+         {.raw = std::string("種別,行,名称\r\n") + "3,0,テスト,0,0,0,0,0,0,K,1\r\n" + "3,1,u,0,0,0,0,0,0,K,1\r\n" +
+                 "3,2,テスト2,0,0,0,0,0,0,K,1\r\n" + "3,3,テスト3,0,0,0,0,0,0,K,1\r\n" + "3,4,テスト4,0,0,0,0,0,0,K,1\r\n"},
+         {{"3,1,u,1,,D,Text,1,1,1"}}, true,
+         {error("DataDBF.csv の 2行目、4行目、5行目ほか1行はどれもUTF-8の文字で書かれています（Shift-JIS（CP932）で保存してください）。"
+                "これらの行のデータ項目は変換できません。",
+                "SetKisoJyoho")},
+         [](ConversionState& s) {
+             EXPECT_TRUE(s.AttrLayers[0].Defined);
+             EXPECT_EQ(s.AttrLayers[0].Name, "");
+             EXPECT_FALSE(s.AttrLayers[0].Unreadable.empty());
+             EXPECT_EQ(s.AttrLayers[1].ItemName[1], "D");
+             EXPECT_EQ(s.AttrLayers[1].Unreadable, "");
          }},
         {"ShortLinesStoreTheirPrefix",
-         {{"4,2,short,1,1,0,0,0,0,K,5,3", "0,4,p4,1,True"}},
-         {{"0,4,p4,7,,Name7,Long,9", "0,4,p4,8,,Name8,Long,9,x,3", "0,4"}},
+         {{"4,2,short,1,1,0,0,0,0,K,5,3", "0,4,p4,1,True", head(0, 5, "p5", "8"), head(0, 6, "p6", "8"),
+           head(0, 7, "p7", "1")}},
+         {{"0,5,p5,7,,Name7,Long,9", "0,6,p6,8,,Name8,Long,9,x,3", "0,7", "0,5,p5,8,,Never,Long,9,1,3"}},
          true,
          {error("DataDBF.csv の 2行目: 行が途中で切れています（12列しかなく、細分区画の列がありません）。",
                 "SetCsvFile1ToTableMesh"),
@@ -180,13 +301,16 @@ const std::vector<Case>& cases() {
              EXPECT_TRUE(p.Flag1);
              EXPECT_TRUE(p.AllowNationwide);
              EXPECT_EQ(p.HeaderKey, "");
-             EXPECT_EQ(p.ItemName[7], "Name7");
-             EXPECT_EQ(p.ItemType[7], "Long");
-             EXPECT_EQ(p.ItemWidth[7], 9);
-             EXPECT_FALSE(p.ItemOutput[7]);
-             EXPECT_EQ(p.ItemName[8], "Name8");
-             EXPECT_EQ(p.ItemWidth[8], 9);
-             EXPECT_EQ(p.ItemStart[8], 0);  // after the failing output flag
+             const LayerDef& p5 = s.PointLayers[5];
+             EXPECT_EQ(p5.ItemName[7], "Name7");
+             EXPECT_EQ(p5.ItemType[7], "Long");
+             EXPECT_EQ(p5.ItemWidth[7], 9);
+             EXPECT_FALSE(p5.ItemOutput[7]);
+             EXPECT_EQ(p5.ItemName[8], "");  // a refused row reads no further line
+             const LayerDef& p6 = s.PointLayers[6];
+             EXPECT_EQ(p6.ItemName[8], "Name8");
+             EXPECT_EQ(p6.ItemWidth[8], 9);
+             EXPECT_EQ(p6.ItemStart[8], 0);  // after the failing output flag
          },
          [](ConversionState& s) {
              s.MeshLayers[2].Subdivision = 10;
@@ -194,25 +318,27 @@ const std::vector<Case>& cases() {
          }},
         {"FractionsRoundHalfToEvenAndRangesAreChecked",
          {{"1,1.5,rounded,0,0,0,0,0,0,K, 2.5 ", "1,3,odd,0,0,0,0,0,0,K,3.5", "1,4,big,0,0,0,0,0,0,K,32768"}},
-         {{"1,2,rounded,0.5,,I0,Integer,2.5,1,-0.5", "1,2,rounded,1.5,,I2,Integer, 7 ,1,100000"}}, true,
+         {{"1,2,rounded,1.5,,I2,Integer, 7 ,1,16", "1,2,rounded,0.5,,I0,Integer,2.5,1,-0.5",
+           "1,3,odd,1,,S,Integer,1,1,100000"}},
+         true,
          {error("DataDBF.csv の 4行目: 項目数「32768」が範囲を超えています。", "SetCsvFile1ToTable"),
-          error("DataDBFItem.csv の 3行目: 項目の開始位置「100000」が範囲を超えています。", "SetCsvFile2ToTable")},
+          error(std::string("DataDBFItem.csv の 3行目: 項目番号「0」が範囲（1～2") + kToTheCount, "SetCsvFile2ToTable"),
+          error("DataDBFItem.csv の 4行目: 項目の開始位置「100000」が範囲を超えています。", "SetCsvFile2ToTable")},
          [](ConversionState& s) {
              EXPECT_EQ(s.LineLayers[2].Name, "rounded");
              EXPECT_EQ(s.LineLayers[2].ItemCount, 2);
              EXPECT_EQ(s.LineLayers[3].ItemCount, 4);
              EXPECT_EQ(s.LineLayers[4].Name, "big");
              EXPECT_EQ(s.LineLayers[4].ItemCount, 0);
-             EXPECT_EQ(s.LineLayers[2].ItemName[0], "I0");
-             EXPECT_EQ(s.LineLayers[2].ItemWidth[0], 2);
-             EXPECT_EQ(s.LineLayers[2].ItemStart[0], 0);
+             EXPECT_EQ(s.LineLayers[2].ItemName[0], "");
              EXPECT_EQ(s.LineLayers[2].ItemName[2], "I2");
              EXPECT_EQ(s.LineLayers[2].ItemWidth[2], 7);
          }},
         {"BooleansAreNumbersOrTheWordsTrueAndFalse",
          {{"0,0,words,True,False,true,FALSE,-1,0,K,1", "0,1,numbers,2,0,0.5,0,0,1,K,1",
            "0,2,bad,yes,1,1,1,1,1,K,1"}},
-         {}, true, {error("DataDBF.csv の 4行目: フラグ1「yes」が数値でも True、False でもありません。", "SetCsvFile1ToTable")},
+         {{"0,0,words,1,,F,Text,1,1,1"}}, true,
+         {error("DataDBF.csv の 4行目: フラグ1「yes」が数値でも True、False でもありません。", "SetCsvFile1ToTable")},
          [](ConversionState& s) {
              const LayerDef& w = s.PointLayers[0];
              EXPECT_TRUE(w.Flag1);
@@ -230,12 +356,11 @@ const std::vector<Case>& cases() {
              EXPECT_FALSE(s.PointLayers[2].AllowNationwide);
          }},
         {"TextColumnsAreStoredExactly", {{"0,3, name with blanks ,0,0,0,0,0,0, H01 ,1"}},
-         {{"0,3,x name with blanks x,1,,Field , Long,3,0,1"}}, true, {},
+         {{"0,3,x name with blanks x,1,,Field ,Long,3,0,1"}}, true, {},
          [](ConversionState& s) {
              EXPECT_EQ(s.PointLayers[3].Name, " name with blanks ");
              EXPECT_EQ(s.PointLayers[3].HeaderKey, " H01 ");
              EXPECT_EQ(s.PointLayers[3].ItemName[1], "Field ");
-             EXPECT_EQ(s.PointLayers[3].ItemType[1], " Long");
          }},
         {"AMissingCatalogueFileEndsTheLoad", {.missing = true}, {}, false,
          {error("カタログファイル {folder}DataDBF.csv を読み込めません（53 ファイルが見つかりません）。", "SetKisoJyoho")},
@@ -246,26 +371,26 @@ const std::vector<Case>& cases() {
          [](ConversionState& s) { EXPECT_EQ(s.LineLayers[25].Name, n("道路")); }},
         {"AFileWithoutAFirstLineEndsTheLoad", {.raw = ""}, {}, false,
          {error("DataDBF.csv に見出しの行がありません。", "SetKisoJyoho")}, [](ConversionState&) {}},
-        {"EmptyLinesAreSkipped", {.raw = "heading\r\n\r\n" + head(1, 0, "a") + "\r\n\r\n\n" + head(1, 1, "b") + "\r\n\r\n"},
+        {"EmptyLinesAreSkipped",
+         {.raw = "heading\r\n\r\n" + head(1, 0, "a", "1") + "\r\n\r\n\n" + head(1, 1, "b", "1") + "\r\n\r\n"},
          {.raw = "heading\n\n1,0,a,1,,I,Text,1,1,1\n\n"}, true, {},
          [](ConversionState& s) {
              EXPECT_EQ(s.LineLayers[0].Name, "a");
              EXPECT_EQ(s.LineLayers[1].Name, "b");
              EXPECT_EQ(s.LineLayers[0].ItemName[1], "I");
          }},
-        {"ALoadReplacesWhatTheLastLoadRead", {{head(1, 7, "new", "3")}},
-         {{"1,7,new,2,,Second,Text,4,1,11", "1,7,new,2,,SecondAgain,Long,5,0,12"}}, true, {},
+        {"ALoadReplacesWhatTheLastLoadRead", {{head(1, 7, "new", "1")}}, {{"1,7,new,1,,Second,Long,5,0,12"}}, true, {},
          [](ConversionState& s) {
              const LayerDef& r = s.LineLayers[7];
              EXPECT_EQ(r.Name, "new");
-             EXPECT_EQ(r.ItemCount, 3);
+             EXPECT_EQ(r.ItemCount, 1);
              EXPECT_TRUE(r.Defined);
-             EXPECT_EQ(r.ItemName[1], "");  // not in the catalogue any more: gone
-             EXPECT_EQ(r.ItemName[2], "SecondAgain");
-             EXPECT_EQ(r.ItemType[2], "Long");
-             EXPECT_EQ(r.ItemWidth[2], 5);
-             EXPECT_FALSE(r.ItemOutput[2]);
-             EXPECT_EQ(r.ItemStart[2], 12);
+             EXPECT_EQ(r.ItemName[1], "Second");
+             EXPECT_EQ(r.ItemType[1], "Long");
+             EXPECT_EQ(r.ItemWidth[1], 5);
+             EXPECT_FALSE(r.ItemOutput[1]);
+             EXPECT_EQ(r.ItemStart[1], 12);
+             EXPECT_EQ(r.ItemName[2], "");  // not in the catalogue any more: gone
              EXPECT_EQ(r.ItemName[3], "");
              // A row removed from the catalogue is no row any more.
              EXPECT_FALSE(s.LineLayers[8].Defined);

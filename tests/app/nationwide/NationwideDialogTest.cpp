@@ -32,6 +32,14 @@ protected:
         if (refused) ui_.answer(Answer::Ok);
         d.CmdConv->click();
     }
+    // The one box of a refusal of "変　換", no job run.
+    void expectRefused(const char* text) {
+        ASSERT_EQ(ui_.boxes().size(), 1u);
+        EXPECT_EQ(ui_.boxes()[0].text, text);
+        EXPECT_EQ(ui_.boxes()[0].title, "ﾒｯｾｰｼﾞ");
+        EXPECT_EQ(ui_.boxes()[0].icon, ui::Icon::Exclamation);
+        EXPECT_TRUE(nationwideJobs_.calls.empty());
+    }
 };
 
 TEST_F(NationwideDialog, LoadSetsUpTheDialogByKindAndBuildsTheTree) {
@@ -110,6 +118,11 @@ TEST_F(NationwideDialog, BrokenTreeFilesShowTheErrorAndKeepWhatWasRead) {
          {"t", "r01"},
          "13 型が一致しません。（DataView.csv の 2行目）"},
         {"a missing file leaves the tree empty", {}, {}, "53 ファイルが見つかりません。（{folder}DataView.csv）"},
+        {"a file without a prefecture is named",
+         {"", "3,01,x"},
+         {"t"},
+         "DataView.csv に都道府県の行がありません（「1,都道府県コード,都道府県名」の行と、その下に「2,都道府県コード,"
+         "メッシュコード,メッシュ名」の行が要ります）。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,13 +214,51 @@ TEST_F(NationwideDialog, ConvertChecksTheOutputInOrderAndRunsTheJobOfTheKind) {
         convert(*d, c.typed, c.refusal != nullptr);
         EXPECT_EQ(d->TxtOutPutFile->text().toStdString(), c.afterwards);
         if (c.refusal) {
-            ASSERT_EQ(ui_.boxes().size(), 1u);
-            EXPECT_EQ(ui_.boxes()[0].text, c.refusal);
-            EXPECT_EQ(ui_.boxes()[0].title, "ﾒｯｾｰｼﾞ");
-            EXPECT_EQ(ui_.boxes()[0].icon, ui::Icon::Exclamation);
-            EXPECT_TRUE(nationwideJobs_.calls.empty());
+            expectRefused(c.refusal);
         } else {
             EXPECT_EQ(nationwideJobs_.calls, (Keys{"MakeLine"}));
+        }
+    }
+}
+
+// Column 4 of DataDBF.csv sends one file of any item here: an item whose job cannot keep to the ticks is
+// refused, naming it, before any job runs; the others run.
+TEST_F(NationwideDialog, AnItemWhoseJobCannotKeepToTheTicksIsRefusedBeforeItRuns) {
+    struct Case {
+        const char* name;
+        DataKind kind;
+        int row;
+        std::int16_t polygonMode;
+        const char* tick;
+        const char* refusal;  // nullptr: the job runs
+    };
+    const Case cases[] = {
+        {"roads, a prefecture ticked", DataKind::Line, 25, 0, "r01",
+         "「道路」は全国ファイルの変換（メッシュの選択）に対応していません。DataDBF.csv のこのデータ項目の行の列4（全国ファイル）を0"
+         "にして、ファイルを選んで変換してください。"},
+        {"roads, the whole country", DataKind::Line, 25, 0, "t",
+         "「道路」は全国ファイルの変換（メッシュの選択）に対応していません。DataDBF.csv のこのデータ項目の行の列4（全国ファイル）を0"
+         "にして、ファイルを選んで変換してください。"},
+        {"nature parks' polygons, a prefecture ticked", DataKind::Area, 1, 1, "r01",
+         "「自然公園」のポリゴンはファイル全体から作成され、選択されたメッシュコードに絞ることができません。全国を選択して変換"
+         "してください。"},
+        {"nature parks' polygons, the whole country", DataKind::Area, 1, 1, "t", nullptr},
+        {"nature parks' lines and points alone, a prefecture ticked", DataKind::Area, 1, 2, "r01", nullptr},
+        {"natural environment areas' polygons, a prefecture ticked", DataKind::Area, 2, 1, "r01", nullptr},
+        {"railway lines, a prefecture ticked", DataKind::Line, 26, 0, "r01", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        conversionState().PolygonMakeMode = c.polygonMode;
+        auto d = nationwideDialog(c.kind, c.row, input("japan.txt"));
+        clickBox(*d, c.tick);
+        ui_.clearRecords();
+        nationwideJobs_.calls.clear();
+        convert(*d, out("out"), c.refusal != nullptr);
+        if (c.refusal) {
+            expectRefused(c.refusal);
+        } else {
+            EXPECT_EQ(nationwideJobs_.calls.size(), 1u);
         }
     }
 }
@@ -228,7 +279,7 @@ TEST_F(NationwideDialog, TheDatumCodeFollowsTheOptionsAndSuccessClosesTheDialog)
         const char* job;
     };
     const Case cases[] = {
-        {DataKind::Point, 3, false, false, 0, "MakePoint"}, {DataKind::Line, 25, false, true, 2000, "MakeLine"},
+        {DataKind::Point, 3, false, false, 0, "MakePoint"}, {DataKind::Line, 26, false, true, 2000, "MakeLine"},
         {DataKind::Area, 9, true, true, -1, "MakePolygon"}, {DataKind::Mesh, 1, false, false, 0, "MakeMesh"},
         {DataKind::Mesh, 1, true, false, -1, "MakeMesh"},
     };
