@@ -372,12 +372,9 @@ bool SetKisoJyoho(ConversionState& state) {
                                                               " には1行目の見出しのほかに行がありません。データ項目がひとつも"
                                                               "定義されていないので、どのデータも変換できません。"),
                           errorTitle("SetKisoJyoho"));
-        const bool itemLines = loadFile<ItemLine>(load, state.AppFolder + kItemFile);
-        if (!itemLines && load.dataLines)
-            ui::showError(RunTimeError(err::InputRefused, std::string(kItemFile) +
-                                                              " には1行目の見出しのほかに行がありません。項目のあるデータ項目は"
-                                                              "どれも変換できません。"),
-                          errorTitle("SetKisoJyoho"));
+        // An item file of its heading alone is no fault of a line: the items that declare items are
+        // refused at their jobs, naming DataDBFItem.csv.
+        loadFile<ItemLine>(load, state.AppFolder + kItemFile);
         refuseGaps(load, CatalogKind::Point, state.PointLayers);
         refuseGaps(load, CatalogKind::Line, state.LineLayers);
         refuseGaps(load, CatalogKind::Area, state.PolygonLayers);

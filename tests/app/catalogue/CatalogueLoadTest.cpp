@@ -66,9 +66,8 @@ const std::vector<Case>& cases() {
              EXPECT_EQ(s.PointLayers[0].Name, "");
              EXPECT_EQ(s.MeshLayers[26].ItemCount, 0);
          }},
-        {"AnItemFileOfItsHeadingAloneGivesOneBox", {{head(3, 0, "t", "1"), head(3, 1, "u", "1")}}, {}, true,
-         {error("DataDBFItem.csv には1行目の見出しのほかに行がありません。項目のあるデータ項目はどれも変換できません。",
-                "SetKisoJyoho")},
+        // Its items are refused at their jobs, naming DataDBFItem.csv; items without items convert.
+        {"AnItemFileOfItsHeadingAloneLoadsWithoutABox", {{head(3, 0, "t", "1"), head(3, 1, "u", "1")}}, {}, true, {},
          [](ConversionState& s) {
              EXPECT_EQ(s.AttrLayers[0].Name, "t");
              EXPECT_EQ(s.AttrLayers[0].Unreadable, "");

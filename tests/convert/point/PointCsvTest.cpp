@@ -178,7 +178,7 @@ TEST_F(PointCsv, LayoutAndLineFailuresShowTheReaderBox) {
              bytes += text::toCp932("0,4,街区レベル,4,4,,余り,Long,8,1,,,,") + "\r\n";
              testsupport::TempProgramFolder::write(folder.file("DataDBFItemCS.csv"), bytes);
          },
-         {"h", "135,35,a"}, "9 インデックスが有効範囲にありません。"},
+         {"h", "135,35,a"}, "項目定義ファイル DataDBFItemCS.csv の 6行目: 項目番号「4」が範囲（1～3）にありません。このデータは変換できません。"},
         {"NoXFlagWithHeadingOnly", [&] { layout({{"経度", 1, "", false, false}, {"緯度", 2, "", false, true}}); },
          {"h"}, ""},
         {"NoXFlag", [&] { layout({{"経度", 1, "", false, false}, {"緯度", 2, "", false, true}}); },
@@ -188,9 +188,10 @@ TEST_F(PointCsv, LayoutAndLineFailuresShowTheReaderBox) {
          {"h", "135,35"}, ""},
         {"StartBelowOne", [&] { layout({{"経度", 1, "", true, false}, {"緯度", 2, "", false, true}, {"値", 3, "Mx0x2", false, false}}); },
          {"h", "135,35,a"}, "5 プロシージャの呼び出し、または引数が不正です。"},
+        // Empty lines are passed over: a file of no item line has no item of the layer.
         {"EmptyLayoutLine",
          [&] { testsupport::TempProgramFolder::write(folder.file("DataDBFItemCS.csv"), "-1,a\r\n\r\n"); },
-         {"h"}, "13 型が一致しません。"},
+         {"h"}, "項目定義ファイル " + folder.file("DataDBFItemCS.csv") + " に「街区レベル」の項目がありません。このデータは変換できません。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
