@@ -10,7 +10,9 @@
 #include "platform/db/Appender.h"
 #include "platform/text/Conversions.h"
 #include "platform/text/Cp932.h"
+#include "platform/text/RecordLayout.h"
 #include "platform/text/Sjis.h"
+#include "convert/line/LineHeader.h"
 
 namespace velmora::ModPolygon {
 
@@ -48,11 +50,14 @@ AreaLedgerReader::AreaLedgerReader(int row, const LayerDef& layer) : row_(row) {
 
 void AreaLedgerReader::readItems(std::string_view first, db::Appender& ledger) const {
     // `first` was checked for NUL bytes as a record line (ModLine::LoadRecordLines); its second line is here.
+    static text::RecordReading da(ModLine::AreaLedgerRecord().layout);
+    ModLine::ReadRecord(da, first);
     ledger.newRow();
-    ModLine::StoreColumns(ledger, first, ModLine::LineLedgerColumns());
+    ModLine::StoreColumns(ledger, da, ModLine::AreaLedgerRecord().rules);
     // Both were stored above, so they read as 32-bit numbers.
-    const std::int32_t attribute = text::cLng(modCommon::CharColumnsNumber(first, 4, 10));
-    const std::int32_t lineCount = text::cLng(modCommon::CharColumnsNumber(first, 14, 3));
+    const std::int32_t attribute = text::cLng(da.field(ModLine::kLedgerAttributeField).value);
+    const std::int32_t lineCount = text::cLng(da.field(ModLine::kLedgerLineCountField).value);
+    std::int32_t linesRead = 1;
 
     std::string second;
     std::string_view line = first;
@@ -92,24 +97,43 @@ void AreaLedgerReader::readItems(std::string_view first, db::Appender& ledger) c
         if (row_ == kResortRow && i + 1 == 5) {
             if (lineCount <= 1) break;
             ModLine::ReadInputLine(second);
+            if (ModLine::IsRecordLine(second)) throw ModLine::RecordInPlaceOfContinuation{};
             modCommon::ChkRecordNul(second);
+            ++linesRead;
             line = second;
             p = 1;
         }
     }
+    ModLine::SkipLedgerLines(lineCount, linesRead);
     ledger.save();
 }
 
-bool AreaLedgerReader::read(std::string_view line, db::Appender& ledger) const {
+template <class Body>
+bool AreaLedgerReader::guarded(Body&& body) const {
     try {
-        readItems(line, ledger);
+        body();
         return true;
     } catch (const RunTimeError& e) {
         // The first record of an attribute number is the one kept.
         if (e.number() == err::DuplicateKey) return true;
         ui::showRunTimeError(e, errorTitle("SetTextToTbl_Area"));
         return false;
+    } catch (const ModLine::RecordInPlaceOfContinuation&) {
+        ModLine::ShowFileFormatMessage();
+        return false;
     }
+}
+
+bool AreaLedgerReader::read(std::string_view line, db::Appender& ledger) const {
+    return guarded([&] { readItems(line, ledger); });
+}
+
+bool AreaLedgerReader::pass(std::string_view line) const {
+    return guarded([&] {
+        static text::RecordReading da(ModLine::AreaLedgerRecord().layout);
+        ModLine::ReadRecord(da, line);
+        ModLine::SkipLedgerLines(da.wholeNumber(ModLine::kLedgerLineCountField));
+    });
 }
 
 bool SetTextToTbl_Area(std::string_view line, db::Appender& ledger) {

@@ -22,6 +22,9 @@ public:
     // SetTextToTbl_Area: appends one ledger row. A record whose attribute number is already loaded is
     // dropped silently (true); any other run-time error shows the reader's box and gives false.
     bool read(std::string_view line, velmora::db::Appender& ledger) const;
+    // A record the job does not keep (a catchment not chosen): read against its layout with its further
+    // lines all the same, so that none is taken for a record of its own. False after the reader's box.
+    bool pass(std::string_view line) const;
 
 private:
     enum class Derived { None, Division, DistrictNumber, PrefectureCode, MunicipalityCode };
@@ -32,6 +35,8 @@ private:
         int width;          // bytes
     };
     void readItems(std::string_view line, velmora::db::Appender& ledger) const;
+    template <class Body>
+    bool guarded(Body&& body) const;
 
     int row_;
     std::vector<Item> items_;

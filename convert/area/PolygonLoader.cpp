@@ -50,8 +50,7 @@ bool SetTextToTbl_Link(std::string_view line, Appender& links, ModLine::LinkVert
 
 bool SetTextToTbl_Pliy(std::string_view line, Appender& areas, Appender& references) {
     return ModLine::RunRecordReader(errorTitle("SetTextToTbl_Pliy"), [&] {
-        ModLine::AppendReferencingRecord(line, ModLine::AreaColumns(), ModLine::kAreaReferenceCountColumn, areas,
-                                         references);
+        ModLine::AppendReferencingRecord(line, ModLine::AreaRecord(), areas, references);
     });
 }
 
@@ -78,12 +77,13 @@ bool PolySetTextToTbl(db::Database& db, const std::string& path, const ChosenCat
         ModLine::StatedPartCounts parts(s.HedCountsStated);
         const bool loaded =
             ModLine::LoadRecordLines(db, s.HedCounts[0], parts.counting([&](std::string_view kind, std::string_view line) {
-                ModLine::RefuseStrayContinuationLine(line);
                 if (kind == "N") return SetTextToTbl_Node(line, nodes);
                 if (kind == "L") return SetTextToTbl_Link(line, links, vertices);
                 if (kind == "A") return SetTextToTbl_Pliy(line, areas, references);
-                if (kind == "DA") return (chosen && !chosen->holds(line)) || ledgerReader.read(line, ledger);
-                return true;
+                if (kind == "DA")
+                    return chosen && !chosen->holds(line) ? ledgerReader.pass(line) : ledgerReader.read(line, ledger);
+                return ModLine::RunRecordReader(errorTitle("PolySetTextToTbl"),
+                                                [&] { ModLine::RefuseNonRecordLine(line); });
             }));
         if (loaded) parts.check(path);
         return loaded;

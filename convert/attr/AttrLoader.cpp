@@ -109,6 +109,7 @@ bool SetAttrTextToTbl(db::Database& database, const std::string& path) {
         ui::service().yield();
 
         const std::vector<TableColumn> columns = tableColumns();
+        TableRecord record(selectedAttrLayer(), selectedAttrLayer().ItemCount - 1, false, s.RecHedFields.Number);
         const std::string titleField = text::fromCp932(selectedAttrLayer().ItemName.at(kTitleItem));
         db::Appender& table = database.appender(kTableData);
         db::Appender& ledger = database.appender(kLedgerData);
@@ -118,11 +119,9 @@ bool SetAttrTextToTbl(db::Database& database, const std::string& path) {
         db::Transaction transaction(database);
         std::string line;
         while (in.next(line)) {
-            // Before the kind: a NUL among the kind's columns would pass the record over in silence.
-            modCommon::ChkRecordNul(line);
-            std::string_view kind = ModLine::RecordKind(line);
+            const std::string_view kind = TableRecordKind(line);
             if (kind == "T") {
-                if (!SetAttrTextToTbl_T(line, table, columns)) {
+                if (!SetAttrTextToTbl_T(line, table, columns, record)) {
                     s.InFileNo.closeQuietly();
                     return false;
                 }
@@ -131,6 +130,8 @@ bool SetAttrTextToTbl(db::Database& database, const std::string& path) {
                     s.InFileNo.closeQuietly();
                     return false;
                 }
+            } else {
+                RefuseNonRecordLine(line);
             }
             progress::step();
         }
@@ -161,7 +162,8 @@ void saveIgnoringDuplicate(db::Appender& appender) {
 
 }  // namespace
 
-bool SetAttrTextToTbl_T(std::string_view line, db::Appender& table, const std::vector<TableColumn>& columns) {
+bool SetAttrTextToTbl_T(std::string_view line, db::Appender& table, const std::vector<TableColumn>& columns,
+                        TableRecord& record) {
     try {
         // A file cut inside the record's first column is refused (ChkRecordLength); columns past the end
         // of a whole line are blank: their fields stay Null.
@@ -170,11 +172,12 @@ bool SetAttrTextToTbl_T(std::string_view line, db::Appender& table, const std::v
                                                 [](const TableColumn& a, const TableColumn& b) { return a.start < b.start; });
             modCommon::ChkRecordLength(line, static_cast<long>(first->start) + first->width - 1);
         }
-        modCommon::ChkRecordNul(line);
+        record.read(line);
         table.newRow();
         table.set(kLayerCode, text::sjisCharCut(line, 1, 3));
-        for (const TableColumn& c : columns) {
-            const std::string_view cut = modCommon::ItemValue(line, c.start, c.width, c.kind);
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const TableColumn& c = columns[i];
+            const std::string_view cut = record.value(static_cast<int>(i) + 1);
             if (c.kind != modCommon::ItemKind::Number) {
                 if (!text::trimBlanks(cut).empty()) table.set(c.field, cut);
             } else {
@@ -196,7 +199,7 @@ bool SetAttrTextToTbl_T(std::string_view line, db::Appender& table, const std::v
 
 bool SetAttrTextToTbl_DT(std::string_view line, db::Appender& ledger, const std::string& titleField) {
     try {
-        LedgerRow row = parseLedgerRow(line);
+        LedgerRow row = parseLedgerRow(line, conversionState().RecHedFields.Number);
         ledger.newRow();
         ledger.set(kLayerCode, row.layerCode);
         ledger.set(kAttributeNumber, row.attributeNumber);

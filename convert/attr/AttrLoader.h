@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/attr/AttrRecords.h"
+
 #include "convert/core/RecordFields.h"
 
 namespace velmora::db {
@@ -37,8 +39,10 @@ struct TableColumn {
 };
 std::vector<TableColumn> tableColumns();
 
+// The row of a "T" record read against its layout (`record`, whose items are the columns'); a record that
+// does not match shows the reader's box naming file, line and column.
 bool SetAttrTextToTbl_T(std::string_view line, velmora::db::Appender& table,
-                        const std::vector<TableColumn>& columns);
+                        const std::vector<TableColumn>& columns, TableRecord& record);
 // titleField: the name of item 46 (UTF-8).
 bool SetAttrTextToTbl_DT(std::string_view line, velmora::db::Appender& ledger, const std::string& titleField);
 

@@ -1,10 +1,14 @@
 #include "convert/attr/AttrRecords.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "convert/core/ConversionState.h"
 #include "convert/core/RecordFields.h"
 #include "platform/errors/RunTimeError.h"
 #include "platform/text/Conversions.h"
+#include "platform/text/RecordLayout.h"
 #include "platform/text/Sjis.h"
 
 namespace ModAttr {
@@ -14,14 +18,103 @@ namespace text = velmora::text;
 
 bool isTextItem(std::string_view typeName) { return velmora::modCommon::IsTextType(typeName); }
 
-LedgerRow parseLedgerRow(std::string_view line) {
+namespace {
+
+using enum text::ValueKind;
+constexpr std::array<text::LayoutField, 4> kLedgerFields{{
+    {"レイヤコード", 1, 3, Text},
+    {"属性番号", 4, 10, Number},
+    {"属性の行数", 14, 3, Number},
+    {"タイトル", 17, 20, Text},
+}};
+const text::RecordLayout kLedgerLayout{"DT", 1, 3, 0, kLedgerFields, text::LayoutCut::Character};
+const text::RecordLayout kTableLayout{"T", 1, 3, 0, {}, text::LayoutCut::Byte};
+
+[[noreturn]] void refuse(const text::RecordReading& reading) {
+    throw RunTimeError(velmora::err::InputRefused, reading.faultText());
+}
+
+}  // namespace
+
+LedgerRow parseLedgerRow(std::string_view line, long lineWidth) {
+    static text::RecordReading dt(kLedgerLayout);
+    if (!dt.read(line, lineWidth)) refuse(dt);
     LedgerRow row;
-    row.layerCode = std::string(text::sjisCharCut(line, 1, 3));
-    row.attributeNumber = text::toDouble(velmora::modCommon::CharColumnsNumber(line, 4, 10));
-    row.lineCount = text::cLng(velmora::modCommon::CharColumnsNumber(line, 14, 3));
-    std::string_view title = text::trimBlanks(text::sjisCharCut(line, 17, 20));
+    row.layerCode = std::string(dt.field(0).bytes);
+    row.attributeNumber = text::toDouble(dt.field(1).value);
+    row.lineCount = text::cLng(dt.field(2).value);
+    std::string_view title = text::trimBlanks(dt.field(3).bytes);
     if (!title.empty()) row.title = std::string(title);
     return row;
+}
+
+namespace {
+
+std::vector<text::LayoutField> tableFields(const velmora::LayerDef& layer, int last, bool flaggedOnly,
+                                           std::vector<int>& fieldOf, std::vector<velmora::modCommon::ItemKind>& kinds) {
+    std::vector<text::LayoutField> fields;
+    fieldOf.assign(static_cast<std::size_t>(last) + 1, -1);
+    kinds.assign(static_cast<std::size_t>(last) + 1, velmora::modCommon::ItemKind::Text);
+    for (int i = 1; i <= last; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        if ((flaggedOnly && !layer.ItemOutput.at(k)) || layer.ItemWidth.at(k) <= 0) continue;
+        // An item before the record's first column is no place of it, as a cut there never was.
+        if (layer.ItemStart.at(k) < 1)
+            throw RunTimeError(velmora::err::InvalidProcedureCall, "Invalid procedure call or argument");
+        const velmora::modCommon::ItemKind kind = velmora::modCommon::ItemKindOf(layer.ItemType.at(k));
+        kinds[k] = kind;
+        fieldOf[k] = static_cast<int>(fields.size());
+        // A catalogue number may fall below zero; a code is digits right-aligned or filling its width.
+        // A catalogue code may hold a name as well as digits: a text to the layout, its digits checked after
+        // the reading as they always were (TableRecord::read).
+        fields.push_back({{}, layer.ItemStart.at(k), layer.ItemWidth.at(k),
+                          kind == velmora::modCommon::ItemKind::Number ? Number : Text, true});
+    }
+    return fields;
+}
+
+}  // namespace
+
+std::string_view TableRecordKind(std::string_view line) {
+    if (text::hasKind(line, kTableLayout)) return kTableLayout.kind;
+    if (text::hasKind(line, kLedgerLayout)) return kLedgerLayout.kind;
+    return {};
+}
+
+void RefuseNonRecordLine(std::string_view line) {
+    if (line.empty()) return;
+    throw RunTimeError(velmora::err::InputRefused,
+                       text::notRecordText(text::lastReadPosition().value_or(text::ReadPosition{}),
+                                           text::sjisByteCut(line, 1, 3)));
+}
+
+
+TableRecord::TableRecord(const velmora::LayerDef& layer, int last, bool flaggedOnly, long statedLineWidth)
+    : reading_(kTableLayout, tableFields(layer, last, flaggedOnly, fieldOf_, kinds_)), lineWidth_(statedLineWidth) {}
+
+void TableRecord::read(std::string_view line) {
+    // A record that ends in a tab has lost its padding there: the fields after it are blank.
+    if (!line.empty() && line.back() == '\t') line = line.substr(0, line.find_last_not_of(" \t") + 1);
+    if (!widthJudged_) {
+        widthJudged_ = true;
+        if (static_cast<long>(line.size()) > lineWidth_) lineWidth_ = 0;
+    }
+    if (!reading_.read(line, lineWidth_)) refuse(reading_);
+    for (std::size_t item = 1; item < fieldOf_.size(); ++item)
+        if (fieldOf_[item] >= 0 && kinds_[item] == velmora::modCommon::ItemKind::Code) {
+            const text::LayoutField& f = reading_.layout().fields[static_cast<std::size_t>(fieldOf_[item])];
+            (void)velmora::modCommon::TrimmedItemValue(reading_.field(static_cast<std::size_t>(fieldOf_[item])).bytes,
+                                                       f.start, f.width, velmora::modCommon::ItemKind::Code, line.size());
+        }
+}
+
+std::string_view TableRecord::value(int item) const {
+    const int field = fieldOf_.at(static_cast<std::size_t>(item));
+    if (field < 0) return {};
+    const text::FieldRead& f = reading_.field(static_cast<std::size_t>(field));
+    if (kinds_[static_cast<std::size_t>(item)] == velmora::modCommon::ItemKind::Number && f.state != text::FieldState::Value)
+        return {};
+    return f.bytes;
 }
 
 namespace {

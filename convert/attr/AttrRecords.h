@@ -1,11 +1,16 @@
 #pragma once
-// The records of an attribute-table file, cut out of raw CP932 lines: the item kinds, the "DT" ledger row
-// and the ledger key that joins a table row to its ledger rows. Record kinds and the header line are cut
-// by ModLine::RecordKind and ModLine::CutHeader, which every fixed-column file shares.
+// The records of an attribute-table file, read against their layouts (platform/text/RecordLayout.h): the
+// "T" record of the selected row, the "DT" ledger row, and the ledger key that joins a table row to its
+// ledger rows. The header line is cut by ModLine::CutHeader, which every fixed-column file shares.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "convert/core/LayerDef.h"
+#include "convert/core/RecordFields.h"
+#include "platform/text/RecordLayout.h"
 
 namespace ModAttr {
 
@@ -21,8 +26,42 @@ struct LedgerRow {
     std::int32_t lineCount = 0;
     std::optional<std::string> title;
 };
-// Throws velmora::RunTimeError (13 Type mismatch, 6 Overflow) for a number that does not convert.
-LedgerRow parseLedgerRow(std::string_view line);
+// The kind of a record line of an attribute-table file exactly as written: "T" or "DT" left-aligned in
+// columns 1-3, blanks after it; empty for any other line (a kind in lower case or after a blank is none).
+std::string_view TableRecordKind(std::string_view line);
+
+// A line of an attribute-table file that is no record of it: an empty line is padding; any other (the rest
+// of a record split by a line end, a kind in lower case or moved, a second header line) throws
+// RunTimeError(InputRefused) naming the file and line.
+void RefuseNonRecordLine(std::string_view line);
+
+// Read against the "DT" layout (kind, the two numbers, the title; as long as the file's lines): a record
+// that does not match throws RunTimeError(InputRefused) naming file, line and column. Throws
+// velmora::RunTimeError (13 Type mismatch, 6 Overflow) for a number that does not convert.
+LedgerRow parseLedgerRow(std::string_view line, long lineWidth = 0);
+
+// The "T" record of the selected attribute-table row, read against its layout: kind "T" in columns 1-3,
+// the items `first` .. `last` (those flagged for output only, where `flaggedOnly`) by Shift-JIS byte and
+// their kind (ItemKindOf), as long as the file's lines: the header's 1行の桁数 where the file's first
+// record keeps within it (a file whose records run past it holds another figure there).
+class TableRecord {
+public:
+    TableRecord(const velmora::LayerDef& layer, int last, bool flaggedOnly, long statedLineWidth);
+    // A record that does not match its layout throws RunTimeError(InputRefused) naming file, line and
+    // column (text::RecordReading's refusals).
+    void read(std::string_view line);
+    // Item i's value as read: a text or a code as cut, a number in its form as cut (blanks and all), or
+    // nothing for a blank number or one without digits (a mark).
+    std::string_view value(int item) const;
+
+private:
+    // Filled by the fields' making, before the reading over them.
+    std::vector<int> fieldOf_;  // per item, its field in the layout; -1 for none
+    std::vector<velmora::modCommon::ItemKind> kinds_;
+    velmora::text::RecordReading reading_;
+    long lineWidth_;
+    bool widthJudged_ = false;
+};
 
 // The ledger key of a table row: item 1's value as text directly followed by item 2's value with at
 // least three digits, zero-filled on the left (12 and 5 give 12005). A key that does not read as a number

@@ -83,20 +83,18 @@ bool MakeAttrFileData(const std::string& path) {
         std::string line, rowNumber;
         std::vector<std::string_view> values;
         std::int64_t row = 1;
+        TableRecord record(layer, layer.ItemCount, true, s.RecHedFields.Number);
         while (in.next(line)) {
-            // Before the kind: a NUL among the kind's columns would pass the record over in silence.
-            modCommon::ChkRecordNul(line);
-            if (ModLine::RecordKind(line) == "T") {
+            const std::string_view kind = TableRecordKind(line);
+            if (kind == "T") {
                 modCommon::ChkRecordLength(line, modCommon::layoutEnd(layer, 1, layer.ItemCount));
+                record.read(line);
                 shapedesc::writeLinkIdx(d, row);
                 values.clear();
                 for (int i = 1; i <= layer.ItemCount; ++i) {
                     if (!layer.ItemOutput.at(i)) continue;
-                    const bool textItem = isTextItem(layer.ItemType.at(i));
-                    const std::string_view cut =
-                        modCommon::ItemValue(line, layer.ItemStart.at(i), layer.ItemWidth.at(i),
-                                             modCommon::ItemKindOf(layer.ItemType.at(i)));
-                    if (!textItem && !cut.empty() && NumberFit::overflows(cut, layer.ItemWidth.at(i)))
+                    const std::string_view cut = record.value(i);
+                    if (!isTextItem(layer.ItemType.at(i)) && !cut.empty() && NumberFit::overflows(cut, layer.ItemWidth.at(i)))
                         NumberFit::refuse(layer.ItemName.at(i), cut, layer.ItemWidth.at(i), recordInFile(path, in.lineNumber()));
                     values.push_back(cut);
                 }
@@ -105,6 +103,11 @@ bool MakeAttrFileData(const std::string& path) {
                 values.push_back(rowNumber);
                 shapedesc::writeDbfItem(h, std::span<const std::string_view>(values));
                 ++row;
+            } else if (kind == "DT") {
+                // The ledger joins the tables of another way through; its records are records of the file.
+                parseLedgerRow(line, s.RecHedFields.Number);
+            } else {
+                RefuseNonRecordLine(line);
             }
             progress::step();
         }

@@ -91,8 +91,11 @@ bool makeTable_Line(Database& db) {
         TableDef lines("ラインデータ");
         lines.field("レイヤコード", FieldType::Text, 3);
         for (const char* f : {"起点メッシュコード", "起点番号", "終点メッシュコード", "終点番号", "ライン一連番号",
-                              "ライン台帳の有無", "ライン属性番号", "ライン構成リンク数", "LinkIdx"})
+                              "ライン台帳の有無"})
             lines.field(f, FieldType::Long);
+        // An attribute number has ten columns: beyond 32 bits, as a double holds it exactly.
+        lines.field("ライン属性番号", FieldType::Double);
+        for (const char* f : {"ライン構成リンク数", "LinkIdx"}) lines.field(f, FieldType::Long);
         // The selection writer queries by the start mesh, one query per selected entry: without the index
         // each reads the whole table.
         lines.index("LinkIdx", "LinkIdx", true).index("起点メッシュコード", "起点メッシュコード");
@@ -109,7 +112,7 @@ bool makeTable_Line(Database& db) {
         auto& s = conversionState();
         const velmora::LayerDef& layer = velmora::layerRow(s.LineLayers, s.SelectedIndex);
         TableDef ledger("台帳データ");
-        ledger.field("レイヤコード", FieldType::Text, 3).field("属性番号", FieldType::Long).field("行数", FieldType::Long);
+        ledger.field("レイヤコード", FieldType::Text, 3).field("属性番号", FieldType::Double).field("行数", FieldType::Long);
         for (int i = 1; i <= layer.ItemCount; ++i) {
             std::int16_t type = 0;
             if (!velmora::ModPolygon::SetTextToVbidx(layer.ItemType.at(static_cast<std::size_t>(i)), type)) return false;

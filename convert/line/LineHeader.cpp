@@ -4,10 +4,13 @@
 #include "convert/core/ConversionState.h"
 #include "convert/core/RecordFields.h"
 #include "convert/line/LineInput.h"
+#include "convert/line/LineLoaderSteps.h"
 #include "convert/line/LineRecords.h"
 #include "platform/errors/RunTimeError.h"
 #include "platform/text/Conversions.h"
 #include "platform/text/Cp932.h"
+#include "platform/text/RecordLayout.h"
+#include "platform/text/Sjis.h"
 #include "platform/ui/UiService.h"
 
 namespace ModLine {
@@ -58,6 +61,13 @@ bool CheckHeaderLines(const HeaderCheck& check, std::int16_t& skip) {
 
     std::string line2;
     ReadInputLine(line2);
+    // Line 2 is the counts line: a record there (a second header line) is none, and read as counts it was
+    // a bare type mismatch.
+    if (!line2.empty() && !StartsLikeContinuationLine(line2))
+        throw RunTimeError(velmora::err::InputRefused,
+                           velmora::text::notRecordText(velmora::text::lastReadPosition().value_or(velmora::text::ReadPosition{}), velmora::text::sjisByteCut(line2, 1, 3)));
+    static velmora::text::RecordReading counts(CountsLine());
+    ReadRecord(counts, line2);
     ReadCounts(line2, s.HedCounts, &s.HedCountsStated);
     return true;
 }

@@ -3,12 +3,14 @@
 // columns by their rules, and appending the node, link and referencing records ("S", "A") with their
 // continuation lines. Each step throws RunTimeError; the reader that calls it shows the box under its
 // own title.
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "convert/line/LineRecords.h"
+#include "platform/text/RecordLayout.h"
 
 namespace velmora::db {
 class Appender;
@@ -23,33 +25,50 @@ class LinkVertexStore;
 // not as Null.
 std::string_view AsStored(std::string_view cut);
 
-// Stores the columns of a record line by their rules into the row being built. A damaged or cut number
-// field, every column after the record kind being one (text::FieldReading.h), refuses the file naming
-// file, line and column (RunTimeError(InputRefused)); a field without digits is stored by its rule. The
-// line was checked for NUL bytes as LoadRecordLines read it.
-void StoreColumns(velmora::db::Appender& a, std::string_view line, std::span<const RecordColumn> columns);
+// A record line where a continuation line should stand: the record's count promised more lines than the
+// file holds. Taken as a continuation line it would be swallowed, its record lost and the job reported as
+// a success. RunRecordReader shows the format message for it.
+struct RecordInPlaceOfContinuation {};
 
-// A node record "N": one row of its columns, saved.
-void AppendNodeRecord(std::string_view line, velmora::db::Appender& nodes);
+// Reads a record against its layout, the file's line width its header's (1行の桁数); one that does not
+// match refuses the file naming file, line and column (RunTimeError(InputRefused)).
+void ReadRecord(velmora::text::RecordReading& reading, std::string_view line,
+                std::size_t fieldCount = velmora::text::RecordReading::kAllFields);
+
+// The further lines of a ledger record of `lineCount` lines (its row count, the first line included), of
+// which `read` were read already: read from InFileNo with it, never records of their own. A record line
+// among them is a count the file does not hold (the format message, as RunRecordReader shows it).
+void SkipLedgerLines(std::int64_t lineCount, std::int64_t read = 1);
+
+// Stores a record's fields as read (RecordReading, its layout one of RecordTable's) by their rules into
+// the row being built, field i by rules[i].
+void StoreColumns(velmora::db::Appender& a, const velmora::text::RecordReading& reading, std::span<const StoreRule> rules);
+
+// A node record "N": read against its layout (a record that does not match refuses the file naming file,
+// line and column), one row of its fields, saved; with `startMesh` (the railway item) its mesh code again
+// as 起点メッシュコード.
+void AppendNodeRecord(std::string_view line, velmora::db::Appender& nodes, bool startMesh = false);
 
 // A link record "L": one row numbered by the next LinkIdxCounter(0), then its vertex lines read from
 // InFileNo, their points into the store under the link's LinkIdx.
 void AppendLinkRecord(std::string_view line, velmora::db::Appender& links, LinkVertexStore& vertices);
 
-// A record followed by reference lines ("S" of line files, "A" of area-structure files): one row of
-// `columns` numbered by the next LinkIdxCounter(1), then ceil(n/5) reference lines (n the leading number
-// of `countColumn`) read from InFileNo, one row per reference.
-void AppendReferencingRecord(std::string_view line, std::span<const RecordColumn> columns,
-                             const RecordColumn& countColumn, velmora::db::Appender& rows,
+// A record followed by reference lines ("S" of line files, "A" of area-structure files): one row of the
+// table's fields numbered by the next LinkIdxCounter(1), then ceil(n/5) reference lines (n its count)
+// read from InFileNo, one row per reference.
+void AppendReferencingRecord(std::string_view line, const RecordTable& table, velmora::db::Appender& rows,
                              velmora::db::Appender& references);
 
-// A line of a line or area-structure file that starts like a vertex or reference line where a record
-// should stand (ModLine::StartsLikeContinuationLine) belongs to no record: a count garbled into a smaller
-// one left it over, and ignored it would lose its points. Throws RunTimeError(InputRefused) naming the line.
-void RefuseStrayContinuationLine(std::string_view line);
+// A line of a line or area-structure file whose kind (ExactRecordKind) is none its loader reads: an empty
+// line is padding (true); a line that starts like a vertex or reference line belongs to no record (a count
+// garbled into a smaller one left it over); any other (a kind in lower case or moved, the rest of a record
+// split by a line end, a kind the file does not have) is no record of the file. Both throw
+// RunTimeError(InputRefused) naming the line.
+bool RefuseNonRecordLine(std::string_view line);
 
 // The frame of loading one record file after its header check passed: the progress display up to
-// `maximum` ("初期処理中・・・"), then every further line of InFileNo handed to `record` with its kind, in
+// `maximum` ("初期処理中・・・"), then every further line of InFileNo handed to `record` with its kind
+// (ExactRecordKind: empty for a line of none), in
 // one transaction, one progress step per line; InFileNo closed, the display filled and hidden. A line
 // holding a NUL byte refuses the file before `record` sees it. False as soon as `record` gives false
 // (InFileNo stays open for the job's failure path).

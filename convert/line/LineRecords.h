@@ -4,14 +4,17 @@
 // (line records "S" with their reference lines, ledger records "DS", "DL", "DP") and area-structure files
 // alone (area records "A" with their reference lines).
 //
-// Everything here is a pure cut of raw CP932 record bytes. Positions are 1-based character columns
-// (a double-byte character counts once), except where a column table says bytes. Which field a column
-// goes to and the rule it is stored by are listed with it, so that every loader stores the same way.
+// Each record kind is declared once, as a layout (platform/text/RecordLayout.h) with the rule each field is
+// stored by, so that every loader reads and stores it the same way. Positions are 1-based character
+// columns (a double-byte character counts once), except where a layout cuts by byte.
 #include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
+#include "convert/core/LayerDef.h"
+#include "platform/text/RecordLayout.h"
 #include "platform/text/Sjis.h"
 
 namespace ModLine {
@@ -23,15 +26,12 @@ enum class StoreRule {
     NumericElseZero,  // the text when it reads as a number, else 0
 };
 
-struct RecordColumn {
-    std::string_view field;  // field name (UTF-8)
-    int start;               // 1-based character column
-    int width;               // characters
-    StoreRule rule;
-};
-
 // Record kind: columns 1-3 without surrounding blanks ("H", "N", "L", "S", "DS", "DL", "DP").
 std::string_view RecordKind(std::string_view line);
+// The kind of a record line exactly as written: one of the kinds of line and area-structure files ("H",
+// "N", "L", "S", "DS", "DL", "DP", "A", "DA") left-aligned in columns 1-3, blanks after it; empty for any
+// other line (a kind in lower case or after a blank is none).
+std::string_view ExactRecordKind(std::string_view line);
 // A line whose kind is one of these or an area-structure file's "A" or "DA": a record of its own, never a
 // continuation line of another.
 bool IsRecordLine(std::string_view line);
@@ -75,53 +75,53 @@ void ReadCounts(std::string_view line2, std::array<std::int32_t, 7>& places,
 // n <= 0.
 std::int32_t ContinuationLineCount(std::int32_t n);
 
-// Node record "N" (60 columns) into ノードデータ, in the table's field order.
-std::span<const RecordColumn> NodeColumns();
-// Railway item only: 起点メッシュコード receives the node's mesh code again.
-inline constexpr RecordColumn kNodeStartMeshColumn{"起点メッシュコード", 4, 6, StoreRule::AsRead};
-
-// Link record "L" (51 columns) into リンクデータ; the last column holds the vertex count.
-std::span<const RecordColumn> LinkColumns();
-inline constexpr RecordColumn kLinkVertexCountColumn{"リンク構成中間点数", 46, 6, StoreRule::AsRead};
-
-// Line record "S" (53 columns) into ラインデータ; the last column holds the reference count.
-std::span<const RecordColumn> LineColumns();
-inline constexpr RecordColumn kLineReferenceCountColumn{"ライン構成リンク数", 48, 6, StoreRule::AsRead};
-
-// Area record "A" (51 columns) of area-structure files into ポリゴンデータ; the last column holds the
-// number of link references. The attribute number is stored as read, so a blank one is refused.
-std::span<const RecordColumn> AreaColumns();
-inline constexpr RecordColumn kAreaReferenceCountColumn{"エリア構成リンク数", 46, 6, StoreRule::AsRead};
-
-// Vertex k (0-4) of a link's continuation line: X (16k+1, 8), Y (16k+9, 8).
-struct VertexColumns {
-    std::string_view x, y;
+// A record of line and area-structure files: its layout, read through velmora::text::RecordReading (kind,
+// length, fields), and per field, in the layout's order, the rule its text is stored by.
+struct RecordTable {
+    velmora::text::RecordLayout layout;
+    std::span<const StoreRule> rules;
+    // The field holding the count of the record's continuation entries (vertices, references); -1: none.
+    int countField = -1;
 };
-VertexColumns CutVertex(const velmora::text::SjisColumns& line, int k);
 
-// Reference k (0-4) of a line's or an area's continuation line: mesh code (14k+1, 6), signed number (14k+7, 6),
-// flag (14k+13, 2).
-struct ReferenceColumns {
-    std::string_view mesh, number, flag;
-};
-ReferenceColumns CutReference(const velmora::text::SjisColumns& line, int k);
+// Node record "N" (60 columns) into ノードデータ, in the table's field order. The railway item stores the
+// node's mesh code (kNodeMeshField) again as 起点メッシュコード.
+const RecordTable& NodeRecord();
+inline constexpr std::size_t kNodeMeshField = 1;
+inline constexpr std::string_view kNodeStartMeshField = "起点メッシュコード";
+// Link record "L" (51 columns) into リンクデータ; the last field holds the vertex count.
+const RecordTable& LinkRecord();
+// Line record "S" (53 columns) into ラインデータ; the last field holds the reference count.
+const RecordTable& LineRecord();
+// Area record "A" (51 columns) of area-structure files into ポリゴンデータ; the last field holds the number of
+// link references. The attribute number is stored as read, so a blank one is refused.
+const RecordTable& AreaRecord();
 
-// The three leading columns of the ledger records "DS", "DL", "DP" and of the area ledger "DA": layer
-// code (1, 3), attribute number (4, 10), row count (14, 3). The row count's field is 行数 in 台帳データ and 属性の行数 in the
-// road and station ledgers.
-std::span<const RecordColumn> LineLedgerColumns();
-std::span<const RecordColumn> RoadLedgerColumns();     // adds 道路種別CD (17, 2)
-std::span<const RecordColumn> StationLedgerColumns();  // the three leading columns only
+// A vertex line of a link: five points of X (16k+1, 8) and Y (16k+9, 8), k = 0-4; the points the count
+// states make the line (RecordReading::read's fieldCount: two fields a point).
+const velmora::text::RecordLayout& VertexLine();
+// A reference line of a line or an area: five references of mesh code (14k+1, 6), signed link number
+// (14k+7, 6) and flag (14k+13, 2); three fields a reference.
+const velmora::text::RecordLayout& ReferenceLine();
+inline constexpr int kVertexFields = 2, kReferenceFields = 3;
 
-// Road ledger names: Shift-JIS byte ranges, trimmed, stored only when not empty.
-struct ByteColumn {
-    std::string_view field;
-    int start;  // 1-based byte
-    int width;  // bytes
-};
-std::span<const ByteColumn> RoadLedgerNameColumns();
+// The ledger records: "DS" of line files (its leading columns; the catalogue's items follow by Shift-JIS
+// byte, LineLedgerLayout), "DL" of the road item (leading columns, 道路種別CD and three names by Shift-JIS
+// byte), "DP" of the railway item (leading columns and 駅名, characters 17-44), "DA" of area-structure
+// files (leading columns; the items are the area ledger reader's). Their leading columns: layer code (1, 3),
+// attribute number (4, 10), row count (14, 3: 行数 in 台帳データ, 属性の行数 in the road and station ledgers),
+// the lines of the record including the first.
+const RecordTable& RoadLedgerRecord();
+const RecordTable& StationLedgerRecord();
+const RecordTable& AreaLedgerRecord();
+inline constexpr std::size_t kLedgerAttributeField = 1, kLedgerLineCountField = 2;
+// The "DS" fields: the leading columns, then the selected row's items by Shift-JIS byte (a type name
+// holding "Text" a text, any other a number), each stored by the rule of LedgerItemRule.
+std::vector<velmora::text::LayoutField> LineLedgerFields(const velmora::LayerDef& layer);
+const velmora::text::RecordLayout& LineLedgerLayout();  // its kind, cut and length; fields per file
+std::span<const StoreRule> LineLedgerRules();           // the leading columns' rules
 
-// Station ledger name: characters 17-44, trimmed, always stored into 駅名.
-inline constexpr RecordColumn kStationNameColumn{"駅名", 17, 28, StoreRule::AsRead};
+// The counts line: seven counts of 8 columns, digits right-aligned.
+const velmora::text::RecordLayout& CountsLine();
 
 }  // namespace ModLine

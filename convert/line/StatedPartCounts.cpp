@@ -4,6 +4,7 @@
 
 #include "convert/core/ConversionLog.h"
 #include "convert/core/ConversionState.h"
+#include "platform/errors/RunTimeError.h"
 #include "platform/text/LineReader.h"
 
 namespace ModLine {
@@ -20,7 +21,10 @@ StatedPartCounts::Part StatedPartCounts::partOf(std::string_view kind) {
 }
 
 void StatedPartCounts::add(std::string_view kind, long lines) {
-    if (const Part p = partOf(kind); p != None) last_ = p;
+    if (const Part p = partOf(kind); p != None) {
+        last_ = p;
+        ++records_[p];
+    }
     if (last_ != None) read_[last_] += lines;
 }
 
@@ -36,6 +40,12 @@ RecordDispatch StatedPartCounts::counting(RecordDispatch record) {
 
 void StatedPartCounts::check(const std::string& path) const {
     static const char* const kParts[4] = {"ノード", "リンク", "ライン・エリア", "台帳"};
+    for (std::size_t p = 0; p < 4; ++p)
+        if (stated_[p] > 0 && records_[p] > stated_[p])
+            throw velmora::RunTimeError(velmora::err::InputRefused,
+                                        "入力ファイル " + path + " の" + kParts[p] + "のレコード数（" +
+                                            std::to_string(records_[p]) + "）が2行目に記載の行数（" +
+                                            std::to_string(stated_[p]) + "）を超えています。");
     for (std::size_t p = 0; p < 4; ++p)
         velmora::modCommon::ChkStatedLineCount(path, kParts[p], stated_[p], read_[p]);
 }

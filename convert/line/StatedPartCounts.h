@@ -5,8 +5,8 @@
 // (counts 5 to 7, taken together: a part holds whatever ledger kinds the item has). A file cut short holds
 // fewer lines of a part than stated; the loaders tally each record with the lines its reader took and,
 // once the file has been read to its end, note every part that fell short (modCommon::ChkStatedLineCount).
-// A file that holds more than it states is not told: counts of records only, as some files give, still
-// pass.
+// A part holding more records than its count states holds more than either reading of the count (lines, or
+// records only, as some files give) allows: the file is refused. More lines alone still pass.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -28,7 +28,8 @@ public:
     // record) belongs to the part of the record before it.
     void add(std::string_view kind, long lines);
 
-    // Notes every part of `path` that holds fewer lines than stated.
+    // Notes every part of `path` that holds fewer lines than stated; a part of more records than stated
+    // throws RunTimeError(InputRefused) naming the file and the part.
     void check(const std::string& path) const;
 
 private:
@@ -37,6 +38,7 @@ private:
 
     std::array<long, 4> stated_{};
     std::array<long, 4> read_{};
+    std::array<long, 4> records_{};
     Part last_ = None;
 };
 

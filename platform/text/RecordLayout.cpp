@@ -124,11 +124,12 @@ bool RecordReading::read(std::string_view record, long lineWidth, std::size_t fi
 
     // The fields first: a byte too many is told at the first field it shifted. Then the record's end: its
     // stated length, or the end of the fields that count.
-    long recordEnd = layout_.length > 0 ? layout_.length : lineWidth;
-    if (fieldCount != kAllFields) {
-        recordEnd = 0;
-        for (std::size_t i = 0; i < count; ++i) recordEnd = std::max(recordEnd, layout_.fields[i].end());
-    }
+    long fieldsEnd = 0;
+    for (std::size_t i = 0; i < count; ++i) fieldsEnd = std::max(fieldsEnd, layout_.fields[i].end());
+    // A line width short of the fields is another figure than a width: no limit of its own.
+    long recordEnd = layout_.length > 0 ? layout_.length : lineWidth >= fieldsEnd ? lineWidth : 0;
+    if (fieldCount != kAllFields) recordEnd = fieldsEnd;
+    if (lineWidth < fieldsEnd) lineWidth = 0;
     const long limit = std::max(lineWidth, recordEnd);
     if (limit > 0 && static_cast<long>(length_) > limit)
         return fail(RecordFaultKind::TooLong, limit + 1, {}, limit);

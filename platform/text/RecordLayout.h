@@ -126,7 +126,7 @@ public:
     RecordReading& operator=(const RecordReading&) = delete;
 
     // Cuts `record` into the layout's fields and judges it whole (the kind included). `lineWidth`: the
-    // file's line width (0: the layout's length). With `fieldCount` only the first fields count as the
+    // file's line width (0, or a figure short of the layout's fields: the layout's length alone). With `fieldCount` only the first fields count as the
     // record's (a vertex line's stated points): the record ends with the last of them, and anything but
     // blanks after it is a byte too many. True when the record matches; else fault() tells why.
     bool read(std::string_view record, long lineWidth = 0, std::size_t fieldCount = kAllFields);

@@ -1,44 +1,55 @@
-// The fixed-column record cuts every loader of line and area-structure files shares, over each line of
-// the input as the loaders apply them: line 1 as header, line 2 as counts, then each record by its kind
-// with the vertex or reference columns of as many continuation lines as its count column announces.
+// The record layouts every loader of line and area-structure files shares, read over each line of the
+// input as the loaders read them: line 1 as header, line 2 as counts, then each record by its kind with
+// as many vertex or reference lines as its count announces.
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <exception>
 
 #include "convert/line/LineRecords.h"
-#include "platform/text/Conversions.h"
+#include "platform/text/RecordLayout.h"
 #include "tests/fuzz/FuzzInput.h"
 
 namespace {
 
-// Touches every byte of a cut, so that a cut reaching past its line is seen by the address checks.
+// Touches every byte of a field read, so that a cut reaching past its line is seen by the address checks.
 volatile unsigned sink;
 void use(std::string_view s) {
     for (char c : s) sink = sink + static_cast<unsigned char>(c);
 }
 
-void cutColumns(std::string_view line, std::span<const ModLine::RecordColumn> columns) {
-    for (const auto& c : columns) use(ModLine::CharColumns(line, c.start, c.width));
-}
+using velmora::text::RecordReading;
 
-std::int32_t countOf(std::string_view line, const ModLine::RecordColumn& column) {
-    try {
-        return velmora::text::leadingNumber(ModLine::CharColumns(line, column.start, column.width));
-    } catch (const std::exception&) {
+// Reads a line against a layout and touches every field it gave; the count field's number when sound.
+std::int32_t readAll(RecordReading& reading, std::string_view line, int countField = -1,
+                     std::size_t fieldCount = RecordReading::kAllFields) {
+    const bool sound = reading.read(line, 80, fieldCount);
+    if (!sound) {
+        use(reading.faultText());
         return 0;
     }
+    for (std::size_t i = 0; i < reading.layout().fields.size() && i < fieldCount; ++i)
+        use(reading.field(i).bytes), use(reading.field(i).value);
+    if (countField < 0) return 0;
+    const std::int64_t n = reading.wholeNumber(static_cast<std::size_t>(countField));
+    return n > 1000 ? 1000 : static_cast<std::int32_t>(n);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static RecordReading node(ModLine::NodeRecord().layout), link(ModLine::LinkRecord().layout),
+        line(ModLine::LineRecord().layout), area(ModLine::AreaRecord().layout),
+        road(ModLine::RoadLedgerRecord().layout), station(ModLine::StationLedgerRecord().layout),
+        areaLedger(ModLine::AreaLedgerRecord().layout), vertexLine(ModLine::VertexLine()),
+        referenceLine(ModLine::ReferenceLine()), counts(ModLine::CountsLine());
     const auto lines = fuzz::lines(fuzz::asText(data, size));
     if (lines.empty()) return 0;
     const ModLine::HeaderColumns h = ModLine::CutHeader(lines[0]);
     for (auto s : {h.text1, h.text2, h.text3, h.text4, h.text5, h.number, h.records}) use(s);
     ModLine::HasHeaderKey(lines[0], "N03");
-    if (lines.size() > 1) {
+    if (lines.size() > 1 && counts.read(lines[1], 80)) {
         std::array<std::int32_t, 7> places{};
         try {
             ModLine::ReadCounts(lines[1], places);
@@ -46,42 +57,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     for (std::size_t i = 2; i < lines.size(); ++i) {
-        const std::string_view line = lines[i];
-        const std::string_view kind = ModLine::RecordKind(line);
+        const std::string_view kind = ModLine::ExactRecordKind(lines[i]);
         use(kind);
         std::int32_t continuation = 0;
-        bool vertices = false;
+        RecordReading* entries = nullptr;
+        int perEntry = 0;
         if (kind == "N") {
-            cutColumns(line, ModLine::NodeColumns());
-            use(ModLine::CharColumns(line, ModLine::kNodeStartMeshColumn.start, ModLine::kNodeStartMeshColumn.width));
+            readAll(node, lines[i]);
         } else if (kind == "L") {
-            cutColumns(line, ModLine::LinkColumns());
-            continuation = ModLine::ContinuationLineCount(countOf(line, ModLine::kLinkVertexCountColumn));
-            vertices = true;
-        } else if (kind == "S") {
-            cutColumns(line, ModLine::LineColumns());
-            continuation = ModLine::ContinuationLineCount(countOf(line, ModLine::kLineReferenceCountColumn));
-        } else if (kind == "DS" || kind == "DL" || kind == "DP") {
-            cutColumns(line, ModLine::LineLedgerColumns());
-            cutColumns(line, ModLine::RoadLedgerColumns());
-            cutColumns(line, ModLine::StationLedgerColumns());
-            for (const auto& b : ModLine::RoadLedgerNameColumns())
-                if (static_cast<std::size_t>(b.start) <= line.size())
-                    use(line.substr(static_cast<std::size_t>(b.start - 1), static_cast<std::size_t>(b.width)));
-            use(ModLine::CharColumns(line, ModLine::kStationNameColumn.start, ModLine::kStationNameColumn.width));
+            continuation = readAll(link, lines[i], ModLine::LinkRecord().countField);
+            entries = &vertexLine, perEntry = ModLine::kVertexFields;
+        } else if (kind == "S" || kind == "A") {
+            RecordReading& r = kind == "S" ? line : area;
+            continuation = readAll(r, lines[i], (kind == "S" ? ModLine::LineRecord() : ModLine::AreaRecord()).countField);
+            entries = &referenceLine, perEntry = ModLine::kReferenceFields;
+        } else if (kind == "DL") {
+            readAll(road, lines[i]);
+        } else if (kind == "DP") {
+            readAll(station, lines[i]);
+        } else if (kind == "DS" || kind == "DA") {
+            readAll(areaLedger, lines[i]);
         }
-        for (std::int32_t c = 0; c < continuation && i + 1 < lines.size() && !ModLine::IsRecordLine(lines[i + 1]);
+        for (std::int32_t n = continuation, c = 0; entries && c < ModLine::ContinuationLineCount(continuation) &&
+                                                   i + 1 < lines.size() && !ModLine::IsRecordLine(lines[i + 1]);
              ++c) {
             ++i;
-            for (int k = 0; k < 5; ++k) {
-                if (vertices) {
-                    const auto v = ModLine::CutVertex(lines[i], k);
-                    use(v.x), use(v.y);
-                } else {
-                    const auto r = ModLine::CutReference(lines[i], k);
-                    use(r.mesh), use(r.number), use(r.flag);
-                }
-            }
+            readAll(*entries, lines[i], -1, static_cast<std::size_t>(std::min(5, n - 5 * c) * perEntry));
         }
     }
     return 0;

@@ -41,7 +41,7 @@ TEST_F(PolygonLedgerTest, CursorCases) {
          {daRecord(1, 1, "AB42")}, {"DA |1|1|NULL|42"}},
         {"Text2 digits keep their blanks", 3, {{"記号", "Text2", 4}}, {daRecord(1, 1, "  42")}, {"DA |1|1|  42"}},
         {"resort row, one line: the fifth item ends the record", 7, {},
-         {daRecord(1234, 1, "13" "19900401" + concept25), district25 + "  99"},
+         {daRecord(1234, 1, "13" "19900401" + concept25)},
          {"DA |1234|1|34|1|13|19900401|" + concept25 + "|NULL|NULL"}},
         {"resort row, two lines: items 6 on from column 1 of the second", 7, {},
          {daRecord(1234, 2, "13" "19900401" + concept25), district25 + "  99"},

@@ -130,7 +130,7 @@ TEST_F(PolygonLoaderTest, EachRefusalShowsItsBoxAndStopsTheFile) {
         {"not a header", {"HX" + std::string(12, ' ') + key, areaCounts()}, "ｴﾗｰﾒｯｾｰｼﾞ", "ファイルの形式が正しくありません。", 0},
         {"blank number in the header", {headerLine("H", key, "    "), areaCounts()}, "Error: ModPolygon (SetTextToTbl_Hed)", "13 ", 0},
         {"a file of one line", {headerLine("H", key)}, "Error: ModPolygon (SetTextToTbl_Hed)", "62 ", 0},
-        {"a count that is no number", {headerLine("H", key), "      20       x"}, "Error: ModPolygon (SetTextToTbl_Hed)", "13 ", 0},
+        {"a count that is no number", {headerLine("H", key), "      20       x"}, "Error: ModPolygon (SetTextToTbl_Hed)", "入力ファイル", 0},
         {"node without a mesh code",
          {headerLine("H", key), areaCounts(), "N        " + num(1, 6) + num(5040000, 8) + num(1260000, 8)},
          "Error: ModPolygon (SetTextToTbl_Node)", "3421 ", 0},
@@ -208,7 +208,7 @@ TEST_F(PolygonLoaderTest, ProgressCountsTheLinesOfTheLoopAndHidesAtTheEnd) {
     ASSERT_TRUE(load(writeFile("p.txt", crlf({headerLine("H", key), "       4       0       0       0       0       0       0",
                                               linkRecord(533945, 1, 533945, 2, 1, "     6"),
                                               vertexSlot(1, 1) + vertexSlot(2, 2) + vertexSlot(3, 3) + vertexSlot(4, 4) + vertexSlot(5, 5),
-                                              vertexSlot(6, 6), "X stray line", daRecord(1, 1, "2")}))));
+                                              vertexSlot(6, 6), "", daRecord(1, 1, "2")}))));
     ASSERT_EQ(ui_.shown.size(), 1u);
     EXPECT_EQ(ui_.shown[0], (ProgressNotingUi::Shown{"初期処理中・・・", 4, 0, true}));
     EXPECT_EQ(bar_->value(), 4);

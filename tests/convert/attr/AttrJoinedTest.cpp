@@ -100,8 +100,7 @@ TEST_F(AttrJoined, GoldenPairSortedByThreeKeysWithLedgerTitles) {
 
 TEST_F(AttrJoined, LoaderStoresNullsAsTheRulesSay) {
     std::string f = input("a.txt", {gen::attrHeaderLine(header("W10", 4)), row({"12", "", "  ", "  ", "x"}),
-                                    gen::attrDtRow("12000", "3", ""), gen::attrDtRow("12000", "1", "題"),
-                                    "ZZ something else"});
+                                    gen::attrDtRow("12000", "3", ""), gen::attrDtRow("12000", "1", "題")});
     ASSERT_TRUE(ModAttr::MakeAttrDb());
     db::Database database = db::Database::open(dbPath());
     ASSERT_TRUE(ModAttr::SetAttrTextToTbl(database, f));
@@ -182,7 +181,8 @@ struct LoadFailure {
 
 TEST_F(AttrJoined, LoaderFailuresShowTheirBox) {
     const LoadFailure cases[] = {
-        {"ledger number", text::toCp932("DT    ***     1題"), "13 型が一致しません。",
+        {"ledger number", text::toCp932("DT    ***     1題"),
+         "入力ファイル " + folder.file("a.txt") + " の 2行目の14桁目からの値「1題」が数値ではありません。",
          "Error: ModAttr (ModAttr SetAttrTextToTbl_DT)"},
         {"ledger line count", gen::attrDtRow("12", "x", "題"), "13 型が一致しません。",
          "Error: ModAttr (ModAttr SetAttrTextToTbl_DT)"},

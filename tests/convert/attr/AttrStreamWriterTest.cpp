@@ -36,7 +36,7 @@ TEST_F(AttrStreamWriter, GoldenPairOverFilesOfTwoNoneForeignAndThreeRows) {
         input("a.txt", {gen::attrHeaderLine(header("W07", 2)), row({"A0001", "由比ヶ浜", "120", "1", "3"}),
                         gen::attrDtRow("1", "1", "無視される台帳"), "",
                         row({"A0002", "Beach ｶﾅ", "***", "2", ""})}),
-        input("none.txt", {gen::attrHeaderLine(header("W07", 0)), gen::attrHeaderLine(header("W07", 0))}),
+        input("none.txt", {gen::attrHeaderLine(header("W07", 0))}),
         input("foreign.txt", {gen::attrHeaderLine(header("W12", 1)), row({"X", "河川", "1", "1", "1"})}),
         input("c.txt", {gen::attrHeaderLine(header("W07", 3)), row({"C1", "片瀬", "-5", "1", " 7"}),
                         row({"C2", "", "", "", ""}), row({"C3", "逗子,葉山", "0", "0", "999"})}),
@@ -83,6 +83,39 @@ TEST_F(AttrStreamWriter, NumbersInAnotherNotationAreRefusedNamingTheirPlace) {
     EXPECT_FALSE(ModAttr::MakeAttrFileData(f));
     ASSERT_EQ(ui.boxes().size(), 1u);
     EXPECT_EQ(ui.boxes()[0].text, "入力ファイル " + f + " の 2行目の29桁目からの値「1e300」が数値ではありません。");
+}
+
+// A record is read only when it matches its layout as a whole: a number holding a double-byte character,
+// a text holding a control byte, a kind in lower case or moved, the rest of a record split by a line end
+// and a second header line are refused naming the file, the line and the column.
+TEST_F(AttrStreamWriter, RecordsThatDoNotMatchTheirLayoutAreRefused) {
+    const std::string sound = row({"A1", "x", "12", "1", "5"});
+    const struct {
+        const char* what;
+        std::string line;  // CP932
+        std::string box;   // after "入力ファイル <path> の "
+    } cases[] = {
+        {"full-width digits in a number", sound.substr(0, 28) + text::toCp932("    １２") + sound.substr(36),
+         "2行目の29桁目からの値「１２」が数値ではありません。"},
+        {"half-width katakana in a number", sound.substr(0, 38) + text::toCp932("ｱ 5"),
+         "2行目の39桁目からの値「ｱ 5」が数値ではありません。"},
+        {"a control byte in a text", sound.substr(0, 9) + "\x7F" + sound.substr(10), "2行目の10桁目に制御文字があります。"},
+        {"a kind in lower case", "t" + sound.substr(1), "2行目はこのファイルのレコードではありません（1桁目からの種別「t  」）。"},
+        {"a kind moved", " T " + sound.substr(3), "2行目はこのファイルのレコードではありません（1桁目からの種別「 T 」）。"},
+        {"the rest of a split record", text::toCp932("海岸  12"), "2行目はこのファイルのレコードではありません（1桁目からの種別「海」）。"},
+        {"a second header line", gen::attrHeaderLine(header("W07", 1)),
+         "2行目はこのファイルのレコードではありません（1桁目からの種別「H  」）。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string f = input("a.txt", {gen::attrHeaderLine(header("W07", 2)), c.line, sound});
+        ASSERT_TRUE(ModAttr::MakeShapeAttrFileData_ini());
+        ui.clearRecords();
+        ui.answer(Answer::Ok);
+        EXPECT_FALSE(ModAttr::MakeAttrFileData(f));
+        ASSERT_EQ(ui.boxes().size(), 1u);
+        EXPECT_EQ(ui.boxes()[0].text, "入力ファイル " + f + " の " + c.box);
+    }
 }
 
 TEST_F(AttrStreamWriter, ForeignFileOfNoKnownItemIsUnknown) {

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "convert/line/LineRecords.h"
+#include "platform/text/RecordLayout.h"
 #include "tests/tools/gen/LineFileGen.h"
 
 using namespace velmora::gen;
@@ -55,8 +56,10 @@ TEST(LineFileGen, RecordWidthsAndContinuationLines) {
     // The second reference of every line names its link with a minus sign.
     std::size_t s = 0;
     while (ModLine::RecordKind(lines[s]) != "S") ++s;
-    EXPECT_EQ(ModLine::CutReference(lines[s + 1], 0).number.find('-'), std::string_view::npos);
-    EXPECT_NE(ModLine::CutReference(lines[s + 1], 1).number.find('-'), std::string_view::npos);
+    velmora::text::RecordReading references(ModLine::ReferenceLine());
+    ASSERT_TRUE(references.read(lines[s + 1], 80)) << references.faultText();
+    EXPECT_GT(references.wholeNumber(1), 0);
+    EXPECT_LT(references.wholeNumber(4), 0);
 }
 
 TEST(LineFileGen, SharedLinksAreEqualInBothFiles) {

@@ -89,7 +89,8 @@ TEST_F(LineHeaderTest, BrokenHeadersEndInTheRunTimeErrorBox) {
         {"header shorter than 33 columns", crlf({headerLine("H", "N03-L", "", ""), kCounts}), "13 型が一致しません。"},
         {"blanks in columns 30-33", crlf({headerLine("H", "N03-L", "    "), kCounts}), "13 型が一致しません。"},
         {"file ends after line 1", crlf({headerLine("H", "N03-L")}), "62 ファイルの終わりを越えて読み込もうとしました。"},
-        {"count that is no number", crlf({headerLine("H", "N03-L"), "      10       x"}), "13 型が一致しません。"},
+        {"count that is no number", crlf({headerLine("H", "N03-L"), "      10       x"}),
+         "入力ファイル " + program_.file("in.txt") + " の 2行目の9桁目からの値「x」が数値ではありません。"},
     };
     for (const Case& c : cases) {
         ui_.clearRecords();

@@ -36,38 +36,24 @@ TEST_F(LineLoaderEdgeTest, LinkVerticesFollowTheCountNotTheLines) {
         link(533945, 2, "         6", "     7"),  // n = 7: five and two
         vertex(1, 1) + vertex(2, 2) + vertex(3, 3) + vertex(4, 4) + vertex(5, 5),
         vertex(6, 6) + vertex(7, 7),
-        link(533945, 3, blanks(10), "     8"),  // the last line holds more than the count states
-        vertex(10, 10) + vertex(11, 11) + vertex(12, 12) + vertex(13, 13) + vertex(14, 14),
-        vertex(15, 15) + vertex(16, 16) + vertex(17, 17) + vertex(18, 18) + vertex(19, 19) + vertex(20, 20),
-        link(533945, 4, blanks(10), "     9"),  // a blank X after the stated points ends the line
-        vertex(21, 21) + vertex(22, 22) + vertex(23, 23) + vertex(24, 24) + vertex(25, 25),
-        vertex(26, 26) + vertex(27, 27) + vertex(28, 28) + vertex(29, 29) + blanks(8) + vertex(99, 99),
         link(533945, 5, blanks(10), "     0"),  // and the loop goes on with the next record
     }));
     EXPECT_EQ(dump("リンクデータ"), (Dump{
         "L  |533945|1|533945|2|1|1|5|0|1|0|0",
         "L  |533945|2|533945|3|2|1|6|7|2|0|0",
-        "L  |533945|3|533945|4|3|1|NULL|8|3|0|0",
-        "L  |533945|4|533945|5|4|1|NULL|9|4|0|0",
-        "L  |533945|5|533945|6|5|1|NULL|0|5|0|0",
+        "L  |533945|5|533945|6|5|1|NULL|0|3|0|0",
     }));
-    EXPECT_EQ(points(), (Dump{
-        "2|1|1", "2|2|2", "2|3|3", "2|4|4", "2|5|5", "2|6|6", "2|7|7",
-        // The count states three points of the second line; the two after them are read on as ever, and
-        // the sixth vertex is beyond the line's five places.
-        "3|10|10", "3|11|11", "3|12|12", "3|13|13", "3|14|14",
-        "3|15|15", "3|16|16", "3|17|17", "3|18|18", "3|19|19",
-        "4|21|21", "4|22|22", "4|23|23", "4|24|24", "4|25|25",
-        "4|26|26", "4|27|27", "4|28|28", "4|29|29",
-    }));
+    EXPECT_EQ(points(), (Dump{"2|1|1", "2|2|2", "2|3|3", "2|4|4", "2|5|5", "2|6|6", "2|7|7"}));
     EXPECT_TRUE(dump("リンクデータ中間点").empty());
-    EXPECT_EQ(conversionState().LinkIdxCounter[0], 5);
+    EXPECT_EQ(conversionState().LinkIdxCounter[0], 3);
 }
 
-// A link's geometry damaged in any way would become a link of the wrong shape, or lose points, without a
-// word: a coordinate or count garbled (a letter, a point, a sign, a blank among the digits), a vertex line
-// cut inside or before a point the count states (an empty line among them too), a NUL byte, a vertex line
-// that belongs to no record. Each refuses the file, naming it, the line and the column or the cut.
+// A record that does not match its layout would become a link of the wrong shape, lose points or values,
+// or be passed over, without a word: a coordinate or count garbled (a letter, a point, a sign, a blank
+// among the digits), a vertex line cut inside or before a point the count states (an empty line among them
+// too), a point after those it states, a NUL byte, a vertex line that belongs to no record, a byte more or
+// less, a double-byte character in a number, a line end inside a record, a kind in lower case or moved, a
+// ledger number or text damaged. Each refuses the file, naming it, the line and the column or the cut.
 TEST_F(LineLoaderEdgeTest, DamagedGeometryIsRefusedNamingFileLineAndColumn) {
     const std::string full = vertex(1, 1) + vertex(2, 2) + vertex(3, 3) + vertex(4, 4) + vertex(5, 5);
     const std::string count7 = "     7";
@@ -115,6 +101,45 @@ TEST_F(LineLoaderEdgeTest, DamagedGeometryIsRefusedNamingFileLineAndColumn) {
          "4行目のレコードが途中で切れています（長さ25、項目の配置は26桁目まで）。"},
         {"reference mesh code garbled", {lineRecord(1, "  ", "       100", 2), ref(533945, 1, 0) + "53A945" + ref(533945, 2, 0).substr(6)},
          "4行目の15桁目からの値「53A945」が数値ではありません。"},
+        // Counts held: a point or reference after the last the count states is a count the file does not hold.
+        {"a point after the stated ones", {link(533945, 1, blanks(10), count7), full, vertex(6, 6) + vertex(7, 7) + vertex(8, 8)},
+         "5行目のレコードが長すぎます（長さ48、レコードは32桁目まで）。"},
+        {"a point after a blank beyond the stated ones", {link(533945, 1, blanks(10), count7), full, vertex(6, 6) + vertex(7, 7) + blanks(16) + vertex(9, 9)},
+         "5行目のレコードが長すぎます（長さ64、レコードは32桁目まで）。"},
+        {"a reference after the stated ones", {lineRecord(1, "  ", "       100", 1), ref(533945, 1, 0) + ref(533945, 2, 0)},
+         "4行目のレコードが長すぎます（長さ28、レコードは14桁目まで）。"},
+        // The shape of a record: a byte more or less, a double-byte character in a number, a line end inside.
+        {"a byte inserted in a link", {"L   533945     1533945     2     1 1" + blanks(10) + "     0"},
+         "3行目の4桁目からの値「53394」が数値ではありません。"},
+        {"a byte lost from a link", {"L  53394     1533945     2     1 1" + blanks(10) + "     0"},
+         "3行目の4桁目からの値「53394」が数値ではありません。"},
+        {"a byte inserted at a link's end", {link(533945, 1, blanks(10), "     0") + "0"},
+         "3行目のレコードが長すぎます（長さ52、レコードは51桁目まで）。"},
+        {"a full-width digit in a node", {"N  533945    １２" + node(533945, 12, blanks(10), blanks(12)).substr(15)},
+         "3行目の10桁目からの値「１２」が数値ではありません。"},
+        {"half-width katakana in a coordinate", {link(533945, 1, blanks(10), count7), full.substr(0, 16) + " 4657ｱ33" + full.substr(24), vertex(6, 6) + vertex(7, 7)},
+         "4行目の17桁目からの値「4657ｱ33」が数値ではありません。"},
+        {"a line end inside a node", {node(533945, 12, blanks(10), blanks(12)).substr(0, 20), node(533945, 12, blanks(10), blanks(12)).substr(20)},
+         "3行目のレコードが途中で切れています（長さ20、項目の配置は23桁目まで）。"},
+        {"a line end inside a link", {link(533945, 1, blanks(10), count7).substr(0, 40), link(533945, 1, blanks(10), count7).substr(40), full},
+         "3行目のレコードが途中で切れています（長さ40、項目の配置は51桁目まで）。"},
+        {"a node too long", {node(533945, 12, blanks(10), "533946    13") + "X"},
+         "3行目のレコードが長すぎます（長さ61、レコードは60桁目まで）。"},
+        // Kinds exactly as written; the rest of a split record is no record.
+        {"a kind in lower case", {"n" + node(533945, 12, blanks(10), blanks(12)).substr(1)},
+         "3行目はこのファイルのレコードではありません（1桁目からの種別「n  」）。"},
+        {"a kind moved", {" N " + node(533945, 12, blanks(10), blanks(12)).substr(3)},
+         "3行目はこのファイルのレコードではありません（1桁目からの種別「 N 」）。"},
+        {"an area record in a line file", {"A  533945"}, "3行目はこのファイルのレコードではありません（1桁目からの種別「A  」）。"},
+        {"a second header line", {header(kOrdinaryKey)}, "3行目はこのファイルのレコードではありません（1桁目からの種別「H  」）。"},
+        {"the rest of a ledger record split inside its text", {ds(100, "名"), "前" + blanks(18) + " 7"},
+         "4行目はこのファイルのレコードではありません（1桁目からの種別「前 」）。"},
+        // Ledger numbers: damage refused as the other readers refuse it, never a null in silence.
+        {"half-width katakana in a ledger number", {ds(100, padCp932("名前", 20) + "ｱ7")},
+         "3行目の37桁目からの値「ｱ7」が数値ではありません。"},
+        {"a full-width digit in a ledger number", {ds(100, padCp932("名前", 20) + "７")},
+         "3行目の37桁目からの値「７」が数値ではありません。"},
+        {"a control byte in a ledger text", {ds(100, "名\x1A前")}, "3行目の19桁目に制御文字があります。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -122,7 +147,7 @@ TEST_F(LineLoaderEdgeTest, DamagedGeometryIsRefusedNamingFileLineAndColumn) {
         ui_.clearRecords();
         ui_.answer(ui::Answer::Ok);
         std::string bytes = crlf({header(kOrdinaryKey), kCounts});
-        for (const std::string& r : c.records) bytes += r + "\r\n";
+        for (const std::string& r : c.records) bytes += text::toCp932(r) + "\r\n";
         EXPECT_FALSE(load(writeFile("in.txt", bytes)));
         ASSERT_EQ(ui_.boxes().size(), 1u);
         EXPECT_EQ(ui_.boxes()[0].text, "入力ファイル " + program_.file("in.txt") + " の " + c.box);
@@ -176,7 +201,7 @@ TEST_F(LineLoaderEdgeTest, LineReferencesAndTheLedgerFlag) {
     ASSERT_TRUE(loadLines(kOrdinaryKey, {
         lineRecord(1, "  ", "       100", 0),
         lineRecord(2, " x", "       101", 6),
-        ref(533945, 1, 0) + ref(533945, -12, 1) + blanks(6) + ref(533945, 3, 0),
+        ref(533945, 1, 0) + ref(533945, -12, 1) + blanks(14),  // a blank mesh code ends the line
         ref(533946, 4, 0),
         lineRecord(3, " 1", "       102", 1),
         ref(533945, 7, 0),
@@ -198,10 +223,10 @@ TEST_F(LineLoaderEdgeTest, LedgerRecords) {
         ds(100, padCp932("名前", 20) + " 7" + padCp932("備考", 20) + "      42"),
         ds(100, padCp932("二番目", 20)),                         // same number: dropped silently
         ds(101, padCp932("短い", 20) + " x"),                    // items beyond the line: text empty, number Null
-        "DS        102  2" + padCp932("二行", 20),               // its second line is read by the dispatch
+        "DS        102  2" + padCp932("二行", 20),               // its second line is read with it
+        "　続きの行",
         node(533945, 5, blanks(10), blanks(12)),
-        dl(1, "国道", "", ""),                                   // DL and DP of another row: ignored
-        "DP          1  1駅",
+        dl(1, "国道", "", ""),                                   // a DL of another row: read, not kept
     }));
     EXPECT_EQ(dump("台帳データ"), (Dump{
         "DS |100|1|名前                |7|備考                |42",
@@ -232,14 +257,38 @@ TEST_F(LineLoaderEdgeTest, StationLedgerNameIsCharactersSeventeenToFortyFour) {
     EXPECT_EQ(dump("ノード台帳データ"), (Dump{"DP |900001|1|東京駅", "DP |900002|1|"}));
 }
 
-TEST_F(LineLoaderEdgeTest, OtherLinesAreIgnoredButCounted) {
+TEST_F(LineLoaderEdgeTest, EmptyLinesArePaddingAndCounted) {
     openDb(kOrdinaryRow);
-    ASSERT_TRUE(loadLines(kOrdinaryKey, {header(kOrdinaryKey), "A  533945", "DA         1", "", "X",
-                                         node(533945, 5, blanks(10), blanks(12))}));
+    ASSERT_TRUE(loadLines(kOrdinaryKey, {"", node(533945, 5, blanks(10), blanks(12)), ""}));
     EXPECT_EQ(dump("ノードデータ").size(), 1u);
     EXPECT_EQ(bar_->maximum(), 20);
-    // Six record lines raised the bar before the end filled it: the loader counted them all.
     EXPECT_EQ(bar_->value(), 20);
+}
+
+// The counts line holds what follows: more records of a part than its count states is damage (fewer is a
+// cut file, noted as before); a second header line where the counts stand is refused clearly.
+TEST_F(LineLoaderEdgeTest, CountsAreHeldAgainstTheRecords) {
+    openDb(kOrdinaryRow);
+    ui_.answer(ui::Answer::Ok);
+    const std::string counts = "      20       1       1       0       0       5       0";
+    std::string bytes = crlf({header(kOrdinaryKey), counts, node(533945, 1, blanks(10), blanks(12)),
+                              node(533945, 2, blanks(10), blanks(12)), link(533945, 1, blanks(10), "     0")});
+    EXPECT_FALSE(load(writeFile("in.txt", bytes)));
+    ASSERT_EQ(ui_.boxes().size(), 1u);
+    EXPECT_EQ(ui_.boxes()[0].text, "入力ファイル " + program_.file("in.txt") +
+                                       " のノードのレコード数（2）が2行目に記載の行数（1）を超えています。");
+    conversionState().InFileNo.closeQuietly();
+
+    ui_.clearRecords();
+    ui_.answer(ui::Answer::Ok);
+    openDb(kOrdinaryRow);
+    bytes = crlf({header(kOrdinaryKey), header(kOrdinaryKey), kCounts});
+    EXPECT_FALSE(load(writeFile("in.txt", bytes)));
+    ASSERT_EQ(ui_.boxes().size(), 1u);
+    EXPECT_EQ(ui_.boxes()[0].title, "Error: ModLine (ModLine SetLineTextToTbl_Hed)");
+    EXPECT_EQ(ui_.boxes()[0].text, "入力ファイル " + program_.file("in.txt") +
+                                       " の 2行目はこのファイルのレコードではありません（1桁目からの種別「H  」）。");
+    conversionState().InFileNo.closeQuietly();
 }
 
 TEST_F(LineLoaderEdgeTest, LedgerFilesTakeCountSixAsProgressMaximum) {
@@ -268,8 +317,6 @@ TEST_F(LineLoaderEdgeTest, ReaderFailuresShowTheReadersBoxAndStopTheFile) {
     const FailureCase cases[] = {
         {"blank line attribute number", {lineRecord(1, " 1", blanks(10), 0)},
          "Error: ModLine (ModLine SetLineTextToTbl_Line)", "3421", 0},
-        {"line attribute beyond 32 bits", {lineRecord(1, " 1", "3000000000", 0)},
-         "Error: ModLine (ModLine SetLineTextToTbl_Line)", "3349", 0},
         {"blank ledger attribute number", {"DS " + blanks(10) + "  1"},
          "Error: ModLine (ModLine SetLineTextToTbl_Area)", "3421", 0},
         {"link whose vertex lines are missing",
@@ -319,7 +366,8 @@ TEST_F(LineLoaderEdgeTest, VertexNumberBeyondSixteenBitsIsAnOverflow) {
     openDb(kOrdinaryRow);
     std::string bytes = crlf({header(kOrdinaryKey), kCounts, link(533945, 1, blanks(10), " 32768")});
     const std::string five = vertex(1, 1) + vertex(2, 2) + vertex(3, 3) + vertex(4, 4) + vertex(5, 5);
-    for (int i = 0; i < 32768 / 5 + 1; ++i) bytes += five + "\r\n";
+    for (int i = 0; i < 32768 / 5; ++i) bytes += five + "\r\n";
+    bytes += vertex(1, 1) + vertex(2, 2) + vertex(3, 3) + "\r\n";  // the last line: the three the count states
     ui_.answer(ui::Answer::Ok);
     EXPECT_FALSE(load(writeFile("in.txt", bytes)));
     ASSERT_EQ(ui_.boxes().size(), 1u);
@@ -332,8 +380,13 @@ TEST_F(LineLoaderEdgeTest, VertexNumberBeyondSixteenBitsIsAnOverflow) {
 }
 
 TEST_F(LineLoaderEdgeTest, AttributeNumbersBeyondThirtyTwoBitsFitOnlyTheDoubleFields) {
-    // Node, road ledger and station ledger numbers are doubles; link, line and line ledger numbers are
-    // 32-bit and refuse them.
+    // Node, line, ledger and station ledger numbers are doubles (the ten columns allow any); link numbers
+    // are 32-bit and refuse them.
+    openDb(kOrdinaryRow);
+    ASSERT_TRUE(loadLines(kOrdinaryKey, {lineRecord(1, " 1", "3000000000", 0), ds(3000000000, "")}));
+    EXPECT_EQ(dump("ラインデータ"), Dump{"S  |533945|1|533945|2|1|1|3000000000|0|1"});
+    EXPECT_EQ(dump("台帳データ"), Dump{"DS |3000000000|1||NULL||NULL"});
+
     openDb(kRailwayRow);
     ASSERT_TRUE(loadLines(kRailwayKey, {node(533945, 1, "9000000001", blanks(12)), "DP 9000000001  1駅"}));
     EXPECT_EQ(dump("ノードデータ"), Dump{"N  |533945|1|5040000|1272000|1|9000000001|2|0|NULL|NULL|533945"});

@@ -4,16 +4,20 @@
 #include "convert/line/LineRecords.h"
 #include "platform/errors/RunTimeError.h"
 #include "platform/text/Cp932.h"
+#include "platform/text/RecordLayout.h"
 
 using namespace ModLine;
 using velmora::text::toCp932;
 
 namespace {
 
-std::string find(std::span<const RecordColumn> cols, std::string_view line, std::string_view field) {
-    for (const RecordColumn& c : cols)
-        if (c.field == field) return std::string(CharColumns(line, c.start, c.width));
-    ADD_FAILURE() << "no column " << field;
+// A field of a sound record as its layout reads it (its bytes as cut).
+std::string find(const RecordTable& table, std::string_view line, std::string_view field) {
+    velmora::text::RecordReading reading(table.layout);
+    EXPECT_TRUE(reading.read(line, 80)) << reading.faultText();
+    for (std::size_t i = 0; i < table.layout.fields.size(); ++i)
+        if (table.layout.fields[i].name == field) return std::string(reading.field(i).bytes);
+    ADD_FAILURE() << "no field " << field;
     return {};
 }
 
@@ -75,57 +79,65 @@ TEST(LineRecords, NodeColumns) {
     //                  1  4     10    16      24      32 34        44 47 49    55
     const std::string line = "N  533945000012 5040000 1272000 1       123  2 0533946000013";
     ASSERT_EQ(line.size(), 60u);
-    EXPECT_EQ(find(NodeColumns(), line, "レイヤコード"), "N  ");
-    EXPECT_EQ(find(NodeColumns(), line, "メッシュコード"), "533945");
-    EXPECT_EQ(find(NodeColumns(), line, "ノード一連番号"), "000012");
-    EXPECT_EQ(find(NodeColumns(), line, "Ｘ座標"), " 5040000");
-    EXPECT_EQ(find(NodeColumns(), line, "Ｙ座標"), " 1272000");
-    EXPECT_EQ(find(NodeColumns(), line, "ノード台帳の有無"), " 1");
-    EXPECT_EQ(find(NodeColumns(), line, "ノード属性番号"), "       123");
-    EXPECT_EQ(find(NodeColumns(), line, "接続リンク数"), "  2");
-    EXPECT_EQ(find(NodeColumns(), line, "図郭情報"), " 0");
-    EXPECT_EQ(find(NodeColumns(), line, "対応点メッシュコード"), "533946");
-    EXPECT_EQ(find(NodeColumns(), line, "対応点番号"), "000013");
-    EXPECT_EQ(CharColumns(line, kNodeStartMeshColumn.start, kNodeStartMeshColumn.width), "533945");
+    EXPECT_EQ(find(NodeRecord(), line, "レイヤコード"), "N  ");
+    EXPECT_EQ(find(NodeRecord(), line, "メッシュコード"), "533945");
+    EXPECT_EQ(find(NodeRecord(), line, "ノード一連番号"), "000012");
+    EXPECT_EQ(find(NodeRecord(), line, "Ｘ座標"), " 5040000");
+    EXPECT_EQ(find(NodeRecord(), line, "Ｙ座標"), " 1272000");
+    EXPECT_EQ(find(NodeRecord(), line, "ノード台帳の有無"), " 1");
+    EXPECT_EQ(find(NodeRecord(), line, "ノード属性番号"), "       123");
+    EXPECT_EQ(find(NodeRecord(), line, "接続リンク数"), "  2");
+    EXPECT_EQ(find(NodeRecord(), line, "図郭情報"), " 0");
+    EXPECT_EQ(find(NodeRecord(), line, "対応点メッシュコード"), "533946");
+    EXPECT_EQ(find(NodeRecord(), line, "対応点番号"), "000013");
+    EXPECT_EQ(NodeRecord().layout.fields[kNodeMeshField].name, "メッシュコード");
 }
 
 TEST(LineRecords, LinkAndLineColumns) {
     const std::string link = "L  533945    12533945    13    12 1       555     7";
     ASSERT_EQ(link.size(), 51u);
-    EXPECT_EQ(find(LinkColumns(), link, "リンク一連番号"), "    12");
-    EXPECT_EQ(find(LinkColumns(), link, "リンク台帳の有無"), " 1");
-    EXPECT_EQ(find(LinkColumns(), link, "リンク属性番号"), "       555");
-    EXPECT_EQ(find(LinkColumns(), link, "リンク構成中間点数"), "     7");
+    EXPECT_EQ(find(LinkRecord(), link, "リンク一連番号"), "    12");
+    EXPECT_EQ(find(LinkRecord(), link, "リンク台帳の有無"), " 1");
+    EXPECT_EQ(find(LinkRecord(), link, "リンク属性番号"), "       555");
+    EXPECT_EQ(find(LinkRecord(), link, "リンク構成中間点数"), "     7");
 
     const std::string line = std::string("S  ") + "533945" + "    12" + "533946" + "     1" + "      42" + "12" +
                              "    200004" + "     3";
     ASSERT_EQ(line.size(), 53u);
-    EXPECT_EQ(find(LineColumns(), line, "ライン一連番号"), "      42");
-    EXPECT_EQ(find(LineColumns(), line, "ライン台帳の有無"), "12");
-    EXPECT_EQ(find(LineColumns(), line, "ライン属性番号"), "    200004");
-    EXPECT_EQ(find(LineColumns(), line, "ライン構成リンク数"), "     3");
+    EXPECT_EQ(find(LineRecord(), line, "ライン一連番号"), "      42");
+    EXPECT_EQ(find(LineRecord(), line, "ライン台帳の有無"), "12");
+    EXPECT_EQ(find(LineRecord(), line, "ライン属性番号"), "    200004");
+    EXPECT_EQ(find(LineRecord(), line, "ライン構成リンク数"), "     3");
 }
 
-TEST(LineRecords, VertexAndReferenceColumns) {
-    const std::string v = " 5040000 1272000 5040010 1272010        ";
-    EXPECT_EQ(CutVertex(v, 0).x, " 5040000");
-    EXPECT_EQ(CutVertex(v, 1).y, " 1272010");
-    EXPECT_EQ(CutVertex(v, 2).x, "        ");
-    EXPECT_EQ(CutVertex(v, 3).x, "");  // past the end of the line
+TEST(LineRecords, VertexAndReferenceLinesHoldTheEntriesTheCountStates) {
+    velmora::text::RecordReading v(VertexLine());
+    ASSERT_TRUE(v.read(" 5040000 1272000 5040010 1272010", 80, 2 * kVertexFields));
+    EXPECT_EQ(v.wholeNumber(0), 5040000);
+    EXPECT_EQ(v.wholeNumber(3), 1272010);
+    EXPECT_FALSE(v.read(" 5040000 1272000 5040010 1272010", 80, 3 * kVertexFields));  // cut before point 3
+    EXPECT_FALSE(v.read(" 5040000 1272000 5040010 1272010", 80, 1 * kVertexFields));  // a point after the count
 
-    const std::string r = "533945   -12 1533946    13 0";
-    EXPECT_EQ(CutReference(r, 0).mesh, "533945");
-    EXPECT_EQ(CutReference(r, 0).number, "   -12");
-    EXPECT_EQ(CutReference(r, 0).flag, " 1");
-    EXPECT_EQ(CutReference(r, 1).number, "    13");
-    EXPECT_EQ(CutReference(r, 2).mesh, "");
+    velmora::text::RecordReading r(ReferenceLine());
+    ASSERT_TRUE(r.read("533945   -12 1533946    13 0", 80, 2 * kReferenceFields));
+    EXPECT_EQ(r.field(0).value, "533945");
+    EXPECT_EQ(r.field(1).value, "-12");
+    EXPECT_EQ(r.field(2).value, "1");
+    EXPECT_EQ(r.field(4).value, "13");
+}
+
+TEST(LineRecords, AKindIsExactlyAsWritten) {
+    struct Case { const char* line; const char* kind; } cases[] = {
+        {"N  533945", "N"}, {"DS         1  1", "DS"}, {"DA ", "DA"}, {"A", "A"},
+        {" N 533945", ""}, {"n  533945", ""}, {"ds         1", ""}, {"NX 533945", ""}, {"", ""}, {"北海道", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ExactRecordKind(velmora::text::toCp932(c.line)), c.kind) << c.line;
 }
 
 TEST(LineRecords, CharacterColumnsCountADoubleByteCharacterOnce) {
     // The station name stands at characters 17-44, whatever its bytes.
     const std::string dp = toCp932("DP     900001  1東京駅") + std::string(25, ' ');
-    EXPECT_EQ(CharColumns(dp, kStationNameColumn.start, kStationNameColumn.width),
-              toCp932("東京駅") + std::string(25, ' '));
+    EXPECT_EQ(find(StationLedgerRecord(), dp, "駅名"), toCp932("東京駅") + std::string(25, ' '));
     // After a double-byte character, byte and character positions part.
     const std::string s = toCp932("あいう") + "abc";
     EXPECT_EQ(CharColumns(s, 4, 2), "ab");
