@@ -130,10 +130,14 @@ bool RecordReading::read(std::string_view record, long lineWidth, std::size_t fi
     long recordEnd = layout_.length > 0 ? layout_.length : lineWidth >= fieldsEnd ? lineWidth : 0;
     if (fieldCount != kAllFields) recordEnd = fieldsEnd;
     if (lineWidth < fieldsEnd) lineWidth = 0;
+    // Blanks and tabs that end a line are padding wherever they stand: no byte of data.
+    const std::size_t dataBytes = record.find_last_not_of(" \t") + 1;
+    const long dataLength =
+        static_cast<long>(byChar && dataBytes < record.size() ? sjisCharCount(record.substr(0, dataBytes))
+                                                              : (byChar ? length_ : dataBytes));
     const long limit = std::max(lineWidth, recordEnd);
-    if (limit > 0 && static_cast<long>(length_) > limit)
-        return fail(RecordFaultKind::TooLong, limit + 1, {}, limit);
-    if (recordEnd > 0 && static_cast<long>(length_) > recordEnd) {
+    if (limit > 0 && dataLength > limit) return fail(RecordFaultKind::TooLong, limit + 1, {}, limit);
+    if (recordEnd > 0 && dataLength > recordEnd) {
         const std::string_view rest =
             byChar ? columns.cut(recordEnd + 1, -1) : record.substr(static_cast<std::size_t>(recordEnd));
         const auto firstData = std::find_if_not(rest.begin(), rest.end(), isPadding);

@@ -68,7 +68,7 @@ TEST(RecordLayout, ARecordMatchesItsLayoutAsAWhole) {
         {"blank inserted before a padded text", "R  0012  4567 -12 ab     ", RecordFaultKind::None, 0},
         {"byte removed from the code", "R  012  4567 -12ab      ", RecordFaultKind::NotNumber, 4},
         {"data beyond the length", sound + "x", RecordFaultKind::TooLong, 26},
-        {"blanks beyond the line width", sound + "      ", RecordFaultKind::TooLong, 31},
+        {"blanks beyond the line width: padding", sound + "      ", RecordFaultKind::None, 0},
         // double-byte and half-width katakana in single-byte fields
         {"full-width digit in a number", "R  0012  4567 １２ab      ", RecordFaultKind::NotNumber, 14},
         {"full-width digits filling a number", "R  0012  4567１２ab      ", RecordFaultKind::NotNumber, 14},
