@@ -7,13 +7,6 @@
 
 namespace ModMesh::census {
 
-namespace {
-
-// A census value: a count or an area, a sign and a decimal point taken as the delimited readers take them.
-constexpr velmora::text::FieldForm kCensusNumber{velmora::text::FieldKind::Number, true, true};
-
-}  // namespace
-
 Separator separatorOf(std::int16_t format) {
     namespace F = velmora::modCommon::FileFormat;
     if (format == F::Comma) return {true, ','};
@@ -21,22 +14,19 @@ Separator separatorOf(std::int16_t format) {
     return {};
 }
 
-const std::vector<std::string_view>& splitFields(std::string_view line, Separator separator,
-                                                 std::vector<std::string_view>& fields) {
-    fields.clear();
+bool readRecord(velmora::text::LineReader& in, std::string& line, Separator separator,
+                velmora::text::SeparatedFields& fields) {
+    namespace text = velmora::text;
     if (!separator.found) {
-        fields.push_back(line);
-        return fields;
+        fields.all().assign(1, line);
+        return true;
     }
-    for (std::size_t from = 0;;) {
-        const std::size_t at = line.find(separator.c, from);
-        if (at == std::string_view::npos) {
-            fields.push_back(line.substr(from));
-            return fields;
-        }
-        fields.push_back(line.substr(from, at - from));
-        from = at + 1;
-    }
+    const long first = in.lineNumber();
+    if (text::readSeparatedRecord(in, line, separator.c, fields) != text::Quoting::Closed) return false;
+    if (in.lineNumber() == first) return true;
+    for (std::string_view f : fields.all())
+        if (f.find('\n') != std::string_view::npos) return false;
+    return true;
 }
 
 std::string_view itemValue(std::string_view field, long item, bool textItem, const velmora::text::ReadPosition& at) {
@@ -45,7 +35,7 @@ std::string_view itemValue(std::string_view field, long item, bool textItem, con
     const std::string_view value = text::trimBlanks(field);
     if (textItem) return value;
     if (value == "-") return "0";
-    const text::FieldRead read = text::readField(value, kCensusNumber);
+    const text::FieldRead read = text::readSeparatedNumber(value);
     if (read.state == text::FieldState::Cut || read.state == text::FieldState::Damaged)
         throw velmora::RunTimeError(velmora::err::InputRefused, text::notNumberItemText(at, item, value));
     return value;

@@ -188,7 +188,7 @@ private:
             if (accountLines > 0) {
                 --accountLines;
             } else if (census_) {
-                const Outcome o = censusLine(path, in.lineNumber(), line, separator);
+                const Outcome o = censusLine(in, line, separator);
                 if (o != Outcome::Next) return o;
             } else {
                 // A NUL byte where the record's kind stands would make the line one of no kind.
@@ -323,10 +323,15 @@ private:
         return Outcome::Next;
     }
 
-    Outcome censusLine(const std::string& path, long lineNumber, std::string_view line, census::Separator separator) {
-        if (!line.empty() && line.front() == 'H') return Outcome::Next;
-        const std::vector<std::string_view>& f = census::splitFields(line, separator, censusFields_);
-        if (!separator.found || f.size() != static_cast<std::size_t>(layer_.ItemCount) + 1) {
+    // An empty line is padding, no record; a record may run over several lines (a quoted line end).
+    Outcome censusLine(text::LineReader& in, std::string& line, census::Separator separator) {
+        if (text::trimBlanks(line).empty() || line.front() == 'H') return Outcome::Next;
+        modCommon::ChkRecordNul(line);
+        const std::string& path = in.path();
+        const long lineNumber = in.lineNumber();
+        const std::vector<std::string_view>& f = censusFields_.all();
+        if (!census::readRecord(in, line, separator, censusFields_) || !separator.found ||
+            f.size() != static_cast<std::size_t>(layer_.ItemCount) + 1) {
             log(text::toCp932("入力データのフォーマットに異常があります " + path + " の " + std::to_string(lineNumber) +
                               "行目); \""));
             skippedCensusLine_ = true;
@@ -462,7 +467,7 @@ private:
     std::int32_t cellNumber_ = 1;
     CellWriter cells_;
     std::vector<std::string_view> values_;
-    std::vector<std::string_view> censusFields_;
+    text::SeparatedFields censusFields_;
     std::vector<std::string_view> cellItems_;
     // The ledger of the current file (forest and lake layers).
     std::unique_ptr<LedgerLookup> ledger_;

@@ -6,14 +6,11 @@
 #include <string_view>
 
 #include "convert/core/CatalogueLines.h"
-#include "convert/core/ConversionLog.h"
 #include "convert/core/ConversionState.h"
 #include "convert/core/LayerDef.h"
-#include "convert/core/RecordFields.h"
 #include "platform/errors/RunTimeError.h"
 #include "platform/text/Conversions.h"
 #include "platform/text/Cp932.h"
-#include "platform/text/FieldReading.h"
 #include "platform/text/LineReader.h"
 
 namespace ModPoint {
@@ -40,48 +37,6 @@ void splitAt(std::string_view line, char separator, std::vector<std::string_view
     for (std::size_t at; (at = line.find(separator)) != std::string_view::npos; line.remove_prefix(at + 1))
         fields.push_back(line.substr(0, at));
     fields.push_back(line);
-}
-
-void splitRecord(std::string_view line, char separator, std::vector<std::string_view>& fields) {
-    // A NUL would cut a text where the writer meets it, or make a number of what is left.
-    modCommon::ChkRecordNul(line);
-    splitAt(line, separator, fields);
-    std::string_view& last = fields.back();
-    last = last.substr(0, last.find_last_not_of(" \t") + 1);
-}
-
-bool skipCutRecord(std::size_t fields, std::int32_t needed) {
-    if (needed < 1 || fields >= static_cast<std::size_t>(needed)) return false;
-    const auto at = text::lastReadPosition();
-    if (!at) return false;
-    modCommon::NoteCutRecord(at->path, at->line, at->lineEnded);
-    return true;
-}
-
-namespace {
-
-constexpr text::FieldForm kDelimitedNumber{text::FieldKind::Number, true, true};
-
-[[noreturn]] void refuseItem(std::int32_t column, std::string_view value) {
-    const auto at = text::lastReadPosition();
-    throw RunTimeError(err::InputRefused, text::notNumberItemText(at ? *at : text::ReadPosition{}, column, value));
-}
-
-}  // namespace
-
-std::string_view csvCoordinate(const std::vector<std::string_view>& fields, std::int32_t column) {
-    std::string_view value = text::trimBlanks(piece(fields, static_cast<std::size_t>(column) - 1));
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-    const text::FieldRead read = text::readField(value, kDelimitedNumber);
-    if (read.state != text::FieldState::Value) refuseItem(column, value);
-    return read.value;
-}
-
-std::string_view csvNumberValue(std::string_view value, std::int32_t column) {
-    const text::FieldRead read = text::readField(value, kDelimitedNumber);
-    if (read.state == text::FieldState::Value) return value;
-    if (read.state == text::FieldState::Blank || read.state == text::FieldState::NotNumber) return {};
-    refuseItem(column, value);
 }
 
 std::string csvItemLayoutFile(int row, int dataYear) {

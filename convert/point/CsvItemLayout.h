@@ -41,24 +41,6 @@ std::string csvItemLayoutFile(int row, int dataYear);
 
 // The fields of a line split at every separator (no quoting), into `fields`.
 void splitAt(std::string_view line, char separator, std::vector<std::string_view>& fields);
-// The fields of a record line split as splitAt splits it. Blanks and tabs after the line's last field are
-// its padding, as at the end of a fixed-column line: the last field does not hold them. A line holding a
-// NUL byte is refused naming file, line and column (modCommon::ChkRecordNul).
-void splitRecord(std::string_view line, char separator, std::vector<std::string_view>& fields);
-// The line just read (text::lastReadPosition) holds `fields` fields where the item layout reads up to field
-// `needed`: fewer, and the line was cut there (the last line of a file cut short, or a line an editor
-// cut). It is logged, told in the job's closing notice (NoteCutRecord) and skipped (true). Any other line
-// is read as it is (false).
-bool skipCutRecord(std::size_t fields, std::int32_t needed);
-// The coordinate of field `column` (1-based) of a record: its number's text (a sign and a decimal point
-// allowed, blanks and enclosing quotation marks not part of it). A coordinate that is blank or no number
-// refuses the job naming the input file, line and field (RunTimeError(InputRefused)); a column beyond the
-// fields is RunTimeError(9).
-std::string_view csvCoordinate(const std::vector<std::string_view>& fields, std::int32_t column);
-// The value of a number item taken from field `column` of a record: the value as it stands when it is a
-// number (a sign and a decimal point allowed), nothing when blank or without a single digit; digits with
-// anything else refuse the job naming the input file, line and field.
-std::string_view csvNumberValue(std::string_view value, std::int32_t column);
 // Fields of a layout line split at every ",", numbered from 0; a number beyond them is RunTimeError(9).
 std::vector<std::string_view> layoutFields(std::string_view line);
 std::string_view layoutField(const std::vector<std::string_view>& fields, std::size_t n);

@@ -12,6 +12,7 @@
 #include "convert/core/ConversionRoutines.h"
 #include "convert/core/ConversionState.h"
 #include "convert/core/RunningNumber.h"
+#include "convert/point/CsvRecords.h"
 #include "convert/point/LandPriceFixed.h"
 #include "convert/point/LandPriceMerge.h"
 #include "convert/point/PointDb.h"
@@ -46,14 +47,13 @@ std::string_view field(const std::vector<std::string_view>& fields, std::int32_t
     return fields[static_cast<std::size_t>(n - 1)];
 }
 
-// The last field a record must hold for every value the layout reads: the mesh code, the coordinates and
-// the items' source fields.
-std::int32_t lastFieldRead(const CsvItemLayout& layout) {
-    std::int32_t last = std::max({std::int32_t{1}, layout.XColumn, layout.YColumn});
+// The columns a record's values are taken from: the mesh code, the coordinates and the items' sources.
+std::vector<std::int32_t> columnsRead(const CsvItemLayout& layout) {
+    std::vector<std::int32_t> columns = {1, layout.XColumn, layout.YColumn};
     const auto items = std::min<std::size_t>(static_cast<std::size_t>(std::max<int>(0, selectedPointLayer().ItemCount)),
                                              layout.SourceColumns.size());
-    for (std::size_t i = 0; i < items; ++i) last = std::max(last, layout.SourceColumns[i]);
-    return last;
+    columns.insert(columns.end(), layout.SourceColumns.begin(), layout.SourceColumns.begin() + static_cast<long>(items));
+    return columns;
 }
 
 // Room for the used layout rows: the layer's items and the yearly rows a newer layout may add.
@@ -115,14 +115,12 @@ bool convertFile(const std::string& path, bool split, const char* procedure) {
         text::LineWriter& h = s.FilHFileNo.file();
         text::LineWriter& d = s.FilDFileNo.file();
         std::string line;
-        in.next(line);  // the heading line
-        std::vector<std::string_view> fields;
+        DelimitedRecords records(separator(), columnsRead(layout));
+        if (in.next(line)) records.readHeading(in, line);
         std::int32_t number = 1;
-        const std::int32_t needed = lastFieldRead(layout);
         while (in.next(line)) {
-            if (text::trimBlanks(line).empty()) continue;
-            splitRecord(line, separator(), fields);
-            if (skipCutRecord(fields.size(), needed)) continue;
+            if (text::trimBlanks(line).empty() || !records.read(in, line)) continue;
+            const std::vector<std::string_view>& fields = records.fields();
             double x = 0, y = 0;
             if (!XYtoDataCSV(csvCoordinate(fields, layout.XColumn), x) || !XYtoDataCSV(csvCoordinate(fields, layout.YColumn), y)) {
                 s.InFileNo.closeQuietly();
@@ -138,6 +136,7 @@ bool convertFile(const std::string& path, bool split, const char* procedure) {
             ModLine::incremented(number);
             progress::step();
         }
+        records.tellSkipped(path);
         s.InFileNo.close();
         if (split) return true;
         shapedesc::closePair();
@@ -252,9 +251,11 @@ bool SetPointTextToTblCSV(db::Database& database, const std::string& path, const
         db::Appender& points = database.appender(kPointTable);
         db::Appender& attr1 = database.appender(kAttrTable1);
         db::Appender& attr2 = database.appender(kAttrTable2);
+        DelimitedRecords records(separator(), columnsRead(layout));
         std::string heading;
-        s.InFileNo.open(path).next(heading);
-        std::vector<std::string_view> fields;
+        text::LineReader& in = s.InFileNo.open(path);
+        if (in.next(heading)) records.readHeading(in, heading);
+        const std::vector<std::string_view>& fields = records.fields();
         // Items first .. last into a table; items 1 to 5 take their whole source field.
         auto storeItems = [&](db::Appender& table, int first, int last) {
             for (int k = first; k <= std::min<int>(last, layer.ItemCount); ++k) {
@@ -265,10 +266,8 @@ bool SetPointTextToTblCSV(db::Database& database, const std::string& path, const
                     table.set(items[i].name, value);
             }
         };
-        const std::int32_t needed = lastFieldRead(layout);
-        return loadRemainingLines(database, "SetPointTextToTblCSV", rows, [&](std::string_view line, long) {
-            splitRecord(line, separator(), fields);
-            if (skipCutRecord(fields.size(), needed)) return;
+        const bool loaded = loadRemainingLines(database, "SetPointTextToTblCSV", rows, [&](std::string_view line, long) {
+            if (!records.read(in, line)) return;
             const std::string_view x = csvCoordinate(fields, layout.XColumn), y = csvCoordinate(fields, layout.YColumn);
             points.newRow();
             points.set(kMeshCodeField, field(fields, 1));
@@ -285,6 +284,8 @@ bool SetPointTextToTblCSV(db::Database& database, const std::string& path, const
                 table->save();
             }
         });
+        if (loaded) records.tellSkipped(path);
+        return loaded;
     } catch (const std::exception& e) {
         s.InFileNo.closeQuietly();
         ui::showError(e, "Error: ModPoint (ModPoint SetPointTextToTblCSV)");

@@ -12,6 +12,7 @@
 #include "platform/text/Conversions.h"
 #include "platform/text/Cp932.h"
 #include "platform/text/LineReader.h"
+#include "platform/text/SeparatedFields.h"
 #include "platform/text/Sjis.h"
 #include "platform/ui/UiService.h"
 
@@ -30,11 +31,14 @@ std::optional<std::string> yearText(const std::string& path, std::int16_t format
             if (!line.empty() && line.front() == 'H') return std::string(modCommon::MidByteSjis(line, 26, 4));
         return std::nullopt;
     }
-    if (!in.next(line) || !in.next(line) || text::trimBlanks(line).empty()) return std::nullopt;
+    // The heading and the first record, each read to its end as quoting says.
     const char separator = format == modCommon::FileFormat::Comma ? ',' : '\t';
-    std::vector<std::string_view> fields;
-    splitAt(line, separator, fields);
-    return std::string(layoutField(fields, text::sjisCharCount(fields[0]) == 6 ? 6 : 5));
+    text::SeparatedFields fields;
+    if (!in.next(line)) return std::nullopt;
+    text::readSeparatedRecord(in, line, separator, fields);
+    if (!in.next(line) || text::trimBlanks(line).empty()) return std::nullopt;
+    text::readSeparatedRecord(in, line, separator, fields);
+    return std::string(layoutField(fields.all(), text::sjisCharCount(fields[0]) == 6 ? 6 : 5));
 }
 
 }  // namespace

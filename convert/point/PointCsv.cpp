@@ -12,6 +12,7 @@
 #include "convert/core/RecordFields.h"
 #include "convert/core/RunningNumber.h"
 #include "convert/point/CsvItemLayout.h"
+#include "convert/point/CsvRecords.h"
 #include "convert/point/PointHeader.h"
 #include "convert/point/PointNumberFit.h"
 #include "convert/point/PointProgress.h"
@@ -28,32 +29,12 @@ using namespace velmora;
 
 namespace {
 
-// A field that begins and ends with a quotation mark, without them.
-std::string_view unquoted(std::string_view field) {
-    if (field.size() >= 2 && field.front() == '"' && field.back() == '"') return field.substr(1, field.size() - 2);
-    return field;
+// Field n (1-based) of a record; a number beyond them is run-time error 9.
+std::string_view field(const std::vector<std::string_view>& fields, std::int32_t n) {
+    if (n < 1 || static_cast<std::size_t>(n) > fields.size())
+        throw RunTimeError(err::SubscriptOutOfRange, "Subscript out of range");
+    return fields[static_cast<std::size_t>(n - 1)];
 }
-
-// The fields of one line, 1-based through field(); a number beyond them is run-time error 9.
-class Fields {
-public:
-    void split(std::string_view line, char separator) {
-        splitRecord(line, separator, fields_);
-        raw_ = fields_;
-        for (std::string_view& f : fields_) f = unquoted(f);
-    }
-    // The fields before their quotation marks were taken off.
-    const std::vector<std::string_view>& raw() const { return raw_; }
-    std::size_t size() const { return fields_.size(); }
-    std::string_view field(std::int32_t n) const {
-        if (n < 1 || static_cast<std::size_t>(n) > fields_.size())
-            throw RunTimeError(err::SubscriptOutOfRange, "Subscript out of range");
-        return fields_[static_cast<std::size_t>(n - 1)];
-    }
-
-private:
-    std::vector<std::string_view> fields_, raw_;
-};
 
 long countLines(const std::string& path) {
     text::LineReader in(path);
@@ -64,14 +45,14 @@ long countLines(const std::string& path) {
 }
 
 // The value of one written item; joined values are built in `joined`, which must outlive the use.
-std::string_view itemValue(const Fields& fields, std::int32_t source, const SubFieldSpec& spec, bool textItem,
-                           std::string& joined) {
+std::string_view itemValue(const std::vector<std::string_view>& fields, std::int32_t source, const SubFieldSpec& spec,
+                           bool textItem, std::string& joined) {
     switch (spec.form) {
-        case SubFieldSpec::Form::Whole: return textItem ? fields.field(source) : csvNumberValue(fields.field(source), source);
+        case SubFieldSpec::Form::Whole: return textItem ? field(fields, source) : csvNumberValue(field(fields, source), source);
         case SubFieldSpec::Form::Bytes: {
             // The length is checked in bytes, as the cut counts them: counting characters would leave a
             // Japanese value empty that the cut can take.
-            const std::string_view s = fields.field(source);
+            const std::string_view s = field(fields, source);
             if (static_cast<long>(s.size()) < static_cast<long>(spec.start) + spec.length - 1) return {};
             const std::string_view cut = modCommon::MidByteSjis(s, spec.start, spec.length);
             return textItem ? cut : csvNumberValue(cut, source);
@@ -79,7 +60,7 @@ std::string_view itemValue(const Fields& fields, std::int32_t source, const SubF
         case SubFieldSpec::Form::Joined:
             if (!textItem) return {};
             joined.clear();
-            for (std::int32_t c : spec.columns) joined += text::trimBlanks(fields.field(c));
+            for (std::int32_t c : spec.columns) joined += text::trimBlanks(field(fields, c));
             return joined;
         case SubFieldSpec::Form::None: break;
     }
@@ -128,33 +109,32 @@ bool MakeShapePointFileCSV(const std::string& path, std::int32_t& pointNumber) {
                 written.push_back({layout.SourceColumns[k - 1], &specs[k - 1],
                                    ModAttr::isTextItem(layer.ItemType.at(k))});
         }
-        // The last field a record must hold for every value the layout reads.
-        std::int32_t needed = std::max(layout.XColumn, layout.YColumn);
+        // The columns a record's values are taken from.
+        std::vector<std::int32_t> columnsRead = {layout.XColumn, layout.YColumn};
         for (const WrittenItem& w : written) {
             if (w.spec->form == SubFieldSpec::Form::Whole || w.spec->form == SubFieldSpec::Form::Bytes)
-                needed = std::max(needed, w.source);
+                columnsRead.push_back(w.source);
             else if (w.spec->form == SubFieldSpec::Form::Joined && w.text)
-                for (std::int32_t c : w.spec->columns) needed = std::max(needed, c);
+                columnsRead.insert(columnsRead.end(), w.spec->columns.begin(), w.spec->columns.end());
         }
         const char separator = s.InputFileFormat == modCommon::FileFormat::Tab ? '\t' : ',';
+        DelimitedRecords records(separator, std::move(columnsRead));
         text::LineReader& in = s.InFileNo.open(path);
         // A delimited file has no header to tell its item: it counts as one of the item once it is read.
         s.ItemInputFiles.push_back(path);
         text::LineWriter& h = s.FilHFileNo.file();
         text::LineWriter& d = s.FilDFileNo.file();
         std::string line;
-        in.next(line);  // the heading line
-        Fields fields;
+        if (in.next(line)) records.readHeading(in, line);
         std::vector<std::string_view> values;
         std::vector<std::string> joined(written.size());
         while (in.next(line)) {
             progress::step();
-            if (text::trimBlanks(line).empty()) continue;
-            fields.split(line, separator);
-            if (skipCutRecord(fields.size(), needed)) continue;
+            if (text::trimBlanks(line).empty() || !records.read(in, line)) continue;
+            const std::vector<std::string_view>& fields = records.fields();
             // Checked here, not by the shape writer: a refusal names the input's line, not the writer's file.
-            const std::string_view x = csvCoordinate(fields.raw(), layout.XColumn);
-            const std::string_view y = csvCoordinate(fields.raw(), layout.YColumn);
+            const std::string_view x = csvCoordinate(fields, layout.XColumn);
+            const std::string_view y = csvCoordinate(fields, layout.YColumn);
             shapedesc::writeLinkIdx(d, pointNumber);
             shapedesc::writeLinkData(d, x, y);
             shapedesc::writeLinkNo(h, pointNumber);
@@ -166,6 +146,7 @@ bool MakeShapePointFileCSV(const std::string& path, std::int32_t& pointNumber) {
             shapedesc::writeDbfItem(h, std::span<const std::string_view>(values));
             ModLine::incremented(pointNumber);
         }
+        records.tellSkipped(path);
         s.InFileNo.close();
         return true;
     } catch (const std::exception& e) {

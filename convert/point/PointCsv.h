@@ -12,10 +12,10 @@ namespace ModPoint {
 bool ChkMakePoint_FileType(const std::vector<std::string>& files);
 
 // One delimited file (separator by InputFileFormat: 2 comma, 3 tab) into the open pair, after its heading
-// line: one point per line, numbered from pointNumber on (the next number is left there, so the files of
-// one job number their points on). Blank lines are passed over unnumbered. A field that begins and ends
-// with a quotation mark loses them; the coordinates are also trimmed of blanks. False after the reader's
-// run-time error box.
+// line: one point per record, numbered from pointNumber on (the next number is left there, so the files of
+// one job number their points on). Records are read as spreadsheets quote them and judged whole against the
+// heading (DelimitedRecords): one that does not match is passed over unnumbered and told. Blank lines are
+// passed over unnumbered; the coordinates are trimmed of blanks. False after the reader's run-time error box.
 bool MakeShapePointFileCSV(const std::string& path, std::int32_t& pointNumber);
 
 }  // namespace ModPoint

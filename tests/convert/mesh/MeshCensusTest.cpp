@@ -107,6 +107,59 @@ TEST_F(Census, AFileWithNeitherSeparatorHasEveryLineLoggedAsWronglyFormed) {
     EXPECT_EQ(writerRuns(), 0);
 }
 
+// Census lines as spreadsheets quote them: one record however many lines it spans, judged whole. An empty
+// line is no record and no notice; a line end inside a field, a field more or less, or two records joined
+// by a lost line end are wrongly formed (logged, passed over, the notice after the writer); full-width
+// digits in a count refuse the job naming the line.
+TEST_F(Census, RecordsAreReadAsQuotedAndJudgedWhole) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        std::vector<std::string> cells;  // DBFITEM lines; empty: the job is refused
+        std::vector<long> logged;        // lines logged as wrongly formed
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {"EmptyLine", {"53394567,1,2", "", "53394568,3,4"}, {"5339,533945,53394567,1,2", "5339,533945,53394568,3,4"}, {}, ""},
+        {"QuotedFields", {"\"53394567\",\"1\",\" 2 \"", "53394568,\"\",-"},
+         {"5339,533945,53394567,1,2", "5339,533945,53394568,,0"}, {}, ""},
+        {"QuotedLineEnd", {"53394567,\"1\r\n\",2", "53394568,3,4"}, {"5339,533945,53394568,3,4"}, {2}, ""},
+        {"MarkNeverClosed", {"53394568,3,4", "53394567,\"1,2"}, {"5339,533945,53394568,3,4"}, {3}, ""},
+        {"FieldMore", {"53394567,1,2,3", "53394568,3,4"}, {"5339,533945,53394568,3,4"}, {2}, ""},
+        {"FieldLess", {"53394567,1", "53394568,3,4"}, {"5339,533945,53394568,3,4"}, {2}, ""},
+        {"TwoRecordsJoined", {"53394567,1,253394568,3,4", "53394569,5,6"}, {"5339,533945,53394569,5,6"}, {2}, ""},
+        {"FullWidthDigits", {"53394568,3,4", "53394567,１９４７,2"}, {}, {},
+         "の 3行目の2番目の項目の値「１９４７」が数値ではありません。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui_.clearRecords();
+        const std::string path = file("c.csv", c.lines);
+        if (!c.logged.empty() || !c.refusal.empty()) ui_.answer(Answer::Ok);
+        const std::size_t logBefore = logLines().size();
+        const bool converted = convert({path});
+        EXPECT_EQ(converted, c.refusal.empty());
+        const std::vector<std::string> all = logLines();
+        const std::vector<std::string> logged(all.begin() + static_cast<long>(logBefore), all.end());
+        if (!c.refusal.empty()) {
+            ASSERT_EQ(ui_.boxes().size(), 1u);
+            EXPECT_EQ(ui_.boxes()[0].text, "入力ファイル " + path + " " + c.refusal);
+            continue;
+        }
+        std::vector<std::string> cells;
+        for (const std::string& l : keyed(header(), "DBFITEM")) cells.push_back(l.substr(8));
+        EXPECT_EQ(cells, c.cells);
+        std::vector<std::string> expected;
+        for (long n : c.logged)
+            expected.push_back("入力データのフォーマットに異常があります " + path + " の " + std::to_string(n) + "行目); \"");
+        EXPECT_EQ(logged, expected);
+        ASSERT_EQ(ui_.boxes().size(), c.logged.empty() ? 0u : 1u);
+        if (!c.logged.empty()) {
+            EXPECT_EQ(ui_.boxes()[0].text, kNotice);
+        }
+    }
+}
+
 TEST_F(Census, ACodeWithoutARingStopsWithTheLogLine) {
     ui_.answer(Answer::Ok);
     EXPECT_FALSE(convert({file("a.csv", {"53394567,1,2", "5339456,1,2"})}));

@@ -217,7 +217,8 @@ TEST_F(LandPriceCsv, MergedSplitOutputsMatchKnownGoodBytes) {
     s.FilZFileNo.close();
     s.FilZ2FileNo.close();
     shapedesc::closePair();
-    const std::pair<const char*, std::uint64_t> expected[] = {{"_H", 15239693997346795555ULL},
+    // The quoted texts are written without their quotation marks.
+    const std::pair<const char*, std::uint64_t> expected[] = {{"_H", 13389635680296173673ULL},
                                                                {"_D", 4528889956674010744ULL},
                                                                {"_Z", 2273108217845315495ULL},
                                                                {"_Z2", 15338919550794498297ULL}};

@@ -101,7 +101,7 @@ TEST_F(PointCsv, ValuesBySpecItemTypeAndSource) {
         {"Text", "Ax3x4", "東京都港区", "東京都港区東京"}, {"Text", "Zx1", "ABCDEFGH", ""},
         {"Long", "", "ABCDEFGH", ""},                {"Long", "", " 12", "12"},
         {"Long", "Mx3x4", "12345678", "3456"},       {"Long", "Mx3x4", "12", ""},
-        {"Long", "Mx3x4", "東京都港区", ""},         {"Long", "Ax3x4", "12345678", ""},
+        {"Long", "Ax3x4", "12345678", ""},
         {"Long", "Zx1", "12345678", ""},
     };
     for (const Case& c : cases) {
@@ -113,12 +113,89 @@ TEST_F(PointCsv, ValuesBySpecItemTypeAndSource) {
     }
 }
 
-TEST_F(PointCsv, EnclosingQuotationMarksAreRemovedAndCoordinatesTrimmed) {
+// A number item whose value holds double-byte characters was typed as a number ("１９４７") or cut from a
+// text: no number and no mark, it refuses the job naming the line and field rather than becoming null.
+TEST_F(PointCsv, DoubleByteCharactersInANumberItemRefuseTheJob) {
+    const struct {
+        const char* spec;
+        const char* source;
+        const char* value;
+    } cases[] = {{"", "１９４７", "１９４７"}, {"", "19４7", "19４7"}, {"Mx3x4", "東京都港区", "京都"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        ui.clearRecords();
+        shapedesc::openPair();
+        layout({{"経度", 1, "", true, false}, {"緯度", 2, "", false, true}, {"値", 3, c.spec, false, false}}, "Long");
+        ui.answer(Answer::Ok);
+        const std::string path = csv("w.csv", {"h", "135,35,1", std::string("136,36,") + c.source});
+        EXPECT_FALSE(read(path));
+        ASSERT_EQ(ui.boxes().size(), 1u);
+        EXPECT_EQ(ui.boxes()[0].text,
+                  "入力ファイル " + path + " の 3行目の3番目の項目の値「" + c.value + "」が数値ではありません。");
+    }
+}
+
+TEST_F(PointCsv, QuotedFieldsAsSpreadsheetsWriteThem) {
     layout({{"経度", 1, "", true, false}, {"緯度", 2, "", false, true}, {"値", 3, "", false, false}});
-    ASSERT_TRUE(read(csv("q.csv", {"h", "\"135.5\", 35.25 ,\"名称\"", "\" 136 \",36,a\"b", "137,37,\""})));
-    EXPECT_EQ(coordinateFile(), (std::vector<std::string>{"LINKIDX,1", "LINKDATA,135.5,35.25", "LINKIDX,2",
-                                                          "LINKDATA,136,36", "LINKIDX,3", "LINKDATA,137,37"}));
-    EXPECT_EQ(dbfLines(), (std::vector<std::string>{"名称", "a\"b", "\""}));
+    const std::string path = csv("q.csv", {"経度,緯度,値,備考", "\"135.5\", 35.25 ,\"名称\",x", "\" 136 \",36,a\"b,x",
+                                           "137,37,\"岡花,四丁目\",x", "138,38,\"a\"\"b\"\"\",x",
+                                           "139,39,c,\"二行の\r\n備考\"", "140,40,\"\",\"\""});
+    ASSERT_TRUE(read(path));
+    EXPECT_EQ(coordinateFile(),
+              (std::vector<std::string>{"LINKIDX,1", "LINKDATA,135.5,35.25", "LINKIDX,2", "LINKDATA,136,36", "LINKIDX,3",
+                                        "LINKDATA,137,37", "LINKIDX,4", "LINKDATA,138,38", "LINKIDX,5", "LINKDATA,139,39",
+                                        "LINKIDX,6", "LINKDATA,140,40"}));
+    // The comma of a value cannot travel in the pair as it is; a line end in a column no value is taken
+    // from leaves the record whole.
+    EXPECT_EQ(dbfLines(), (std::vector<std::string>{"名称", "a\"b", "岡花，四丁目", "a\"b\"", "c", ""}));
+    EXPECT_TRUE(conversionState().FewerRecordNotices.empty());
+    EXPECT_TRUE(logLines().empty());
+}
+
+// A record that does not match the heading's columns, or whose quoting does not close, is passed over
+// and told: two records joined by a lost line end never lose the second in silence.
+TEST_F(PointCsv, RecordsAreJudgedWholeAgainstTheHeadingLine) {
+    layout({{"経度", 1, "", true, false}, {"緯度", 2, "", false, true}, {"値", 3, "", false, false}});
+    struct Case {
+        const char* name;
+        std::string line;    // the second of three records
+        bool written;        // it is written (as "b")
+        std::string reason;  // else: the notice's words
+    };
+    const std::string cut = "はレコードが項目の途中で切れているため変換しませんでした。";
+    const Case cases[] = {
+        {"BlankColumnsAfterTheLast", "136,36,b,,, ", true, ""},
+        {"AColumnMore", "136,36,b,x,y", false, "は列が見出し行より多い（5列、見出し行は4列）のため変換しませんでした。"},
+        {"TwoRecordsJoined", "136,36,b,x137,37,c,x", false,
+         "は列が見出し行より多い（7列、見出し行は4列）のため変換しませんでした。"},
+        {"AColumnLess", "136,36,b", false, cut},
+        {"TooFewForTheLayout", "136,36", false, cut},
+        {"AMarkNeverClosed", "136,36,\"b,x", false,
+         "は引用符（\"）が閉じていない（4行目まで）のため変換しませんでした。"},
+        {"SomethingAfterTheClosingMark", "136,36,\"b\"c,x", false,
+         "は引用符（\"）で囲んだ値の後に区切り文字がないのため変換しませんでした。"},
+        {"ALineEndInAValue", "136,36,\"b\r\nc\",x", false, "は3列目の値に改行があるのため変換しませんでした。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openLogAndPair();
+        conversionState().FewerRecordNotices.clear();
+        const std::string path = csv("j.csv", {"経度,緯度,値,備考", "135,35,a,x", c.line, "137,37,c,x"});
+        ASSERT_TRUE(read(path));
+        std::vector<std::string> values = {"a"};
+        if (c.written) values.push_back("b");
+        // A mark never closed takes the lines after it in.
+        if (std::string(c.name) != "AMarkNeverClosed") values.push_back("c");
+        EXPECT_EQ(dbfLines(), values);
+        const std::vector<std::string> notices = conversionState().FewerRecordNotices;
+        if (c.written) {
+            EXPECT_TRUE(notices.empty());
+            continue;
+        }
+        const std::string told = "入力ファイル " + path + " の 3行目" + c.reason;
+        EXPECT_EQ(notices, std::vector<std::string>{told});
+        EXPECT_EQ(logLines(), std::vector<std::string>{told});
+    }
 }
 
 TEST_F(PointCsv, PointNumbersGoOnAcrossFilesAndBlankLinesAreNotNumbered) {

@@ -1,0 +1,123 @@
+#include "convert/point/CsvRecords.h"
+
+#include <algorithm>
+
+#include "convert/core/ConversionLog.h"
+#include "convert/core/RecordFields.h"
+#include "platform/errors/RunTimeError.h"
+#include "platform/text/Conversions.h"
+#include "platform/text/FieldReading.h"
+
+namespace ModPoint {
+
+using namespace velmora;
+
+namespace {
+
+bool blank(std::string_view s) { return text::trimBlanks(s).empty(); }
+
+// Blanks and tabs after a record's last field are its padding, as at the end of a fixed-column line.
+void trimPadding(std::vector<std::string_view>& fields) {
+    std::string_view& last = fields.back();
+    last = last.substr(0, last.find_last_not_of(" \t") + 1);
+}
+
+// The words of several records passed over in one file for these causes.
+constexpr const char* kSkippedRecords = "列の数または引用符（\"）が見出し行の形と合わない";
+
+}  // namespace
+
+DelimitedRecords::DelimitedRecords(char separator, std::vector<std::int32_t> columnsRead)
+    : separator_(separator), columnsRead_(std::move(columnsRead)) {
+    for (std::int32_t c : columnsRead_) lastRead_ = std::max(lastRead_, c);
+}
+
+void DelimitedRecords::readHeading(text::LineReader& in, std::string_view line) {
+    record_.assign(line);
+    if (text::readSeparatedRecord(in, record_, separator_, fields_) != text::Quoting::Closed) return;
+    std::vector<std::string_view>& names = fields_.all();
+    trimPadding(names);
+    std::size_t named = names.size();
+    while (named > 0 && blank(names[named - 1])) --named;
+    if (named < static_cast<std::size_t>(lastRead_)) return;
+    columns_ = names.size();
+    namedColumns_ = named;
+}
+
+void DelimitedRecords::skip(const text::LineReader& in, std::string reason) {
+    modCommon::LogSkippedRecord(in.path(), firstLine_, reason);
+    if (skipped_++ == 0) {
+        firstSkipped_ = firstLine_;
+        firstReason_ = std::move(reason);
+    }
+}
+
+void DelimitedRecords::tellSkipped(const std::string& path) const {
+    modCommon::TellSkippedRecords(path, firstSkipped_, skipped_, skipped_ == 1 ? firstReason_ : kSkippedRecords);
+}
+
+bool DelimitedRecords::read(text::LineReader& in, std::string_view line) {
+    // A NUL would cut a text where the writer meets it, or make a number of what is left.
+    modCommon::ChkRecordNul(line);
+    firstLine_ = in.lineNumber();
+    if (line.data() != record_.data()) record_.assign(line);
+    switch (text::readSeparatedRecord(in, record_, separator_, fields_)) {
+        case text::Quoting::Closed: break;
+        case text::Quoting::Open:
+            skip(in, "引用符（\"）が閉じていない（" + std::to_string(in.lineNumber()) + "行目まで）");
+            return false;
+        case text::Quoting::Stray:
+            skip(in, "引用符（\"）で囲んだ値の後に区切り文字がない");
+            return false;
+    }
+    std::vector<std::string_view>& fields = fields_.all();
+    trimPadding(fields);
+    std::size_t n = fields.size();
+    // Blank columns after the heading's are padding another tool added.
+    while (columns_ > 0 && n > columns_ && blank(fields[n - 1])) --n;
+    const std::size_t least = columns_ > 0 ? namedColumns_ : static_cast<std::size_t>(lastRead_);
+    if (n < least) {
+        modCommon::NoteCutRecord(in.path(), firstLine_, in.lineEnded());
+        return false;
+    }
+    if (columns_ > 0 && n > columns_) {
+        skip(in, "列が見出し行より多い（" + std::to_string(n) + "列、見出し行は" + std::to_string(columns_) + "列）");
+        return false;
+    }
+    if (in.lineNumber() != firstLine_)
+        for (std::int32_t c : columnsRead_)
+            if (c >= 1 && fields[static_cast<std::size_t>(c - 1)].find('\n') != std::string_view::npos) {
+                skip(in, std::to_string(c) + "列目の値に改行がある");
+                return false;
+            }
+    return true;
+}
+
+namespace {
+
+[[noreturn]] void refuseItem(std::int32_t column, std::string_view value) {
+    const auto at = text::lastReadPosition();
+    throw RunTimeError(err::InputRefused, text::notNumberItemText(at ? *at : text::ReadPosition{}, column, value));
+}
+
+}  // namespace
+
+std::string_view csvCoordinate(const std::vector<std::string_view>& fields, std::int32_t column) {
+    if (column < 1 || static_cast<std::size_t>(column) > fields.size())
+        throw RunTimeError(err::SubscriptOutOfRange, "Subscript out of range");
+    std::string_view value = text::trimBlanks(fields[static_cast<std::size_t>(column) - 1]);
+    // Marks after blanks do not quote a field; a coordinate keeps none of them.
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    const text::FieldRead read = text::readSeparatedNumber(value);
+    if (read.state != text::FieldState::Value) refuseItem(column, value);
+    return read.value;
+}
+
+std::string_view csvNumberValue(std::string_view value, std::int32_t column) {
+    const text::FieldRead read = text::readSeparatedNumber(value);
+    if (read.state == text::FieldState::Value) return value;
+    if (read.state == text::FieldState::Blank || read.state == text::FieldState::NotNumber) return {};
+    refuseItem(column, value);
+}
+
+}  // namespace ModPoint

@@ -1,0 +1,92 @@
+#include "platform/text/SeparatedFields.h"
+
+#include <algorithm>
+
+#include "platform/errors/RunTimeError.h"
+
+namespace velmora::text {
+
+namespace {
+
+bool blanksOnly(std::string_view s) { return s.find_first_not_of(" \t") == std::string_view::npos; }
+
+}  // namespace
+
+Quoting SeparatedFields::split(std::string_view record, char separator) {
+    fields_.clear();
+    unescaped_.clear();
+    // A quoted value is never longer than the record it stands in: the copies never move.
+    unescaped_.reserve(record.size());
+    const std::size_t n = record.size();
+    for (std::size_t i = 0;;) {
+        if (i == n || record[i] != '"') {
+            // Unquoted: to the next separator, as it stands.
+            const std::size_t at = record.find(separator, i);
+            if (at == std::string_view::npos) {
+                fields_.push_back(record.substr(i));
+                return Quoting::Closed;
+            }
+            fields_.push_back(record.substr(i, at - i));
+            i = at + 1;
+            continue;
+        }
+        // Quoted: to the mark that no second mark follows; a doubled one is copied as one.
+        const std::size_t start = i + 1;
+        std::size_t from = start, copied = std::string::npos;
+        for (;;) {
+            const std::size_t mark = record.find('"', from);
+            if (mark == std::string_view::npos) {
+                fields_.push_back(record.substr(start));
+                return Quoting::Open;
+            }
+            if (mark + 1 < n && record[mark + 1] == '"') {
+                if (copied == std::string::npos) copied = unescaped_.size();
+                unescaped_.append(record.substr(from, mark + 1 - from));
+                from = mark + 2;
+                continue;
+            }
+            if (copied == std::string::npos) {
+                fields_.push_back(record.substr(start, mark - start));
+            } else {
+                unescaped_.append(record.substr(from, mark - from));
+                fields_.emplace_back(unescaped_.data() + copied, unescaped_.size() - copied);
+            }
+            i = mark + 1;
+            break;
+        }
+        while (i < n && record[i] == ' ') ++i;
+        if (i == n) return Quoting::Closed;
+        if (record[i] == separator) {
+            ++i;
+            continue;
+        }
+        return blanksOnly(record.substr(i)) ? Quoting::Closed : Quoting::Stray;
+    }
+}
+
+Quoting readSeparatedRecord(LineReader& in, std::string& record, char separator, SeparatedFields& fields) {
+    Quoting q = fields.split(record, separator);
+    std::string more;
+    while (q == Quoting::Open) {
+        if (!in.next(more)) return q;
+        if (const std::size_t nul = nulOffset(more); nul != std::string::npos)
+            throw RunTimeError(err::InputRefused,
+                               nulText({in.path(), in.lineNumber()}, static_cast<long>(nul) + 1));
+        if (record.size() + 1 + more.size() > LineReader::kLongestLine) return q;
+        record += '\n';
+        record += more;
+        q = fields.split(record, separator);
+    }
+    return q;
+}
+
+FieldRead readSeparatedNumber(std::string_view value) {
+    constexpr FieldForm kSeparatedNumber{FieldKind::Number, true, true};
+    FieldRead read = readField(value, kSeparatedNumber);
+    if (read.state == FieldState::NotNumber &&
+        std::any_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        read.state = FieldState::Damaged;
+    return read;
+}
+
+}  // namespace velmora::text

@@ -1,0 +1,57 @@
+#pragma once
+// The fields of a record of a comma- or tab-separated file, quoted as spreadsheets quote them (RFC 4180): a
+// field that begins with a quotation mark runs to the mark that closes it and may hold the separator and
+// line ends; a doubled mark inside it stands for one mark; the enclosing marks are no part of the value. A
+// mark inside a field that does not begin with one is a character of its value, as files written without
+// quoting hold it.
+//
+// The split works on bytes: no second byte of a CP932 double-byte character is a quotation mark, a comma, a
+// tab, CR or LF, so every such byte is the character it looks like.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/text/FieldReading.h"
+#include "platform/text/LineReader.h"
+
+namespace velmora::text {
+
+enum class Quoting : std::uint8_t {
+    Closed,  // every quoted field closed within the record
+    Open,    // a quoted field runs on past the end of the record: the line end is part of it
+    Stray,   // after a closing mark stands something other than the separator (blanks aside)
+};
+
+class SeparatedFields {
+public:
+    // Splits a record at `separator`. The views point into `record`, or into the fields' own copy of a
+    // quoted value that held a doubled mark; they stay valid until the next split and while `record`
+    // does. Blanks after a closing mark and before the separator or the record's end are padding.
+    Quoting split(std::string_view record, char separator);
+
+    std::size_t size() const { return fields_.size(); }
+    // 0-based.
+    std::string_view operator[](std::size_t i) const { return fields_[i]; }
+    const std::vector<std::string_view>& all() const { return fields_; }
+    std::vector<std::string_view>& all() { return fields_; }
+
+private:
+    std::vector<std::string_view> fields_;
+    std::string unescaped_;
+};
+
+// The record that begins with `record`, a line just read from `in`: while a quoted field runs past the end
+// of what has been read, the next line is joined on after a line end (LF), and the record split again. Every
+// line joined on is refused, naming file, line and column, when it holds a NUL byte (as a record line is).
+// Gives Open when the file ends inside a quoted field, or when the record would grow past
+// LineReader::kLongestLine (a stray opening mark would otherwise take the rest of the file in).
+Quoting readSeparatedRecord(LineReader& in, std::string& record, char separator, SeparatedFields& fields);
+
+// A number field of a separated file (a sign and a decimal point allowed): readField's reading, except that
+// a value without a digit that holds a double-byte or half-width katakana character ("１９４７", "１２Ａ") is
+// damage, not a mark that reads as blank: such a value was typed as a number.
+FieldRead readSeparatedNumber(std::string_view value);
+
+}  // namespace velmora::text
