@@ -102,10 +102,14 @@ namespace {
 
 }  // namespace
 
-std::string_view csvCoordinate(const std::vector<std::string_view>& fields, std::int32_t column) {
+std::string_view csvField(const std::vector<std::string_view>& fields, std::int32_t column) {
     if (column < 1 || static_cast<std::size_t>(column) > fields.size())
         throw RunTimeError(err::SubscriptOutOfRange, "Subscript out of range");
-    std::string_view value = text::trimBlanks(fields[static_cast<std::size_t>(column) - 1]);
+    return fields[static_cast<std::size_t>(column) - 1];
+}
+
+std::string_view csvCoordinate(const std::vector<std::string_view>& fields, std::int32_t column) {
+    std::string_view value = text::trimBlanks(csvField(fields, column));
     // Marks after blanks do not quote a field; a coordinate keeps none of them.
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
     const text::FieldRead read = text::readSeparatedNumber(value);

@@ -51,6 +51,8 @@ private:
     std::string firstReason_;
 };
 
+// Field `column` (1-based) of a record; a column beyond the fields is RunTimeError(9).
+std::string_view csvField(const std::vector<std::string_view>& fields, std::int32_t column);
 // The coordinate of field `column` (1-based) of a record: its number's text (a sign and a decimal point
 // allowed; blanks and enclosing quotation marks not part of it). A coordinate that is blank or no number
 // refuses the job naming the input file, line and field (RunTimeError(InputRefused)); a column beyond the

@@ -41,12 +41,6 @@ using namespace velmora;
 
 namespace {
 
-std::string_view field(const std::vector<std::string_view>& fields, std::int32_t n) {
-    if (n < 1 || static_cast<std::size_t>(n) > fields.size())
-        throw RunTimeError(err::SubscriptOutOfRange, "Subscript out of range");
-    return fields[static_cast<std::size_t>(n - 1)];
-}
-
 // The columns a record's values are taken from: the mesh code, the coordinates and the items' sources.
 std::vector<std::int32_t> columnsRead(const CsvItemLayout& layout) {
     std::vector<std::int32_t> columns = {1, layout.XColumn, layout.YColumn};
@@ -170,7 +164,7 @@ bool XYtoDataCSV(std::string_view arcSeconds, double& degrees) {
 
 std::string_view landPriceValue(const std::vector<std::string_view>& fields, std::int32_t source, std::string_view spec,
                                 bool textItem) {
-    const std::string_view value = field(fields, source);
+    const std::string_view value = csvField(fields, source);
     if (spec.empty()) return textItem ? value : csvNumberValue(value, source);
     if (spec.find('A') != std::string_view::npos || spec.find('M') == std::string_view::npos) return {};
     std::vector<std::string_view> pieces;
@@ -270,7 +264,7 @@ bool SetPointTextToTblCSV(db::Database& database, const std::string& path, const
             if (!records.read(in, line)) return;
             const std::string_view x = csvCoordinate(fields, layout.XColumn), y = csvCoordinate(fields, layout.YColumn);
             points.newRow();
-            points.set(kMeshCodeField, field(fields, 1));
+            points.set(kMeshCodeField, csvField(fields, 1));
             points.set(kXField, x);
             points.set(kYField, y);
             storeItems(points, 1, kLastPointTableItem);

@@ -29,13 +29,6 @@ using namespace velmora;
 
 namespace {
 
-// Field n (1-based) of a record; a number beyond them is run-time error 9.
-std::string_view field(const std::vector<std::string_view>& fields, std::int32_t n) {
-    if (n < 1 || static_cast<std::size_t>(n) > fields.size())
-        throw RunTimeError(err::SubscriptOutOfRange, "Subscript out of range");
-    return fields[static_cast<std::size_t>(n - 1)];
-}
-
 long countLines(const std::string& path) {
     text::LineReader in(path);
     std::string line;
@@ -48,11 +41,11 @@ long countLines(const std::string& path) {
 std::string_view itemValue(const std::vector<std::string_view>& fields, std::int32_t source, const SubFieldSpec& spec,
                            bool textItem, std::string& joined) {
     switch (spec.form) {
-        case SubFieldSpec::Form::Whole: return textItem ? field(fields, source) : csvNumberValue(field(fields, source), source);
+        case SubFieldSpec::Form::Whole: return textItem ? csvField(fields, source) : csvNumberValue(csvField(fields, source), source);
         case SubFieldSpec::Form::Bytes: {
             // The length is checked in bytes, as the cut counts them: counting characters would leave a
             // Japanese value empty that the cut can take.
-            const std::string_view s = field(fields, source);
+            const std::string_view s = csvField(fields, source);
             if (static_cast<long>(s.size()) < static_cast<long>(spec.start) + spec.length - 1) return {};
             const std::string_view cut = modCommon::MidByteSjis(s, spec.start, spec.length);
             return textItem ? cut : csvNumberValue(cut, source);
@@ -60,7 +53,7 @@ std::string_view itemValue(const std::vector<std::string_view>& fields, std::int
         case SubFieldSpec::Form::Joined:
             if (!textItem) return {};
             joined.clear();
-            for (std::int32_t c : spec.columns) joined += text::trimBlanks(field(fields, c));
+            for (std::int32_t c : spec.columns) joined += text::trimBlanks(csvField(fields, c));
             return joined;
         case SubFieldSpec::Form::None: break;
     }

@@ -1,5 +1,5 @@
-// The census mesh file's line reader and the cell geometry of its codes: each line split at the separator
-// (the first input byte picks comma, tab or none), every item value taken (a damaged number's refusal is a RunTimeError), and field 0 turned into the
+// The census mesh file's line reader and the cell geometry of its codes: each line split at the separator as
+// quoting says (the first input byte picks comma, tab or none), every item value taken (a damaged number's refusal is a RunTimeError), and field 0 turned into the
 // cell ring at every level and subdivision the geometry knows (the next two bytes give a subdivided
 // cell's column and row). RunTimeError is the geometry's refusal of a code.
 #include <cstddef>
@@ -11,6 +11,7 @@
 #include "convert/mesh/MeshCensus.h"
 #include "convert/mesh/MeshGeometry.h"
 #include "platform/errors/RunTimeError.h"
+#include "platform/text/SeparatedFields.h"
 #include "tests/fuzz/FuzzInput.h"
 
 namespace {
@@ -26,9 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto separator = ModMesh::census::separatorOf(kFormats[data[0] % 3]);
     const ModMesh::SubCell cell{static_cast<std::int16_t>(static_cast<std::int8_t>(data[1])),
                                 static_cast<std::int16_t>(static_cast<std::int8_t>(data[2]))};
-    std::vector<std::string_view> fields;
+    velmora::text::SeparatedFields split;
+    std::vector<std::string_view>& fields = split.all();
     for (std::string_view line : fuzz::lines(fuzz::asText(data + 3, size - 3))) {
-        ModMesh::census::splitFields(line, separator, fields);
+        if (separator.found) split.split(line, separator.c);
+        else fields.assign(1, line);
         long item = 0;
         for (std::string_view f : fields) {
             ++item;

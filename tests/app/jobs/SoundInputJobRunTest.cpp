@@ -214,7 +214,7 @@ protected:
             }
             case Variant::NamesThatTellNoCoding: {
                 std::vector<std::string> named = lines;
-                named.front() += (job.key.empty() ? "," : "  ") + kNamesThatTellNoCoding;
+                named.front() += (job.key.empty() ? " " : "  ") + kNamesThatTellNoCoding;
                 writeBytes(input_, joined(named));
                 return;
             }
@@ -269,9 +269,10 @@ protected:
                 return;
             case Variant::NamesThatReadAsUtf8Too: {
                 // After the first line's own text (the header of a fixed-column file, the heading of a
-                // delimited one), names whose Shift-JIS bytes are valid UTF-8 too.
+                // delimited one: inside its last column's name, as a heading names every column once),
+                // names whose Shift-JIS bytes are valid UTF-8 too.
                 std::vector<std::string> named = lines;
-                named.front() += (job.key.empty() ? "," : "  ") + kNamesThatReadAsUtf8Too;
+                named.front() += (job.key.empty() ? " " : "  ") + kNamesThatReadAsUtf8Too;
                 writeBytes(input_, joined(named));
                 return;
             }
