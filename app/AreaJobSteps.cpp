@@ -26,8 +26,6 @@ namespace velmora::jobs {
 
 namespace {
 
-constexpr const char* kNoDataOfChosenCatchments = "選択された集水域に該当するデータがありませんでした。";
-
 // One attached output: its suffix, the texts of its refusal, log line and failure, and its writers.
 struct AttachedKind {
     const char* suffix;
@@ -83,6 +81,19 @@ bool writeAttached(db::Database& db, const AttachedKind& kind, const AttachedOut
     return false;
 }
 
+// One line added to the log the library wrote (or left empty); the line is lost with a log that cannot be
+// opened.
+void appendToLibraryLog(const std::string& line) {
+    ConversionState& s = conversionState();
+    try {
+        modCommon::openLogFile(text::LineWriter::Mode::Append);
+        modCommon::PutLogFileMsg(modCommon::kFreeLogLine, modCommon::logBytes(line));
+        s.LogFileNo.close();
+    } catch (const std::exception&) {
+        s.LogFileNo.closeQuietly();
+    }
+}
+
 // The library writes no log when it refuses its input before it starts (its box has said why): the job's
 // log, created empty for it, then gets the end of the job and the files.
 void keepLibraryRefusalInLog(std::int16_t status) {
@@ -91,13 +102,7 @@ void keepLibraryRefusalInLog(std::int16_t status) {
     if (s.LogFilePath.empty() || std::filesystem::file_size(s.LogFilePath, ec) != 0 || ec) return;
     std::string line = "ポリゴンデータの作成を中止しました（状態 " + std::to_string(status) + "）。入力ファイル：";
     for (const std::string& f : s.JobInputFiles) line += " " + f;
-    try {
-        modCommon::openLogFile(text::LineWriter::Mode::Append);
-        modCommon::PutLogFileMsg(modCommon::kFreeLogLine, modCommon::logBytes(line));
-        s.LogFileNo.close();
-    } catch (const std::exception&) {
-        s.LogFileNo.closeQuietly();
-    }
+    appendToLibraryLog(line);
 }
 
 }  // namespace
@@ -131,16 +136,33 @@ void prepareLibraryLog(const std::vector<std::string>& files) {
     conversionState().LogFileNo.close();
 }
 
-bool offerPolygons(std::int16_t status, const std::string& outputPath) {
+bool refuseNothingToMake(bool polygons, bool points, bool lines) {
+    if (polygons || points || lines) return false;
+    ui::message("作成するデータがありません。ポリゴンを作成しない場合は、付属変換の「代表点データ」または「ラインデータ」を"
+                "選択してください。",
+                "ﾒｯｾｰｼﾞ", ui::Icon::Exclamation);
+    return true;
+}
+
+bool offerPolygons(std::int16_t status, const std::string& outputPath, const std::string& nothingMade) {
     if (status != 0) {
         keepLibraryRefusalInLog(status);
         return false;
     }
+    if (conversionState().PolygonCounts[1] == 0) {
+        appendToLibraryLog(nothingMade);
+        ui::message(nothingMade, "ﾒｯｾｰｼﾞ", ui::Icon::Exclamation);
+        return false;
+    }
     writePolygonProjection(outputPath);
     const auto& counts = conversionState().PolygonCounts;
-    const std::string text = "全ポリゴンデータ = " + std::to_string(counts[0]) + "　中　ポリゴンデータ = " +
-                             std::to_string(counts[1]) + " 件作成されました。\r" +
-                             offering(kAddShapefileQuestion, outputPath);
+    std::string text = "全ポリゴンデータ = " + std::to_string(counts[0]) + "　中　ポリゴンデータ = " +
+                       std::to_string(counts[1]) + " 件作成されました。\r";
+    // Polygons whose rings could not all be closed are among the made ones: the user must not need the log
+    // to learn that some of them may be short.
+    if (counts[2] > 0)
+        text += "（うち " + std::to_string(counts[2]) + " 件は不完全である可能性があります。ログファイルを参照してください。）\r";
+    text += offering(kAddShapefileQuestion, outputPath);
     askToAddToMap(text.c_str(), {outputPath}, MapAddition::Layers);
     return true;
 }

@@ -23,11 +23,22 @@ std::string joinInputFiles(const std::vector<std::string>& files);
 // through the reader's checks (modCommon::ChkInputText); a refusal is thrown with the log still open.
 void prepareLibraryLog(const std::vector<std::string>& files);
 
-// After the library's call: status 0 writes the .prj of DatumCode beside the polygons (none for -1), shows
-// the counts of PolygonCounts and asks whether to add the polygon shapefile of outputPath to the map (Yes
-// adds it). False for any other status, which the library has reported itself. A .prj that cannot be
-// written is thrown (brunhale::Failure) to the caller.
-bool offerPolygons(std::int16_t status, const std::string& outputPath);
+// Polygons not wanted (or not made for the row) and no attached output ticked: the job would write
+// nothing. True when so; its refusal has been shown ("ﾒｯｾｰｼﾞ", exclamation) before anything was opened.
+bool refuseNothingToMake(bool polygons, bool points, bool lines);
+
+// What the job says when the library kept no polygon: the words of its selection ("選択されたメッシュコードに
+// 該当するデータがありませんでした。", the catchments' words), or, for the whole input, kNoPolygonMade and the files.
+inline constexpr const char* kNoPolygonMade = "変換できるポリゴンデータがありませんでした。";
+inline constexpr const char* kNoDataOfChosenCatchments = "選択された集水域に該当するデータがありませんでした。";
+
+// After the library's call: status 0 with polygons made writes the .prj of DatumCode beside the polygons
+// (none for -1), shows the counts of PolygonCounts (the possibly incomplete ones among them) and asks
+// whether to add the polygon shapefile of outputPath to the map (Yes adds it). Status 0 with none made
+// wrote nothing: `nothingMade` is said ("ﾒｯｾｰｼﾞ", also into the log) and the result is false. False for
+// any other status, which the library has reported itself. A .prj that cannot be written is thrown
+// (brunhale::Failure) to the caller.
+bool offerPolygons(std::int16_t status, const std::string& outputPath, const std::string& nothingMade);
 
 struct AttachedOutputs {
     bool points = false;

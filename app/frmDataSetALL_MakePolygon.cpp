@@ -12,6 +12,7 @@
 #include "app/OstrandLibrary.h"
 #include "app/OutputChecks.h"
 #include "app/frmDataSetALL.h"
+#include "convert/core/ConversionRoutines.h"
 #include "convert/core/ConversionState.h"
 
 namespace velmora::nationwide {
@@ -20,6 +21,15 @@ namespace {
 
 bool polygonFailed(const std::exception* pending = nullptr) {
     return jobs::failedTitled(errorTitle("(MakePolygon)"), {}, pending);
+}
+
+// No polygon kept: the library narrowed the item to the ticked meshes and none of them holds an area (said
+// as the job without polygons says it), or the file holds none.
+std::string nothingMade(frmDataSetALL& dialog, const jobs::JobSettings& job) {
+    const int row = conversionState().SelectedIndex;
+    const bool narrowed = row == 2 || row == 3 || row == 4 || row == 6 || row == 7 || row == 9;
+    if (narrowed && !dialog.meshCodeList().empty()) return modCommon::kNoDataOfChosenMeshes;
+    return std::string(jobs::kNoPolygonMade) + "\r" + job.files.front();
 }
 
 bool convert(frmDataSetALL& dialog, const jobs::JobSettings& job) {
@@ -43,7 +53,7 @@ bool convert(frmDataSetALL& dialog, const jobs::JobSettings& job) {
         const std::int16_t status = ostrandLibrary().Ostrand(s.SelectedIndex, job.files.front(), s.OutputPath,
                                                              s.LogFilePath, dialog.meshCodeList(), counts);
         s.PolygonCounts = counts;
-        if (!jobs::offerPolygons(status, s.OutputPath)) return polygonFailed();
+        if (!jobs::offerPolygons(status, s.OutputPath, nothingMade(dialog, job))) return polygonFailed();
     }
     if (attached) {
         connectProgress(dialog);
@@ -62,6 +72,7 @@ bool MakePolygon(frmDataSetALL& dialog) {
     ConversionState& s = conversionState();
     JobRowGuard row(layerRow(s.PolygonLayers, s.SelectedIndex));
     const jobs::JobSettings job = readSettings(dialog);
+    if (jobs::refuseNothingToMake(s.PolygonMakeMode == 1, job.pointOption == 1, job.lineOption == 1)) return false;
     if (s.PolygonMakeMode == 1 && jobs::refuseCommaPaths(job.files)) return false;
     if (modCommon::ChkOutPutFilePath(job.output, job.pointOption, job.lineOption) == -1) return false;
     try {

@@ -37,6 +37,15 @@ std::int16_t runLibrary(const JobSettings& job) {
     return status;
 }
 
+// No polygon kept: the catchments chosen hold none, or the files do not.
+std::string nothingMade(const JobSettings& job) {
+    if (conversionState().SelectedIndex == kCatchmentRow) return kNoDataOfChosenCatchments;
+    std::string text = kNoPolygonMade;
+    for (const std::string& f : job.files)
+        if (!f.empty()) text += "\r" + f;
+    return text;
+}
+
 bool convert(frmDataSet& dialog, const JobSettings& job) {
     ConversionState& s = conversionState();
     // Polygons, their .prj and the attached outputs are put in place together, or none of them.
@@ -44,7 +53,7 @@ bool convert(frmDataSet& dialog, const JobSettings& job) {
     s.OutputPath = job.output;
     if (s.PolygonMakeMode == 1) {
         prepareLibraryLog(job.files);
-        if (s.SelectedIndex <= kLastLibraryRow && !offerPolygons(runLibrary(job), s.OutputPath))
+        if (s.SelectedIndex <= kLastLibraryRow && !offerPolygons(runLibrary(job), s.OutputPath, nothingMade(job)))
             return failed(kProcedure, {});
     }
     connectProgress(dialog);
@@ -62,6 +71,8 @@ bool MakePolygon(frmDataSet& dialog) {
     ConversionState& s = conversionState();
     JobRowGuard row(layerRow(s.PolygonLayers, s.SelectedIndex));
     const JobSettings job = readSettings(dialog);
+    const bool polygons = s.PolygonMakeMode == 1 && s.SelectedIndex <= kLastLibraryRow;
+    if (refuseNothingToMake(polygons, job.pointOption == 1, job.lineOption == 1)) return false;
     if (s.PolygonMakeMode == 1 && refuseCommaPaths(job.files)) return false;
     if (modCommon::ChkOutPutFilePath(job.output, job.pointOption, job.lineOption) == -1) return false;
     try {

@@ -229,6 +229,11 @@ void TellSkippedRecords(const std::string& path, long firstLine, long count, con
                          "件のレコードは" + reason + "のため変換しませんでした。");
 }
 
+void TellPassedOverFile(const std::string& path, const std::string& item, const std::string& kind) {
+    conversionState().FewerRecordNotices.push_back("入力ファイル " + path + " は「" + item +
+                                                   "」のファイルではないため変換しませんでした（" + kind + "）。");
+}
+
 void ChkStatedLineCount(const std::string& path, const std::string& part, long stated, long read) {
     if (stated <= 0 || read >= stated) return;
     noteShortFile("入力ファイル " + path + " の" + part + "の行数（" + std::to_string(read) + "）が2行目に記載の行数（" +

@@ -70,6 +70,10 @@ void NoteSkippedRecord(const std::string& path, long line, const std::string& re
 // line and how many more), so that a file passing over many records does not fill the box with lines.
 void LogSkippedRecord(const std::string& path, long line, const std::string& reason);
 void TellSkippedRecords(const std::string& path, long firstLine, long count, const std::string& reason);
+// A file of another data item (or year) passed over, its log line written by the caller: the notice names
+// the file, the item it is not (`item`) and what its header says it is (`kind`, "ファイル種別：…"), for the
+// job's closing question (FewerRecordNotices). UTF-8 texts.
+void TellPassedOverFile(const std::string& path, const std::string& item, const std::string& kind);
 // The same for one part of a line or area-structure file against its count on the counts line (line 2):
 // `part` names it in the notice ("リンク", "台帳", ...).
 void ChkStatedLineCount(const std::string& path, const std::string& part, long stated, long read);

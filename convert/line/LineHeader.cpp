@@ -19,6 +19,19 @@ using velmora::RunTimeError;
 using velmora::conversionState;
 namespace ui = velmora::ui;
 
+namespace {
+
+// A file of another item: logged, kept for the job's messages and told before its closing question.
+void passOver(const velmora::LayerDef& selected, std::int16_t logCode, const std::string& kind) {
+    auto& s = conversionState();
+    const std::string path = s.InFileNo.file().path();
+    velmora::modCommon::PutLogFileMsg(logCode, kind);
+    s.OtherItemInputFiles.push_back(path);
+    velmora::modCommon::TellPassedOverFile(path, velmora::text::fromCp932(selected.Name), velmora::text::fromCp932(kind));
+}
+
+}  // namespace
+
 std::string FileKindText(std::span<const velmora::LayerDef> rows, std::string_view headerLine) {
     for (const velmora::LayerDef& row : rows)
         if (KeyNamesFile(headerLine, row.HeaderKey)) return velmora::text::toCp932("ファイル種別：") + row.Name;
@@ -47,8 +60,7 @@ bool CheckHeaderLines(const HeaderCheck& check, std::int16_t& skip) {
         return false;
     }
     if (!HasHeaderKey(line1, check.selected.HeaderKey)) {
-        velmora::modCommon::PutLogFileMsg(check.otherItemLogCode, check.fileKind(line1));
-        s.OtherItemInputFiles.push_back(s.InFileNo.file().path());
+        passOver(check.selected, check.otherItemLogCode, check.fileKind(line1));
         skip = 1;
         return true;
     }
@@ -85,8 +97,7 @@ bool CheckRecordHeaderLine(const std::function<const velmora::LayerDef&()>& sele
         return false;
     }
     if (!HasHeaderKey(line, selected().HeaderKey)) {
-        velmora::modCommon::PutLogFileMsg(otherItemLogCode, fileKind(line));
-        s.OtherItemInputFiles.push_back(s.InFileNo.file().path());
+        passOver(selected(), otherItemLogCode, fileKind(line));
         skip = 1;
         return true;
     }

@@ -46,8 +46,9 @@ public:
     // Splits `files` into matching and other files, logs both lists and keeps the matching ones: 0 when
     // none matched, negative when some did not match, positive when all matched.
     long long group_files(std::set<std::string>& codes);
-    // The record count of a file of the job's data item (its code joins `codes`), else 0.
-    long long check_file(const std::string& path, std::set<std::string>& codes);
+    // The record count of a file of the job's data item (its code joins `codes`), else 0 with why the file
+    // is set aside in `why` (UTF-8).
+    long long check_file(const std::string& path, std::set<std::string>& codes, std::string& why);
 
     void save_log();
 
@@ -60,6 +61,9 @@ public:
     JobResult result = JobResult::Ok;
     PolygonStats* stats = nullptr;
     std::vector<std::string> files;
+    // The files group_files set aside, each with why (UTF-8 "\n" + path + "（" + why + "）" lines), for the
+    // boxes that refuse them or ask to go on without them.
+    std::string set_aside;
     LayerRecord layer;
     std::vector<std::string> log_lines;
     JobUi& ui;

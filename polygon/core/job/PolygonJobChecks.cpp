@@ -56,10 +56,9 @@ bool PolygonJob::check_input() {
     const long long r = group_files(codes);
     const std::string name = velmora::text::fromCp932(layer.name);
     if (r == 0) {
-        // The files are named: the user sees which of them were taken for another item.
-        std::string listed;
-        for (const std::string& f : files) listed += "\n" + f;
-        ui.message_box("[" + name + "]に該当するファイルがありませんでした。\nファイル選択をやりなおしてください。" + listed,
+        // The files are named with why each was set aside: of another item or year, without a header or
+        // counts line the job can read.
+        ui.message_box("[" + name + "]に該当するファイルがありませんでした。\nファイル選択をやりなおしてください。" + set_aside,
                        "メッセージ", BoxIcon::Information, BoxButtons::Ok);
         result = JobResult::NoMatchingFiles;
         return false;
@@ -72,7 +71,7 @@ bool PolygonJob::check_input() {
         return false;
     }
     if (r < 0 && ui.message_box("[" + name + "]以外のファイルが含まれます。\n[" + name +
-                                    "]のファイルのみを使って処理を続けますか？",
+                                    "]のファイルのみを使って処理を続けますか？" + set_aside,
                                 "メッセージ", BoxIcon::Question, BoxButtons::YesNo) != BoxAnswer::Yes) {
         result = JobResult::UserDeclined;
         return false;
@@ -83,10 +82,13 @@ bool PolygonJob::check_input() {
 long long PolygonJob::group_files(std::set<std::string>& codes) {
     std::vector<std::string> matching, others;
     long long sum = 0;
+    set_aside.clear();
     for (const std::string& path : files) {
-        const long long n = check_file(path, codes);
+        std::string why;
+        const long long n = check_file(path, codes, why);
         if (n <= 0) {
             others.push_back(path);
+            set_aside += "\n" + path + "（" + why + "）";
         } else if (std::find(matching.begin(), matching.end(), path) == matching.end()) {
             matching.push_back(path);
             sum += n;
@@ -108,17 +110,28 @@ long long PolygonJob::group_files(std::set<std::string>& codes) {
     return others.empty() ? sum : -sum;
 }
 
-long long PolygonJob::check_file(const std::string& path, std::set<std::string>& codes) {
+long long PolygonJob::check_file(const std::string& path, std::set<std::string>& codes, std::string& why) {
     std::string header, counts_line;
     std::optional<AreaFileCounts> counts;
     try {
         velmora::text::LineReader in(path);
         // A first line longer than any area file's is no header: the file is of another kind.
         if (!in.next(header, AreaLineSource::kLongestLine) || header.size() <= 32 ||
-            header.size() > AreaLineSource::kLongestLine)
+            header.size() > AreaLineSource::kLongestLine) {
+            why = "1行目がヘッダー行ではありません";
             return 0;
+        }
         const std::string code = header.substr(13, 7);
-        if (!code_matches(layer, code)) return 0;
+        if (!code_matches(layer, code)) {
+            // Only the reason looks at the record kind: whether the file is the item's is the code's to say.
+            if (header[0] != 'H') {
+                why = "1行目がヘッダー行ではありません";
+                return 0;
+            }
+            why = "データコード「" + velmora::text::fromCp932(code) + "」が[" + velmora::text::fromCp932(layer.name) +
+                  "]のものではありません";
+            return 0;
+        }
         codes.insert(code);
         if (in.next(counts_line, AreaLineSource::kLongestLine) &&
             counts_line.size() <= AreaLineSource::kLongestLine)
@@ -126,6 +139,7 @@ long long PolygonJob::check_file(const std::string& path, std::set<std::string>&
     } catch (const std::exception&) {
         log_lines.push_back(log_text_of_path(path));
         log_lines.push_back(sjis("ファイルが開けませんでした。"));
+        why = "ファイルが開けませんでした";
         return 0;
     }
     // A file of the item whose counts cannot be read, or would make the makers drop what they read, is set
@@ -133,8 +147,10 @@ long long PolygonJob::check_file(const std::string& path, std::set<std::string>&
     if (!counts) {
         log_lines.push_back(log_text_of_path(path));
         log_lines.push_back(sjis("ファイルのレコード数が読み取れませんでした。"));
+        why = "2行目のレコード数が読み取れませんでした";
         return 0;
     }
+    if (counts->records() <= 0) why = "レコード数が0です";
     return counts->records();
 }
 

@@ -46,6 +46,11 @@ bool wait_for_window(PolygonJob& job) {
 
 }  // namespace
 
+namespace {
+// Thrown past the writers when no polygon was kept: not a failure.
+struct NothingKept {};
+}  // namespace
+
 int polygon_worker(PolygonJob& job) {
     if (!wait_for_window(job)) {
         job.log_lines.push_back(sjis("システムエラー：ウィンドウの作成に失敗しました。"));
@@ -83,10 +88,11 @@ int polygon_worker(PolygonJob& job) {
         ui.set_read_text("国土数値情報データ(*.txt)を読み込みました。");
         ui.set_convert_text("ポリゴンデータに変換しています。");
         maker->build(job.stats);
-        // Success means a written output: a job that kept no polygon fails instead of leaving the caller
-        // an earlier file under the output's name.
-        if (maker->polygons.empty()) throw sjis("変換できるポリゴンデータがありませんでした。");
         ui.set_convert_text("ポリゴンデータに変換しました。");
+        // A job that kept no polygon writes nothing (an earlier output of that name stays as it was) and
+        // ends with its made count 0: the caller says why there is nothing, in the words of its selection,
+        // which this job cannot know (the meshes or catchments chosen, or the files).
+        if (maker->polygons.empty()) throw NothingKept{};
         ui.set_shape_text("Shapeファイル(*.shp, *.shx)を保存しています。");
         // Reading has ended: a failure from here on is the output's, not a line's of an input file.
         velmora::text::forgetReadPosition();
@@ -95,6 +101,9 @@ int polygon_worker(PolygonJob& job) {
         ui.set_dbf_text("属性データファイル(*.dbf)を保存しています。");
         maker->save_dbf(job.output_path);
         ui.set_dbf_text("属性データファイル(*.dbf)を保存しました。");
+        notices = std::move(maker->notices);
+    } catch (const NothingKept&) {
+        job.log_lines.push_back(sjis("変換できるポリゴンデータがありませんでした。"));
         notices = std::move(maker->notices);
     } catch (const std::string& text) {
         fail(velmora::text::fromCp932(text));

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <tuple>
 
 #include "platform/text/LineWriter.h"
 #include "tests/app/jobs/JobRunFixture.h"
@@ -184,18 +185,18 @@ TEST_F(AreaJobRunTest, ACatchmentJobOverAnEmptyCatchmentTreeFileSaysItListsNoCat
     }
 }
 
-TEST_F(AreaJobRunTest, TheLibrarysOwnBoxesArePrintedInTheirTurnAndTheJobFails) {
+TEST_F(AreaJobRunTest, ChosenCatchmentsWithoutPolygonsAreSaidAsWithoutThemAndTheJobFails) {
     writeAreaCatalogue({text::toCp932("2,10,流域界・非集水域,0,0,0,0,0,0,W12-52A,0")}, {});
     writeLines(program_.file("DataSyusui.csv"), {"1,99", "2,99,99999,無い川"});
     datagen::BasinGenOptions o;
     const datagen::BasinGenResult basins = datagen::generate_basin_files(program_.file("in/basin"), o);
     const JobRun run = jobrun("--kind area --row 10 --attached none --catchments 99999 --out '" + out("無") + "'" +
                               quoted(basins.files));
-    // The library's box names where its reading stood.
-    EXPECT_THAT(run.output, StartsWith("box: エラー | 変換できるポリゴンデータがありませんでした。 " + basins.files.front()));
-    EXPECT_THAT(run.output, ::testing::EndsWith("\nbox: エラー | エラーが生じたため中止します。\nresult: failure\n"));
+    // The words the job uses without polygons, in one box: no file is blamed.
+    EXPECT_EQ(run.output, "box: ﾒｯｾｰｼﾞ | 選択された集水域に該当するデータがありませんでした。\nresult: failure\n");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_FALSE(fs::exists(out("無.shp")));
+    EXPECT_THAT(onlyLog(), HasSubstr("選択された集水域に該当するデータがありませんでした。"));
 }
 
 TEST_F(AreaJobRunTest, PolygonsGetTheProjectionFileOfTheDatumInTheShapeWritersBytes) {
@@ -419,6 +420,113 @@ TEST_F(AreaJobRunTest, ARuralJobByMeshesKeepsTheHolesOfThePolygonsItWrites) {
     ASSERT_EQ(all.size(), 2u);
     EXPECT_THAT(part[0], HasSubstr("),("));  // an outer ring and a hole
     EXPECT_EQ(part[0], all[0]);
+}
+
+// The library's checks set a file aside for what its first two lines are: the box that refuses the job
+// (the only file) or asks to go on without it (beside a sound file) names the file and why.
+TEST_F(AreaJobRunTest, AFileTheLibrarySetsAsideIsNamedWithWhyInItsBox) {
+    const std::string sound = structureFiles(0, 1).at(0);
+    datagen::AreaStructureOptions o;
+    o.row = 0;
+    o.header_row = 5;
+    const std::string foreign = datagen::generate_area_structure_files(program_.file("in/other"), o).files.at(0).path;
+    const std::vector<std::string> lines = fileLines(sound);
+    struct Fault {
+        const char* name;
+        std::vector<std::string> lines;  // empty: the file of another item
+        const char* why;
+    } faults[] = {
+        {"foreign", {}, "のものではありません）"},
+        {"headless", {lines.begin() + 1, lines.end()}, "（1行目がヘッダー行ではありません）"},
+        {"header twice", [&] { auto l = lines; l.insert(l.begin(), l.front()); return l; }(),
+         "（2行目のレコード数が読み取れませんでした）"},
+        {"countless", [&] { auto l = lines; l.erase(l.begin() + 1); return l; }(),
+         "（2行目のレコード数が読み取れませんでした）"},
+    };
+    for (const Fault& f : faults) {
+        SCOPED_TRACE(f.name);
+        std::string bad = foreign;
+        if (!f.lines.empty()) {
+            bad = program_.file(std::string("in/") + f.name + ".txt");
+            writeFileLines(bad, f.lines);
+        }
+        const JobRun alone = jobrun("--kind area --row 0 --attached none --out '" + out("面") + "' '" + bad + "'");
+        EXPECT_THAT(alone.output, HasSubstr("に該当するファイルがありませんでした。 ファイル選択をやりなおしてください。 " + bad));
+        EXPECT_THAT(alone.output, HasSubstr(bad + (f.lines.empty() ? "（データコード「" : f.why)));
+        EXPECT_THAT(alone.output, HasSubstr(f.why));
+        EXPECT_THAT(alone.output, ::testing::EndsWith("result: failure\n"));
+        const JobRun beside = jobrun("--kind area --row 0 --attached none --out '" + out("面") + "' '" + sound + "' '" +
+                                     bad + "'");
+        EXPECT_THAT(beside.output, HasSubstr("のファイルのみを使って処理を続けますか？ " + bad));
+        EXPECT_THAT(beside.output, HasSubstr(f.why));
+        EXPECT_FALSE(fs::exists(out("面.shp")));
+        for (const std::string& log : logs()) fs::remove(program_.file("Log/" + log));
+    }
+}
+
+// One attribute number over three squares, the last of which does not close: its polygon is made of the
+// two closed rings and may be incomplete, which the counts box tells beside the made count.
+TEST_F(AreaJobRunTest, PolygonsThatMayBeIncompleteAreCountedInTheBox) {
+    writeAreaCatalogue({text::toCp932("2,0,都市計画区域,0,0,0,0,0,0,A09-02A,0")}, {});
+    const auto gapped = [](int first, double x, double gap) {
+        const double y = 100, size = 3000;
+        return std::vector<datagen::GenLink>{
+            {"533945", first, {{x, y}, {x, y + size}, {x + size, y + size}}},
+            {"533945", first + 1, {{x + size + gap, y + size}, {x + size, y}, {x, y}}}};
+    };
+    std::vector<std::string> links, areas;
+    int serial = 45;
+    for (const auto& [first, x, gap] :
+         {std::tuple{1, 100.0, 0.0}, std::tuple{3, 10000.0, 0.0}, std::tuple{5, 20000.0, 1800.0}}) {
+        for (const datagen::GenLink& l : gapped(first, x, gap))
+            for (const std::string& line : datagen::link_lines(l)) links.push_back(line);
+        for (const std::string& line :
+             datagen::area_lines({serial++, 7, {{"533945", first, 0}, {"533945", first + 1, 0}}}))
+            areas.push_back(line);
+    }
+    const std::string file = program_.file("in/city.txt");
+    datagen::write_area_file(file, "A09-02A", {}, links, areas, datagen::ledger_lines(0, 7, 1));
+    const JobRun run = jobrun("--kind area --row 0 --attached none --out '" + out("市") + "' '" + file + "'");
+    EXPECT_EQ(run.output, "box: ﾒｯｾｰｼﾞ | 全ポリゴンデータ = 1　中　ポリゴンデータ = 1 件作成されました。 "
+                          "（うち 1 件は不完全である可能性があります。ログファイルを参照してください。） "
+                          "変換されたシェープファイルをマップに追加しますか？ " + out("市.shp") + "\nresult: success\n");
+    EXPECT_THAT(onlyLog(), HasSubstr("不完全である可能性があります"));
+}
+
+// Meshes that hold no area of the file: the same box with polygons and without, naming no file, and the job
+// fails with nothing written.
+TEST_F(AreaJobRunTest, AChosenMeshWithoutDataIsSaidInTheSameWordsWithPolygonsAndWithout) {
+    // The file lies in 533920; 362420 is far south.
+    const std::string file = structureFiles(4, 1).at(0);
+    fs::copy_file(std::string(VELMORA_PROGRAM_DIR) + "/DataView.csv", program_.file("DataView.csv"));
+    const std::string said = "box: ﾒｯｾｰｼﾞ | 選択されたメッシュコードに該当するデータがありませんでした。\nresult: failure\n";
+    for (const char* polygons : {"--polygons yes --attached none", "--polygons no --attached points"}) {
+        SCOPED_TRACE(polygons);
+        const JobRun run = jobrun(std::string("--nationwide --meshes 362420 --kind area --row 4 ") + polygons +
+                                  " --out '" + out("空") + "' '" + file + "'");
+        EXPECT_EQ(run.output, said);
+        EXPECT_TRUE(program_.folder().list("out").empty());
+        EXPECT_THAT(onlyLog(), HasSubstr("選択されたメッシュコードに該当するデータがありませんでした。"));
+        fs::remove(program_.file("Log/" + logs().at(0)));
+    }
+}
+
+// Without polygons and without an attached output the job would write nothing: refused before anything is
+// opened, in both job dialogs.
+TEST_F(AreaJobRunTest, NothingToMakeIsRefusedBeforeTheJobStarts) {
+    const std::string file = structureFiles(0, 1).at(0);
+    fs::copy_file(std::string(VELMORA_PROGRAM_DIR) + "/DataView.csv", program_.file("DataView.csv"));
+    const std::string refused = "box: ﾒｯｾｰｼﾞ | 作成するデータがありません。ポリゴンを作成しない場合は、付属変換の"
+                                "「代表点データ」または「ラインデータ」を選択してください。\nresult: failure\n";
+    for (const char* dialog : {"", "--nationwide --all "}) {
+        SCOPED_TRACE(dialog);
+        const JobRun run = jobrun(std::string(dialog) + "--kind area --row 0 --polygons no --attached none --out '" +
+                                  out("無") + "' '" + file + "'");
+        EXPECT_EQ(run.output, refused);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(logs().empty());
+        EXPECT_TRUE(program_.folder().list("out").empty());
+    }
 }
 
 }  // namespace

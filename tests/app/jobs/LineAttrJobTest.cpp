@@ -120,7 +120,7 @@ TEST_F(LineJob, AProgramFolderAnotherJobHoldsRefusesTheJobAtOnce) {
         ui_.answer(Answer::Ok);
         EXPECT_FALSE(convert(*d));
         ASSERT_EQ(ui_.boxes().size(), 1u);
-        EXPECT_EQ(ui_.boxes()[0].text, "このプログラムフォルダーでは別の変換が実行中です。実行中の変換が終わってから変換してください。\r" +
+        EXPECT_EQ(ui_.boxes()[0].text, "このプログラムフォルダでは別の変換が実行中です。実行中の変換が終わってから変換してください。\r" +
                                            conversionState().AppFolder);
         EXPECT_EQ(ui_.boxes()[0].title, "ﾒｯｾｰｼﾞ");
         EXPECT_EQ(ui_.boxes()[0].icon, Icon::Exclamation);

@@ -143,7 +143,11 @@ TEST(InputChecks, GroupsFilesAndListsThem) {
                                         sj("[農業地域]に該当しないファイル："), other, other, "", empty, missing,
                                         ""}));
     ASSERT_EQ(c.ui.boxes.size(), 1u);
-    EXPECT_EQ(c.ui.boxes[0].text, "[農業地域]以外のファイルが含まれます。\n[農業地域]のファイルのみを使って処理を続けますか？");
+    // The question names every file it would go on without, with why.
+    const std::string foreign = "（データコード「A13-60A」が[農業地域]のものではありません）";
+    EXPECT_EQ(c.ui.boxes[0].text, "[農業地域]以外のファイルが含まれます。\n[農業地域]のファイルのみを使って処理を続けますか？\n" +
+                                      other + foreign + "\n" + other + foreign + "\n（ファイルが開けませんでした）\n" + empty +
+                                      "（レコード数が0です）\n" + missing + "（ファイルが開けませんでした）");
     EXPECT_EQ(c.ui.boxes[0].caption, "メッセージ");
     EXPECT_EQ(c.ui.boxes[0].icon, BoxIcon::Question);
     EXPECT_TRUE(c.ui.boxes[0].yes_no);
@@ -165,7 +169,8 @@ TEST(InputChecks, NoMatchingFileRefusesAndKeepsNothing) {
     EXPECT_EQ(c.job.result, JobResult::NoMatchingFiles);
     ASSERT_EQ(c.ui.boxes.size(), 1u);
     EXPECT_EQ(c.ui.boxes[0].text,
-              "[農業地域]に該当するファイルがありませんでした。\nファイル選択をやりなおしてください。\n" + other);
+              "[農業地域]に該当するファイルがありませんでした。\nファイル選択をやりなおしてください。\n" + other +
+                  "（データコード「A13-60A」が[農業地域]のものではありません）");
     EXPECT_EQ(c.ui.boxes[0].icon, BoxIcon::Information);
     EXPECT_EQ(c.lines_after_start()[2], sj("なし"));
 }

@@ -134,9 +134,10 @@ TEST_F(JobRun, FailureWhileSavingShowsTwoBoxesAndLogsTheAbort) {
                             "終了時刻：2005/11/15 06:07:12\r\n\r\n")));
 }
 
-// A job that keeps no polygon has no output to offer: it fails, and an earlier output of that name is
-// neither replaced nor passed off as the result.
-TEST_F(JobRun, NoUsableAreaFailsAndKeepsTheEarlierOutput) {
+// A job that keeps no polygon has no output to offer: it writes nothing (an earlier output of that name
+// stays as it was), shows no box of its own and ends with its made count 0, which the caller tells in the
+// words of what the user chose.
+TEST_F(JobRun, NoUsableAreaWritesNothingAndCountsNoneMade) {
     TempFolder dir("job-nothing");
     polygontest::AreaFileParts parts;  // one area over a link that does not close
     parts.links = {velmora::datagen::GenLink{"533945", 1, {{0, 0}, {3600, 0}, {3600, 3600}}}};
@@ -148,13 +149,11 @@ TEST_F(JobRun, NoUsableAreaFailsAndKeepsTheEarlierOutput) {
     RecordingJobUi ui;
     PolygonJob job(3, in.c_str(), out.c_str(), log.c_str(), "", nullptr, ui);
     PolygonStats stats{9, 9, 9, 9, 9};
-    EXPECT_EQ(job.run(&stats), JobResult::ProcessingError);
-    ASSERT_EQ(ui.boxes.size(), 2u);
-    // The box names the file (where reading stood), and the log keeps the cause.
-    EXPECT_EQ(ui.boxes[0].text.rfind("変換できるポリゴンデータがありませんでした。\r" + in, 0), 0u);
+    EXPECT_EQ(job.run(&stats), JobResult::Ok);
+    EXPECT_EQ(stats.made, 0);
+    EXPECT_TRUE(ui.boxes.empty());
     for (const char* ext : {".shp", ".shx", ".dbf"}) EXPECT_EQ(read_file(dir.file("o") + ext), ext);
-    EXPECT_THAT(read_file(log), HasSubstr(sj("変換できるポリゴンデータがありませんでした。 ")));
-    EXPECT_THAT(read_file(log), HasSubstr(sj("> エラーが生じたため処理を中止しました。Shapeファイルは作成されていません。\r\n")));
+    EXPECT_THAT(read_file(log), HasSubstr(sj("変換できるポリゴンデータがありませんでした。\r\n> 処理終了\r\n")));
 }
 
 // A file set aside for its counts line is named in the log of the job that goes on without it.
