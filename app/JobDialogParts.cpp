@@ -39,10 +39,24 @@ QGroupBox* outputFrame(QWidget* parent, QLineEdit*& text, QPushButton*& browse) 
     auto* frame = named(new QGroupBox(QStringLiteral("出力ファイル情報"), parent), "Frame1");
     text = named(new QLineEdit(frame), "TxtOutPutFile");
     browse = named(new QPushButton(QStringLiteral("参　照"), frame), "CmdRef");
+    neverOnReturn({browse});
     auto* layout = new QHBoxLayout(frame);
     layout->addWidget(text, 1);
     layout->addWidget(browse);
     return frame;
+}
+
+void neverOnReturn(std::initializer_list<QPushButton*> buttons) {
+    for (QPushButton* b : buttons) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+}
+
+void convertOnReturn(QLineEdit& output, QPushButton& convert) {
+    QObject::connect(&output, &QLineEdit::returnPressed, &convert, [&convert] {
+        if (convert.isVisible() && convert.isEnabled()) convert.click();
+    });
 }
 
 QGroupBox* projectionFrame(QWidget* parent, const char* name, QLabel*& label, std::array<QRadioButton*, 2>& make,
@@ -89,8 +103,7 @@ void progressDisplay(QWidget* parent, QLabel*& label, QProgressBar*& bar) {
 QHBoxLayout* buttonRow(QWidget* parent, QPushButton*& convert, QPushButton*& cancel) {
     convert = named(new QPushButton(QStringLiteral("変　換"), parent), "CmdConv");
     cancel = named(new QPushButton(QStringLiteral("キャンセル"), parent), "cmdEnd");
-    convert->setAutoDefault(false);
-    cancel->setAutoDefault(false);
+    neverOnReturn({convert, cancel});
     auto* row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(convert);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ W* named(W* widget, const char* name) {
 
 // "出力ファイル情報" (Frame1) with TxtOutPutFile and CmdRef "参　照".
 QGroupBox* outputFrame(QWidget* parent, QLineEdit*& text, QPushButton*& browse);
+// Buttons that Return never presses: a dialog takes its first such button for its default one otherwise,
+// and Return typed after an output path would open a file dialog.
+void neverOnReturn(std::initializer_list<QPushButton*> buttons);
+// Return in the output box presses "変　換", as a user who has typed the path expects.
+void convertOnReturn(QLineEdit& output, QPushButton& convert);
 // "投影情報" named `name` with Label1 and OptMake "出力する" (selected) / "出力しない"; each option's click
 // calls onMake with its index.
 QGroupBox* projectionFrame(QWidget* parent, const char* name, QLabel*& label, std::array<QRadioButton*, 2>& make,
@@ -39,7 +45,8 @@ QGroupBox* datumFrame(QWidget* parent, std::array<QRadioButton*, 2>& sys);
 QGroupBox* attachedFrame(QWidget* parent, std::array<QCheckBox*, 2>& boxes);
 // lblMsg "初期処理中・・・" and ProgressBar, hidden until a job shows them.
 void progressDisplay(QWidget* parent, QLabel*& label, QProgressBar*& bar);
-// CmdConv "変　換" and cmdEnd "キャンセル" at the right; neither is pressed by Return in the output box.
+// CmdConv "変　換" and cmdEnd "キャンセル" at the right, neither a default button (convertOnReturn gives
+// Return in the output box to "変　換").
 QHBoxLayout* buttonRow(QWidget* parent, QPushButton*& convert, QPushButton*& cancel);
 
 // The projection frame at the left, the datum and attached-conversion frames stacked at the right.
@@ -60,7 +67,7 @@ void chooseOutputFile(std::string& rememberedFolder, QLineEdit& output);
 // emptied; a run-time error shows its box under errorTitle.
 inline constexpr const char* kProgramFolderLockName = "Velmora.lock";
 inline constexpr const char* kProgramFolderBusy =
-    "このプログラムフォルダーでは別の変換が実行中です。実行中の変換が終わってから変換してください。";
+    "このプログラムフォルダでは別の変換が実行中です。実行中の変換が終わってから変換してください。";
 struct ConvertRun {
     bool& running;
     std::vector<std::string> inputs;  // the input files as listed (none given: empty)

@@ -70,6 +70,8 @@ frmDataSet::frmDataSet(QWidget* parent) : QDialog(parent) {
     lblDoro->setWordWrap(true);
     parts::progressDisplay(this, lblMsg, ProgressBar);
     QHBoxLayout* buttons = parts::buttonRow(this, CmdConv, cmdEnd);
+    parts::neverOnReturn({CmdFileAdd, CmdFileDel});
+    parts::convertOnReturn(*TxtOutPutFile, *CmdConv);
 
     QHBoxLayout* options = parts::optionsRow(frmPrj, FrmSys, FrmFuzoku);
 

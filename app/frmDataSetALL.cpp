@@ -71,6 +71,7 @@ frmDataSetALL::frmDataSetALL(QWidget* parent) : QDialog(parent) {
     FrmFuzoku = parts::attachedFrame(this, ChkMakeData);
     parts::progressDisplay(this, lblMsg, ProgressBar);
     QHBoxLayout* buttons = parts::buttonRow(this, CmdConv, cmdEnd);
+    parts::convertOnReturn(*TxtOutPutFile, *CmdConv);
 
     QHBoxLayout* options = parts::optionsRow(Frame3, FrmSys, FrmFuzoku);
 
