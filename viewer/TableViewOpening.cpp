@@ -45,8 +45,7 @@ std::string sourceFile(const std::string& source) {
 }
 
 void copyTable(const std::string& source, const std::string& copy) {
-    const std::string found = sourceFile(source);
-    if (found.empty()) throw RunTimeError(err::FileNotFound, "File not found: " + source);
+    const std::string found = nodeTableFile(source);
     std::error_code ec;
     // Into the file claimed for it, which stays the one locked.
     std::filesystem::copy_file(found, copy, std::filesystem::copy_options::overwrite_existing, ec);
@@ -54,6 +53,12 @@ void copyTable(const std::string& source, const std::string& copy) {
 }
 
 }  // namespace
+
+std::string nodeTableFile(const std::string& path) {
+    const std::string found = sourceFile(path);
+    if (found.empty()) throw RunTimeError(err::FileNotFound, "File not found: " + path);
+    return found;
+}
 
 void closeTableView(const std::string& path) {
     if (QWidget* open = windowShowing(path)) open->close();

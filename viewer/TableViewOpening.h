@@ -16,6 +16,10 @@ void openTableView(const std::optional<SelectedTheme>& node, const std::string& 
 // has left the theme tree.
 void closeTableView(const std::string& path);
 
+// The file of a node's table (`path`, found in another letter case where it names a dBASE file); a table
+// that is not there is RunTimeError 53 naming `path`, the error the command shows for it.
+std::string nodeTableFile(const std::string& path);
+
 // The copy of number n (1 to 99) in the program folder.
 std::string tableCopyPath(const std::string& programFolder, int n);
 

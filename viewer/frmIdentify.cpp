@@ -13,9 +13,11 @@
 #include <exception>
 
 #include "platform/errors/RunTimeError.h"
+#include "platform/map/ShapeData.h"
 #include "platform/ui/UiService.h"
 #include "viewer/FramePlacement.h"
 #include "viewer/SetTopMost.h"
+#include "viewer/TableViewOpening.h"
 
 using namespace velmora;
 
@@ -155,6 +157,12 @@ void frmIdentify::IdenListSet(bool build) {
         const int fields = pRecSet->fieldCount();
         if (build) {
             lvwIdentifyResults->clear();
+            // A layer whose table is gone or cannot be read shows no values: the box names the table, as the
+            // attribute-table command names it, instead of an empty record.
+            if (!pRecSet->tableRead()) {
+                const std::string table = viewer::nodeTableFile(theme_.path);
+                throw RunTimeError(map::InvalidFileFormat, "Invalid file format: " + table);
+            }
             QList<QTreeWidgetItem*> rows;
             for (int f = 0; f < fields; ++f) {
                 const std::string& name = pRecSet->fieldName(f);

@@ -39,6 +39,7 @@ RecordSet::RecordSet(std::shared_ptr<const ShapeData> shapes, const std::string&
     // A table that cannot be read leaves the records without fields, as a layer without a table has.
     if (!h) return;
     std::unique_ptr<DBFInfo, void (*)(DBFHandle)> handle(h, &DBFClose);
+    tableRead_ = true;
     const int fields = DBFGetFieldCount(h);
     for (int f = 0; f < fields; ++f) {
         char name[XBASE_FLDNAME_LEN_READ + 1] = {};

@@ -32,6 +32,8 @@ public:
     void moveNext();
     int recordCount() const { return static_cast<int>(records_.size()); }
 
+    // False when the table was not given or could not be opened: the records then have no fields.
+    bool tableRead() const { return tableRead_; }
     int fieldCount() const { return static_cast<int>(fieldNames_.size()); }
     // Throw RunTimeError 9 for an index out of range.
     const std::string& fieldName(int i) const;
@@ -52,6 +54,7 @@ private:
     std::vector<int> fieldTypes_;
     std::vector<std::string> values_;  // records × fields
     std::size_t current_ = 0;
+    bool tableRead_ = false;
 };
 
 }  // namespace velmora::map

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
@@ -17,6 +18,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "platform/map/MapView.h"
@@ -231,6 +233,43 @@ TEST_F(WindowManagerScreen, TableWindowsOpenApartAndCloseWithTheirLayers) {
     EXPECT_FALSE(std::filesystem::exists(folder_.path() / "xxattr01.dbf"));
     ASSERT_NE(tableWindowOf("second"), nullptr);
     EXPECT_TRUE(std::filesystem::exists(folder_.path() / "xxattr02.dbf"));
+}
+
+// A layer whose files were removed after it was added: identify shows the found record and a box that
+// names the missing table, in the words the attribute-table command uses for it, instead of an empty
+// record.
+TEST_F(WindowManagerScreen, IdentifyOnALayerWhoseFilesWereRemovedNamesTheMissingTable) {
+    frmMapMain& w = window({"gone"});
+    w.show();
+    ASSERT_TRUE(waitExposed(w));
+    for (const char* ext : {".shp", ".shx", ".dbf"}) std::filesystem::remove(folder_.file(std::string("gone") + ext));
+    // The text of the box each command shows, answered once the screen holds it.
+    const auto boxText = [](const char* shot) {
+        auto text = std::make_shared<QString>();
+        when([] { return activeModal<QMessageBox>(); },
+             [text, shot](QWidget& box) {
+                 QTest::qWait(200);
+                 keepScreen(shot);
+                 *text = static_cast<QMessageBox&>(box).windowTitle() + "|" + static_cast<QMessageBox&>(box).text();
+                 static_cast<QMessageBox&>(box).accept();
+             });
+        return text;
+    };
+    const auto identifyBox = boxText("identify-files-removed.png");
+    frmIdentify* window = identify(w, "gone");
+    ASSERT_NE(window, nullptr);
+    ASSERT_FALSE(identifyBox->isEmpty());
+    EXPECT_TRUE(identifyBox->startsWith("Error: frmIdentify (IdenListSet)|53 ")) << identifyBox->toStdString();
+    // The record was found: the list names it, the field list stays empty.
+    EXPECT_EQ(window->lstRecSet->count(), 1);
+    EXPECT_EQ(window->lvwIdentifyResults->topLevelItemCount(), 0);
+    window->close();
+
+    const auto tableBox = boxText("table-files-removed.png");
+    clickName(w, layerNode(w, "gone"));
+    QTest::mouseClick(w.tbrFunc[1]->button(6), Qt::LeftButton);  // 属性テーブルを開く
+    ASSERT_FALSE(tableBox->isEmpty());
+    EXPECT_EQ(identifyBox->section('|', 1), tableBox->section('|', 1));
 }
 
 }  // namespace
