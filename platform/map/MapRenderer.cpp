@@ -252,13 +252,17 @@ private:
 
     void polygon(const MapRect& box, const PartView* parts, std::size_t partCount, bool clip) {
         if (partCount == 1 && boxesAsPixels_ && isAxisRectangle(parts[0]) && rectangleAsPixels(box)) return;
-        // Each ring a closed subpath of one path filled odd-even: holes stay open, islands in them are filled,
-        // and nothing is filled between separate parts. A ring wholly beside the window changes none of its
-        // pixels under that rule and is left out; a ring within a pixel is that pixel.
+        // Each ring a closed subpath of one path filled by winding, as the rings are oriented (outer rings and
+        // islands clockwise, holes counter-clockwise): holes stay open, islands in them are filled, nothing is
+        // filled between separate parts, and where two outer rings of one record overlap the overlap is
+        // filled, as every outer ring with its holes fills its own area (an odd-even fill would leave it
+        // empty). A ring wholly beside the window changes none of its pixels under that rule and is left
+        // out; a ring within a pixel is that pixel. A record of one ring is filled odd-even, as one ring
+        // that crosses itself is filled.
         const double pen = pen_.style() == Qt::NoPen ? 0 : pen_.widthF();
         const double reach = pen / 2 + 1;
         path_.clear();
-        path_.setFillRule(Qt::OddEvenFill);
+        path_.setFillRule(Qt::WindingFill);
         for (std::size_t k = 0; k < partCount; ++k) {
             const QRectF ring = ringInPixels(parts[k]);
             if (ring.right() < -reach || ring.bottom() < -reach || ring.left() > vp_.width + reach ||

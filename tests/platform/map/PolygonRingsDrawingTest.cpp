@@ -157,6 +157,17 @@ const LayerCase layerCases[] = {
                                         hole(rectangleRing(25, 5, 35, 25))});
      },
      wholeLayer},
+    {"two overlapping outer rings",
+     [](const TempFolder& d) {
+         return onePolygon(d, "overlap", {rectangleRing(0, 0, 20, 20), rectangleRing(10, 10, 30, 30)});
+     },
+     wholeLayer},
+    {"overlapping outer rings, one with a hole across the overlap",
+     [](const TempFolder& d) {
+         return onePolygon(d, "overlap-hole", {rectangleRing(0, 0, 20, 20), hole(rectangleRing(5, 5, 15, 15)),
+                                               rectangleRing(10, 10, 30, 30)});
+     },
+     wholeLayer},
     {"natural-park layer", parks, wholeLayer},
     {"natural-park layer from afar", parks, fromAfar},
     {"natural-park layer close up", parks, aroundFirstHole},
