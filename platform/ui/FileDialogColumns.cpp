@@ -283,7 +283,7 @@ QString japaneseFileTime(const QDateTime& time) {
 
 // The names a Japanese desktop gives: a few kinds of their own, else the extension's letters and " ファイル".
 QString japaneseFileType(const QFileInfo& info) {
-    if (info.isDir()) return QStringLiteral("フォルダー");
+    if (info.isDir()) return QStringLiteral("フォルダ");
     const QString suffix = info.suffix().toLower();
     if (suffix.isEmpty()) return QStringLiteral("ファイル");
     if (suffix == QLatin1String("txt")) return QStringLiteral("テキスト ドキュメント");

@@ -22,7 +22,7 @@ using ui::Answer;
 const std::string instructions =
     "ポリゴンを作成する場合は「はい(Y)」を押して下さい。\r\n"
     "ポリゴンを作成せずにライン・代表点の作成を行う場合は、「いいえ(N)」を押して下さい。\r\n"
-    "処理を中止する場合は、「ｷｬﾝｾﾙ」を押して下さい。";
+    "処理を中止する場合は、「キャンセル」を押して下さい。";
 
 class DataSelect : public DialogTest {
 protected:

@@ -208,7 +208,7 @@ TEST_F(FileDialogScreen, TheOpenDialogShowsLongSimilarNamesWhole) {
     expectReadable(seen, true);
     EXPECT_EQ(seen.rows["readme.txt"][4].toStdString(), "テキスト ドキュメント");
     EXPECT_EQ(seen.rows[names.back()][4].toStdString(), "CSV ファイル");
-    EXPECT_EQ(seen.rows["変換結果_シェープファイル保存用"][4].toStdString(), "フォルダー");
+    EXPECT_EQ(seen.rows["変換結果_シェープファイル保存用"][4].toStdString(), "フォルダ");
     EXPECT_EQ(seen.rows["readme.txt"][1].toStdString(), "878 バイト");
     EXPECT_TRUE(seen.sidebar.contains("コンピュータ")) << seen.sidebar.join('|').toStdString();
     EXPECT_EQ(seen.headers, (QStringList{"名前", "サイズ", "タイプ", "更新日"})) << seen.headers.join('|').toStdString();
@@ -329,8 +329,8 @@ TEST_F(FileDialogScreen, TheTypeColumnSortsByTheNamesItShows) {
     QtUi().openFiles(request);
     const QStringList files{"CSV ファイル", "XML ファイル", "シェープファイル", "テキスト ドキュメント", "ファイル"};
     // Folders first in both directions.
-    EXPECT_EQ(ascending, QStringList{"フォルダー"} + files) << ascending.join('|').toStdString();
-    EXPECT_EQ(descending, QStringList{"フォルダー"} + QStringList(files.rbegin(), files.rend()))
+    EXPECT_EQ(ascending, QStringList{"フォルダ"} + files) << ascending.join('|').toStdString();
+    EXPECT_EQ(descending, QStringList{"フォルダ"} + QStringList(files.rbegin(), files.rend()))
         << descending.join('|').toStdString();
 }
 

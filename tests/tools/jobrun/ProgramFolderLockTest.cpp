@@ -89,7 +89,7 @@ TEST_F(ProgramFolderLock, ASecondJobIsRefusedAtOnceAndRunsOnceTheHolderIsKilled)
     const auto logsBefore = program_.folder().list("Log");
 
     const std::string refused = job(program_.file("out/second.shp"));
-    EXPECT_THAT(refused, HasSubstr("box: ﾒｯｾｰｼﾞ | このプログラムフォルダーでは別の変換が実行中です。"));
+    EXPECT_THAT(refused, HasSubstr("box: ﾒｯｾｰｼﾞ | このプログラムフォルダでは別の変換が実行中です。"));
     EXPECT_THAT(refused, Not(HasSubstr("上書き")));  // nothing asked
     EXPECT_THAT(refused, EndsWith("result: failure\nexit:1\n"));
     EXPECT_EQ(program_.folder().list("Log"), logsBefore);  // nothing opened
