@@ -102,15 +102,4 @@ void trimJoinedEnds(std::vector<std::string_view>& values) {
     while (!back.empty() && (back.back() == ' ' || back.back() == '\t')) back.remove_suffix(1);
 }
 
-void UnwrittenPoints::note(std::int16_t logCode, long line) {
-    Tally& t = logCode == kBlankCoordinates ? blank_ : unknown_;
-    if (t.count++ == 0) t.firstLine = line;
-}
-
-void UnwrittenPoints::tell(const std::string& path) {
-    velmora::modCommon::TellSkippedRecords(path, blank_.firstLine, blank_.count, "座標値が空白");
-    velmora::modCommon::TellSkippedRecords(path, unknown_.firstLine, unknown_.count, "座標値が不明（9999999）");
-    blank_ = unknown_ = {};
-}
-
 }  // namespace ModPoint

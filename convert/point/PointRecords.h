@@ -3,7 +3,6 @@
 // its items. The header line and the record kind are cut by ModLine (LineRecords.h), which every
 // fixed-column file shares.
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -73,24 +72,5 @@ void appendItemValues(const velmora::LayerDef& layer, std::string_view line, int
 // Trims blanks from the front of the first field, and blanks and tabs (a line's padding) from the end of
 // the last, as trimming the joined line would: the commas between fields stop it.
 void trimJoinedEnds(std::vector<std::string_view>& values);
-
-// The records of one file whose coordinates could not be written (Logged), by cause: each is logged with its
-// code as it is met, and the file's are told once for the job's closing question
-// (modCommon::TellSkippedRecords: the first line and how many more), so that the user need not read the log
-// to learn that the output is short.
-class UnwrittenPoints {
-public:
-    // A Logged record at line `line` of the file.
-    void note(std::int16_t logCode, long line);
-    // Tells what was noted of the file at `path` and forgets it.
-    void tell(const std::string& path);
-
-private:
-    struct Tally {
-        long firstLine = 0;
-        long count = 0;
-    };
-    Tally blank_, unknown_;
-};
 
 }  // namespace ModPoint

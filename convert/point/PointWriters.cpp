@@ -90,7 +90,6 @@ private:
         std::int32_t id = 1;
         bool meshBoxShown = false;
         const bool meshFiltered = kind_ == RecordWriter::MeshFiltered;
-        UnwrittenPoints unwritten;
         while (in.next(line)) {
             if (!isPointRecord(line)) {
                 if (openedPointFileShape().stray(in.lineNumber())) damaged_.note(in.path(), in.lineNumber(), StrayLineReason(line));
@@ -126,7 +125,6 @@ private:
                 // place among the point records; the land-price writer names the line after the header.
                 const long number = kind_ == RecordWriter::LandPriceSplit ? in.lineNumber() - 1 : id;
                 modCommon::PutLogFileMsg(record.logCode, "LINE:" + std::to_string(number));
-                unwritten.note(record.logCode, in.lineNumber());
                 if (kind_ == RecordWriter::WholeFile) ModLine::incremented(id);
                 progress::step();
                 continue;
@@ -153,7 +151,6 @@ private:
             ModLine::incremented(id);
             progress::step();
         }
-        unwritten.tell(in.path());
         return true;
     }
 

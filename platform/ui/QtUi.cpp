@@ -14,6 +14,7 @@
 #include <QFileSystemModel>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLayout>
@@ -176,6 +177,18 @@ private:
              std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height())));
     }
 };
+
+// A box of a short text is as narrow as its text, and the window manager cuts a longer title to fit ("バー…
+// 情報"): the box grows to the title's width in the frame's (often bold) font, with room for the frame's
+// icon and buttons beside it.
+void keepTitleWhole(PathBox& box, const QString& title) {
+    QFont bold = box.font();
+    bold.setBold(true);
+    constexpr int frameButtonsRoom = 160;
+    const int need = QFontMetrics(bold).horizontalAdvance(title) + frameButtonsRoom;
+    if (QScreen* screen = box.screen(); screen && need > screen->availableGeometry().width()) return;
+    box.widest = std::max(box.widest, need);
+}
 
 // Qt's box breaks lines longer than half the screen, anywhere in a Japanese line. The lines the caller wrote
 // are kept whole as far as Qt lets a box grow (its limit is screen width less 480, at most 1000, less the
@@ -361,6 +374,7 @@ Answer QtUi::messageBox(const MessageBoxRequest& request) {
     box.setDefaultButton(set.buttons.front().first);
     if (set.escape != QMessageBox::NoButton) box.setEscapeButton(set.escape);
     keepLinesWhole(box);
+    keepTitleWhole(box, q(title));
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
     for (const auto& [button, answer] : set.buttons)

@@ -128,8 +128,9 @@ TEST_F(AreaJob, TheCountsBoxShowsTotalAndMadeAndYesAddsThePolygons) {
     ASSERT_TRUE(convert(*d));
     ASSERT_EQ(ui_.boxes().size(), 1u);
     EXPECT_EQ(ui_.boxes()[0].text,
-              std::string("全ポリゴンデータ = 120　中　ポリゴンデータ = 118 件作成されました。\r") + kAddQuestion + "\r" +
-                  out("area.shp"));
+              std::string("全ポリゴンデータ = 120　中　ポリゴンデータ = 118 件作成されました。\r"
+                          "（うち 3 件は不完全である可能性があります。ログファイルを参照してください。）\r") +
+                  kAddQuestion + "\r" + out("area.shp"));
     EXPECT_EQ(ui_.boxes()[0].title, "ﾒｯｾｰｼﾞ");
     EXPECT_EQ(ui_.boxes()[0].icon, Icon::Question);
     EXPECT_EQ(ui_.boxes()[0].buttons, ui::Buttons::YesNo);
@@ -185,13 +186,28 @@ TEST_F(AreaJob, WithoutPolygonsTheAttachedOutputsHaveALogOfTheirOwn) {
     EXPECT_EQ(log[1], "[線データ]データ変換開始。");
 }
 
-TEST_F(AreaJob, WithoutPolygonsAndWithoutBoxesTheJobDoesNothingAndSucceeds) {
+TEST_F(AreaJob, WithoutPolygonsAndWithoutBoxesTheJobIsRefusedBeforeItStarts) {
     conversionState().PolygonMakeMode = 2;
     auto d = areaDialog(0, {in("a.txt", "x")}, false, false);
-    EXPECT_TRUE(convert(*d));
+    ui_.answer(Answer::Ok);
+    EXPECT_FALSE(convert(*d));
     EXPECT_TRUE(library_.calls.empty());
     EXPECT_TRUE(logs().empty());
-    EXPECT_TRUE(ui_.boxes().empty());
+    ASSERT_EQ(ui_.boxes().size(), 1u);
+    EXPECT_EQ(ui_.boxes()[0].text, "作成するデータがありません。ポリゴンを作成しない場合は、付属変換の「代表点データ」または"
+                                   "「ラインデータ」を選択してください。");
+}
+
+TEST_F(AreaJob, NoPolygonMadeIsSaidWithTheFilesAndFailsTheJob) {
+    library_.counts = {3, 0, 0, 0};
+    const std::string file = in("a.txt", "x");
+    auto d = areaDialog(0, {file}, false, false);
+    ui_.answer(Answer::Ok);
+    EXPECT_FALSE(convert(*d));
+    ASSERT_EQ(ui_.boxes().size(), 1u);
+    EXPECT_EQ(ui_.boxes()[0].text, "変換できるポリゴンデータがありませんでした。\r" + file);
+    EXPECT_EQ(ui_.boxes()[0].title, "ﾒｯｾｰｼﾞ");
+    EXPECT_FALSE(std::filesystem::exists(out("area.prj")));
 }
 
 TEST_F(AreaJob, ARepresentativePointFileOnTheMapIsSkippedAndTheLinesAreStillMade) {

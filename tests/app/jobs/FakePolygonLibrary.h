@@ -38,7 +38,8 @@ public:
 
     std::vector<Call> calls;
     std::int16_t status = 0;
-    PolygonCountArray counts{};
+    // A job that made polygons unless a test says otherwise: none made fails the job.
+    PolygonCountArray counts{1, 1, 0, 0};
     std::vector<std::string> logLines = {"[面データ]データ変換開始。", "> 処理終了"};  // UTF-8
     std::function<void()> during;
 

@@ -134,6 +134,7 @@ TEST_F(NationwideAreaJob, ARunTimeErrorInTheLibraryCallHasTheDialogsTitle) {
     library_.during = [] { throw RunTimeError(err::DeviceIoError, "Device I/O error"); };
     ui_.answer(Answer::Ok);
     auto d = areaDialog(kForestRow, {"t"}, false, false);
+    ui_.answer(Answer::Ok);
     EXPECT_FALSE(convert(*d));
     ASSERT_EQ(ui_.boxes().size(), 1u);
     EXPECT_EQ(ui_.boxes()[0].text, "57 デバイス I/O エラーが発生しました。");
@@ -149,13 +150,16 @@ TEST_F(NationwideAreaJob, APathWithACommaIsRefusedWhenPolygonsAreWanted) {
     EXPECT_TRUE(library_.calls.empty());
 }
 
-TEST_F(NationwideAreaJob, WithoutPolygonsAndBoxesNothingIsConvertedAndTheJobSucceeds) {
+TEST_F(NationwideAreaJob, WithoutPolygonsAndBoxesTheJobIsRefusedBeforeItStarts) {
     conversionState().PolygonMakeMode = 2;
     auto d = areaDialog(kForestRow, {"t"}, false, false);
-    EXPECT_TRUE(convert(*d));
+    ui_.answer(Answer::Ok);
+    EXPECT_FALSE(convert(*d));
     EXPECT_TRUE(library_.calls.empty());
     EXPECT_TRUE(runs().empty());
-    EXPECT_TRUE(ui_.boxes().empty());
+    ASSERT_EQ(ui_.boxes().size(), 1u);
+    EXPECT_EQ(ui_.boxes()[0].text, "作成するデータがありません。ポリゴンを作成しない場合は、付属変換の「代表点データ」または"
+                                   "「ラインデータ」を選択してください。");
 }
 
 }  // namespace
