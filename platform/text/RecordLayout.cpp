@@ -107,6 +107,8 @@ bool RecordReading::read(std::string_view record, long lineWidth, std::size_t fi
         return fail(RecordFaultKind::Kind, layout_.kindStart,
                     record.substr(0, std::min<std::size_t>(record.size(), layout_.kindStart - 1 + layout_.kindWidth)));
 
+    // Blanks and tabs that end a line are padding wherever they stand: no byte of data.
+    const std::size_t dataBytes = record.find_last_not_of(" \t") + 1;
     for (std::size_t i = 0; i < count; ++i) {
         const LayoutField& f = layout_.fields[i];
         const bool endsInside = static_cast<long>(length_) < f.end();
@@ -119,6 +121,14 @@ bool RecordReading::read(std::string_view record, long lineWidth, std::size_t fi
         } else {
             cut = sjisByteCut(record, f.start, f.width);
         }
+        // A text that ends the line's data keeps no tab of the padding after it (a tab an editor put after
+        // a trimmed line is no character of the text).
+        if (f.kind == ValueKind::Text && cut.data() >= record.data() && cut.data() <= record.data() + record.size()) {
+            const std::size_t offset = static_cast<std::size_t>(cut.data() - record.data());
+            const std::size_t from = offset >= dataBytes ? 0 : dataBytes - offset;
+            if (from < cut.size() && cut.find('\t', from) != std::string_view::npos)
+                cut = cut.substr(0, from);
+        }
         if (!readField(i, cut, endsInside)) return false;
     }
 
@@ -130,8 +140,6 @@ bool RecordReading::read(std::string_view record, long lineWidth, std::size_t fi
     long recordEnd = layout_.length > 0 ? layout_.length : lineWidth >= fieldsEnd ? lineWidth : 0;
     if (fieldCount != kAllFields) recordEnd = fieldsEnd;
     if (lineWidth < fieldsEnd) lineWidth = 0;
-    // Blanks and tabs that end a line are padding wherever they stand: no byte of data.
-    const std::size_t dataBytes = record.find_last_not_of(" \t") + 1;
     const long dataLength =
         static_cast<long>(byChar && dataBytes < record.size() ? sjisCharCount(record.substr(0, dataBytes))
                                                               : (byChar ? length_ : dataBytes));

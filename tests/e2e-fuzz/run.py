@@ -1211,7 +1211,10 @@ def run_once(job, work, inputs, out_dir, env, timeout):
         return Result("crash", text=text.decode("utf-8", "replace")[-600:])
     # The library driver's boxes go to its error output.
     boxes = [l for l in p.stderr.decode("utf-8", "replace").splitlines() if l.strip()]
-    return Result("success" if int(m.group(1)) == 0 else "failure", int(m.group(3)), boxes)
+    # Status 0 with no polygon made writes nothing and leaves an earlier output as it was: the job's
+    # caller tells that there was nothing to make, as for a refusal.
+    made = int(m.group(3))
+    return Result("success" if int(m.group(1)) == 0 and made > 0 else "failure", made, boxes)
 
 
 def program_files(program):

@@ -42,6 +42,7 @@ TEST_F(CatalogueReloadJob, ARowRemovedDuringTheRunNoLongerConverts) {
     EXPECT_TRUE(fs::exists(out("before.shp")));
 
     writeCatalogue(folder_.path(), {});
+    ui_.answer(Answer::Ok);  // the catalogue's data file now holds its heading alone: told on loading
     reopenDataKindDialog();
     ui_.clearRecords();
     ui_.answer(Answer::Ok);

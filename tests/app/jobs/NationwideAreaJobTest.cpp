@@ -134,7 +134,6 @@ TEST_F(NationwideAreaJob, ARunTimeErrorInTheLibraryCallHasTheDialogsTitle) {
     library_.during = [] { throw RunTimeError(err::DeviceIoError, "Device I/O error"); };
     ui_.answer(Answer::Ok);
     auto d = areaDialog(kForestRow, {"t"}, false, false);
-    ui_.answer(Answer::Ok);
     EXPECT_FALSE(convert(*d));
     ASSERT_EQ(ui_.boxes().size(), 1u);
     EXPECT_EQ(ui_.boxes()[0].text, "57 デバイス I/O エラーが発生しました。");

@@ -22,7 +22,7 @@ using namespace velmora::datagen;
 inline std::string twoSquares(const TempFolder& dir, const std::string& name = "squares") {
     GenShapeFile f;
     f.shpType = SHPT_POLYGON;
-    f.shapes = {{{rectangleRing(0, 0, 10, 10), rectangleRing(4, 4, 6, 6)}}, {{rectangleRing(20, 0, 30, 10)}}};
+    f.shapes = {{{rectangleRing(0, 0, 10, 10), rectangleHole(4, 4, 6, 6)}}, {{rectangleRing(20, 0, 30, 10)}}};
     f.fields = {{"NAME", 'C', 20, 0}, {"CODE", 'N', 5, 0}};
     f.rows = {{"東京都", "13"}, {"ｶﾅ", "27"}};
     return writeShapeFile(dir.file(name), f);

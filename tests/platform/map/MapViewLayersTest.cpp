@@ -80,18 +80,20 @@ TEST_F(MapLayers, IndexZeroIsDrawnOnTopAndInvisibleLayersAreSkipped) {
     EXPECT_EQ(drawn(map).pixel(centre), rgb(White));
 }
 
-TEST_F(MapLayers, PolygonsAreFilledOddEven) {
-    // Two rings of one polygon overlapping at 40..60: the overlap is outside by the odd-even rule.
+TEST_F(MapLayers, OverlappingOuterRingsFillTheirOverlapAndHolesStayOpen) {
+    // Two outer rings of one polygon overlapping at 40..60, the second with a hole at 80..90: every outer
+    // ring fills its own area with its holes open, as gdal_rasterize fills them.
     GenShapeFile f;
     f.shpType = SHPT_POLYGON;
-    f.shapes = {{{rectangleRing(0, 0, 60, 100), rectangleRing(40, 0, 100, 100)}}};
+    f.shapes = {{{rectangleRing(0, 0, 60, 100), rectangleRing(40, 0, 100, 100), rectangleHole(80, 40, 90, 60)}}};
     TestMap map(100, 100);
     map.addLayer(solidLayer(writeShapeFile(dir.file("overlap"), f), Red));
     map.setExtent(MapRect(0, 100, 0, 100));
     const QImage img = drawn(map);
     EXPECT_EQ(img.pixel(20, 50), rgb(Red));
-    EXPECT_EQ(img.pixel(50, 50), rgb(White));
-    EXPECT_EQ(img.pixel(80, 50), rgb(Red));
+    EXPECT_EQ(img.pixel(50, 50), rgb(Red));
+    EXPECT_EQ(img.pixel(70, 50), rgb(Red));
+    EXPECT_EQ(img.pixel(85, 50), rgb(White));
 }
 
 TEST_F(MapLayers, ShapesFarLargerThanTheWindowAreStillDrawnRight) {

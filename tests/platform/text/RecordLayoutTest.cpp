@@ -109,9 +109,9 @@ TEST(RecordLayout, FieldsAreTheValuesTheRecordHolds) {
 }
 
 TEST(RecordLayout, CharacterColumnsCountADoubleByteCharacterOnce) {
-    // A kanji in the text before the record's end: by character the record keeps its 25 columns; by byte
-    // it runs two bytes past them.
-    const std::string record = toCp932("R  0012  4567 -12北海道ab  ");
+    // A kanji in the text before the record's end: by character the record keeps within its 25 columns; by
+    // byte it runs two bytes past them (no blank at the end, which would be padding either way).
+    const std::string record = toCp932("R  0012  4567 -12北海道abcd");
     RecordReading byChar(kCharLayout), byByte(kLayout);
     EXPECT_TRUE(byChar.read(record, 25));
     EXPECT_FALSE(byByte.read(record, 25));

@@ -82,6 +82,10 @@ std::vector<std::pair<double, double>> rectangleRing(double left, double bottom,
     return {{left, bottom}, {left, top}, {right, top}, {right, bottom}, {left, bottom}};
 }
 
+std::vector<std::pair<double, double>> rectangleHole(double left, double bottom, double right, double top) {
+    return {{left, bottom}, {right, bottom}, {right, top}, {left, top}, {left, bottom}};
+}
+
 std::string writeShapeFile(const std::string& base, const GenShapeFile& file) {
     writeShapes(base, file);
     if (file.dbf) writeTable(base, file);

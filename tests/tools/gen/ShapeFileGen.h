@@ -36,6 +36,8 @@ std::string writeShapeFile(const std::string& base, const GenShapeFile& file);
 
 // A rectangle ring (closed, clockwise as shapefiles want outer rings).
 std::vector<std::pair<double, double>> rectangleRing(double left, double bottom, double right, double top);
+// A rectangle hole ring (counter-clockwise, as shapefiles want inner rings).
+std::vector<std::pair<double, double>> rectangleHole(double left, double bottom, double right, double top);
 
 // The nationwide layer of `cells` third-level mesh cells (45" x 30"), placed in blocks inside the
 // first-level meshes along Japan's arc (122-154 E, 20-46 N), with the fields MESHCODE (C 8) and VALUE
