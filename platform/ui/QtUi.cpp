@@ -104,7 +104,23 @@ void setExactTitle(QWidget& w, const QString& title) {
 
 // A written line that is a file's path (absolute): shown whole where the screen allows, else broken after
 // its separators, never inside a name.
-bool isPath(const QString& line) { return line.startsWith(u'/'); }
+bool isPath(const QString& line) {
+    return line.startsWith(u'/') || line.startsWith(QStringLiteral("（/")) || line.startsWith(QStringLiteral("(/"));
+}
+
+// Where a path that ends a written line begins ("…見つかりません。 （/home/…）"): its "/" after a blank or an
+// opening bracket, nothing but the path and a closing bracket after it; -1 when the line ends otherwise.
+qsizetype pathStart(const QString& line) {
+    for (qsizetype at = line.indexOf(u'/'); at > 0; at = line.indexOf(u'/', at + 1)) {
+        const QChar before = line[at - 1];
+        const bool bracket = before == u'（' || before == u'(';
+        if (!bracket && before != u' ' && before != QChar(0x3000)) continue;
+        const QString rest = line.mid(at);
+        if (rest.contains(u' ') || rest.contains(QChar(0x3000))) return -1;
+        return bracket ? at - 1 : at;
+    }
+    return -1;
+}
 
 // The path in lines no wider than `width`, each but the last ending at a separator; a single name wider
 // than that stays whole on its line (the label wraps it as it must).
@@ -207,6 +223,20 @@ void keepLinesWhole(PathBox& box) {
     const QFontMetrics metrics(label->font());
     // The label's text layout takes a few pixels of its own: one character more keeps the last one on its line.
     const int slack = metrics.horizontalAdvance(QChar(0x3000));
+    // A path inside a line wider than Qt's limit starts a line of its own: a run of ASCII has no place Qt
+    // would break it, and the label would cut it at its edge.
+    QStringList written;
+    bool split = false;
+    for (const QString& line : label->text().split(u'\n')) {
+        const qsizetype at = isPath(line) ? -1 : pathStart(line);
+        if (at > 0 && metrics.horizontalAdvance(line) > limit - slack) {
+            written << line.left(at) << line.mid(at);
+            split = true;
+        } else {
+            written << line;
+        }
+    }
+    if (split) label->setText(written.join(u'\n'));
     int widest = 0, widestPath = 0;
     for (const QString& line : label->text().split(u'\n')) {
         const int w = metrics.horizontalAdvance(line);

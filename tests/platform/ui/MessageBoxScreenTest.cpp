@@ -108,6 +108,23 @@ TEST(MessageBoxScreen, TwoSentencesBreakAtTheirEnd) {
     EXPECT_EQ(lines[0].text.toStdString(), first);
 }
 
+// A refusal naming its file in brackets after the reason, as the table and identify commands do, the path
+// longer than a line of Qt's box: every character of it shows within the box.
+TEST(MessageBoxScreen, AReasonWithItsPathInBracketsShowsWhole) {
+    testApplication();
+    const std::string path = "/work/wt/h68/build/test-tmp/"
+                             "velmora_29708_WindowManagerScreen_IdentifyOnALayerWhoseFilesWereRemovedNamesTheMissingTable/"
+                             "gone.dbf";
+    const std::string text = "53 ファイルが見つかりません。 （" + path + "）";
+    QRect frame;
+    const std::vector<Line> lines = shownLines(text, "bracketed-path-box.png", &frame);
+    // A run of ASCII has no place Qt breaks it: the path starts a line of its own rather than being cut.
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].text.toStdString(), "（" + path + "）");
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(frame)) << frame.width() << " x " << frame.height();
+}
+
 // The overwrite question lists its paths one per line. The box grows with them past Qt's own limit, within
 // the screen, so that each shows whole on its line; a path wider than the screen breaks after its
 // separators, never inside a name.
