@@ -6,6 +6,7 @@
 // a pixel as that pixel, and the 1-pixel outline, when drawn, paints the pixels its line passes through on
 // either side. A pixel filled or left empty anywhere else is a drawing fault (a fill across the gap between
 // two rings, a hole filled, an island left out).
+#include "GdalRaster.h"
 #include "MapFixtures.h"
 #include "PlainDrawing.h"
 #include "platform/map/MapLayer.h"
@@ -52,26 +53,6 @@ std::string parks(const TempFolder& dir) {
     ParkLayerOptions o;
     o.parks = 24;
     return writeParkLayer(dir.file("parks"), o);
-}
-
-// GDAL's rasterisation of every polygon of the file: 255 where a pixel is burned, 0 elsewhere, rows from
-// the top. Empty when gdal_rasterize gave no raster (its messages reported).
-std::vector<unsigned char> gdalRaster(const TempFolder& dir, const std::string& shp, const MapRect& e) {
-    const std::string out = dir.file("gdal.bin");
-    std::filesystem::remove(out);
-    char extent[200];
-    std::snprintf(extent, sizeof extent, "-te %.17g %.17g %.17g %.17g -ts %d %d", e.left, e.bottom, e.right, e.top,
-                  Width, Height);
-    const std::string layer = std::filesystem::path(shp).stem().string();
-    const std::string messages = velmora::testsupport::commandOutput(
-        "gdal_rasterize -q -burn 255 -ot Byte -of ENVI -l '" + layer + "' " + extent + " '" + shp + "' '" + out + "' 2>&1");
-    std::ifstream in(out, std::ios::binary);
-    std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (bytes.size() != std::size_t(Width) * Height) {
-        ADD_FAILURE() << "gdal_rasterize gave " << bytes.size() << " bytes: " << messages;
-        bytes.clear();
-    }
-    return bytes;
 }
 
 // The pixels whose centre lies within EdgeReach of an edge of any ring of the file.
@@ -183,7 +164,7 @@ TEST(PolygonRingsDrawing, FillsWhatGdalBurnsButOnEdges) {
         map.addLayer(layer);
         map.setExtent(c.view(shp, layer->extent()));
         const MapRect shown = map.extent();
-        const std::vector<unsigned char> burned = gdalRaster(dir, shp, shown);
+        const std::vector<unsigned char> burned = gdalRaster(dir, shp, shown, Width, Height);
         if (burned.empty()) continue;
         const std::vector<bool> near = nearEdges(shp, Viewport::fit(shown, Width, Height));
         int burnedCount = 0;
