@@ -260,21 +260,11 @@ void takeLine(Load& load, CatalogKind kind, Table& table, const CatalogueLine& l
     Line::take(load, kind, index, row, line, fields);
 }
 
-// The lines of a file in another coding than CP932: one box for all of them.
+// The lines of a file in another coding than CP932: one box for each kind of fault.
 void tellCodingFaults(const char* file, const std::vector<CatalogueLine>& lines) {
-    std::map<std::string, std::vector<long>> byFault;
-    for (std::size_t i = 1; i < lines.size(); ++i)
-        if (!lines[i].codingFault.empty() && !lines[i].bytes.empty()) byFault[lines[i].codingFault].push_back(lines[i].number);
-    for (const auto& [fault, numbers] : byFault) {
-        std::string where;
-        for (std::size_t i = 0; i < numbers.size() && i < 3; ++i) where += (i ? "、" : "") + std::to_string(numbers[i]) + "行目";
-        if (numbers.size() > 3) where += "ほか" + std::to_string(numbers.size() - 3) + "行";
-        const bool one = numbers.size() == 1;
-        ui::showError(RunTimeError(err::InputRefused, std::string(file) + " の " + where + (one ? "は" : "はどれも") + fault +
-                                                          (one ? "。この行のデータ項目は変換できません。"
-                                                               : "。これらの行のデータ項目は変換できません。")),
-                      errorTitle("SetKisoJyoho"));
-    }
+    for (const std::string& text : codingFaultTexts(file, lines, 1, "この行のデータ項目は変換できません。",
+                                                    "これらの行のデータ項目は変換できません。"))
+        ui::showError(RunTimeError(err::InputRefused, text), errorTitle("SetKisoJyoho"));
 }
 
 // Reads one catalogue file and hands each line to the row procedure of its kind (Line: DataLine or

@@ -17,11 +17,11 @@ void needFields(const catalogue::Fields& fields, std::size_t n) {
 
 }  // namespace
 
-void loadCatchmentTree(TreeModel& tree, const std::string& path) {
+std::vector<std::string> loadCatchmentTree(TreeModel& tree, const std::string& path) {
     int root = TreeModel::kNoNode;
     int region = TreeModel::kNoNode;
     std::string regionName;
-    readTreeFileLines(path, [&](const std::string& raw) {
+    std::vector<std::string> otherCoding = readTreeFileLines(path, [&](const std::string& raw) {
         if (root == TreeModel::kNoNode) root = tree.add(TreeModel::kNoNode, kCatchmentTreeRootKey, "全国");
         if (raw.empty()) return;
         const std::string line = text::fromCp932(raw);
@@ -40,6 +40,7 @@ void loadCatchmentTree(TreeModel& tree, const std::string& path) {
         }
     });
     if (root == TreeModel::kNoNode) tree.add(TreeModel::kNoNode, kCatchmentTreeRootKey, "全国");
+    return otherCoding;
 }
 
 void catchmentTreeNodeCheck(TreeModel& tree, int n) {

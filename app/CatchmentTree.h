@@ -9,6 +9,7 @@
 // A catchment record is used only under the latest region record of the same region; records of other
 // kinds are skipped.
 #include <string>
+#include <vector>
 
 #include "app/TreeModel.h"
 
@@ -23,7 +24,8 @@ inline constexpr const char* kCatchmentKeyPrefix = "IDX";
 // three blanks), catchments (key "IDX" + code, text code, three blanks, name). A missing file (53), a
 // first field that is not a number (13), a record too short for its kind (9) and a repeated key (35602)
 // are run-time errors; the nodes added before stay.
-void loadCatchmentTree(TreeModel& tree, const std::string& path);
+// Lines in another coding than CP932 are left out, the rest loaded: the texts returned name them.
+std::vector<std::string> loadCatchmentTree(TreeModel& tree, const std::string& path);
 
 // The cascade after the user ticked or unticked node n. Ticking a node with children marks it bold and
 // ticks its children (marked bold too when n is the root) and grandchildren; ticking any node but the

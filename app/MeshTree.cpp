@@ -29,11 +29,11 @@ void needFields(const std::vector<std::string>& fields, std::size_t n) {
 
 }  // namespace
 
-void loadMeshTree(TreeModel& tree, const std::string& path) {
+std::vector<std::string> loadMeshTree(TreeModel& tree, const std::string& path) {
     int root = TreeModel::kNoNode;
     int prefecture = TreeModel::kNoNode;
     std::string prefectureCode;
-    readTreeFileLines(path, [&](const std::string& raw) {
+    std::vector<std::string> otherCoding = readTreeFileLines(path, [&](const std::string& raw) {
         if (root == TreeModel::kNoNode) root = tree.add(TreeModel::kNoNode, kMeshTreeRootKey, "全国");
         if (raw.empty()) return;
         const std::vector<std::string> fields = splitFields(text::fromCp932(raw));
@@ -52,10 +52,14 @@ void loadMeshTree(TreeModel& tree, const std::string& path) {
     });
     if (root == TreeModel::kNoNode) root = tree.add(TreeModel::kNoNode, kMeshTreeRootKey, "全国");
     // A tree of 全国 alone offers nothing to tick but the whole country.
-    if (tree.node(root).children.empty())
+    if (tree.node(root).children.empty()) {
+        // Every line in another coding: that is why, not a file without prefectures.
+        if (!otherCoding.empty()) throw RunTimeError(err::InputRefused, otherCoding.front());
         throw RunTimeError(err::InputRefused, std::filesystem::path(path).filename().string() +
                                                   " に都道府県の行がありません（「1,都道府県コード,都道府県名」の行と、"
                                                   "その下に「2,都道府県コード,メッシュコード,メッシュ名」の行が要ります）。");
+    }
+    return otherCoding;
 }
 
 void meshTreeNodeCheck(TreeModel& tree, int n) {

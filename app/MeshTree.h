@@ -8,6 +8,7 @@
 // A mesh record is used only under the latest prefecture record of the same code; records of other kinds
 // are skipped.
 #include <string>
+#include <vector>
 
 #include "app/TreeModel.h"
 
@@ -22,7 +23,8 @@ inline constexpr const char* kMeshKeyPrefix = "IDX";
 // record too short for its kind (9) and a repeated key (35602) are run-time errors; the nodes added
 // before stay (none for a missing file: it is opened before the root is added). A file without a
 // prefecture (empty, or only lines of other kinds) is RunTimeError(InputRefused) naming it, the root added.
-void loadMeshTree(TreeModel& tree, const std::string& path);
+// Lines in another coding than CP932 are left out, the rest loaded: the texts returned name them.
+std::vector<std::string> loadMeshTree(TreeModel& tree, const std::string& path);
 
 // The cascade after the user ticked or unticked node n: ticking marks n bold and ticks its children (bold)
 // and grandchildren, and marks its parent and the root bold; unticking clears n's bold and its children's

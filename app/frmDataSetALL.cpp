@@ -23,6 +23,7 @@
 #include "app/TreeWidgetAdapter.h"
 #include "app/frmDataSelect.h"
 #include "convert/core/ConversionState.h"
+#include "platform/errors/RunTimeError.h"
 #include "platform/text/Cp932.h"
 #include "platform/ui/UiService.h"
 
@@ -127,7 +128,9 @@ bool frmDataSetALL::SetMeshTree() {
     bool loaded = true;
     meshTree_.clear();
     try {
-        velmora::loadMeshTree(meshTree_, velmora::conversionState().AppFolder + velmora::kMeshTreeFileName);
+        for (const std::string& text :
+             velmora::loadMeshTree(meshTree_, velmora::conversionState().AppFolder + velmora::kMeshTreeFileName))
+            showProcedureError(velmora::RunTimeError(velmora::err::InputRefused, text), "(SetMeshTree)");
     } catch (const std::exception& e) {
         showProcedureError(e, "(SetMeshTree)");
         loaded = false;

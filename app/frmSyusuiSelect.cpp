@@ -16,6 +16,7 @@
 #include "app/frmDataSelect.h"
 #include "app/frmDataSet.h"
 #include "convert/core/ConversionState.h"
+#include "platform/errors/RunTimeError.h"
 #include "platform/ui/UiService.h"
 
 namespace {
@@ -96,7 +97,9 @@ bool frmSyusuiSelect::SetSyusuiCsvToTree() {
     bool loaded = true;
     tree_.clear();
     try {
-        velmora::loadCatchmentTree(tree_, velmora::conversionState().AppFolder + velmora::kCatchmentTreeFileName);
+        for (const std::string& text :
+             velmora::loadCatchmentTree(tree_, velmora::conversionState().AppFolder + velmora::kCatchmentTreeFileName))
+            showProcedureError(velmora::RunTimeError(velmora::err::InputRefused, text), "SetSyusuiCsvToTree");
     } catch (const std::exception& e) {
         showProcedureError(e, "SetSyusuiCsvToTree");
         loaded = false;

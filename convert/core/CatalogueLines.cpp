@@ -1,5 +1,7 @@
 #include "convert/core/CatalogueLines.h"
 
+#include <map>
+
 #include "platform/errors/RunTimeError.h"
 #include "platform/text/Cp932.h"
 #include "platform/text/LineReader.h"
@@ -53,6 +55,23 @@ std::vector<CatalogueLine> readCatalogueLines(const std::string& path) {
             lines[i].codingFault = kNotCp932Fault;
     }
     return lines;
+}
+
+std::vector<std::string> codingFaultTexts(std::string_view file, const std::vector<CatalogueLine>& lines,
+                                          std::size_t firstLine, std::string_view one, std::string_view several) {
+    std::map<std::string, std::vector<long>> byFault;
+    for (std::size_t i = firstLine; i < lines.size(); ++i)
+        if (!lines[i].codingFault.empty() && !lines[i].bytes.empty()) byFault[lines[i].codingFault].push_back(lines[i].number);
+    std::vector<std::string> texts;
+    for (const auto& [fault, numbers] : byFault) {
+        std::string where;
+        for (std::size_t i = 0; i < numbers.size() && i < 3; ++i) where += (i ? "、" : "") + std::to_string(numbers[i]) + "行目";
+        if (numbers.size() > 3) where += "ほか" + std::to_string(numbers.size() - 3) + "行";
+        const bool single = numbers.size() == 1;
+        texts.push_back(std::string(file) + " の " + where + (single ? "は" : "はどれも") + fault + "。" +
+                        std::string(single ? one : several));
+    }
+    return texts;
 }
 
 Fields splitFields(std::string_view line) {

@@ -24,6 +24,12 @@ struct CatalogueLine {
 // as text::LineReader gives it.
 std::vector<CatalogueLine> readCatalogueLines(const std::string& path);
 
+// The lines of `file` in another coding than CP932, one text for each kind of fault naming its lines (the
+// first three, then how many more), ending with `one` or `several` as one line or more have it; the lines
+// before `firstLine` (a heading) are left out. Empty when every line is CP932.
+std::vector<std::string> codingFaultTexts(std::string_view file, const std::vector<CatalogueLine>& lines,
+                                          std::size_t firstLine, std::string_view one, std::string_view several);
+
 // The columns of a line split at every "," (no quoting).
 using Fields = std::vector<std::string_view>;
 Fields splitFields(std::string_view line);

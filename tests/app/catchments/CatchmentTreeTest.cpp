@@ -102,6 +102,18 @@ TEST_F(CatchmentTree, ABrokenFileFailsWhereItBreaksAndKeepsTheNodesBefore) {
     }
 }
 
+// A name pasted from a UTF-8 file: its line is left out and named, every other line loads.
+TEST_F(CatchmentTree, ALineInUtf8IsNamedAndTheRestLoads) {
+    const std::string bytes = text::toCp932("1,81\r\n2,81,81001,石狩川\r\n") + "2,81,81002,十勝川\r\n" +
+                              text::toCp932("1,82\r\n2,82,82001,岩木川\r\n");
+    TempProgramFolder::write(folder_.file(kCatchmentTreeFileName), bytes);
+    const std::vector<std::string> told = loadCatchmentTree(tree_, folder_.file(kCatchmentTreeFileName));
+    EXPECT_EQ(keys(), (Keys{"t", "r81", "IDX81001", "r82", "IDX82001"}));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], "DataSyusui.csv の 3行目はUTF-8の文字で書かれています（Shift-JIS（CP932）で保存してください）。"
+                       "この行は読みません。");
+}
+
 TEST_F(CatchmentTree, TheRootTicksAndBoldsEverythingAndSelectsEveryCatchmentInFileOrder) {
     twoRegions();
     click("t");
