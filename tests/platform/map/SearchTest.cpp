@@ -47,6 +47,24 @@ TEST_F(Search, PolygonsContainingThePointLeaveHolesOut) {
     EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));
 }
 
+// A point is inside a polygon where the map fills it: in the overlap of two outer rings of one record, not
+// in a hole; in a ring alone that crosses itself, by odd-even.
+TEST_F(Search, PolygonsContainThePointsTheMapFills) {
+    GenShapeFile f;
+    f.shpType = SHPT_POLYGON;
+    f.shapes = {{{rectangleRing(0, 0, 20, 20), rectangleRing(10, 5, 30, 25), rectangleHole(22, 10, 28, 20)}},
+                {{{{40, 0}, {40, 10}, {60, 10}, {60, 0}, {44, 0}, {44, 6}, {56, 6}, {56, 4}, {40, 4}, {40, 0}}}}};
+    MapLayer layer(writeShapeFile(dir.file("overlap"), f));
+    struct Case {
+        MapPoint p;
+        Found expected;
+    } cases[] = {
+        {{15, 12}, {0}}, {{5, 2}, {0}}, {{25, 22}, {0}}, {{25, 15}, {}},  // overlap, each ring, the hole
+        {{42, 8}, {1}}, {{50, 5}, {}},                                   // the self-crossing ring: twice round
+    };
+    for (const auto& c : cases) EXPECT_EQ(records(layer.searchShape(c.p, 12, "")), c.expected) << c.p.x << "," << c.p.y;
+}
+
 TEST_F(Search, DistanceSearchMeasuresPointsAndSegments) {
     MapLayer lines(lineLayer(dir, {{{0, 0}, {10, 0}, {10, 10}}, {{20, 20}, {30, 20}}}));
     MapLayer points(pointLayer(dir, {{0, 0}, {3, 4}, {10, 10}}));
