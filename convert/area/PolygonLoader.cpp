@@ -10,6 +10,7 @@
 #include "convert/line/LineLoaderSteps.h"
 #include "convert/line/LineRecords.h"
 #include "convert/line/LinkVertexStore.h"
+#include "convert/line/LineRecordIds.h"
 #include "convert/line/StatedPartCounts.h"
 #include "platform/db/Database.h"
 
@@ -75,6 +76,7 @@ bool PolySetTextToTbl(db::Database& db, const std::string& path, const ChosenCat
         ledger.dropRepeatedKeys();  // the first record of an attribute number is the one kept
         const AreaLedgerReader ledgerReader(s.SelectedIndex, layerRow(s.PolygonLayers, s.SelectedIndex));
         ModLine::StatedPartCounts parts(s.HedCountsStated);
+        ModLine::lineRecordIds().startFile(path);
         const bool loaded =
             ModLine::LoadRecordLines(db, s.HedCounts[0], parts.counting([&](std::string_view kind, std::string_view line) {
                 if (kind == "N") return SetTextToTbl_Node(line, nodes);
@@ -85,7 +87,10 @@ bool PolySetTextToTbl(db::Database& db, const std::string& path, const ChosenCat
                 return ModLine::RunRecordReader(errorTitle("PolySetTextToTbl"),
                                                 [&] { ModLine::RefuseNonRecordLine(line); });
             }));
-        if (loaded) parts.check(path);
+        if (loaded) {
+            parts.check(path);
+            ModLine::lineRecordIds().endFile();
+        }
         return loaded;
     } catch (const RunTimeError& e) {
         s.InFileNo.closeQuietly();

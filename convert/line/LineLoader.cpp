@@ -16,6 +16,7 @@
 #include "convert/line/LineLoaderSteps.h"
 #include "convert/line/LineRecords.h"
 #include "convert/line/LinkVertexStore.h"
+#include "convert/line/LineRecordIds.h"
 #include "convert/line/StatedPartCounts.h"
 #include "convert/core/RunningNumber.h"
 #include "platform/db/Database.h"
@@ -65,18 +66,27 @@ bool guarded(const char* procedure, const std::function<void()>& body) {
 // and anything after them is damage). Entry k (0-4) of each line gets the next running number and goes to
 // `store`, which gives false where the line stops (the number then having counted that position too). A
 // record line among them throws RecordInPlaceOfContinuation.
+// `digest`, when given, takes each line.
 template <class Store>
-void readContinuationLines(std::int32_t n, text::RecordReading& reading, int perEntry, Store&& store) {
+void readContinuationLines(std::int32_t n, text::RecordReading& reading, int perEntry, Store&& store,
+                           RecordDigest* digest = nullptr) {
     std::int16_t number = 0;
     std::string cont;
     for (std::int32_t i = 0, count = ContinuationLineCount(n); i < count; ++i) {
         ReadInputLine(cont);
         if (IsRecordLine(cont)) throw RecordInPlaceOfContinuation{};
+        if (digest) digest->add(cont);
         const std::int32_t stated = std::min<std::int32_t>(5, n - 5 * i);
         ReadRecord(reading, cont, static_cast<std::size_t>(stated * perEntry));
         for (int k = 0; k < stated; ++k)
             if (!store(k, incremented(number))) break;
     }
+}
+
+// A record's id in a refusal: its mesh code and its serial within the mesh ("533945 1").
+std::string recordId(const text::RecordReading& record, std::size_t meshField, std::size_t serialField) {
+    return std::string(text::trimBlanks(record.field(meshField).bytes)) + " " +
+           std::string(text::trimBlanks(record.field(serialField).bytes));
 }
 
 // The selected row's ledger items, decoded once per file, and the "DS" reading over them.
@@ -150,6 +160,10 @@ bool RunRecordReader(const std::string& title, const std::function<void()>& body
 void AppendNodeRecord(std::string_view line, Appender& nodes, bool startMesh) {
     static text::RecordReading node(NodeRecord().layout);
     ReadRecord(node, line);
+    RecordDigest digest;
+    digest.add(line);
+    if (!lineRecordIds().first("ノード", recordId(node, kNodeMeshField, kNodeSerialField), digest.value(), here().line))
+        return;
     nodes.newRow();
     StoreColumns(nodes, node, NodeRecord().rules);
     if (startMesh) nodes.set(kNodeStartMeshField, AsStored(node.field(kNodeMeshField).bytes));
@@ -161,7 +175,24 @@ void AppendLinkRecord(std::string_view line, Appender& links, LinkVertexStore& v
     static text::RecordReading link(LinkRecord().layout);
     static text::RecordReading vertexLine(VertexLine());
     ReadRecord(link, line);
+    const long firstLine = here().line;
     const std::int32_t n = entryCount(link, LinkRecord());
+
+    // Every point the count states stands whole in its line, and none stands after them: a point more than
+    // the count is a count the file does not hold. The points are read before anything is stored, so that
+    // a link given again byte for byte leaves nothing behind.
+    static std::vector<std::pair<std::int64_t, std::int64_t>> points;
+    points.clear();
+    RecordDigest digest;
+    digest.add(line);
+    readContinuationLines(n, vertexLine, kVertexFields, [&](int k, std::int16_t) {
+        points.emplace_back(vertexLine.wholeNumber(static_cast<std::size_t>(2 * k)),
+                            vertexLine.wholeNumber(static_cast<std::size_t>(2 * k + 1)));
+        return true;
+    }, &digest);
+    if (!lineRecordIds().first("リンク", recordId(link, kLinkMeshField, kLinkSerialField), digest.value(), firstLine))
+        return;
+
     links.newRow();
     StoreColumns(links, link, LinkRecord().rules);
     const std::int32_t linkIdx = incremented(s.LinkIdxCounter[0]);
@@ -169,17 +200,9 @@ void AppendLinkRecord(std::string_view line, Appender& links, LinkVertexStore& v
     links.set("使用フラグ1", 0);
     links.set("使用フラグ2", 0);
     links.save();
-
-    // The points go to the store under this link's LinkIdx, in reading order. Their running number is
-    // stored nowhere, but it still counts each position, so a link of more points than it holds ends in
-    // its overflow error as it always did. Every point the count states stands whole in its line, and
-    // none stands after them: a point more than the count is a count the file does not hold.
+    // The points go to the store under this link's LinkIdx, in reading order.
     vertices.beginLink(linkIdx);
-    readContinuationLines(n, vertexLine, kVertexFields, [&](int k, std::int16_t) {
-        vertices.add(vertexLine.wholeNumber(static_cast<std::size_t>(2 * k)),
-                     vertexLine.wholeNumber(static_cast<std::size_t>(2 * k + 1)));
-        return true;
-    });
+    for (const auto& [x, y] : points) vertices.add(x, y);
 }
 
 void AppendReferencingRecord(std::string_view line, const RecordTable& table, Appender& rows, Appender& references) {
@@ -345,6 +368,7 @@ bool SetLineTextToTbl(velmora::db::Database& db, const std::string& path) {
         // Ledger files ("_台" anywhere in the path) count their ledger records, held in place 3.
         const bool ledgerFile = path.find("_台") != std::string::npos;
         StatedPartCounts parts(s.HedCountsStated);
+        lineRecordIds().startFile(path);
         const bool loaded = LoadRecordLines(
             db, ledgerFile ? s.HedCounts[2] : s.HedCounts[0], parts.counting([&](std::string_view kind, std::string_view line) {
                 if (kind == "N") return SetLineTextToTbl_Node(line, nodes);
@@ -356,7 +380,10 @@ bool SetLineTextToTbl(velmora::db::Database& db, const std::string& path) {
                 if (kind == "DP") return SetLineTextToTbl_NodeD(line, stationLedger);
                 return guarded("SetLineTextToTbl", [&] { RefuseNonRecordLine(line); });
             }));
-        if (loaded) parts.check(path);
+        if (loaded) {
+            parts.check(path);
+            lineRecordIds().endFile();
+        }
         return loaded;
     } catch (const RunTimeError& e) {
         s.InFileNo.closeQuietly();

@@ -88,9 +88,12 @@ struct RecordTable {
 // node's mesh code (kNodeMeshField) again as 起点メッシュコード.
 const RecordTable& NodeRecord();
 inline constexpr std::size_t kNodeMeshField = 1;
+inline constexpr std::size_t kNodeSerialField = 2;  // its serial within its mesh
 inline constexpr std::string_view kNodeStartMeshField = "起点メッシュコード";
-// Link record "L" (51 columns) into リンクデータ; the last field holds the vertex count.
+// Link record "L" (51 columns) into リンクデータ; the last field holds the vertex count. A link is known by
+// its start node's mesh code and its serial within that mesh.
 const RecordTable& LinkRecord();
+inline constexpr std::size_t kLinkMeshField = 1, kLinkSerialField = 5;
 // Line record "S" (53 columns) into ラインデータ; the last field holds the reference count.
 const RecordTable& LineRecord();
 // Area record "A" (51 columns) of area-structure files into ポリゴンデータ; the last field holds the number of

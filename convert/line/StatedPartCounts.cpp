@@ -4,6 +4,7 @@
 
 #include "convert/core/ConversionLog.h"
 #include "convert/core/ConversionState.h"
+#include "convert/line/LineRecordIds.h"
 #include "platform/errors/RunTimeError.h"
 #include "platform/text/LineReader.h"
 
@@ -32,8 +33,10 @@ RecordDispatch StatedPartCounts::counting(RecordDispatch record) {
     return [this, record = std::move(record)](std::string_view kind, std::string_view line) {
         const velmora::text::LineReader& in = velmora::conversionState().InFileNo.file();
         const long first = in.lineNumber();
+        lineRecordIds().clearLast();
         const bool ok = record(kind, line);
-        if (ok) add(kind, in.lineNumber() - first + 1);
+        // A record given again byte for byte is read once: its lines are not the part's.
+        if (ok && !lineRecordIds().lastWasRepeat()) add(kind, in.lineNumber() - first + 1);
         return ok;
     };
 }

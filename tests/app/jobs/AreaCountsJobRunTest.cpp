@@ -21,8 +21,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// Where the first and last record of a kind begin (0-based), and the lines of the record at `at`: its
-// record line and the continuation lines after it.
+// Where the first and last record of a kind begin (0-based).
 std::size_t firstOf(const Lines& lines, const std::string& kind) {
     for (std::size_t i = 2; i < lines.size(); ++i)
         if (lines[i].rfind(kind, 0) == 0) return i;
@@ -34,12 +33,6 @@ std::size_t lastOf(const Lines& lines, const std::string& kind) {
         if (lines[i].rfind(kind, 0) == 0) last = i;
     return last;
 }
-Lines recordAt(const Lines& lines, std::size_t at) {
-    Lines r{lines.at(at)};
-    for (std::size_t i = at + 1; i < lines.size() && !std::isalpha(static_cast<unsigned char>(lines[i][0])); ++i)
-        r.push_back(lines[i]);
-    return r;
-}
 // The count of the counts line at 0-based column `pos` moved by `by`.
 void moveCount(Lines& lines, std::size_t pos, long by) {
     const long count = std::stol(lines[1].substr(pos, 8)) + by;
@@ -47,23 +40,12 @@ void moveCount(Lines& lines, std::size_t pos, long by) {
     lines[1].replace(pos, 8, std::string(8 - field.size(), ' ') + field);
 }
 void insertAt(Lines& lines, std::size_t at, const Lines& record) { lines.insert(lines.begin() + static_cast<long>(at), record.begin(), record.end()); }
-std::string lineNo(std::size_t index) { return std::to_string(index + 1) + "行目"; }
 
 constexpr std::size_t kNodes = 8, kLinks = 16, kAreas = 24, kLedgers = 48;
 
-// What a case expects: a refusal holding `refusal` after "<input> の " (empty: a success), or a success
-// whose output is the undamaged one and whose box before the question says `told` ("" for no box).
-struct Expected {
-    std::string refusal;
-    std::string told;
-};
 
-struct Case {
-    const char* what;
-    std::function<Expected(Lines&, const std::string& input)> damage;
-};
 
-class AreaCountsJobRun : public JobRunFixture, public ::testing::WithParamInterface<Case> {
+class AreaCountsJobRun : public JobRunFixture, public ::testing::WithParamInterface<DamageCase> {
 protected:
     AreaCountsJobRun() {
         fs::copy_file(std::string(VELMORA_PROGRAM_DIR) + "/libOstrand.so", program_.file("libOstrand.so"),
@@ -89,7 +71,7 @@ TEST_P(AreaCountsJobRun, MoreThanStatedOrAnIdTwiceIsRefusedFewerOrARepeatIsTold)
     const std::string undamagedFeatures = ogrinfoReport(program_.file("out/result.shp"), "");
 
     Lines lines = linesOf(bytesOf(input_));
-    const Expected e = GetParam().damage(lines, input_);
+    const DamageExpected e = GetParam().damage(lines, input_);
     writeBytes(input_, joined(lines));
     const JobRun run = convert();
     if (e.refusal.empty()) {
@@ -114,23 +96,23 @@ TEST_P(AreaCountsJobRun, MoreThanStatedOrAnIdTwiceIsRefusedFewerOrARepeatIsTold)
 
 const std::string kCut = "ファイルが途中で切れている可能性があります。";
 
-const Case kCases[] = {
+const DamageCase kCases[] = {
     {"LedgerCountOneSmaller",
      [](Lines& l, const std::string& in) {
          moveCount(l, kLedgers, -1);
-         return Expected{in + " の " + lineNo(lastOf(l, "DA")) + "のレコードは2行目に記載のエリア台帳の行数（3）を超えています。", ""};
+         return DamageExpected{in + " の " + lineNo(lastOf(l, "DA")) + "のレコードは2行目に記載のエリア台帳の行数（3）を超えています。", ""};
      }},
     {"LedgerCountOneLarger",
      [](Lines& l, const std::string& in) {
          moveCount(l, kLedgers, 1);
-         return Expected{"", "入力ファイル " + in + " のエリア台帳の行数（4）が2行目に記載の行数（5）より少なくなっています。" + kCut};
+         return DamageExpected{"", "入力ファイル " + in + " のエリア台帳の行数（4）が2行目に記載の行数（5）より少なくなっています。" + kCut};
      }},
     // Read by the count alone, the copy pushed the last ledger record, and its polygon, out.
     {"LedgerLineTwice",
      [](Lines& l, const std::string& in) {
          const std::size_t first = firstOf(l, "DA");
          insertAt(l, first + 1, {l[first]});
-         return Expected{"", "入力ファイル " + in + " の " + lineNo(first + 1) + "のレコードは" + lineNo(first) +
+         return DamageExpected{"", "入力ファイル " + in + " の " + lineNo(first + 1) + "のレコードは" + lineNo(first) +
                                  "と同じ内容の繰り返しのため、一度だけ変換しました。"};
      }},
     {"LedgerIdTwiceWithOtherValues",
@@ -140,7 +122,7 @@ const Case kCases[] = {
          other.replace(16, 5, other.substr(16, 5) == "34203" ? "34204" : "34203");
          insertAt(l, lastOf(l, "DA") + 1, {other});
          moveCount(l, kLedgers, 1);
-         return Expected{in + " の " + lineNo(lastOf(l, "DA")) + "のレコードは" + lineNo(first) + "と同じ属性番号（" +
+         return DamageExpected{in + " の " + lineNo(lastOf(l, "DA")) + "のレコードは" + lineNo(first) + "と同じ属性番号（" +
                              std::to_string(std::stol(other.substr(3, 10))) + "）で内容が異なります。",
                          ""};
      }},
@@ -149,7 +131,7 @@ const Case kCases[] = {
          const std::size_t first = firstOf(l, "L");
          const Lines link = recordAt(l, first);
          insertAt(l, first + link.size(), link);
-         return Expected{"", "入力ファイル " + in + " の " + lineNo(first + link.size()) + "のレコードは" + lineNo(first) +
+         return DamageExpected{"", "入力ファイル " + in + " の " + lineNo(first + link.size()) + "のレコードは" + lineNo(first) +
                                  "と同じ内容の繰り返しのため、一度だけ変換しました。"};
      }},
     {"LinkIdTwiceWithOtherVertices",
@@ -159,7 +141,7 @@ const Case kCases[] = {
          link[1][7] = link[1][7] == '1' ? '2' : '1';
          insertAt(l, first + link.size(), link);
          moveCount(l, kLinks, static_cast<long>(link.size()));
-         return Expected{in + " の " + lineNo(first + link.size()) + "のレコードは" + lineNo(first) + "と同じリンク（" +
+         return DamageExpected{in + " の " + lineNo(first + link.size()) + "のレコードは" + lineNo(first) + "と同じリンク（" +
                              link[0].substr(3, 6) + " " + std::to_string(std::stol(link[0].substr(27, 6))) + "）で内容が異なります。",
                          ""};
      }},
@@ -167,13 +149,13 @@ const Case kCases[] = {
      [](Lines& l, const std::string& in) {
          moveCount(l, kLinks, 1);
          const std::string stated = std::to_string(std::stol(l[1].substr(kLinks, 8)));
-         return Expected{"", "入力ファイル " + in + " のリンクの行数（" + std::to_string(std::stol(stated) - 1) +
+         return DamageExpected{"", "入力ファイル " + in + " のリンクの行数（" + std::to_string(std::stol(stated) - 1) +
                                  "）が2行目に記載の行数（" + stated + "）より少なくなっています。" + kCut};
      }},
     {"AreaCountOneSmaller",
      [](Lines& l, const std::string& in) {
          moveCount(l, kAreas, -1);
-         return Expected{in + " の " + lineNo(lastOf(l, "A")) + "のレコードは2行目に記載のエリアの行数（" +
+         return DamageExpected{in + " の " + lineNo(lastOf(l, "A")) + "のレコードは2行目に記載のエリアの行数（" +
                              std::to_string(std::stol(l[1].substr(kAreas, 8))) + "）を超えています。",
                          ""};
      }},
@@ -182,7 +164,7 @@ const Case kCases[] = {
          const std::size_t first = firstOf(l, "A");
          const Lines area = recordAt(l, first);
          insertAt(l, first + area.size(), area);
-         return Expected{"", "入力ファイル " + in + " の " + lineNo(first + area.size()) + "のレコードは" + lineNo(first) +
+         return DamageExpected{"", "入力ファイル " + in + " の " + lineNo(first + area.size()) + "のレコードは" + lineNo(first) +
                                  "と同じ内容の繰り返しのため、一度だけ変換しました。"};
      }},
     {"AreaSerialTwiceWithOtherReferences",
@@ -193,7 +175,7 @@ const Case kCases[] = {
          other[0].replace(25, 8, l[first].substr(25, 8));
          l.erase(l.begin() + static_cast<long>(second), l.begin() + static_cast<long>(second + other.size()));
          insertAt(l, second, other);
-         return Expected{in + " の " + lineNo(second) + "のレコードは" + lineNo(first) + "と同じエリア（" +
+         return DamageExpected{in + " の " + lineNo(second) + "のレコードは" + lineNo(first) + "と同じエリア（" +
                              l[first].substr(3, 6) + " " + std::to_string(std::stol(l[first].substr(25, 8))) +
                              "）で内容が異なります。",
                          ""};
@@ -201,7 +183,7 @@ const Case kCases[] = {
     {"NodeCountOneSmaller",
      [](Lines& l, const std::string& in) {
          moveCount(l, kNodes, -1);
-         return Expected{in + " の " + lineNo(lastOf(l, "N")) + "のレコードは2行目に記載のノードの行数（" +
+         return DamageExpected{in + " の " + lineNo(lastOf(l, "N")) + "のレコードは2行目に記載のノードの行数（" +
                              std::to_string(std::stol(l[1].substr(kNodes, 8))) + "）を超えています。",
                          ""};
      }},
@@ -209,16 +191,16 @@ const Case kCases[] = {
      [](Lines& l, const std::string& in) {
          const std::size_t first = firstOf(l, "A");
          l[first][0] = 'a';
-         return Expected{"Invalid layer code. KsPolygonMaker::read_area() " + in + " の " + lineNo(first), ""};
+         return DamageExpected{"Invalid layer code. KsPolygonMaker::read_area() " + in + " の " + lineNo(first), ""};
      }},
     {"ALineAfterTheLedgers",
      [](Lines& l, const std::string& in) {
          l.push_back("X  end");
-         return Expected{"Invalid layer code. KsPolygonMaker::read_attr() " + in + " の " + lineNo(l.size() - 1), ""};
+         return DamageExpected{"Invalid layer code. KsPolygonMaker::read_attr() " + in + " の " + lineNo(l.size() - 1), ""};
      }},
 };
 
 INSTANTIATE_TEST_SUITE_P(AreaFiles, AreaCountsJobRun, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
+                         [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
 // The job kinds as the convert button runs them, each with its catalogue rows and a sound input file of
 // its own: the set-up that the tables of bad and of sound inputs share.
+#include <cctype>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <set>
@@ -82,6 +84,28 @@ inline std::string joined(const std::vector<std::string>& lines) {
     for (const std::string& l : lines) s += l + "\r\n";
     return s;
 }
+
+// The record line at `at` (0-based) and the continuation lines after it (lines that begin with no letter).
+inline std::vector<std::string> recordAt(const std::vector<std::string>& lines, std::size_t at) {
+    std::vector<std::string> r{lines.at(at)};
+    for (std::size_t i = at + 1; i < lines.size() && !std::isalpha(static_cast<unsigned char>(lines[i][0])); ++i)
+        r.push_back(lines[i]);
+    return r;
+}
+// "N行目" of a 0-based line index.
+inline std::string lineNo(std::size_t index) { return std::to_string(index + 1) + "行目"; }
+
+// What a damaged input expects: a refusal holding `refusal` (empty: a success whose output is the undamaged
+// one), or on success a box before the question that says `told` ("" for no box).
+struct DamageExpected {
+    std::string refusal;
+    std::string told;
+};
+// A damage of the input's lines, giving what it expects (`input`: the input's path).
+struct DamageCase {
+    const char* what;
+    std::function<DamageExpected(std::vector<std::string>&, const std::string& input)> damage;
+};
 
 // A one-file area-structure input of a row (a grid of 2 × 2 areas, links of `verticesPerLink` vertices) at
 // `input`, and the catalogue rows that describe it under `name`.
