@@ -21,7 +21,16 @@ void RecordDigest::add(std::string_view line) {
     hash_ *= 1099511628211ull;
 }
 
+LineRecordIds::Scope::Scope(const std::string& path) { lineRecordIds().startFile(path); }
+
+LineRecordIds::Scope::~Scope() {
+    LineRecordIds& ids = lineRecordIds();
+    ids.active_ = false;
+    ids.met_.clear();
+}
+
 void LineRecordIds::startFile(const std::string& path) {
+    active_ = true;
     path_ = path;
     met_.clear();
     repeated_ = firstRepeated_ = 0;
@@ -30,6 +39,7 @@ void LineRecordIds::startFile(const std::string& path) {
 
 bool LineRecordIds::first(std::string_view what, const std::string& id, std::uint64_t digest, long line) {
     lastRepeat_ = false;
+    if (!active_) return true;
     const auto [it, added] = met_.try_emplace(std::string(what) + id, Met{line, digest});
     if (added) return true;
     if (it->second.digest != digest)

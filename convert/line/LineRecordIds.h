@@ -24,8 +24,14 @@ private:
 
 class LineRecordIds {
 public:
-    // A new file: no id met yet.
-    void startFile(const std::string& path);
+    // The ids of one file are held while a Scope of it lives; outside one every record is a first.
+    class Scope {
+    public:
+        explicit Scope(const std::string& path);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+    };
     // The record of `what` ("ノード", "リンク") whose first line is `line`, under `id` (its text in the
     // refusal): true when it is the first of its id, to be stored; false when it repeats the earlier one
     // byte for byte (logged; lastWasRepeat() then holds). Throws RunTimeError(InputRefused) naming both
@@ -38,6 +44,9 @@ public:
     void endFile();
 
 private:
+    // A new file: no id met yet.
+    void startFile(const std::string& path);
+
     struct Met {
         long line;
         std::uint64_t digest;
@@ -46,6 +55,7 @@ private:
     std::unordered_map<std::string, Met> met_;
     long repeated_ = 0, firstRepeated_ = 0;
     bool lastRepeat_ = false;
+    bool active_ = false;
 };
 
 // The tracker of the file being loaded.

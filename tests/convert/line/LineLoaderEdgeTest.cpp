@@ -162,18 +162,16 @@ TEST_F(LineLoaderEdgeTest, ARecordAmongTheContinuationLinesIsAFormatFault) {
     const struct {
         const char* what;
         std::vector<std::string> records;
-        std::size_t linksStored, verticesStored;
     } cases[] = {
         {"node after a link",
          {link(533945, 1, blanks(10), "     6"), vertex(1, 1) + vertex(2, 2) + vertex(3, 3) + vertex(4, 4) + vertex(5, 5),
-          node(533945, 9, blanks(10), blanks(12))},
-         1, 5},
-        {"link after a link", {link(533945, 1, blanks(10), "     2"), link(533945, 2, blanks(10), "     0")}, 1, 0},
-        {"line record after a link", {link(533945, 1, blanks(10), "     1"), lineRecord(1, "  ", "       100", 0)}, 1, 0},
-        {"ledger record after a link", {link(533945, 1, blanks(10), "     1"), "DS        42  1"}, 1, 0},
-        {"road ledger after a link", {link(533945, 1, blanks(10), "     1"), "DL        42  1"}, 1, 0},
-        {"station ledger after a link", {link(533945, 1, blanks(10), "     1"), "DP        42  1"}, 1, 0},
-        {"link after a line record's references", {lineRecord(1, "  ", "       100", 2), link(533945, 1, blanks(10), "     0")}, 0, 0},
+          node(533945, 9, blanks(10), blanks(12))}},
+        {"link after a link", {link(533945, 1, blanks(10), "     2"), link(533945, 2, blanks(10), "     0")}},
+        {"line record after a link", {link(533945, 1, blanks(10), "     1"), lineRecord(1, "  ", "       100", 0)}},
+        {"ledger record after a link", {link(533945, 1, blanks(10), "     1"), "DS        42  1"}},
+        {"road ledger after a link", {link(533945, 1, blanks(10), "     1"), "DL        42  1"}},
+        {"station ledger after a link", {link(533945, 1, blanks(10), "     1"), "DP        42  1"}},
+        {"link after a line record's references", {lineRecord(1, "  ", "       100", 2), link(533945, 1, blanks(10), "     0")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -188,8 +186,9 @@ TEST_F(LineLoaderEdgeTest, ARecordAmongTheContinuationLinesIsAFormatFault) {
         EXPECT_EQ(ui_.boxes()[0].title, "ｴﾗｰﾒｯｾｰｼﾞ");
         EXPECT_EQ(ui_.boxes()[0].icon, ui::Icon::Critical);
         EXPECT_FALSE(ui_.boxes()[0].systemModal);
-        EXPECT_EQ(dump("リンクデータ").size(), c.linksStored);
-        EXPECT_EQ(points().size(), c.verticesStored);
+        // Nothing of the broken record is stored: a link's points are read whole before its row.
+        EXPECT_TRUE(dump("リンクデータ").empty());
+        EXPECT_TRUE(points().empty());
         EXPECT_TRUE(dump("ノードデータ").empty());
         EXPECT_TRUE(dump("ラインリンクデータ").empty());
         conversionState().InFileNo.close();
@@ -321,7 +320,7 @@ TEST_F(LineLoaderEdgeTest, ReaderFailuresShowTheReadersBoxAndStopTheFile) {
          "Error: ModLine (ModLine SetLineTextToTbl_Area)", "3421", 0},
         {"link whose vertex lines are missing",
          {link(533945, 1, blanks(10), "     6"), vertex(1, 1) + vertex(2, 2) + vertex(3, 3) + vertex(4, 4) + vertex(5, 5)},
-         "Error: ModLine (ModLine SetLineTextToTbl_Link)", "62", 1},
+         "Error: ModLine (ModLine SetLineTextToTbl_Link)", "62", 0},
         // Digits garbled: refused by the field reading, naming the file and line, before the database.
         {"node whose mesh code is no number", {"N  53A945"},
          "Error: ModLine (ModLine SetLineTextToTbl_Node)", "入力ファイル", 0},
@@ -337,13 +336,14 @@ TEST_F(LineLoaderEdgeTest, ReaderFailuresShowTheReadersBoxAndStopTheFile) {
                                                                                                  : kOrdinaryKey),
                                   kCounts});
         for (const std::string& r : c.records) bytes += crlf({r});
-        if (c.linksStored == 0) bytes += crlf({node(533945, 1, blanks(10), blanks(12))});  // never reached
+        // Never reached; the link whose vertex lines are missing fails at the file's end (62).
+        if (std::string(c.box) != "62") bytes += crlf({node(533945, 1, blanks(10), blanks(12))});
         EXPECT_FALSE(load(writeFile("in.txt", bytes)));
         ASSERT_EQ(ui_.boxes().size(), 1u);
         EXPECT_EQ(ui_.boxes()[0].title, c.title);
         EXPECT_EQ(ui_.boxes()[0].text.substr(0, ui_.boxes()[0].text.find(' ')), c.box);
         EXPECT_TRUE(ui_.boxes()[0].systemModal);
-        EXPECT_EQ(dump("リンクデータ").size(), c.linksStored);  // rows saved before the failure stay
+        EXPECT_EQ(dump("リンクデータ").size(), c.linksStored);  // rows saved before the failure stay, none of it
         // The input file stays open for the job procedure to close.
         EXPECT_TRUE(conversionState().InFileNo.isOpen());
         conversionState().InFileNo.close();
@@ -373,9 +373,9 @@ TEST_F(LineLoaderEdgeTest, VertexNumberBeyondSixteenBitsIsAnOverflow) {
     ASSERT_EQ(ui_.boxes().size(), 1u);
     EXPECT_EQ(ui_.boxes()[0].title, "Error: ModLine (ModLine SetLineTextToTbl_Link)");
     EXPECT_EQ(ui_.boxes()[0].text, "6 オーバーフローしました。");
-    // The link row and the vertices numbered before the overflow stay.
-    EXPECT_EQ(dump("リンクデータ").size(), 1u);
-    EXPECT_EQ(points().size(), 32767u);
+    // Nothing of the link is stored: its points are read whole before its row.
+    EXPECT_TRUE(dump("リンクデータ").empty());
+    EXPECT_TRUE(points().empty());
     conversionState().InFileNo.close();
 }
 

@@ -61,17 +61,18 @@ TEST_F(LinkLookupTest, LookUpsOfTheWriterAreOneIndexSearchEach) {
     }
 }
 
-TEST_F(LinkLookupTest, LinkLoadedTwiceIsTheOneLoadedFirst) {
+// Within one file a link stands once under its start mesh and serial: given again with other vertices it
+// would put two shapes under one id, which the lines would take the first of in silence.
+TEST_F(LinkLookupTest, ALinkGivenTwiceInOneFileWithOtherVerticesIsRefusedNamingBothLines) {
     openDb(kOrdinaryRow);
-    conversionState().OutputPath = out("lines.shp");
-    loadRecords(kOrdinaryKey, {
-        link(533946, 9, blanks(10), "     1"), v(9),
-        link(533945, 9, blanks(10), "     1"), v(5),
-        link(533946, 9, blanks(10), "     1"), v(2),  // the same mesh and serial again
-        lineRecord(1, " 1", "       100", 1), ref(533946, 9, 0),
-    });
-    ASSERT_TRUE(ModLine::MakeShapeLineFileData(db_));
-    EXPECT_EQ(capturedCoordinates(), (std::vector<std::string>{"LINKIDX,1", "LINKDATA,140.09,35.09"}));
+    ui_.answer(ui::Answer::Ok);
+    const std::string bytes = crlf({header(kOrdinaryKey), kCounts, link(533946, 9, blanks(10), "     1"), v(9),
+                                    link(533945, 9, blanks(10), "     1"), v(5), link(533946, 9, blanks(10), "     1"), v(2)});
+    EXPECT_FALSE(load(writeFile("in.txt", bytes)));
+    ASSERT_EQ(ui_.boxes().size(), 1u);
+    EXPECT_EQ(ui_.boxes()[0].text, "入力ファイル " + program_.file("in.txt") +
+                                       " の 7行目のレコードは3行目と同じリンク（533946 9）で内容が異なります。");
+    conversionState().InFileNo.closeQuietly();
 }
 
 TEST_F(LinkLookupTest, SerialsRestartingPerMeshWriteTheSameLines) {

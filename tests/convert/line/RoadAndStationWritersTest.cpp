@@ -21,11 +21,10 @@ protected:
             link(533945, 2, blanks(10), "     2"), v(2) + v(3),  // no attribute number
             link(533945, 3, "        13", "     0"),             // no vertices
         }, "a.txt");
-        std::initializer_list<std::string> second = {
-            link(533945, 1, "        11", "     2"), v(0) + v(1),  // the same link again
-            link(533945, 1, "        99", "     2"), v(4) + v(5),  // differs in its attribute number only
-        };
-        loadRecords(kRoadKey, second, "b.txt");
+        // The same link in another file, and again in a third with another attribute number (within one
+        // file an id stands once).
+        loadRecords(kRoadKey, {link(533945, 1, "        11", "     2"), v(0) + v(1)}, "b.txt");
+        loadRecords(kRoadKey, {link(533945, 1, "        99", "     2"), v(4) + v(5)}, "d.txt");
         if (withLedger) loadRecords(kRoadKey, {dl(11, "国道１号", "", "通称"), dl(11, "重複", "", "")}, "c_台.txt");
     }
 };
