@@ -179,6 +179,7 @@ private:
             }
             if (format == modCommon::FileFormat::Unknown) return Outcome::FailedEndSteps;
             separator = census::separatorOf(format);
+            censusPieces_ = separator.found ? text::singleValueLines(path, separator.c, 1) : std::vector<long>{};
         }
         if (several_) MeshWorkDb().begin();
         std::string line;
@@ -330,8 +331,14 @@ private:
         const std::string& path = in.path();
         const long lineNumber = in.lineNumber();
         const std::vector<std::string_view>& f = censusFields_.all();
+        // A line of a single value is a piece of a record a line end split, and either neighbour may be
+        // the other piece (text::singleValueLines): neither is read as a cell of cut values.
+        const auto besidePiece = [&](long at) {
+            return at != 1 && std::binary_search(censusPieces_.begin(), censusPieces_.end(), at);
+        };
         if (!census::readRecord(in, line, separator, censusFields_) || !separator.found ||
-            f.size() != static_cast<std::size_t>(layer_.ItemCount) + 1) {
+            f.size() != static_cast<std::size_t>(layer_.ItemCount) + 1 || besidePiece(lineNumber - 1) ||
+            besidePiece(in.lineNumber() + 1)) {
             log(text::toCp932("入力データのフォーマットに異常があります " + path + " の " + std::to_string(lineNumber) +
                               "行目); \""));
             skippedCensusLine_ = true;
@@ -468,6 +475,7 @@ private:
     CellWriter cells_;
     std::vector<std::string_view> values_;
     text::SeparatedFields censusFields_;
+    std::vector<long> censusPieces_;  // the census file's lines of a single value (text::singleValueLines)
     std::vector<std::string_view> cellItems_;
     // The ledger of the current file (forest and lake layers).
     std::unique_ptr<LedgerLookup> ledger_;

@@ -42,7 +42,16 @@ void DelimitedRecords::readHeading(text::LineReader& in, std::string_view line) 
     if (named < static_cast<std::size_t>(lastRead_)) return;
     columns_ = names.size();
     namedColumns_ = named;
+    findPieces(in.path());
 }
+
+void DelimitedRecords::findPieces(const std::string& path) {
+    pieces_.clear();
+    if ((columns_ > 0 ? namedColumns_ : static_cast<std::size_t>(lastRead_)) >= 2)
+        pieces_ = text::singleValueLines(path, separator_, 2);
+}
+
+bool DelimitedRecords::piece(long line) const { return std::binary_search(pieces_.begin(), pieces_.end(), line); }
 
 void DelimitedRecords::skip(const text::LineReader& in, std::string reason) {
     modCommon::LogSkippedRecord(in.path(), firstLine_, reason);
@@ -90,6 +99,13 @@ bool DelimitedRecords::read(text::LineReader& in, std::string_view line) {
                 skip(in, std::to_string(c) + "列目の値に改行がある");
                 return false;
             }
+    // Which neighbour a piece belongs to nothing tells (text::singleValueLines): both are left out, never
+    // read as a record of cut values.
+    for (const long next : {in.lineNumber() + 1, firstLine_ - 1})
+        if (piece(next)) {
+            skip(in, "値が1つだけの行（" + std::to_string(next) + "行目）と隣り合い、途中に改行が入ったかもしれないレコード");
+            return false;
+        }
     return true;
 }
 

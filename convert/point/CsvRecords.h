@@ -7,7 +7,11 @@
 //     a heading that names fewer columns than the layout reads tells nothing, and a record then needs only
 //     the columns read;
 //   - every quoted field closes, and nothing but the separator follows its closing mark;
-//   - no column a value is taken from holds a line end (the value could not be written as it stands).
+//   - no column a value is taken from holds a line end (the value could not be written as it stands);
+//   - no line end stands inside it outside quotes: a line of a single value in a file of several columns
+//     is a piece of a record a line end split, and the record line just before or after it may be the
+//     other piece (its values as read would not be the record's: the first or last of them is cut);
+//     both neighbours are passed over.
 // A record that fails is passed over: logged, and the file's told once for the job's closing question
 // (modCommon::LogSkippedRecord, TellSkippedRecords); one cut short is told as a cut record
 // (modCommon::NoteCutRecord), a last line without its line end as maybe cut.
@@ -38,6 +42,9 @@ public:
 
 private:
     void skip(const velmora::text::LineReader& in, std::string reason);
+    // Looks over the file's records once, as read() reads them, for the lines of a single value.
+    void findPieces(const std::string& path);
+    bool piece(long line) const;
 
     char separator_;
     std::vector<std::int32_t> columnsRead_;
@@ -49,6 +56,7 @@ private:
     long firstLine_ = 0;
     long skipped_ = 0, firstSkipped_ = 0;
     std::string firstReason_;
+    std::vector<long> pieces_;  // 1-based first lines of the records of a single value, ascending
 };
 
 // Field `column` (1-based) of a record; a column beyond the fields is RunTimeError(9).

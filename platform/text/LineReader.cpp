@@ -72,6 +72,13 @@ void forgetReadPosition() {
     tLeft.reset();
 }
 
+ReadPositionKept::ReadPositionKept() : current_(tCurrent), left_(tLeft) {}
+
+ReadPositionKept::~ReadPositionKept() {
+    tCurrent = current_;
+    tLeft = left_;
+}
+
 std::string positionText(const ReadPosition& at) {
     if (at.line <= 0) return at.path;
     return at.path + " の " + std::to_string(at.line) + "行目";

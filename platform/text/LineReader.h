@@ -109,6 +109,19 @@ std::optional<ReadPosition> lastReadPosition();
 bool lastLineUnended();
 // Forgets the position (a new job begins).
 void forgetReadPosition();
+// While it lives, readers opened beside the one being read (a look over the same file's records ahead of
+// the reading) leave the position error boxes name as it was when it was made.
+class ReadPositionKept {
+public:
+    ReadPositionKept();
+    ~ReadPositionKept();
+    ReadPositionKept(const ReadPositionKept&) = delete;
+    ReadPositionKept& operator=(const ReadPositionKept&) = delete;
+
+private:
+    const LineReader* current_;
+    std::optional<ReadPosition> left_;
+};
 // "path の N行目" (or the path alone before any line), as messages name a place in an input file.
 std::string positionText(const ReadPosition& at);
 

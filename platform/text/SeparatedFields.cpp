@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/errors/RunTimeError.h"
+#include "platform/text/Conversions.h"
 
 namespace velmora::text {
 
@@ -78,6 +79,25 @@ Quoting readSeparatedRecord(LineReader& in, std::string& record, char separator,
         q = fields.split(record, separator);
     }
     return q;
+}
+
+std::vector<long> singleValueLines(const std::string& path, char separator, long fromLine) {
+    std::vector<long> lines;
+    const ReadPositionKept kept;
+    try {
+        LineReader in(path);
+        std::string record;
+        SeparatedFields fields;
+        while (in.next(record)) {
+            const long first = in.lineNumber();
+            if (first < fromLine || trimBlanks(record).empty()) continue;
+            if (readSeparatedRecord(in, record, separator, fields) == Quoting::Closed && fields.size() == 1)
+                lines.push_back(first);
+        }
+    } catch (const RunTimeError&) {
+        // What the look found so far.
+    }
+    return lines;
 }
 
 FieldRead readSeparatedNumber(std::string_view value) {

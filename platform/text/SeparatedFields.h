@@ -49,6 +49,15 @@ private:
 // LineReader::kLongestLine (a stray opening mark would otherwise take the rest of the file in).
 Quoting readSeparatedRecord(LineReader& in, std::string& record, char separator, SeparatedFields& fields);
 
+// The lines, from `fromLine` on, that begin a record of a single value (no separator outside quotes), blank
+// lines aside, read as readSeparatedRecord reads them. In a file whose records hold several values such a
+// line is a piece of a record a line end split, and the record line just before or after it may be the
+// other piece: split in its first value, the piece and the line after it hold the record's values between
+// them; split in its last value, the line before it and the piece. Ascending. A fault the readers refuse (a
+// NUL) ends the look: they refuse the file where they reach it. The position error boxes name stays the
+// reader's (ReadPositionKept).
+std::vector<long> singleValueLines(const std::string& path, char separator, long fromLine);
+
 // A number field of a separated file (a sign and a decimal point allowed): readField's reading, except that
 // a value without a digit that holds a double-byte or half-width katakana character ("１９４７", "１２Ａ") is
 // damage, not a mark that reads as blank: such a value was typed as a number.

@@ -699,13 +699,18 @@ def split_delimited(line, sep):
         k += 1
 
 
+# A number of a separated file: a field has no width, and its value is a minus sign, digits and one
+# decimal point where it stands among them ("138673." and ".5" are numbers too); no plus sign.
+SEPARATED_NUMBER = re.compile(rb"-?(?:\d+\.?\d*|\.\d+)")
+
+
 def delimited_value(kind, width, v):
     v = v.strip(b" ")
     if kind == "text":
         return v if cp932_whole(v) and not re.search(rb"[\x00-\x1f\x7f]", v) else None
     if v in (b"", b"-") and kind != "coordinate":
         return b""
-    if not NUMBER.fullmatch(v):
+    if not SEPARATED_NUMBER.fullmatch(v):
         return None
     if kind == "number" and width and len(v.lstrip(b"+-")) > width:
         return None
@@ -899,13 +904,23 @@ def line_end_inside(data, rng, job):
 
 def line_end_taken(data, rng, job):
     """The line end between two record lines taken out."""
-    lines, _, candidates = record_lines(data, job)
+    lines, layouts, candidates = record_lines(data, job)
     pairs = [i for i in candidates if i + 1 < len(lines) and body(lines[i + 1]).strip() and end(lines[i])]
     if not pairs:
         return None
     i = rng.choice(pairs)
-    lines[i] = body(lines[i])
-    return "lines %d and %d joined" % (i + 1, i + 2), b"".join(lines), "once", "damaged"
+    joined_line = body(lines[i]) + lines[i + 1]
+    # Damage where the joined line breaks its layout: a length limit passed, or a field that no longer
+    # reads as its kind (delimited: a column more). A layout that states no length its records keep takes
+    # the second record as bytes after the first one's fields: a sound record of the file, the record
+    # after it gone, which nothing in the bytes tells.
+    if job.delimited:
+        verdict = judge_delimited(job, lines[i], joined_line)
+    else:
+        verdict = judge_line(layouts[i], lines[i], joined_line)
+    lines[i:i + 2] = [joined_line]
+    return "lines %d and %d joined" % (i + 1, i + 2), b"".join(lines), "once", \
+        "damaged" if verdict == "damaged" else "alike"
 
 
 def stated_counts(lines, job):
@@ -1137,7 +1152,40 @@ def check_output(job, out_dir, input_bytes, reported, env):
     first = feats[job.outputs[0].name]
     if reported is not None and first is not None and len(first) > reported:
         problems.append("%d features, the job reported %d" % (len(first), reported))
-    return problems, feats
+    return problems, joined(job, feats)
+
+
+LINK_KEY = re.compile(r"^\s*LinkKey \(Integer\) = (\S+)$", re.M)
+
+
+def joined(job, feats):
+    """The features as the user reads them: where a job splits a record's attributes into tables joined by
+    `LinkKey` (the number of the written point), each point with its rows of the other tables and no key.
+    The key is no value of the record: a record left out renumbers the ones after it, with every point still
+    joined to its own rows."""
+    first = feats.get(job.outputs[0].name)
+    others = [o.name for o in job.outputs[1:] if feats.get(o.name) is not None]
+    if first is None or not others or not any(LINK_KEY.search(f) for f in first):
+        return feats
+    rows = {}
+    for name in others:
+        for f in feats[name]:
+            m = LINK_KEY.search(f)
+            rows.setdefault(m.group(1) if m else None, []).append(LINK_KEY.sub("", f).strip("\n"))
+    out = dict(feats)
+    points = []
+    for f in first:
+        m = LINK_KEY.search(f)
+        mine = rows.pop(m.group(1), []) if m else []
+        points.append("\n".join([LINK_KEY.sub("", f).strip("\n")] + mine).replace("\n\n", "\n"))
+    out[job.outputs[0].name] = points
+    # Rows joined to no point stand on their own, so that they are held against the undamaged ones too.
+    for name in others:
+        out[name] = ["\n".join(r) for key, r in sorted(rows.items(), key=lambda kv: str(kv[0]))]
+        break
+    for name in others[1:]:
+        out[name] = []
+    return out
 
 
 def compare(job, feats, undamaged, exact):

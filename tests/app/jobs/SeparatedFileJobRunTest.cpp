@@ -1,7 +1,9 @@
 // Comma- and tab-separated files as spreadsheets and editors leave them (fields in quotation marks, a
 // separator, a doubled mark or a line end inside one, a column more or less, two records joined by a lost
 // line end, full-width digits in a count) through every job kind that reads them, as the convert button runs
-// it, outputs read back with ogrinfo. Quoting as spreadsheets write it gives the same outputs byte for byte
+// it, outputs read back with ogrinfo. A line end outside quotes splits a record into a line of one value
+// and the rest: nothing tells which neighbour of the one value is the rest, so both are left out and told,
+// never read as a record of cut values. Quoting as spreadsheets write it gives the same outputs byte for byte
 // or the value it quotes; a record that does not match its layout as a whole is left out and told; a count
 // that is no number refuses the job naming the line; values at the edge of their fields are written exactly.
 #include <gmock/gmock.h>
@@ -27,6 +29,8 @@ enum class Family {
     ColumnMore,
     ColumnLess,
     RecordsJoined,
+    LineEndInFirstValue,
+    LineEndInLastValue,
     FullWidthDigits,
     EdgeValues,
 };
@@ -52,6 +56,8 @@ const char* name(Family f) {
         case Family::ColumnMore: return "ColumnMore";
         case Family::ColumnLess: return "ColumnLess";
         case Family::RecordsJoined: return "RecordsJoined";
+        case Family::LineEndInFirstValue: return "LineEndInFirstValue";
+        case Family::LineEndInLastValue: return "LineEndInLastValue";
         case Family::FullWidthDigits: return "FullWidthDigits";
         case Family::EdgeValues: return "EdgeValues";
     }
@@ -222,6 +228,18 @@ protected:
                 lines[at] += lines[at + 1];
                 lines.erase(lines.begin() + static_cast<long>(at) + 1);
                 return;
+            case Family::LineEndInFirstValue:
+            case Family::LineEndInLastValue: {
+                // After the first value's first character (UTF-8 here), or before the line's last byte.
+                const std::string line = lines[at];
+                std::size_t cut = line.size() - 1;
+                if (f == Family::LineEndInFirstValue)
+                    for (cut = 1; (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80; ++cut) {
+                    }
+                lines[at] = line.substr(0, cut);
+                lines.insert(lines.begin() + static_cast<long>(at) + 1, line.substr(cut));
+                return;
+            }
             case Family::FullWidthDigits: fields[c.number - 1] = "１９４７"; break;
             case Family::EdgeValues:
                 fields[c.number - 1] = c.widest;
@@ -249,7 +267,10 @@ TEST_P(SeparatedFileJobRun, ReadsAsQuotedAndJudgesEveryRecordWhole) {
     damage(c.kind, c.family, lines, at);
     for (std::string& l : lines) l = text::toCp932(l);
     writeBytes(input_, joined(lines));
-    const std::string place = input_ + " の " + std::to_string(at + 1) + "行目";
+    // Where the notice begins: a split record's last piece is told first where it is the line of one
+    // value (the records passed over follow).
+    const bool lastPieceFirst = c.family == Family::LineEndInLastValue && c.kind != Kind::Census;
+    const std::string place = input_ + " の " + std::to_string(at + (lastPieceFirst ? 2 : 1)) + "行目";
     const Result damaged = convert(c.kind, arguments);
     const std::size_t record = at - 1;
 
@@ -281,11 +302,14 @@ TEST_P(SeparatedFileJobRun, ReadsAsQuotedAndJudgesEveryRecordWhole) {
             break;
         }
         case Outcome::SkippedAndTold: {
-            // The record left out (two joined: both), every other as the undamaged file gives it.
-            const std::size_t lost = c.family == Family::RecordsJoined ? 2 : 1;
+            // The record left out (two joined: both; split: its neighbour on the side of the piece too),
+            // every other as the undamaged file gives it.
+            const bool split = c.family == Family::LineEndInFirstValue || c.family == Family::LineEndInLastValue;
+            const std::size_t lost = c.family == Family::RecordsJoined || split ? 2 : 1;
+            const std::size_t from = c.family == Family::LineEndInFirstValue ? record - 1 : record;
             EXPECT_EQ(featureCount(damaged.info), featureCount(sound.info) - lost) << damaged.info;
             std::vector<std::string> values = fieldValues(sound.info, columns.numberField);
-            values.erase(values.begin() + static_cast<long>(record), values.begin() + static_cast<long>(record + lost));
+            values.erase(values.begin() + static_cast<long>(from), values.begin() + static_cast<long>(from + lost));
             EXPECT_EQ(fieldValues(damaged.info, columns.numberField), values);
             if (c.kind == Kind::Census) {
                 EXPECT_EQ(damaged.run.exitCode, 0) << damaged.run.output;
@@ -308,8 +332,10 @@ TEST_P(SeparatedFileJobRun, ReadsAsQuotedAndJudgesEveryRecordWhole) {
 bool applies(const Case& c) {
     // Census lines hold counts only.
     if (c.kind == Kind::Census) return c.family != Family::QuotedSeparator && c.family != Family::DoubledQuote;
-    // Of two records joined, the second's point is in the other file too: the merge writes it from there.
-    if (c.kind == Kind::LandPriceMerged) return c.family != Family::RecordsJoined;
+    // Of two records joined (or a record split in its last value, its next left out beside it), the
+    // second's point is in the other file too: the merge writes it from there.
+    if (c.kind == Kind::LandPriceMerged)
+        return c.family != Family::RecordsJoined && c.family != Family::LineEndInLastValue;
     return true;
 }
 
@@ -317,8 +343,8 @@ std::vector<Case> everyCase() {
     std::vector<Case> cases;
     for (Kind k : {Kind::Comma, Kind::Tab, Kind::BlockAddress, Kind::LandPrice, Kind::LandPriceMerged, Kind::Census})
         for (Family f : {Family::QuotedEveryField, Family::QuotedSeparator, Family::DoubledQuote, Family::QuotedLineEnd,
-                         Family::ColumnMore, Family::ColumnLess, Family::RecordsJoined, Family::FullWidthDigits,
-                         Family::EdgeValues})
+                         Family::ColumnMore, Family::ColumnLess, Family::RecordsJoined, Family::LineEndInFirstValue,
+                         Family::LineEndInLastValue, Family::FullWidthDigits, Family::EdgeValues})
             if (applies({k, f})) cases.push_back({k, f});
     return cases;
 }
