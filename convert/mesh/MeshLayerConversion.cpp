@@ -179,7 +179,10 @@ private:
             }
             if (format == modCommon::FileFormat::Unknown) return Outcome::FailedEndSteps;
             separator = census::separatorOf(format);
-            censusPieces_ = separator.found ? text::singleValueLines(path, separator.c, 1) : std::vector<long>{};
+            // "H" lines are passed over without a word (censusLine).
+            censusPieces_ = separator.found ? text::singleValueLines(path, separator.c, 1, [](std::string_view l) {
+                return l.front() == 'H';
+            }) : std::vector<long>{};
         }
         if (several_) MeshWorkDb().begin();
         std::string line;
@@ -334,7 +337,7 @@ private:
         // A line of a single value is a piece of a record a line end split, and either neighbour may be
         // the other piece (text::singleValueLines): neither is read as a cell of cut values.
         const auto besidePiece = [&](long at) {
-            return at != 1 && std::binary_search(censusPieces_.begin(), censusPieces_.end(), at);
+            return std::binary_search(censusPieces_.begin(), censusPieces_.end(), at);
         };
         if (!census::readRecord(in, line, separator, censusFields_) || !separator.found ||
             f.size() != static_cast<std::size_t>(layer_.ItemCount) + 1 || besidePiece(lineNumber - 1) ||

@@ -11,6 +11,7 @@
 #include "platform/text/Conversions.h"
 #include "platform/text/Cp932.h"
 #include "platform/text/LineReader.h"
+#include "platform/text/RecordLayout.h"
 #include "platform/text/Sjis.h"
 
 namespace ModMesh {
@@ -145,9 +146,16 @@ bool MeshRecordCheck::onceOnly(std::string_view record) {
 
 void ChkSingleByteItem(std::string_view record, std::string_view cut, long start, long width,
                        modCommon::ItemKind kind) {
-    if (kind == modCommon::ItemKind::Text || start < 1 || static_cast<std::size_t>(start) > record.size()) return;
+    if (start < 1 || static_cast<std::size_t>(start) > record.size()) return;
     // The field's bytes as they stand: a cut by character leaves out a character split at its edges.
     const std::string_view raw = record.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(width));
+    if (kind == modCommon::ItemKind::Text) {
+        if (cut.size() >= raw.size()) return;
+        // A character across the text's edge: a byte put in or taken out before it shifted the record.
+        const long edge = cut.empty() || cut.data() > raw.data() ? start : start + width;
+        const auto at = text::lastReadPosition();
+        throw RunTimeError(velmora::err::InputRefused, text::straddleText(at ? *at : text::ReadPosition{}, edge));
+    }
     std::size_t at = raw.size();
     for (std::size_t i = 0; i < raw.size() && at == raw.size(); ++i)
         if (static_cast<unsigned char>(raw[i]) >= 0x80) at = i;

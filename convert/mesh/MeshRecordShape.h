@@ -22,7 +22,9 @@ namespace ModMesh {
 // A number or code item whose field holds a double-byte or half-width kana character (a full-width digit
 // typed into it, a character of a text before it running into it) is damaged, not blank nor a shorter
 // number: refused as a garbled number is (modCommon::RefuseField). `cut` is the field as the reader cut it
-// by character. For the items of a record that holds a byte above 0x7F.
+// by character. A text item with a double-byte character across either edge (dropped from the cut) is a
+// shifted record, refused naming the edge's column (text::straddleText). For the items of a record that
+// holds a byte above 0x7F.
 void ChkSingleByteItem(std::string_view record, std::string_view cut, long start, long width,
                        velmora::modCommon::ItemKind kind);
 

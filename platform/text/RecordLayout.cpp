@@ -109,6 +109,15 @@ bool RecordReading::read(std::string_view record, long lineWidth, std::size_t fi
 
     // Blanks and tabs that end a line are padding wherever they stand: no byte of data.
     const std::size_t dataBytes = record.find_last_not_of(" \t") + 1;
+    const bool straddles = !byChar && !singleBytes;
+    if (straddles) {
+        trail_.assign(record.size(), 0);
+        for (std::size_t i = 0; i < record.size(); ++i)
+            if (isSjisLeadByte(static_cast<unsigned char>(record[i])) && i + 1 < record.size()) trail_[++i] = 1;
+    }
+    const auto straddled = [&](long column) {
+        return column >= 1 && static_cast<std::size_t>(column) <= record.size() && trail_[static_cast<std::size_t>(column - 1)];
+    };
     for (std::size_t i = 0; i < count; ++i) {
         const LayoutField& f = layout_.fields[i];
         const bool endsInside = static_cast<long>(length_) < f.end();
@@ -119,6 +128,9 @@ bool RecordReading::read(std::string_view record, long lineWidth, std::size_t fi
             // A number's bytes as they stand: half a double-byte character there is damage, not a shorter cut.
             cut = singleByteCut(record, static_cast<std::size_t>(f.start - 1), static_cast<std::size_t>(f.width));
         } else {
+            // A character across either edge would be dropped from the cut: the record is shifted.
+            for (const long edge : {f.start, f.start + f.width})
+                if (straddled(edge)) return fail(RecordFaultKind::Straddle, edge);
             cut = sjisByteCut(record, f.start, f.width);
         }
         // A text that ends the line's data keeps no tab of the padding after it (a tab an editor put after
@@ -193,6 +205,10 @@ std::string tooLongText(const ReadPosition& at, std::size_t length, long limit) 
            "桁目まで）。";
 }
 
+std::string straddleText(const ReadPosition& at, long column) {
+    return place(at) + "の" + std::to_string(column) + "桁目で2バイト文字が項目の境目をまたいでいます（レコードの桁がずれています）。";
+}
+
 std::string recordFaultText(const ReadPosition& at, const RecordFault& fault) {
     switch (fault.kind) {
         case RecordFaultKind::None: return {};
@@ -203,6 +219,7 @@ std::string recordFaultText(const ReadPosition& at, const RecordFault& fault) {
         case RecordFaultKind::Nul: return nulText(at, fault.column);
         case RecordFaultKind::Control: return controlText(at, fault.column);
         case RecordFaultKind::Domain: return domainText(at, fault.column, fault.value);
+        case RecordFaultKind::Straddle: return straddleText(at, fault.column);
     }
     return {};
 }

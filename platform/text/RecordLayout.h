@@ -14,7 +14,9 @@
 //     character there is a shifted or mistyped record, never a value) and reads as its kind reads
 //     (text::readField): a number right-aligned, a code digits filling its width and within its domain,
 //     a coordinate a number that must be there;
-//   - a text holds no control byte (0x00-0x1F but the tab, 0x7F; the end mark 0x1A among them);
+//   - a text holds no control byte (0x00-0x1F but the tab, 0x7F; the end mark 0x1A among them), and where
+//     columns count bytes no double-byte character runs across its edges (a byte put in or taken out
+//     before it shifted the record: cut there, the character would be lost and the rest read as values);
 //   - where the line ends early, only padding is missing: a blank text or a number not yet begun. A line
 //     that ends inside a number or code that has begun, or before a coordinate, was cut.
 //
@@ -93,6 +95,7 @@ enum class RecordFaultKind : std::uint8_t {
     Nul,         // a NUL byte
     Control,     // a control byte in a text
     Domain,      // a code outside its domain
+    Straddle,    // a double-byte character across the edge of a text counted in bytes: the record shifted
 };
 
 struct RecordFault {
@@ -114,6 +117,9 @@ std::string controlText(const ReadPosition& at, long column);
 std::string domainText(const ReadPosition& at, long column, std::string_view value);
 // A record longer than its limit: "…のレコードが長すぎます（長さL、レコードはE桁目まで）。"
 std::string tooLongText(const ReadPosition& at, std::size_t length, long limit);
+// A double-byte character across column C, the edge of a text: "…のC桁目で2バイト文字が項目の境目をまたいでいます
+// （レコードの桁がずれています）。"
+std::string straddleText(const ReadPosition& at, long column);
 
 // The one reading of a record against its layout. Kept by a reader for the whole file: the fields' reads
 // live in it and are reused from record to record (no allocation per record).
@@ -149,6 +155,8 @@ private:
     bool fail(RecordFaultKind kind, long column, std::string_view value = {}, long layoutEnd = 0);
     bool readField(std::size_t i, std::string_view cut, bool endsInside);
 
+    // Where columns count bytes: the record's bytes that are the second half of a double-byte character.
+    std::vector<char> trail_;
     std::vector<LayoutField> ownFields_;
     RecordLayout layout_;
     std::vector<FieldRead> fields_;

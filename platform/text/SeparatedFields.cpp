@@ -81,19 +81,25 @@ Quoting readSeparatedRecord(LineReader& in, std::string& record, char separator,
     return q;
 }
 
-std::vector<long> singleValueLines(const std::string& path, char separator, long fromLine) {
+std::vector<long> singleValueLines(const std::string& path, char separator, long fromLine,
+                                   bool (*passedOver)(std::string_view line)) {
     std::vector<long> lines;
     const ReadPositionKept kept;
     try {
         LineReader in(path);
         std::string record;
         SeparatedFields fields;
+        long last = 0;
         while (in.next(record)) {
             const long first = in.lineNumber();
-            if (first < fromLine || trimBlanks(record).empty()) continue;
+            if (first < fromLine || trimBlanks(record).empty() || (passedOver && passedOver(record))) continue;
+            last = first;
             if (readSeparatedRecord(in, record, separator, fields) == Quoting::Closed && fields.size() == 1)
                 lines.push_back(first);
         }
+        // The last line without a line end has no record after it: a record cut there, not a piece whose
+        // neighbour may hold the rest.
+        if (!lines.empty() && lines.back() == last && !in.lineEnded()) lines.pop_back();
     } catch (const RunTimeError&) {
         // What the look found so far.
     }

@@ -56,7 +56,10 @@ Quoting readSeparatedRecord(LineReader& in, std::string& record, char separator,
 // them; split in its last value, the line before it and the piece. Ascending. A fault the readers refuse (a
 // NUL) ends the look: they refuse the file where they reach it. The position error boxes name stays the
 // reader's (ReadPositionKept).
-std::vector<long> singleValueLines(const std::string& path, char separator, long fromLine);
+// Lines the reader passes over without reading them as records (`passedOver`) are no pieces, nor is a last
+// line without a line end (a record cut there).
+std::vector<long> singleValueLines(const std::string& path, char separator, long fromLine,
+                                   bool (*passedOver)(std::string_view line) = nullptr);
 
 // A number field of a separated file (a sign and a decimal point allowed): readField's reading, except that
 // a value without a digit that holds a double-byte or half-width katakana character ("１９４７", "１２Ａ") is

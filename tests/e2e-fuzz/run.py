@@ -618,14 +618,15 @@ def field_value(field, cut):
         if not cp932_whole(cut) or re.search(rb"[\x00-\x1f\x7f]", cut):
             return None
         return cut.rstrip(b" ")
-    if not cp932_whole(cut) or re.search(rb"[\x80-\xff]", cut):
+    if not cp932_whole(cut) or re.search(rb"[\x80-\xff\x00-\x1f\x7f]", cut):
         return None
     value = cut.strip(b" ")
     if field.kind == "code":
         # Digits filling the field, or blanks.
         return value if (value == b"" or (len(cut) == field.width and mesh_code_sound(value, field.level))) else None
-    if value == b"":
-        return value
+    # Blank, or a mark without a digit ("*****"), stands for no value.
+    if not re.search(rb"\d", value):
+        return b""
     if not NUMBER.fullmatch(value) or b" " in cut.lstrip(b" ").rstrip(b" "):
         return None
     return float(value)
@@ -910,14 +911,16 @@ def line_end_taken(data, rng, job):
         return None
     i = rng.choice(pairs)
     joined_line = body(lines[i]) + lines[i + 1]
-    # Damage where the joined line breaks its layout: a length limit passed, or a field that no longer
-    # reads as its kind (delimited: a column more). A layout that states no length its records keep takes
-    # the second record as bytes after the first one's fields: a sound record of the file, the record
-    # after it gone, which nothing in the bytes tells.
+    # Damage where the joined line breaks its layout (a length limit passed, a field that no longer reads
+    # as its kind; delimited: a column more) or where the file states its counts, one line fewer now. A
+    # file of neither takes the second record as bytes after the first one's fields: a sound record, the
+    # record after it gone, which nothing in the bytes tells.
     if job.delimited:
         verdict = judge_delimited(job, lines[i], joined_line)
     else:
         verdict = judge_line(layouts[i], lines[i], joined_line)
+    if stated_counts(lines, job):
+        verdict = "damaged"
     lines[i:i + 2] = [joined_line]
     return "lines %d and %d joined" % (i + 1, i + 2), b"".join(lines), "once", \
         "damaged" if verdict == "damaged" else "alike"

@@ -34,6 +34,7 @@ const char* faultName(RecordFaultKind k) {
         case RecordFaultKind::Nul: return "Nul";
         case RecordFaultKind::Control: return "Control";
         case RecordFaultKind::Domain: return "Domain";
+        case RecordFaultKind::Straddle: return "Straddle";
     }
     return "?";
 }
@@ -96,6 +97,33 @@ TEST(RecordLayout, ARecordMatchesItsLayoutAsAWhole) {
             EXPECT_FALSE(reading.faultText().empty());
         }
     }
+}
+
+TEST(RecordLayout, ADoubleByteCharacterAcrossATextsEdgeIsAShiftedRecord) {
+    // Two texts side by side, 4-7 and 8-11, counted in bytes: a byte put in or taken out before the edge
+    // moves a character across it, which a cut by bytes would drop.
+    static constexpr std::array<LayoutField, 2> texts{{{"a", 4, 4, ValueKind::Text}, {"b", 8, 4, ValueKind::Text}}};
+    constexpr RecordLayout byByte{"R", 1, 3, 11, texts, LayoutCut::Byte};
+    constexpr RecordLayout byChar{"R", 1, 3, 11, texts, LayoutCut::Character};
+    const Case cases[] = {
+        {"sound", "R  北  道ab", RecordFaultKind::None, 0},
+        {"sound, a character on each side of the edge", "R  北海道ab", RecordFaultKind::None, 0},
+        {"a blank of the first text's padding taken out", "R  北 道ab", RecordFaultKind::Straddle, 8},
+        {"a byte put before the first text", "R  x北海道ab", RecordFaultKind::Straddle, 8},
+        {"a character across the second text's end", "R  北  xab道", RecordFaultKind::Straddle, 12},
+    };
+    RecordReading reading(byByte);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(reading.read(toCp932(c.record)), c.fault == RecordFaultKind::None);
+        EXPECT_STREQ(faultName(reading.fault().kind), faultName(c.fault));
+        EXPECT_EQ(reading.fault().column, c.column);
+    }
+    // Counted in characters, no character has halves in the columns.
+    RecordReading characters(byChar);
+    EXPECT_TRUE(characters.read(toCp932("R  北海道ab")));
+    EXPECT_EQ(recordFaultText({"/d/x.txt", 3, true}, {RecordFaultKind::Straddle, 8, {}, 11, 0}),
+              "入力ファイル /d/x.txt の 3行目の8桁目で2バイト文字が項目の境目をまたいでいます（レコードの桁がずれています）。");
 }
 
 TEST(RecordLayout, FieldsAreTheValuesTheRecordHolds) {
