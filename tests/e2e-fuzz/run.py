@@ -733,7 +733,9 @@ def judge_delimited(job, before, after):
             if kind == "code":
                 vy, vx = (y if mesh_code_sound(y.strip(b" "), 3) else None), x
             else:
-                vy, vx = delimited_value(kind, width, y), delimited_value(kind, width, x)
+                # A census item's "-" stands for 0, a blank for no value.
+                dash = lambda v: b"0" if v.strip(b" ") == b"-" else v
+                vy, vx = delimited_value(kind, width, dash(y)), delimited_value(kind, width, dash(x))
         else:
             kind, width = job.columns[1].get(n, ("text", 0))
             vy, vx = delimited_value(kind, width, y), delimited_value(kind, width, x)
