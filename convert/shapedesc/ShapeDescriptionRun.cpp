@@ -47,6 +47,20 @@ void logFailure(const std::string& failureMessage, std::string_view said) {
     if (!reason.empty()) modCommon::PutLogFileMsg(modCommon::kFreeLogLine, reason);
 }
 
+// The writer's reason when it could not use the program folder (its hand-over note or the description on
+// a full disk): the folder and the reason, from the folder on, for the box; empty otherwise. Those are no
+// fault of the input or the output folder, and the user could not tell them from the bare failure.
+std::string programFolderReason(std::string_view said) {
+    const std::string folder = programFolder() + "/";
+    for (std::size_t from = 0; from < said.size();) {
+        const std::size_t end = std::min(said.find('\n', from), said.size());
+        const std::string_view line = said.substr(from, end - from);
+        if (const std::size_t at = line.find(folder); at != std::string_view::npos) return std::string(line.substr(at));
+        from = end + 1;
+    }
+    return {};
+}
+
 // The distinct paths, one a line.
 std::string fileLines(const std::vector<std::string>& paths) {
     std::string text;
@@ -119,7 +133,9 @@ bool runShapeWriterOnPair(PairDeletion deletion, const std::string& failureMessa
     const bool ok = runShapeWriter(&said) == 0;
     if (!ok) {
         logFailure(failureMessage, said);
-        ui::message(failureMessage, ShapeFailureTitle, ui::Icon::Critical, ui::Buttons::Ok);
+        const std::string reason = programFolder().empty() ? std::string() : programFolderReason(said);
+        ui::message(failureMessage + (reason.empty() ? "" : "\r" + reason), ShapeFailureTitle, ui::Icon::Critical,
+                    ui::Buttons::Ok);
     }
     if (deletion == PairDeletion::Always || (ok && deletion == PairDeletion::AfterSuccess)) deletePair();
     return ok;

@@ -28,7 +28,12 @@ void failEngine(sqlite3* handle, int rc) {
     case SQLITE_FULL:
     case SQLITE_CANTOPEN:
     case SQLITE_READONLY:
-        fail(err::DiskError, "Disk or network error. (" + message + ")");
+    {
+        // The file and the reason: a work database of the program folder on a full disk is no input's fault.
+        const char* file = handle ? sqlite3_db_filename(handle, "main") : nullptr;
+        fail(err::DiskError,
+             "Disk or network error. (" + (file && *file ? std::string(file) + ": " : std::string()) + message + ")");
+    }
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
         fail(err::UnrecognizedFormat, "Unrecognized database format. (" + message + ")");

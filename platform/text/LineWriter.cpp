@@ -1,6 +1,7 @@
 #include "platform/text/LineWriter.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/errors/RunTimeError.h"
 #include "platform/text/Cp932.h"
@@ -10,6 +11,12 @@ namespace velmora::text {
 namespace {
 // Lines gather here and reach the file in pieces of this size.
 constexpr std::size_t kBuffer = 1 << 16;
+
+// A write that failed names its file and the system's reason: the file may be a work file of the program
+// folder on a full disk, which no input line is to blame for.
+[[noreturn]] void failWriting(const std::string& path, int error) {
+    throw RunTimeError(err::DeviceIoError, "Device I/O error. (" + path + ": " + std::strerror(error) + ")");
+}
 }  // namespace
 
 LineWriter::~LineWriter() {
@@ -39,8 +46,9 @@ void LineWriter::close() {
     bool ok = pending_.empty() || fwrite_unlocked(pending_.data(), 1, pending_.size(), f) == pending_.size();
     pending_.clear();
     ok = std::fflush(f) == 0 && ok;
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok) throw RunTimeError(err::DeviceIoError, "Device I/O error");
+    const int error = ok ? 0 : errno;
+    const bool closed = std::fclose(f) == 0;
+    if (!ok || !closed) failWriting(path_, ok ? errno : error);
 }
 
 // Converters write tens of millions of short lines: each is copied into the writer's own buffer, which
@@ -60,8 +68,9 @@ void LineWriter::writeLine(std::string_view cp932) {
 
 void LineWriter::drain() {
     const bool ok = fwrite_unlocked(pending_.data(), 1, pending_.size(), file_) == pending_.size();
+    const int error = errno;
     pending_.clear();
-    if (!ok) throw RunTimeError(err::DeviceIoError, "Device I/O error");
+    if (!ok) failWriting(path_, error);
 }
 
 void LineWriter::writeUtf8Line(std::string_view utf8) { writeLine(toCp932(utf8)); }

@@ -19,12 +19,13 @@ public:
 
     // Throws RunTimeError(PathNotFound / PathFileAccessError) when the file cannot be opened.
     void open(const std::string& path, Mode mode);
-    // Flushes and closes; a failed flush throws RunTimeError(DeviceIoError). Closing twice is harmless.
+    // Flushes and closes; a failed flush throws RunTimeError(DeviceIoError) naming the file and the reason.
+    // Closing twice is harmless.
     void close();
     bool isOpen() const { return file_ != nullptr; }
     const std::string& path() const { return path_; }
 
-    // Throws RunTimeError(DeviceIoError) when the write fails.
+    // Throws RunTimeError(DeviceIoError) naming the file and the reason when the write fails.
     void writeLine(std::string_view cp932);
     void writeUtf8Line(std::string_view utf8);
     // Writes bytes without a line end.

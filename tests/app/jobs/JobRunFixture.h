@@ -102,7 +102,12 @@ FreeRoomRuns runAtEveryFreeRoom(const polygontest::SmallTmpfs& disk, const std::
         } else {
             ++runs.failures;
             EXPECT_TRUE(run.output.ends_with("result: failure\n")) << run.output;
-            EXPECT_GT(std::count(run.output.begin(), run.output.end(), '\n'), 2) << run.output;
+            // A box of its own besides the overwrite question (a table job asks none).
+            const std::string question = "box: 名前を付けて保存";
+            std::size_t boxes = 0;
+            for (std::size_t at = run.output.find("box: "); at != std::string::npos; at = run.output.find("box: ", at + 1))
+                boxes += run.output.compare(at, question.size(), question) != 0;
+            EXPECT_GT(boxes, 0u) << run.output;
             EXPECT_EQ(filesIn(folder), earlier) << run.output;
         }
         putBack(folder, earlier);

@@ -1,0 +1,75 @@
+// A program folder on a full disk (its work files, the log, the notes of the outputs cannot be written):
+// whatever the job kind, and wherever the job stands when the disk runs out, it fails before anything is
+// replaced, and its box names the program folder and the reason, never a line of an input file (the point
+// job blamed the input line it was reading when its work file could not take the record). Needs root for
+// the small file system; skipped, saying why, elsewhere.
+#include <gmock/gmock.h>
+
+#include "tests/app/jobs/JobKindInputs.h"
+
+using namespace velmora;
+using namespace velmora::testsupport;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::Not;
+namespace fs = std::filesystem;
+
+namespace {
+
+class FullProgramFolderJobRun : public JobKindFixture {
+protected:
+    // The program folder as the fixture made it, copied onto the small file system: the inputs and the
+    // outputs stay outside it.
+    void copyProgramFolderTo(const std::string& folder) const {
+        for (const auto& e : fs::directory_iterator(program_.path())) {
+            const std::string n = e.path().filename().string();
+            if (n != "disk" && n != "in" && n != "out") fs::copy(e.path(), folder + "/" + n, fs::copy_options::recursive);
+        }
+    }
+};
+
+TEST_F(FullProgramFolderJobRun, TheJobFailsBeforeReplacingAnythingAndItsBoxNamesTheProgramFolder) {
+    struct Case {
+        JobKind kind;
+        const char* options;
+    };
+    const Case cases[] = {{JobKind::PointFixed, ""}, {JobKind::Line, ""}, {JobKind::Table, ""}, {JobKind::Mesh, ""},
+                          {JobKind::Area, "--polygons yes --attached both"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(name(c.kind));
+        const JobSetup setup = setUp(c.kind);
+        if (c.kind == JobKind::PointFixed) {
+            // Records enough that the work file runs out while the input is being read.
+            gen::PointFileOptions o;
+            o.points = 3000;
+            gen::writeFixedPointFile(input_, layer_, o);
+        }
+        const std::string output = program_.file(c.kind == JobKind::Table ? "out/result.dbf" : "out/result.shp");
+        const std::string arguments = setup.arguments + " " + c.options + " --out '" + output + "' '" + input_ + "'";
+        emptyOutputsAndLogs();
+        ASSERT_EQ(jobrun(arguments).exitCode, 0);
+
+        polygontest::SmallTmpfs disk(program_.file("disk"), "8m");
+        if (!disk.mounted()) GTEST_SKIP() << "mounting a small file system needs root";
+        const std::string folder = program_.file("disk");
+        copyProgramFolderTo(folder);
+        auto job = [&] {
+            const std::string text = capture(std::string(VELMORA_BINARY_DIR) + "/tools/jobrun --program-folder '" + folder +
+                                             "' " + arguments + " --answer yes --answer no; echo \"exit:$?\"");
+            const auto at = text.rfind("exit:");
+            const JobRun run{text.substr(0, at), std::stoi(text.substr(at + 5))};
+            if (run.exitCode != 0) {
+                EXPECT_THAT(run.output, HasSubstr(folder + "/")) << run.output;
+                EXPECT_THAT(run.output, Not(HasSubstr("行目"))) << run.output;
+                EXPECT_THAT(run.output, Not(HasSubstr(input_))) << run.output;
+            }
+            return run;
+        };
+        // Room for nothing, for the first work files only, ..., for the whole job.
+        const FreeRoomRuns runs = runAtEveryFreeRoom(disk, program_.file("out"), 256 * 1024, 16 * 1024, job, [] {});
+        EXPECT_GT(runs.failures, 0);
+        EXPECT_GT(runs.successes, 0);
+    }
+}
+
+}  // namespace
