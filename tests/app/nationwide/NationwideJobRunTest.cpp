@@ -382,6 +382,26 @@ TEST(ShippedMeshTree, LoadsWithFortySevenPrefecturesAndValidUniqueCodes) {
     EXPECT_EQ(codes.size() + 48, tree.size());
 }
 
+
+// A selection of lines without a station over an earlier set of lines and stations: the stations are still
+// of the set, so the earlier ones go with the commit (they were named in the question answered Yes) rather
+// than stand beside lines of another selection.
+TEST_F(NationwideJobRun, ARailwaySelectionWithoutStationsRemovesTheEarlierStationsWithItsLines) {
+    const std::string input = lines(gen::LineItem::Railway, 6);  // two stations, in 533945 and 533946
+    const std::string base = program_.file("out/rail");
+    ASSERT_EQ(jobrun("--nationwide --kind line --row 26 --all --answer no --out '" + base + "' '" + input + "'").exitCode, 0);
+    ASSERT_EQ(features(ogrinfo(base + "_駅名.shp")), 2);
+    for (const char* ext : {".qix", ".cpg"}) writeLines(base + "_駅名" + ext, {"describes the earlier stations"});
+
+    const JobRun run = jobrun("--nationwide --kind line --row 26 --meshes 533947 --answer yes --answer no --out '" + base +
+                              "' '" + input + "'");
+    EXPECT_THAT(run.output, HasSubstr(base + "_駅名.shp")) << "the question names the stations it replaces";
+    EXPECT_THAT(run.output, HasSubstr("変換されたシェープファイル（鉄道ラインデータのみ）をマップに追加しますか？"));
+    EXPECT_EQ(features(ogrinfo(base + ".shp")), 1);  // the third of the six lines
+    const std::vector<std::string> left = program_.folder().list("out");
+    EXPECT_EQ(left, (std::vector<std::string>{"rail.dbf", "rail.prj", "rail.shp", "rail.shx"}));
+}
+
 }  // namespace
 
 namespace {
