@@ -84,7 +84,7 @@ TEST_F(OutputSetJobRun, AReadOnlyEarlierFileIsRefusedNamingItInEveryKind) {
     }
 }
 
-// A deep output folder (paths of about 4,000 bytes): every output of a multi-output job is put in place,
+// A deep output folder (paths of about 4,000 bytes): every output of each kind of multi-output job is put in place,
 // none stays hidden as a temporary and no earlier one stays beside the new ones. The set's note and the
 // commit's list of such paths were read only up to 16 KiB and 4 KiB.
 TEST_F(OutputSetJobRun, EveryOutputOfASetComesInADeepFolder) {
@@ -103,6 +103,40 @@ TEST_F(OutputSetJobRun, EveryOutputOfASetComesInADeepFolder) {
          {".shp", ".shx", ".dbf", "_P.shp", "_P.dbf", "_L.shp", "_L.dbf"}},
         {"land price split", [&] { landPrice(); return std::string("--kind point --row 8"); },
          {".shp", ".dbf", "_Z.dbf"}},
+        {"port, split into tables",
+         [&] {
+             const gen::PointGenLayer port = gen::portLayer(593);
+             writeCatalogue(program_.path(), {pointCatalogueRow(1, port)});
+             gen::PointFileOptions o;
+             o.points = 4;
+             gen::writeFixedPointFile(input_, port, o);
+             return std::string("--kind point --row 1");
+         },
+         {".shp", ".dbf", "_S53.dbf", "_S57.dbf", "_S61.dbf"}},
+        {"railway lines and stations",
+         [&] {
+             gen::LineFileOptions o = coastlineFile(1);
+             o.item = gen::LineItem::Railway;
+             o.headerKey = "N02-RW";
+             o.stations = 4;
+             writeCatalogue(program_.path(), {{CatalogKind::Line, 26, "鉄道", o.headerKey, lineItems(gen::ordinaryLedgerItems())}});
+             gen::writeLineFile(input_, gen::makeLineFileModel(o));
+             // The stations come with a job of the nationwide dialog, the whole country ticked.
+             writeLines(program_.file("DataView.csv"), {"1,01,北海道", "2,01,533945,a", "2,01,533946,b"});
+             return std::string("--nationwide --all --kind line --row 26");
+         },
+         {".shp", ".dbf", "_駅名.shp", "_駅名.shx", "_駅名.dbf"}},
+        {"four seasons",
+         [&] {
+             writeCatalogue(program_.path(), {{CatalogKind::Mesh, 4, "波向・海霧・自然漁場２次メッシュ", "M99",
+                                               lineItems(gen::layerItems(gen::MeshLayerKind::FourWay)), 2, 0}});
+             gen::MeshFileOptions o;
+             o.records = 9;
+             o.kind = gen::MeshLayerKind::FourWay;
+             gen::writeMeshFile(input_, gen::makeMeshFileModel(o));
+             return std::string("--kind mesh --row 4");
+         },
+         {"1.shp", "1.dbf", "2.shp", "3.shp", "4.shp", "4.dbf"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
