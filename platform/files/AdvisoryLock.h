@@ -14,4 +14,21 @@ bool lockExclusiveNow(int fd);
 // on a file nobody else can find.
 bool stillNamed(int fd, const std::string& path);
 
+// An exclusive lock on a folder for the life of the object, waited for. The commits of an output folder,
+// and the settling of what killed ones left there, take it, so that they come one at a time whichever
+// process makes them (two windows, or two jobs converting into one folder at once): one commit moving
+// aside the files another has just put in place, while the other settles its own run, left files of two
+// sets under the names of one. A folder that cannot be opened or locked (a file system without locks)
+// goes unlocked, as before.
+class FolderTurn {
+public:
+    explicit FolderTurn(const std::string& folder);
+    ~FolderTurn();
+    FolderTurn(const FolderTurn&) = delete;
+    FolderTurn& operator=(const FolderTurn&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
 }  // namespace velmora::files

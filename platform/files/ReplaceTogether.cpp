@@ -13,6 +13,7 @@
 #include <map>
 #include <set>
 
+#include "platform/files/AdvisoryLock.h"
 #include "platform/files/ExtensionCase.h"
 #include "platform/files/Flush.h"
 
@@ -115,6 +116,13 @@ ReplaceTogether::~ReplaceTogether() {
 }
 
 void ReplaceTogether::clearLeftovers() {
+    const FolderTurn turn(names_.folder());
+    settleDeadRuns(false);
+}
+
+// Inside the folder's turn. A commit settles the runs that died since this run began, before it moves
+// anything aside: a commit killed meanwhile would otherwise be settled after this one, over its files.
+void ReplaceTogether::settleDeadRuns(bool committing) {
     const std::vector<std::string> listed = folderEntries(names_.folder());
     std::set<long> runs;
     for (const std::string& name : listed) {
@@ -124,9 +132,9 @@ void ReplaceTogether::clearLeftovers() {
     for (const long pid : runs) {
         // The files of the job's set are the set's to put in place or remove.
         if (staging() && pid == setPid_) continue;
-        // Asked once for all the files of a run, so that one ending meanwhile is not settled by halves. Our
-        // own process id in a name can only come from an earlier process: this run has written nothing yet.
-        if (pid != pid_ && processAlive(pid)) continue;
+        // Asked once for all the files of a run, so that one ending meanwhile is not settled by halves. Before
+        // a run writes, our own process id in a name can only come from an earlier process.
+        if (pid == pid_ ? committing : processAlive(pid)) continue;
         settleRun(listed, pid);
     }
 }
@@ -342,6 +350,12 @@ std::optional<ReplaceTogether::Failure> ReplaceTogether::commit(const std::funct
     for (const Target& t : targets_)
         if (t.replaced && !flushFile(t.names.temporary(t.ext)))
             return undo({t.names.finalPath(t.ext), std::strerror(errno)}, movedAside, placed);
+    // In one order whoever takes them, so that two commits over the same folders never wait for each other.
+    std::vector<std::string> locked = folders();
+    std::sort(locked.begin(), locked.end());
+    std::vector<std::unique_ptr<FolderTurn>> turns;
+    for (const std::string& folder : locked) turns.push_back(std::make_unique<FolderTurn>(folder));
+    settleDeadRuns(true);
     // The list cannot be written where the files cannot be replaced: the failure names the folder.
     if (!writeJournal()) return undo({folderOfPath(names_.finalBase()), std::strerror(errno)}, movedAside, placed);
     if (auto failure = flushFolders()) return undo(std::move(*failure), movedAside, placed);

@@ -49,7 +49,7 @@ public:
     ReplaceTogether& operator=(const ReplaceTogether&) = delete;
 
     // Settles what earlier runs of the same output left when they were killed, as above. Files of runs
-    // still going, and every other file, are left alone.
+    // still going, and every other file, are left alone. Waits for a commit in the folder under way.
     void clearLeftovers();
 
     // A new file of extension ext (".shp") that is to replace base + ext; gives the temporary path to write
@@ -106,6 +106,7 @@ private:
     std::optional<Failure> flushFolders() const;
     std::vector<CommitNames> outputs() const;
     void noteOutput();
+    void settleDeadRuns(bool committing);
     void settleRun(const std::vector<std::string>& entries, long pid);
     std::optional<Failure> stage(const std::function<void()>& beforeRenames);
     std::optional<Failure> undo(Failure failure, const std::vector<MovedAside>& movedAside,

@@ -10,8 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "platform/files/OutputNotes.h"
@@ -53,12 +55,8 @@ std::set<std::string> names(const fs::path& folder) {
 class JobEnd : public ::testing::Test {
 protected:
     JobEnd() {
-        for (const char* sub : {"Log", "in", "out"}) fs::create_directories(program_.file(sub));
-        writeCatalogue(program_.path(), {{CatalogKind::Line, 3, "海岸線", "N03-L", lineItems(gen::ordinaryLedgerItems())},
-                                         {CatalogKind::Area, 4, "森林地域", "A13-60A", {}}});
-        fs::copy_file(std::string(VELMORA_BINARY_DIR) + "/tools/brunhale_killable", program_.file("Brunhale"),
-                      fs::copy_options::overwrite_existing);
-        fs::copy_file(std::string(VELMORA_PROGRAM_DIR) + "/libOstrand.so", program_.file("libOstrand.so"));
+        equip(program_);
+        for (const char* sub : {"in", "out"}) fs::create_directories(program_.file(sub));
         gen::writeLineFile(earlierLines_, gen::makeLineFileModel(coastlineFile(1)));
         gen::LineFileOptions longer = coastlineFile(1);
         longer.links = 10;
@@ -75,6 +73,16 @@ protected:
             }
     }
 
+    // A program folder as a user's: the catalogue, the killable writer, the polygon library.
+    static void equip(const BrunhaleFolder& folder) {
+        fs::create_directories(folder.file("Log"));
+        writeCatalogue(folder.path(), {{CatalogKind::Line, 3, "海岸線", "N03-L", lineItems(gen::ordinaryLedgerItems())},
+                                       {CatalogKind::Area, 4, "森林地域", "A13-60A", {}}});
+        fs::copy_file(std::string(VELMORA_BINARY_DIR) + "/tools/brunhale_killable", folder.file("Brunhale"),
+                      fs::copy_options::overwrite_existing);
+        fs::copy_file(std::string(VELMORA_PROGRAM_DIR) + "/libOstrand.so", folder.file("libOstrand.so"));
+    }
+
     std::string holdFile() const { return program_.file("hold/at"); }
     std::string lineJob(const std::string& out, const std::string& input, bool overwrite) const {
         return std::string("--kind line --row 3 ") + (overwrite ? "--answer yes " : "") + "--answer no --out '" + out +
@@ -86,6 +94,19 @@ protected:
         const std::string text = capture("'" + std::string(VELMORA_BINARY_DIR) + "/tools/jobrun' --program-folder '" +
                                          program_.path() + "' " + arguments + " 2>&1; echo \"exit:$?\"");
         return text.ends_with("result: success\nexit:0\n");
+    }
+    // A job started in the background in another program folder, saying what it says into that folder's
+    // "job.txt".
+    pid_t start(const BrunhaleFolder& folder, const std::string& arguments) {
+        const std::string command = "exec '" + std::string(VELMORA_BINARY_DIR) + "/tools/jobrun' --program-folder '" +
+                                    folder.path() + "' " + arguments + " >'" + folder.file("job.txt") + "' 2>&1";
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        started_.push_back(pid);
+        return pid;
     }
 
     // A job started with the environment given (its own process group when asked), and the process that
@@ -387,6 +408,116 @@ TEST_F(JobEnd, ASignalledAreaJobLeavesTheEarlierOrTheNewPolygonsWhole) {
             EXPECT_EQ(featuresFoundBySpatialQuery(out), earlierCount);
         }
         EXPECT_EQ(programFiles(program_), programBefore);
+    }
+}
+
+// Copies of one job at once over one output folder, as ctest -j runs them and as a user runs two program
+// windows (each copy in a program folder of its own: one job per folder). One copy is held at a rename of
+// its commit and ended by a signal, or killed outright, while two others replace the same output: their
+// writers starting while it is held (they wait for its commit), started after its end, or at the same moment.
+// Afterwards the output is one set whole (the earlier one with its companion files, or one copy's new
+// one), never files of two sets, nothing hidden or stray beside it; a kill's leftovers are settled by the
+// next job of the killed copy's folder. (Before, a copy's commit moved aside the files the held one had
+// put in place, and the held one's settling then brought back the earlier files it had moved aside: the
+// earlier names over two sets' files.)
+TEST_F(JobEnd, CopiesOfAJobAtOnceOverOneOutputLeaveOneWholeSet) {
+    const std::string shp = program_.file("out/海岸線.shp");
+    // Each copy converts its own input, so that the set found tells whose it is.
+    std::vector<std::unique_ptr<BrunhaleFolder>> others;
+    std::vector<std::string> inputs;
+    for (int k = 0; k < 2; ++k) {
+        others.push_back(std::make_unique<BrunhaleFolder>());
+        equip(*others.back());
+        gen::LineFileOptions o = coastlineFile(1);
+        o.links = 12 + 2 * k;
+        o.lines = 7 + k;
+        inputs.push_back(others.back()->file("coast.txt"));
+        gen::writeLineFile(inputs.back(), gen::makeLineFileModel(o));
+    }
+    // The sets a copy can leave, each as the only one in the output folder.
+    std::vector<Snapshot> wholeSets;
+    for (const std::string& input : {newLines_, inputs[0], inputs[1]}) {
+        fs::remove_all(program_.file("out"));
+        fs::create_directories(program_.file("out"));
+        ASSERT_TRUE(run(lineJob(shp, input, false)));
+        std::ofstream(program_.file("out/海岸線.shp.xml")) << UserMetadata;
+        wholeSets.push_back(snapshot(program_.file("out")));
+    }
+    fs::remove_all(program_.file("out"));
+    fs::create_directories(program_.file("out"));
+    ASSERT_TRUE(run(lineJob(shp, earlierLines_, false)));
+    ASSERT_TRUE(addCompanionFiles(shp));
+    const Snapshot earlier = snapshot(program_.file("out"));
+    wholeSets.push_back(earlier);
+    const std::set<std::string> programBefore = programFiles(program_);
+
+    enum class Others { StartedWhileHeld, AfterTheEnd, WithTheEnd };
+    struct Case {
+        const char* point;
+        int signal;
+        Others others;
+    };
+    const Case cases[] = {
+        {"3", SIGTERM, Others::StartedWhileHeld}, {"9+", SIGINT, Others::StartedWhileHeld}, {"5+", SIGHUP, Others::AfterTheEnd},
+        {"12", SIGTERM, Others::WithTheEnd},  {"3+", SIGKILL, Others::StartedWhileHeld}, {"7", SIGKILL, Others::WithTheEnd},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("held at rename ") + c.point + ", signal " + std::to_string(c.signal) + ", others " +
+                     std::to_string(static_cast<int>(c.others)));
+        restore(program_.file("out"), earlier);
+        const pid_t writer = startHeld(lineJob(shp, newLines_, true), {{"VELMORA_HOLD_AT_RENAME", c.point}}, false);
+        ASSERT_GT(writer, 0) << "the writer was never held\n" << jobText();
+
+        std::vector<pid_t> copies;
+        auto startOthers = [&] {
+            for (std::size_t k = 0; k < others.size(); ++k) copies.push_back(start(*others[k], lineJob(shp, inputs[k], true)));
+        };
+        auto awaitOthers = [&] {
+            for (std::size_t k = 0; k < copies.size(); ++k) {
+                int status = 0;
+                ::waitpid(copies[k], &status, 0);
+                EXPECT_TRUE(WIFEXITED(status)) << readFile(others[k]->file("job.txt"));
+            }
+        };
+        if (c.others != Others::AfterTheEnd) startOthers();
+        if (c.others == Others::StartedWhileHeld)
+            // Each copy has read its input and written the description its writer starts on (which then
+            // waits for the held commit before it settles anything).
+            for (const auto& other : others)
+                EXPECT_TRUE(waitFor([&] { return names(other->path()).count("MakeShapeFile.fil_H") > 0; }))
+                    << "a copy never got to its writer";
+        int status = 0;
+        if (c.signal == SIGKILL) {
+            ::kill(job_, SIGKILL);
+            ::waitpid(job_, &status, 0);
+            EXPECT_TRUE(waitFor([&] { return !files::processAlive(writer); })) << "the writer outlived its job";
+            std::ofstream(holdFile() + ".release") << "";
+        } else {
+            status = endHeld(c.signal, false, Writer::Program, writer);
+        }
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status << "\n" << jobText();
+        if (c.others == Others::AfterTheEnd) startOthers();
+        awaitOthers();
+        if (c.signal == SIGKILL) {
+            // The next job of the killed copy's folder settles what the kill left, whatever output it is for.
+            fs::create_directories(program_.file("other"));
+            ASSERT_TRUE(run(lineJob(program_.file("other/x.shp"), earlierLines_, false)));
+            fs::remove_all(program_.file("other"));
+        }
+
+        const Snapshot left = snapshot(program_.file("out"));
+        EXPECT_TRUE(std::find(wholeSets.begin(), wholeSets.end(), left) != wholeSets.end())
+            << "not one whole set: " << ::testing::PrintToString(names(program_.file("out")));
+        const std::size_t which = std::find(wholeSets.begin(), wholeSets.end(), left) - wholeSets.begin();
+        const int counts[] = {5, 7, 8, 3};
+        if (which < wholeSets.size()) EXPECT_EQ(featuresFoundBySpatialQuery(shp), counts[which]);
+        EXPECT_EQ(programFiles(program_), programBefore);
+        for (const auto& other : others) {
+            std::set<std::string> after = names(other->path());
+            after.erase("job.txt");
+            EXPECT_EQ(after, (std::set<std::string>{"Brunhale", "DataDBF.csv", "DataDBFItem.csv", "Log", "coast.txt",
+                                                    "libOstrand.so"}));
+        }
     }
 }
 
