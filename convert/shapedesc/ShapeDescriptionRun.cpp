@@ -48,14 +48,18 @@ void logFailure(const std::string& failureMessage, std::string_view said) {
 }
 
 // The writer's reason when it could not use the program folder (its hand-over note or the description on
-// a full disk): the folder and the reason, from the folder on, for the box; empty otherwise. Those are no
+// a full disk): the folder (or its file) and the reason, for the box; empty otherwise. Those are no
 // fault of the input or the output folder, and the user could not tell them from the bare failure.
 std::string programFolderReason(std::string_view said) {
     const std::string folder = programFolder() + "/";
     for (std::size_t from = 0; from < said.size();) {
         const std::size_t end = std::min(said.find('\n', from), said.size());
         const std::string_view line = said.substr(from, end - from);
-        if (const std::size_t at = line.find(folder); at != std::string_view::npos) return std::string(line.substr(at));
+        // The folder itself or a file right in it (an output folder may lie inside the program folder).
+        if (const std::size_t at = line.find(folder); at != std::string_view::npos) {
+            const std::string_view named = line.substr(at + folder.size());
+            if (named.substr(0, named.find(": ")).find('/') == std::string_view::npos) return std::string(line.substr(at));
+        }
         from = end + 1;
     }
     return {};
