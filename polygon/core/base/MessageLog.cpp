@@ -6,7 +6,7 @@ namespace ostrand {
 
 namespace {
 
-std::string zero_filled(int number) {
+std::string zero_filled(AttrNo number) {
     std::string s = std::to_string(number);
     if (s.size() < 6) s.insert(0, 6 - s.size(), '0');
     return s;
@@ -26,7 +26,7 @@ void MessageLog::add(const std::string& message) {
     flush_line();
 }
 
-void MessageLog::add_numbered(int number, const std::string& message, bool end) {
+void MessageLog::add_numbered(AttrNo number, const std::string& message, bool end) {
     if (!lines_) return;
     buf_ += '[';
     buf_ += zero_filled(number);
@@ -35,7 +35,7 @@ void MessageLog::add_numbered(int number, const std::string& message, bool end) 
     if (end) flush_line();
 }
 
-void MessageLog::add_area(int number, const std::string& message, int serial, bool end) {
+void MessageLog::add_area(AttrNo number, const std::string& message, int serial, bool end) {
     if (!lines_) return;
     add_numbered(number, message, false);
     buf_ += sjis("エリア一連番号=");
@@ -43,7 +43,7 @@ void MessageLog::add_area(int number, const std::string& message, int serial, bo
     if (end) flush_line();
 }
 
-void MessageLog::add_area_link(int number, const std::string& message, int serial, const std::string& mesh_code,
+void MessageLog::add_area_link(AttrNo number, const std::string& message, int serial, const std::string& mesh_code,
                                int link_no) {
     if (!lines_) return;
     add_area(number, message, serial, false);
@@ -54,7 +54,7 @@ void MessageLog::add_area_link(int number, const std::string& message, int seria
     flush_line();
 }
 
-void MessageLog::add_discontinuity(int number, int gaps, const std::string& tail, int serial) {
+void MessageLog::add_discontinuity(AttrNo number, int gaps, const std::string& tail, int serial) {
     if (!lines_) return;
     add_area(number, sjis("エリアを構成するリンク間の不連続ヶ所が") + std::to_string(gaps) + tail, serial, true);
 }

@@ -114,12 +114,12 @@ void KsPolygonMaker::pair_areas_with_ledgers() {
     const bool paired_before = area_links.size() == paired_count_ + fresh_areas_.size() &&
                                attr_records.size() == paired_count_ + fresh_records_.size();
     if (paired_before && mesh_rects.empty()) {
-        for (const int attr_no : fresh_areas_) {
+        for (const AttrNo attr_no : fresh_areas_) {
             if (attr_records.count(attr_no)) continue;
             area_serials.erase(attr_no);
             area_links.erase(attr_no);
         }
-        for (const int attr_no : fresh_records_)
+        for (const AttrNo attr_no : fresh_records_)
             if (!area_links.count(attr_no)) attr_records.erase(attr_no);
     } else {
         for (auto it = area_links.begin(); it != area_links.end();) {
@@ -155,7 +155,7 @@ void KsPolygonMaker::pair_unselected_areas_with_ledgers() {
         it = u.area_links.count(it->first) ? std::next(it) : u.attr_records.erase(it);
 }
 
-void KsPolygonMaker::store_attr_record(int attr_no, std::string&& text) {
+void KsPolygonMaker::store_attr_record(AttrNo attr_no, std::string&& text) {
     const auto [it, added] = attr_records.insert_or_assign(attr_no, std::move(text));
     if (added) fresh_records_.push_back(attr_no);
 }
@@ -190,7 +190,7 @@ void KsPolygonMaker::read_area(AreaLineSource& in, int line_count) {
     while (section.next_record()) {
         const std::string_view line = in.read_record();
         if (line.substr(0, 1) != "A") throw std::string(kAreaCodeFailure);  // a line of the record too long
-        const int attr_no = attr_no_field(in, line, 35, "KsPolygonMaker::read_area");
+        const AttrNo attr_no = attr_no_field(in, line, 35);
         const int k = count_field(in, line, 45, 6);
         // The serial is cut before the continuation lines are read: the line is gone after them. An area
         // is known by its serial within the mesh of its representative point; a blank serial names none.
@@ -249,7 +249,7 @@ void append_moved(std::vector<T>& to, std::vector<T>& from) {
 }  // namespace
 
 KsPolygonMaker::AreaMap::iterator KsPolygonMaker::leave_out_of_selection(AreaMap::iterator it) {
-    const int attr_no = it->first;
+    const AttrNo attr_no = it->first;
     const auto serials = area_serials.find(attr_no);
     if (data_id() == 3 || data_id() == 4) {
         // Kept aside, as a hole a selected area may have. Areas come in ascending order: the hints hold.
@@ -273,7 +273,7 @@ void KsPolygonMaker::read_attr(AreaLineSource& in, int line_count) {
                         });
 }
 
-int KsPolygonMaker::repair_polygon(int, AreaPolygon&) { return 1; }
+int KsPolygonMaker::repair_polygon(AttrNo, AreaPolygon&) { return 1; }
 
 // The shapefile and the table of a job are put in place together: save_shape leaves its files pending
 // and save_dbf commits all three.

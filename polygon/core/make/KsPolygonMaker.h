@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "polygon/core/base/AttrNo.h"
 #include "polygon/core/base/DataItems.h"
 #include "polygon/core/base/MessageLog.h"
 #include "polygon/core/geometry/Geometry.h"
@@ -54,20 +55,20 @@ public:
     virtual void read_attr(AreaLineSource& in, int line_count);
     virtual void modify_before() {}
     // The number of link chains that stay unresolved; the base makes no repair.
-    virtual int repair_polygon(int attr_no, AreaPolygon& polygon);
+    virtual int repair_polygon(AttrNo attr_no, AreaPolygon& polygon);
     virtual void modify_after() {}
 
     // The maker's state, open to its subclasses and to tests that inspect a reading.
-    using AreaMap = std::map<int, std::vector<std::vector<LinkRef>>>;
+    using AreaMap = std::map<AttrNo, std::vector<std::vector<LinkRef>>>;
     std::map<LinkRef, Ring> links;                                  // open polylines in degrees
-    std::map<int, std::vector<std::vector<LinkRef>>> area_links;   // per attribute number, one list per area
-    std::map<int, std::vector<int>> area_serials;                  // area serials, parallel to area_links
-    std::map<int, std::string> attr_records;                       // ledger text per attribute number
+    AreaMap area_links;                                             // per attribute number, one list per area
+    std::map<AttrNo, std::vector<int>> area_serials;               // area serials, parallel to area_links
+    std::map<AttrNo, std::string> attr_records;                    // ledger text per attribute number
     int last_record_count = 0;
     LayerRecord layer;
     std::vector<Ring> mesh_rects;           // selected secondary meshes, open 4-point rings
     std::vector<std::string> mesh_codes;    // their codes, same order
-    std::set<int> selected_attrs;           // attribute numbers whose areas touch a selected mesh
+    std::set<AttrNo> selected_attrs;        // attribute numbers whose areas touch a selected mesh
     MessageLog log;
     std::vector<AreaPolygon> polygons;      // results of build, ascending attribute number
     // What the files held that reading told rather than refused (UTF-8): sections with fewer lines than
@@ -79,9 +80,9 @@ public:
     // selected area, which would otherwise be written claiming the hole's ground.
     struct UnselectedAreas {
         AreaMap area_links;
-        std::map<int, std::vector<int>> area_serials;
-        std::map<int, std::string> attr_records;
-        std::map<int, AreaPolygon> polygons;
+        std::map<AttrNo, std::vector<int>> area_serials;
+        std::map<AttrNo, std::string> attr_records;
+        std::map<AttrNo, AreaPolygon> polygons;
     };
     UnselectedAreas unselected;
 
@@ -92,15 +93,15 @@ protected:
     // refused_attrs, which build takes off its counts (KsPolygonMakerValidity.cpp). Every maker ends its
     // modify_after with it (the repairing makers spare what their repair rebuilt).
     // Given `only`, the records of other attribute numbers are taken as they are.
-    void refuse_invalid_polygons(const std::set<int>* only = nullptr);
+    void refuse_invalid_polygons(const std::set<AttrNo>* only = nullptr);
 
-    std::vector<int> refused_attrs;  // of the current build
-    std::set<int> repaired_attrs;    // of the current build: those the stepped repair rebuilt
+    std::vector<AttrNo> refused_attrs;  // of the current build
+    std::set<AttrNo> repaired_attrs;    // of the current build: those the stepped repair rebuilt
 
     std::unique_ptr<OutputFiles> pending_output;  // the shapefile written by save_shape, until save_dbf
 
     // attr_records[attr_no] = text, the record readers' one way to keep a ledger record.
-    void store_attr_record(int attr_no, std::string&& text);
+    void store_attr_record(AttrNo attr_no, std::string&& text);
 
 private:
     void take_links(std::map<LinkRef, Ring>& read);
@@ -108,7 +109,7 @@ private:
     std::vector<std::vector<Point>> join_area_links(const AreaMap& areas) const;
     // The rings of one attribute number's areas from their joined points (taken from joined[next] on),
     // logged to `to`; failures and silent count what build counts for it.
-    AreaPolygon build_rings(int attr_no, const std::vector<std::vector<LinkRef>>& lists, const std::vector<int>& serials,
+    AreaPolygon build_rings(AttrNo attr_no, const std::vector<std::vector<LinkRef>>& lists, const std::vector<int>& serials,
                             std::vector<std::vector<Point>>& joined, std::size_t& next, MessageLog& to, int& failures,
                             int& silent);
     // build's rings of the unselected areas, made without a log line and without counting.
@@ -124,7 +125,7 @@ private:
 
     // Attribute numbers the file being read gave areas, or a ledger record, for the first time, and the
     // number both maps held after the last file (the same numbers in each).
-    std::vector<int> fresh_areas_, fresh_records_;
+    std::vector<AttrNo> fresh_areas_, fresh_records_;
     std::size_t paired_count_ = 0;
     std::unique_ptr<FileLinks> links_ahead_;  // the next file's links, read ahead by open_files
 };
@@ -144,7 +145,7 @@ class KsPolygonMakerRepair : public KsPolygonMakerClean {
 public:
     using KsPolygonMakerClean::KsPolygonMakerClean;
     ~KsPolygonMakerRepair() override = default;
-    int repair_polygon(int attr_no, AreaPolygon& polygon) override;
+    int repair_polygon(AttrNo attr_no, AreaPolygon& polygon) override;
 };
 
 // Data items 3 and 4: rings oriented by the ledger's designation flag; "other" areas nested into the
@@ -167,7 +168,7 @@ public:
     void modify_before() override;
     void modify_after() override;
     void separate(std::vector<Ring>& chains, const std::string& record, std::map<LinkRef, Ring>& new_links,
-                  std::map<int, std::vector<std::vector<LinkRef>>>& new_areas);
+                  AreaMap& new_areas);
     void repair_missing_link(Ring& ring);
 
     std::vector<std::string> basin_codes;

@@ -18,7 +18,7 @@ constexpr std::size_t kCodeAt = 17, kCodeWidth = 5;
 // Catchment numbers above the offset would be taken for link chains split off another catchment, and
 // the chains split off catchment 0 would take the number of catchment 900000, so these fail the file
 // instead of mixing the two up.
-void check_catchment_attr_no(int attr_no) {
+void check_catchment_attr_no(AttrNo attr_no) {
     if (attr_no < 1 || attr_no > kBasinPartOffset)
         throw "Invalid attribute number " + std::to_string(attr_no) + " (catchments take 1 to " +
             std::to_string(kBasinPartOffset) + "). KsPolygonMakerBasin::read_attr()";

@@ -13,7 +13,7 @@ namespace ostrand {
 
 namespace {
 
-using AreaMap = std::map<int, std::vector<std::vector<LinkRef>>>;
+using AreaMap = KsPolygonMaker::AreaMap;
 
 double distance(const Point& a, const Point& b) {
     const double dx = a.x - b.x, dy = a.y - b.y;
@@ -26,9 +26,10 @@ std::vector<Point> joined_points(ChainList::const_iterator first, ChainList::con
     return out;
 }
 
-// The catchment's one link and one area, both under the key {"xxxxxx", number}.
-void store_single(int attr_no, Ring ring, std::map<LinkRef, Ring>& new_links, AreaMap& new_areas) {
-    const LinkRef key{kBasinLinkMesh, attr_no, true};
+// The catchment's one link and one area, both under the key {"xxxxxx", number}. Catchment numbers are
+// 1 to kBasinPartOffset (read_attr refuses others), their split-off parts twice that at most: a link number.
+void store_single(AttrNo attr_no, Ring ring, std::map<LinkRef, Ring>& new_links, AreaMap& new_areas) {
+    const LinkRef key{kBasinLinkMesh, static_cast<int>(attr_no), true};
     new_links[key] = std::move(ring);
     new_areas[attr_no] = {{key}};
 }
@@ -149,11 +150,11 @@ void KsPolygonMakerBasin::separate(ChainList& chains, const std::string& record,
 
         const long long part = read_integer_at(record, 3, 10) + kBasinPartOffset;
         if (part > INT32_MAX) throw std::string("attribute number");
-        const int part_no = static_cast<int>(part);
+        const AttrNo part_no = part;
         store_single(part_no, std::move(rest), new_links, new_areas);
         area_serials[part_no].push_back(kBasinPartSerial);
         char number[16];
-        std::snprintf(number, sizeof number, "%10d", part_no);
+        std::snprintf(number, sizeof number, "%10lld", static_cast<long long>(part_no));
         std::string renumbered = record;
         renumbered.replace(3, 10, number);
         attr_records[part_no] = std::move(renumbered);

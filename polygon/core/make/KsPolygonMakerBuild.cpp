@@ -105,7 +105,7 @@ std::vector<std::vector<Point>> KsPolygonMaker::join_area_links(const AreaMap& l
     return joined;
 }
 
-AreaPolygon KsPolygonMaker::build_rings(int attr_no, const std::vector<std::vector<LinkRef>>& lists,
+AreaPolygon KsPolygonMaker::build_rings(AttrNo attr_no, const std::vector<std::vector<LinkRef>>& lists,
                                         const std::vector<int>& serials, std::vector<std::vector<Point>>& joined,
                                         std::size_t& next_joined, MessageLog& log, int& failures, int& silent) {
     const int id = data_id();
@@ -181,7 +181,7 @@ void KsPolygonMaker::build(PolygonStats* stats) {
     const int id = data_id();
     int total = static_cast<int>(area_links.size());
     int clean = 0, incomplete = 0, dropped = 0;
-    std::set<int> incomplete_attrs;
+    std::set<AttrNo> incomplete_attrs;
     if (!mesh_rects.empty()) drop_unreferenced_links(links, {&area_links, &unselected.area_links});
     std::vector<std::vector<Point>> joined = join_area_links(area_links);
     std::size_t next_joined = 0;
@@ -217,7 +217,7 @@ void KsPolygonMaker::build(PolygonStats* stats) {
     build_unselected();
 
     modify_after();
-    for (int attr_no : refused_attrs) {
+    for (AttrNo attr_no : refused_attrs) {
         if (incomplete_attrs.count(attr_no)) --incomplete;
         else --clean;
         ++dropped;

@@ -53,7 +53,7 @@ void KsPolygonMakerClean::modify_after() {
     // What the cleaner leaves invalid came from garbled links (a vertex moved to the other side of the
     // map, say). A polygon the stepped repair rebuilt is kept as it is: its tolerance can leave a crossing
     // of its own size in an otherwise sound polygon, which a user is better served to get than to lose.
-    std::set<int> unrepaired;
+    std::set<AttrNo> unrepaired;
     for (const auto& record : attr_records)
         if (!repaired_attrs.count(record.first)) unrepaired.insert(record.first);
     refuse_invalid_polygons(&unrepaired);

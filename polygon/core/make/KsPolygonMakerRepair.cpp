@@ -13,7 +13,7 @@ using Chain = std::vector<Point>;
 
 }  // namespace
 
-int KsPolygonMakerRepair::repair_polygon(int attr_no, AreaPolygon& polygon) {
+int KsPolygonMakerRepair::repair_polygon(AttrNo attr_no, AreaPolygon& polygon) {
     log.add_numbered(attr_no, message_text(msg_repair_try));
     repaired_attrs.insert(attr_no);
 

@@ -15,7 +15,7 @@ namespace ostrand {
 namespace {
 
 struct RuralEntry {
-    int attr_no;
+    AttrNo attr_no;
     double area;
     int flag;
     bool alive;
@@ -69,7 +69,7 @@ void KsPolygonMakerRural::modify_after() {
     // An area whose own ring is broken goes before nesting, so that it neither spoils the designated area
     // it would be a hole of nor takes holes itself.
     refuse_invalid_polygons();
-    std::map<int, std::vector<Ring>> rings_of;
+    std::map<AttrNo, std::vector<Ring>> rings_of;
     std::vector<RuralEntry> entries;
     std::size_t k = 0;
     for (const auto& [attr_no, text] : attr_records) {
@@ -123,15 +123,15 @@ void KsPolygonMakerRural::modify_after() {
                                   : &hole_rings.front().points.front());
     }
     const std::vector<std::vector<std::size_t>> holes_of = nest_holes(outers, hole_points);
-    std::vector<int> nested;
+    std::vector<AttrNo> nested;
     const auto hole_ring = [&](std::size_t h) -> const Ring& { return rings_of[holes[h]->attr_no].front(); };
     // Records to check again once nested: those of several rings (turning the first may put it wrong with
     // the others), unless they were found valid with their holes already.
-    std::set<int> recheck;
+    std::set<AttrNo> recheck;
     for (const auto& [attr_no, rings] : rings_of)
         if (rings.size() > 1) recheck.insert(attr_no);
     for (std::size_t o = 0; o < holes_of.size(); ++o) {
-        const int attr_no = entries[o].attr_no;
+        const AttrNo attr_no = entries[o].attr_no;
         bool whole_valid = false;
         const std::vector<std::size_t> inside = holes_inside(rings_of[attr_no], holes_of[o], hole_ring, whole_valid);
         for (std::size_t h : inside) {
@@ -148,7 +148,7 @@ void KsPolygonMakerRural::modify_after() {
         std::vector<Ring>& rings = rings_of[hole->attr_no];
         if (!rings.empty()) std::reverse(rings.front().points.begin(), rings.front().points.end());
     }
-    for (int attr_no : nested) {
+    for (AttrNo attr_no : nested) {
         rings_of.erase(attr_no);
         attr_records.erase(attr_no);
     }

@@ -9,7 +9,7 @@
 
 namespace ostrand {
 
-void KsPolygonMaker::refuse_invalid_polygons(const std::set<int>* only) {
+void KsPolygonMaker::refuse_invalid_polygons(const std::set<AttrNo>* only) {
     // polygons[k] belongs to the k-th ledger record, as the table is written.
     if (polygons.size() != attr_records.size()) return;
     std::vector<char> checked(polygons.size());
@@ -31,7 +31,7 @@ void KsPolygonMaker::refuse_invalid_polygons(const std::set<int>* only) {
             ++record;
             continue;
         }
-        const int attr_no = record->first;
+        const AttrNo attr_no = record->first;
         log.add_numbered(attr_no, polygon_fault_text(faults[i]));
         log.add_numbered(attr_no, message_text(msg_attr_not_saved));
         refused_attrs.push_back(attr_no);

@@ -62,7 +62,7 @@ void KsPolygonMaker::apply_mesh_selection() {
     const BoxGrid rects(std::move(rect_boxes));
     BoxGrid corners(std::move(corner_boxes));
     for (auto it = area_links.begin(); it != area_links.end();) {
-        const int attr_no = it->first;
+        const AttrNo attr_no = it->first;
         const bool selected = touches_selected_mesh(*this, it->second, rects) ||
                               (rural && outline_holds_mesh_corner(*this, it->second, corners));
         if (selected) {

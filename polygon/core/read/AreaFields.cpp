@@ -74,10 +74,8 @@ int count_field(const AreaLineSource& in, std::string_view s, std::size_t pos, s
     return static_cast<int>(std::clamp<long long>(read_integer(r.value.data(), r.value.data() + r.value.size()), INT_MIN, INT_MAX));
 }
 
-int attr_no_field(const AreaLineSource& in, std::string_view s, std::size_t pos, const char* reader) {
-    const long long v = number_field(in, s, pos, 10);
-    if (v < INT_MIN || v > INT_MAX) throw std::string("Invalid attribute number. ") + reader + "()";
-    return static_cast<int>(v);
+AttrNo attr_no_field(const AreaLineSource& in, std::string_view s, std::size_t pos) {
+    return number_field(in, s, pos, 10);
 }
 
 double coordinate_field(const AreaLineSource& in, std::string_view s, std::size_t pos) {
@@ -124,7 +122,7 @@ LedgerRecord read_ledger_record(AreaLineSource& in, const char* reader, const At
     if (!in.read_whole_record(r.text)) throw std::string("Unexpected EOF. ") + reader + "()";
     if (r.text.substr(0, 2) != "DA") throw std::string("Invalid layer code. ") + reader + "()";
     const int m = int_field(in, r.text, 13, 3);
-    r.attr_no = attr_no_field(in, r.text, 3, reader);
+    r.attr_no = attr_no_field(in, r.text, 3);
     const bool continued = first_line_width > 0 && m > 1;
     check_ledger_numbers(in, r.text, table, 0, continued ? first_line_width : std::string::npos);
     std::string more;

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "polygon/core/base/AttrNo.h"
 #include "polygon/core/base/DataItems.h"
 #include "polygon/core/read/AreaLineSource.h"
 
@@ -39,9 +40,8 @@ int reference_number_field(const AreaLineSource& in, std::string_view s, std::si
 // A code field (a mesh code), as its bytes stand; digits filling it, or blank where its line holds it.
 std::string_view code_field(const AreaLineSource& in, std::string_view s, std::size_t pos, std::size_t len);
 
-// The attribute number of 10 columns at pos. One beyond 32 bits fails the file with the text
-// "Invalid attribute number. <reader>()".
-int attr_no_field(const AreaLineSource& in, std::string_view s, std::size_t pos, const char* reader);
+// The attribute number of 10 columns at pos: any value of ten digits (blank reads as 0, as it always did).
+AttrNo attr_no_field(const AreaLineSource& in, std::string_view s, std::size_t pos);
 
 // A coordinate of 8 columns in degrees: blanks and digits, whose value the digits give exactly (the data
 // set's coordinates are whole units: a point among the digits is damage, "4657.53" of "4657533"). A blank one (or one the line's end left out) is no vertex:
@@ -56,10 +56,10 @@ double coordinate_field(const AreaLineSource& in, std::string_view s, std::size_
 // they stand on (text::readField): one cut by its line's end after a digit fails the file as a cut record,
 // one of digits with anything no number holds as no number; blank, or no digit at all, is left to the
 // writer as ever. Failures name the reader: "Unexpected EOF. <reader>()", "Invalid layer code.
-// <reader>()", "Invalid attribute number. <reader>()".
+// <reader>()".
 struct LedgerRecord {
     std::string text;
-    int attr_no = 0;
+    AttrNo attr_no = 0;
     int lines = 1;
 };
 LedgerRecord read_ledger_record(AreaLineSource& in, const char* reader, const AttrFieldTable* table);

@@ -89,13 +89,13 @@ void append_field(std::string& rec, const std::string& text, const AttrFieldMap&
 
 }  // namespace
 
-void write_attr_table(const std::string& output_path, int data_id, const std::map<int, std::string>& attr_records) {
+void write_attr_table(const std::string& output_path, int data_id, const std::map<AttrNo, std::string>& attr_records) {
     OutputFiles out;
     write_attr_table(output_path, data_id, attr_records, out);
     out.commit();
 }
 
-void write_attr_table(const std::string& output_path, int data_id, const std::map<int, std::string>& attr_records,
+void write_attr_table(const std::string& output_path, int data_id, const std::map<AttrNo, std::string>& attr_records,
                       OutputFiles& out) {
     const AttrFieldTable* table = find_attr_field_table(data_id);
     if (!table) throw std::string("Invalid data id. KsPolygonMaker::save_dbf()");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "polygon/core/base/AttrNo.h"
 #include "polygon/core/base/DataItems.h"
 #include "polygon/core/write/BinaryFile.h"
 #include "polygon/core/write/OutputFiles.h"
@@ -46,9 +47,9 @@ public:
 // "Invalid data id. KsPolygonMaker::save_dbf()" when the item has no field map (nothing is written),
 // "File open failure. KsPolygonMaker::save_dbf()" when the file cannot be made and
 // "File write failure. KsPolygonMaker::save_dbf()" when it cannot be written or put in place.
-void write_attr_table(const std::string& output_path, int data_id, const std::map<int, std::string>& attr_records);
+void write_attr_table(const std::string& output_path, int data_id, const std::map<AttrNo, std::string>& attr_records);
 // The same table as part of a larger save, put in place by its commit.
-void write_attr_table(const std::string& output_path, int data_id, const std::map<int, std::string>& attr_records,
+void write_attr_table(const std::string& output_path, int data_id, const std::map<AttrNo, std::string>& attr_records,
                       OutputFiles& out);
 
 }  // namespace ostrand

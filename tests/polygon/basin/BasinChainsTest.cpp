@@ -197,7 +197,7 @@ TEST(BasinChains, FailureWhileSplittingReachesTheJobAsThePreparationsText) {
     ChainList chains{Ring(std::vector<Point>{{0, 0}, {0, 1}}), Ring(std::vector<Point>{{0, 1}, {1, 1}}),
                      Ring(std::vector<Point>{{5, 5}, {6, 6}})};
     std::map<LinkRef, Ring> new_links;
-    std::map<int, std::vector<std::vector<LinkRef>>> new_areas;
+    KsPolygonMaker::AreaMap new_areas;
     EXPECT_EQ(thrown([&] { c.maker.separate(chains, "DA", new_links, new_areas); }),
               "Error. KsPolygonMakerBasin::separate()");
 }

@@ -44,7 +44,7 @@ TEST(BasinReader, KeepsTheRecordsOfTheGivenCodesExactly) {
         write_area_file(dir, "w.txt", catchment_file({{1, "81001"}, {2, "81002"}, {3, "81001"}}));
     struct Case {
         std::vector<std::string> codes;
-        std::set<int> kept;
+        std::set<AttrNo> kept;
     };
     const std::vector<Case> cases = {
         {{"81001"}, {1, 3}},
@@ -56,7 +56,7 @@ TEST(BasinReader, KeepsTheRecordsOfTheGivenCodesExactly) {
         BasinCase c;
         for (const std::string& code : t.codes) c.maker.add_code(code);
         c.maker.open(path);
-        std::set<int> records, areas;
+        std::set<AttrNo> records, areas;
         for (const auto& [attr_no, text] : c.maker.attr_records) records.insert(attr_no);
         for (const auto& [attr_no, lists] : c.maker.area_links) areas.insert(attr_no);
         EXPECT_EQ(records, t.kept) << t.codes.front();

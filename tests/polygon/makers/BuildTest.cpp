@@ -16,7 +16,7 @@ struct Built {
     std::vector<std::string> log;  // decoded to UTF-8
     PolygonStats stats;
     std::vector<AreaPolygon> polygons;
-    std::map<int, std::string> records;
+    std::map<AttrNo, std::string> records;
 };
 
 Built build(int data_id, const AreaFileParts& parts) {

@@ -356,10 +356,13 @@ std::vector<FailureCase> failure_cases(const TempFolder& dir) {
         {"ledger kind", replaced("DA ", "DX "), "Invalid layer code. KsPolygonMaker::read_attr()"},
         // Fewer lines than the counts line states: a cut file, read as far as it goes and told.
         {"ledger missing", dropped_last_line, ""},
-        {"attribute number beyond 32 bits", replaced("DA          7", "DA 9999999999"),
-         "Invalid attribute number. KsPolygonMaker::read_attr()"},
-        {"area attribute number beyond 32 bits", replaced("         7     2\r\n", "9999999999     2\r\n"),
-         "Invalid attribute number. KsPolygonMaker::read_area()"},
+        // An eleventh digit runs into the field after the attribute number: no number of its layout.
+        {"ledger attribute number of eleven digits", replaced("DA          7  1", "DA 12345678901 1"),
+         not_a_number(dir.file("f.txt"), 10, 14, "1 1")},
+        {"area attribute number of eleven digits", replaced("         7     2\r\n", "12345678901    2\r\n"),
+         not_a_number(dir.file("f.txt"), 8, 46, "1    2")},
+        {"garbled area attribute number", replaced("         7     2\r\n", "        7O     2\r\n"),
+         not_a_number(dir.file("f.txt"), 8, 36, "7O")},
         {"link line over 127 bytes", replaced("L  533945", "L  533945" + std::string(130, ' ')),
          "Invalid layer code. KsPolygonMaker::read_link()"},
         // Lines read whole stop at 1024 bytes: no area file has longer ones.
@@ -557,13 +560,13 @@ TEST(MeshSelection, KeepsAreasTouchingASelectedMeshAndRuralOutlinesAroundIt) {
 
     KsPolygonMaker rural(rural_layer(), "533945", nullptr);
     rural.open(path);
-    EXPECT_EQ(rural.selected_attrs, (std::set<int>{1, 3}));
+    EXPECT_EQ(rural.selected_attrs, (std::set<AttrNo>{1, 3}));
     EXPECT_EQ(rural.attr_records.size(), 2u);
     EXPECT_EQ(rural.area_serials.size(), 2u);
 
     KsPolygonMaker parks(*find_layer_record(2), "533945", nullptr);
     parks.open(write_area_file(dir, "parks.txt", with_item_ledgers(p, 2)));
-    EXPECT_EQ(parks.selected_attrs, (std::set<int>{1}));
+    EXPECT_EQ(parks.selected_attrs, (std::set<AttrNo>{1}));
     EXPECT_EQ(parks.attr_records.size(), 1u);
 }
 

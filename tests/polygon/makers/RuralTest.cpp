@@ -15,7 +15,7 @@ namespace {
 struct Nested {
     PolygonStats stats;
     std::vector<AreaPolygon> polygons;
-    std::map<int, std::string> records;
+    std::map<AttrNo, std::string> records;
 };
 
 Nested nest(const AreaFileParts& parts, std::vector<std::string>* log = nullptr, const char* meshes = "") {

@@ -39,7 +39,7 @@ std::string admin_record(const std::string& attr, const char* pref, const char* 
 }  // namespace
 
 TEST_F(DbfWriter, HeaderAndRecordsOfTheRuralItem) {
-    std::map<int, std::string> records = {
+    std::map<AttrNo, std::string> records = {
         {12, "DA 0000000012  11"},
         {7, "DA 0000000007"},          // ends before the designation field: blanks
         {-3, "DA -000000003  1 x"},    // a negative attribute number keeps its sign
@@ -91,7 +91,7 @@ TEST_F(DbfWriter, TextFieldsAreTrimmedAndPadded) {
 }
 
 TEST_F(DbfWriter, ReadBackWithShapelibAndOgrinfo) {
-    std::map<int, std::string> records = {
+    std::map<AttrNo, std::string> records = {
         {1101, admin_record("0000001101", "北海道", "石狩支庁", "", "札幌市")},
         {13101, admin_record("0000013101", "東京都", "", "", "千代田区")},
     };
@@ -129,7 +129,7 @@ TEST_F(DbfWriter, FailuresThrowTheWriterTexts) {
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("b.dbf")));
 
-    std::map<int, std::string> many;
+    std::map<AttrNo, std::string> many;
     for (int i = 0; i < 1000; ++i) many[i] = "DA " + std::to_string(1000000000 + i) + "  11";
     polygontest::write_file(dir.file("full.dbf"), "earlier table");
     std::string thrown;
@@ -146,7 +146,7 @@ TEST_F(DbfWriter, FailuresThrowTheWriterTexts) {
 
 // An earlier table is replaced whole, and only when it may be: never one marked read-only, never a folder.
 TEST_F(DbfWriter, ReplacesOnlyWhatMayBeReplaced) {
-    const std::map<int, std::string> records = {{1, "DA 0000000001  11"}};
+    const std::map<AttrNo, std::string> records = {{1, "DA 0000000001  11"}};
     polygontest::write_file(dir.file("a.dbf"), "earlier table");
     write_attr_table(dir.file("a.shp"), 3, records);
     EXPECT_EQ(read_file(dir.file("a.dbf")).size(), 97u + 25u + 1u);

@@ -280,7 +280,10 @@ AreaGenResult generate_area_files(const std::string& base, const AreaGenOptions&
     std::vector<Cell> cells;
     int serial = 0;
     long long next_attr = 1;
-    auto attr_for = [&](long long n) { return o.data_id == 8 ? 1000 + n : n; };
+    auto attr_for = [&](long long n) {
+        if (o.first_attr_no) return *o.first_attr_no + n - 1;
+        return o.data_id == 8 ? 1000 + n : n;
+    };
     // Links are numbered within their mesh, as in the data set; `id` is the generator's own key.
     std::map<std::string, int> per_mesh;
     for (auto& [id, l] : links) l.number = ++per_mesh[l.mesh];

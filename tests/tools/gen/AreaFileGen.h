@@ -77,6 +77,9 @@ struct AreaGenOptions {
     double origin_y = 35.5 * 36000;
     double cell_units = 0;           // 0: chosen from vertices_per_link
     std::uint32_t seed = 1;
+    // The attribute number of the first area, the others counting on from it; unset: 1 (1001 for the
+    // administrative-boundary item).
+    std::optional<long long> first_attr_no;
 };
 
 struct AreaGenResult {
