@@ -95,7 +95,14 @@ TEST_P(RunShapeWriterFails, ShowsTheFailureAndDisposesOfThePair) {
     ui.answer(ui::Answer::Ok);
     EXPECT_FALSE(runShapeWriterOnPair(c.deletion));
     ASSERT_EQ(ui.boxes().size(), 1u);
-    EXPECT_EQ(ui.boxes()[0].text, "Shapeﾌｧｲﾙの作成に失敗しました。");
+    // A writer missing from the program folder is named on a second line, with the system's reason.
+    const std::string failed = "Shapeﾌｧｲﾙの作成に失敗しました。";
+    if (c.exitCode >= 0) {
+        EXPECT_EQ(ui.boxes()[0].text, failed);
+    } else {
+        EXPECT_EQ(ui.boxes()[0].text.substr(0, failed.size() + 1), failed + "\r");
+        EXPECT_NE(ui.boxes()[0].text.find(folder.file("Brunhale")), std::string::npos) << ui.boxes()[0].text;
+    }
     EXPECT_EQ(ui.boxes()[0].title, "ﾒｯｾｰｼﾞ");
     EXPECT_EQ(ui.boxes()[0].icon, ui::Icon::Critical);
     EXPECT_EQ(ui.boxes()[0].buttons, ui::Buttons::Ok);
