@@ -20,6 +20,16 @@ class FullProgramFolderJobRun : public JobKindFixture {
 protected:
     // The program folder as the fixture made it, copied onto the small file system: the inputs and the
     // outputs stay outside it.
+    // Room for the program folder's own files (the writer and the library are several times larger in a
+    // sanitized build) and 8 MiB more for the work files.
+    std::string diskSize() const {
+        std::uintmax_t bytes = 0;
+        for (const auto& e : fs::recursive_directory_iterator(program_.path())) {
+            const std::string n = e.path().lexically_relative(program_.path()).begin()->string();
+            if (n != "disk" && n != "in" && n != "out" && e.is_regular_file()) bytes += e.file_size();
+        }
+        return std::to_string(bytes / 1024 + 8 * 1024) + "k";
+    }
     void copyProgramFolderTo(const std::string& folder) const {
         for (const auto& e : fs::directory_iterator(program_.path())) {
             const std::string n = e.path().filename().string();
@@ -49,7 +59,7 @@ TEST_F(FullProgramFolderJobRun, TheJobFailsBeforeReplacingAnythingAndItsBoxNames
         emptyOutputsAndLogs();
         ASSERT_EQ(jobrun(arguments).exitCode, 0);
 
-        polygontest::SmallTmpfs disk(program_.file("disk"), "8m");
+        polygontest::SmallTmpfs disk(program_.file("disk"), diskSize());
         if (!disk.mounted()) GTEST_SKIP() << "mounting a small file system needs root";
         const std::string folder = program_.file("disk");
         copyProgramFolderTo(folder);
