@@ -82,18 +82,20 @@ TEST(ToolsScreen, AFlashAndTheIdentifyWindowThenTheTableWindow) {
     const double scale = map.width() / e.width();
     auto pixel = [&](double x, double y) { return QPoint(int((x - e.left) * scale), int((e.top - y) * scale)); };
     QTest::mouseClick(&map, Qt::LeftButton, {}, pixel(25, 5));  // the second square
+    // The click delivers its events at once and the flash starts inside it; no event has run since, so its
+    // timer cannot have ended it: the map drawn now holds the flash however slow the machine is.
+    const QImage during = map.grab().toImage();
+    keep(during, "identify-flash.png");
+    auto onMap = [&](const QImage& image, double x, double y) { return image.pixel(pixel(x, y)); };
+    EXPECT_EQ(onMap(during, 29.5, 0.5), rgb(0xFFFF00));  // the flashed square
+    EXPECT_EQ(onMap(during, 31, 5), rgb(0xFFFFFF));      // beside it, the map's background
     frmIdentify* identify = frmIdentify::instance();
     ASSERT_NE(identify, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(identify));
-    QTest::qWait(60);  // inside the flash's 150 ms
-    const QImage during = grabScreen();
-    keep(during, "identify-flash.png");
 
     const QPoint mapOrigin = map.mapToGlobal(QPoint(0, 0));
-    auto onScreen = [&](double x, double y) { return during.pixel(mapOrigin + pixel(x, y)); };
-    EXPECT_EQ(onScreen(29.5, 0.5), rgb(0xFFFF00));  // the flashed square, beside the identify window
-    EXPECT_EQ(onScreen(31, 5), rgb(0xFFFFFF));      // beside it, the map's background
     EXPECT_EQ(identify->frameGeometry().topLeft(), w->frameGeometry().topLeft());
+    EXPECT_FALSE(identify->frameGeometry().contains(mapOrigin + pixel(29.5, 0.5)));  // the flash stays in view
     EXPECT_EQ(identify->lstRecSet->item(0)->text(), "001:ｶﾅ");
     // The null number is an empty value, not the table's asterisks.
     ASSERT_EQ(identify->lvwIdentifyResults->topLevelItemCount(), 3);
@@ -101,8 +103,9 @@ TEST(ToolsScreen, AFlashAndTheIdentifyWindowThenTheTableWindow) {
     EXPECT_EQ(identify->lvwIdentifyResults->topLevelItem(2)->text(0), "AREA");
     EXPECT_EQ(identify->lvwIdentifyResults->topLevelItem(2)->text(1), "");
     keep(grabScreen().copy(identify->frameGeometry()), "identify-window.png");
-    QTest::qWait(300);
-    EXPECT_EQ(grabScreen().pixel(mapOrigin + pixel(29.5, 0.5)), rgb(0x4E9A06));  // the flash is over
+    // The flash ends and the square is drawn as its layer draws it again, on the screen.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return grabScreen().pixel(mapOrigin + pixel(29.5, 0.5)) == rgb(0x4E9A06); }, 10000));
 
     identify->close();
     QTest::mouseClick(w->tbrFunc[1]->button(6), Qt::LeftButton);
