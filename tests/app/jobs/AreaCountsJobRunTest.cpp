@@ -70,9 +70,7 @@ TEST_P(AreaCountsJobRun, MoreThanStatedOrAnIdTwiceIsRefusedFewerOrARepeatIsTold)
     const std::map<std::string, std::string> undamaged = folderFiles(program_.file("out"));
     const std::string undamagedFeatures = ogrinfoReport(program_.file("out/result.shp"), "");
 
-    Lines lines = linesOf(bytesOf(input_));
-    const DamageExpected e = GetParam().damage(lines, input_);
-    writeBytes(input_, joined(lines));
+    const DamageExpected e = damageLines(input_, GetParam());
     const JobRun run = convert();
     if (e.refusal.empty()) {
         ASSERT_THAT(run.output, ::testing::EndsWith("result: success\n")) << run.output;
@@ -81,10 +79,7 @@ TEST_P(AreaCountsJobRun, MoreThanStatedOrAnIdTwiceIsRefusedFewerOrARepeatIsTold)
         if (e.told.empty()) {
             EXPECT_THAT(run.output, ::testing::Not(HasSubstr("box: ﾒｯｾｰｼﾞ | 入力ファイル"))) << run.output;
         } else {
-            // Told before the question that offers the output.
-            const std::size_t told = run.output.find("box: ﾒｯｾｰｼﾞ | " + e.told);
-            EXPECT_NE(told, std::string::npos) << run.output;
-            EXPECT_LT(told, run.output.find("全ポリゴンデータ")) << run.output;
+            expectToldBefore(run.output, e.told, "全ポリゴンデータ");
         }
         return;
     }

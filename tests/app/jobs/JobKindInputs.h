@@ -107,6 +107,21 @@ struct DamageCase {
     std::function<DamageExpected(std::vector<std::string>&, const std::string& input)> damage;
 };
 
+// Damages the lines of the file at `input` as `c` says, and gives what the damage expects.
+inline DamageExpected damageLines(const std::string& input, const DamageCase& c) {
+    std::vector<std::string> lines = linesOf(bytesOf(input));
+    const DamageExpected e = c.damage(lines, input);
+    writeBytes(input, joined(lines));
+    return e;
+}
+
+// A job's output shows the box that says `told` before the box or question that begins with `before`.
+inline void expectToldBefore(const std::string& output, const std::string& told, const std::string& before) {
+    const std::size_t at = output.find("box: ﾒｯｾｰｼﾞ | " + told);
+    EXPECT_NE(at, std::string::npos) << output;
+    EXPECT_LT(at, output.find(before)) << output;
+}
+
 // A one-file area-structure input of a row (a grid of 2 × 2 areas, links of `verticesPerLink` vertices) at
 // `input`, and the catalogue rows that describe it under `name`.
 inline datagen::AreaStructureModel writeAreaInput(const BrunhaleFolder& program, const std::string& input, int row,

@@ -45,16 +45,12 @@ TEST_P(LineIdsJobRun, AnIdTwiceWithOtherContentIsRefusedARepeatIsTold) {
     const std::map<std::string, std::string> undamaged = folderFiles(program_.file("out"));
     const std::string features = ogrinfoReport(program_.file("out/coast.shp"), "");
 
-    Lines lines = linesOf(bytesOf(input_));
-    const DamageExpected e = GetParam().damage(lines, input_);
-    writeBytes(input_, joined(lines));
+    const DamageExpected e = damageLines(input_, GetParam());
     const JobRun run = convert();
     if (e.refusal.empty()) {
         ASSERT_THAT(run.output, ::testing::EndsWith("result: success\n")) << run.output;
         EXPECT_EQ(ogrinfoReport(program_.file("out/coast.shp"), ""), features);
-        const std::size_t told = run.output.find("box: ﾒｯｾｰｼﾞ | " + e.told);
-        EXPECT_NE(told, std::string::npos) << run.output;
-        EXPECT_LT(told, run.output.find("マップに追加しますか")) << run.output;
+        expectToldBefore(run.output, e.told, "マップに追加しますか");
         return;
     }
     EXPECT_THAT(run.output, ::testing::EndsWith("result: failure\n"));
