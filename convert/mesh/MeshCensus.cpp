@@ -1,6 +1,7 @@
 #include "convert/mesh/MeshCensus.h"
 
 #include "convert/core/ConversionRoutines.h"
+#include "convert/mesh/MeshGeometry.h"
 #include "platform/errors/RunTimeError.h"
 #include "platform/text/Conversions.h"
 #include "platform/text/FieldReading.h"
@@ -27,6 +28,19 @@ bool readRecord(velmora::text::LineReader& in, std::string& line, Separator sepa
     for (std::string_view f : fields.all())
         if (f.find('\n') != std::string_view::npos) return false;
     return true;
+}
+
+std::string_view cellCode(std::string_view field, int level, const velmora::text::ReadPosition& at) {
+    namespace text = velmora::text;
+    const std::string_view code = text::trimBlanks(field);
+    const std::size_t digits = level == 2 ? 6 : level == 3 ? 8 : 9;
+    // The fault of the code's first digits, or of a digit beyond the level's: a byte put in shifted it.
+    std::string fault = MeshCodeFault(code, level);
+    if (fault.empty() && code.size() > digits) fault = "の桁数が多すぎます（" + std::to_string(digits) + "桁）";
+    if (fault.empty()) return code;
+    throw velmora::RunTimeError(velmora::err::InputRefused, "入力ファイル " + text::positionText(at) +
+                                                                "の1番目の項目のメッシュコード「" + text::shownValue(code) +
+                                                                "」" + fault + "。");
 }
 
 std::string_view itemValue(std::string_view field, long item, bool textItem, const velmora::text::ReadPosition& at) {

@@ -26,6 +26,12 @@ Separator separatorOf(std::int16_t format);
 bool readRecord(velmora::text::LineReader& in, std::string& line, Separator separator,
                 velmora::text::SeparatedFields& fields);
 
+// The cell's code, field 0 of a record at `at`, trimmed of blanks and tabs: the digits of a cell of `level`
+// (2 second-level, 3 third-level, 4 half mesh), as many as the level's code has, within the range of some
+// mesh. A code of another length, of other characters or of no mesh refuses the job naming the input file,
+// line and field (RunTimeError(InputRefused)), rather than a cell drawn from part of it or a bare error box.
+std::string_view cellCode(std::string_view field, int level, const velmora::text::ReadPosition& at);
+
 // Item `item`'s value (the 1-based field of line `at`) as written, trimmed of blanks and tabs: "-" stands
 // for 0. A number item whose digits are garbled or mixed with what no number holds, or that holds a
 // double-byte or half-width katakana character ("１９４７"), refuses the job naming the input file, line and

@@ -347,12 +347,12 @@ private:
             skippedCensusLine_ = true;
             return Outcome::Next;
         }
-        const std::string_view code = text::trimBlanks(f[0]);
+        const text::ReadPosition at{path, lineNumber};
+        const std::string_view code = census::cellCode(f[0], layer_.MeshLevel, at);
         MeshRing ring;
         if (!MeshMake(code, ring)) return ringFailure(Outcome::Failed);
         if (const Outcome o = noteCode(code); o != Outcome::Next) return o;
-        codeValues(f[0]);
-        const text::ReadPosition at{path, lineNumber};
+        codeValues(code);
         appendValues(
             [&](int k) {
                 return census::itemValue(f[static_cast<std::size_t>(k)], k + 1,

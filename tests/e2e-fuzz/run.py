@@ -731,7 +731,9 @@ def judge_delimited(job, before, after):
             widths = job.columns[1]
             kind, width = ("code", 0) if n == 0 else ("number", widths[n - 1] if n <= len(widths) else 0)
             if kind == "code":
-                vy, vx = (y if mesh_code_sound(y.strip(b" "), 3) else None), x
+                # A third-level cell's code: eight digits, no more and no fewer.
+                code = y.strip(b" ")
+                vy, vx = (y if len(code) == 8 and mesh_code_sound(code, 3) else None), x
             else:
                 # A census item's "-" stands for 0, a blank for no value.
                 dash = lambda v: b"0" if v.strip(b" ") == b"-" else v

@@ -235,6 +235,11 @@ TEST_F(MeshJobRun, DamagedRecordsAreRefusedOrSkippedAndToldNeverWrittenAsOtherVa
         if (kind == gen::MeshLayerKind::Forest || kind == gen::MeshLayerKind::Lake) o.ledgerRecords = 2;
         return o;
     };
+    auto census = [] {
+        gen::MeshFileOptions o = cells(3);
+        o.format = gen::MeshFileFormat::Comma;
+        return o;
+    };
     struct Case {
         const char* what;
         int row;
@@ -269,6 +274,14 @@ TEST_F(MeshJobRun, DamagedRecordsAreRefusedOrSkippedAndToldNeverWrittenAsOtherVa
          [](Lines& l) { l[2][0] = '\0'; }, " の 3行目の1桁目にNUL文字があります。", 0},
         {"a four-way season blank", 4, kindOf(gen::MeshLayerKind::FourWay), [](Lines& l) { l[2][11] = ' '; },
          " の 3行目は季節（12桁目）が空白のため変換しませんでした。", 11},
+        // A census code is its record's first value: one of another length or of no mesh is named as the
+        // other refusals name a value, not left to the cell geometry's bare box.
+        {"a census code of six digits", 25, census(), [](Lines& l) { l[2].erase(6, 2); },
+         " の 3行目の1番目の項目のメッシュコード「533900」の桁数が足りません。", 0},
+        {"a census code of nine digits", 25, census(), [](Lines& l) { l[2].insert(8, "7"); },
+         " の 3行目の1番目の項目のメッシュコード「533900017」の桁数が多すぎます（8桁）。", 0},
+        {"a census code of no mesh", 25, census(), [](Lines& l) { l[2][4] = '9'; },
+         " の 3行目の1番目の項目のメッシュコード「53399001」はどのメッシュの範囲にもありません", 0},
     };
     int n = 0;
     for (const Case& c : cases) {

@@ -110,7 +110,7 @@ TEST_F(Census, AFileWithNeitherSeparatorHasEveryLineLoggedAsWronglyFormed) {
 // Census lines as spreadsheets quote them: one record however many lines it spans, judged whole. An empty
 // line is no record and no notice; a line end inside a field, a field more or less, or two records joined
 // by a lost line end are wrongly formed (logged, passed over, the notice after the writer); full-width
-// digits in a count refuse the job naming the line.
+// digits in a count, or a code of another length or of no mesh, refuse the job naming the line.
 TEST_F(Census, RecordsAreReadAsQuotedAndJudgedWhole) {
     struct Case {
         const char* name;
@@ -130,6 +130,14 @@ TEST_F(Census, RecordsAreReadAsQuotedAndJudgedWhole) {
         {"TwoRecordsJoined", {"53394567,1,253394568,3,4", "53394569,5,6"}, {"5339,533945,53394569,5,6"}, {2}, ""},
         {"FullWidthDigits", {"53394568,3,4", "53394567,１９４７,2"}, {}, {},
          "の 3行目の2番目の項目の値「１９４７」が数値ではありません。"},
+        // The code is the cell's: blanks around it are padding, not part of its code fields; a code of
+        // another length or of no mesh names its place rather than the geometry's bare box.
+        {"PaddedCode", {" 53394567 ,1,2"}, {"5339,533945,53394567,1,2"}, {}, ""},
+        {"ShortCode", {"53394567,1,2", "5339456,1,2"}, {}, {},
+         "の 3行目の1番目の項目のメッシュコード「5339456」の桁数が足りません。"},
+        {"LongCode", {"533945678,1,2"}, {}, {}, "の 2行目の1番目の項目のメッシュコード「533945678」の桁数が多すぎます（8桁）。"},
+        {"CodeOfNoMesh", {"53398567,1,2"}, {}, {},
+         "の 2行目の1番目の項目のメッシュコード「53398567」はどのメッシュの範囲にもありません（1次メッシュの上2桁は30～68、下2桁は22～53、2次メッシュの各桁は0～7）。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,14 +166,6 @@ TEST_F(Census, RecordsAreReadAsQuotedAndJudgedWhole) {
             EXPECT_EQ(ui_.boxes()[0].text, kNotice);
         }
     }
-}
-
-TEST_F(Census, ACodeWithoutARingStopsWithTheLogLine) {
-    ui_.answer(Answer::Ok);
-    EXPECT_FALSE(convert({file("a.csv", {"53394567,1,2", "5339456,1,2"})}));
-    EXPECT_EQ(ui_.boxes().at(0).title, "Error: ModMesh (MeshMake)");
-    EXPECT_THAT(logLines(), ElementsAre("農業センサスメッシュ作成中にエラーが発生しました(メッシュコード→ＸＹ座標変換)"));
-    EXPECT_EQ(writerRuns(), 0);
 }
 
 }  // namespace
