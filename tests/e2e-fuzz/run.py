@@ -1370,6 +1370,8 @@ def run_job(job, base, program, rng, a, env, families, deadline):
                 # values a user gets).
                 if not findings and not left_out and not r.notices(usual) and FAMILIES[family][0] == "shape":
                     row["silent"] += 1
+                    if a.silent:
+                        print("  silent: %s, %s (%s)" % (job.name, family, detail), file=sys.stderr, flush=True)
             extra = set(os.listdir(out_dir)) - set(earlier)
             if extra:
                 found.append(("output lost", "left behind: %s" % sorted(extra)))
@@ -1433,6 +1435,8 @@ def main():
     ap.add_argument("--workers", type=int, default=1, help="jobs run side by side, each in a program folder")
     ap.add_argument("--keep", help="copy every input that found a fault into this folder")
     ap.add_argument("--jobs", help="only the jobs whose names hold one of these comma-separated words")
+    ap.add_argument("--silent", action="store_true",
+                    help="print a line for each damaged input that succeeded with the undamaged output untold")
     ap.add_argument("--families", help="only these families (comma-separated names as in the table)")
     a = ap.parse_args()
     build = os.path.abspath(a.build)
