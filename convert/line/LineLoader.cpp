@@ -185,7 +185,7 @@ void AppendLinkRecord(std::string_view line, Appender& links, LinkVertexStore& v
     points.clear();
     RecordDigest digest;
     digest.add(line);
-    readContinuationLines(n, vertexLine, kVertexFields, [&](int k, std::int16_t) {
+    readContinuationLines(n, vertexLine, kFieldsPerVertex, [&](int k, std::int16_t) {
         points.emplace_back(vertexLine.wholeNumber(static_cast<std::size_t>(2 * k)),
                             vertexLine.wholeNumber(static_cast<std::size_t>(2 * k + 1)));
         return true;
@@ -219,8 +219,8 @@ void AppendReferencingRecord(std::string_view line, const RecordTable& table, Ap
 
     // A reference the count states is refused where its line ends before its number; a mesh code of
     // blanks leaves the line as it always did.
-    readContinuationLines(n, referenceLine, kReferenceFields, [&](int k, std::int16_t referenceNo) {
-        const std::size_t first = static_cast<std::size_t>(kReferenceFields * k);
+    readContinuationLines(n, referenceLine, kFieldsPerReference, [&](int k, std::int16_t referenceNo) {
+        const std::size_t first = static_cast<std::size_t>(kFieldsPerReference * k);
         const long numberEnd = referenceLine.layout().fields[first + 1].end();
         if (static_cast<long>(referenceLine.length()) < numberEnd)
             refuse(text::cutRecordText(here(), referenceLine.length(), numberEnd));

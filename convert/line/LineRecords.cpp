@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-
 #include "platform/errors/RunTimeError.h"
 #include "platform/text/Conversions.h"
 #include "platform/text/Sjis.h"
+#include "platform/text/StructureRecords.h"
 
 namespace ModLine {
 
@@ -15,92 +15,17 @@ using velmora::text::LayoutCut;
 using velmora::text::LayoutField;
 using velmora::text::RecordLayout;
 using enum velmora::text::ValueKind;
+using namespace velmora::text::structure;
 constexpr StoreRule R = StoreRule::AsRead, W = StoreRule::WhenNumeric, Z = StoreRule::NumericElseZero;
 
-constexpr std::array<LayoutField, 11> kNodeFields{{
-    {"レイヤコード", 1, 3, Text},
-    {"メッシュコード", 4, 6, Code},
-    {"ノード一連番号", 10, 6, Number},
-    {"Ｘ座標", 16, 8, Coordinate},
-    {"Ｙ座標", 24, 8, Coordinate},
-    {"ノード台帳の有無", 32, 2, Number},
-    {"ノード属性番号", 34, 10, Number},
-    {"接続リンク数", 44, 3, Number},
-    {"図郭情報", 47, 2, Number},
-    {"対応点メッシュコード", 49, 6, Code},
-    {"対応点番号", 55, 6, Number},
-}};
 constexpr std::array<StoreRule, 11> kNodeRules{R, R, R, R, R, R, W, R, R, W, W};
-
-// A count of continuation entries: the record's geometry rests on it, so it must be there.
-constexpr std::array<LayoutField, 9> kLinkFields{{
-    {"レイヤコード", 1, 3, Text},
-    {"起点メッシュコード", 4, 6, Code},
-    {"起点番号", 10, 6, Number},
-    {"終点メッシュコード", 16, 6, Code},
-    {"終点番号", 22, 6, Number},
-    {"リンク一連番号", 28, 6, Number},
-    {"リンク台帳の有無", 34, 2, Number},
-    {"リンク属性番号", 36, 10, Number},
-    {"リンク構成中間点数", 46, 6, Coordinate},
-}};
 constexpr std::array<StoreRule, 9> kLinkRules{R, R, R, R, R, R, R, W, R};
-
-constexpr std::array<LayoutField, 9> kLineFields{{
-    {"レイヤコード", 1, 3, Text},
-    {"起点メッシュコード", 4, 6, Code},
-    {"起点番号", 10, 6, Number},
-    {"終点メッシュコード", 16, 6, Code},
-    {"終点番号", 22, 6, Number},
-    {"ライン一連番号", 28, 8, Number},
-    {"ライン台帳の有無", 36, 2, Number},
-    {"ライン属性番号", 38, 10, Number},
-    {"ライン構成リンク数", 48, 6, Coordinate},
-}};
 constexpr std::array<StoreRule, 9> kLineRules{R, R, R, R, R, R, Z, R, R};
-
-constexpr std::array<LayoutField, 8> kAreaFields{{
-    {"レイヤコード", 1, 3, Text},
-    {"代表点メッシュコード", 4, 6, Code},
-    {"代表点Ｘ座標", 10, 8, Number},
-    {"代表点Ｙ座標", 18, 8, Number},
-    {"エリア一連番号", 26, 8, Number},
-    {"エリア台帳の有無", 34, 2, Number},
-    {"エリア属性番号", 36, 10, Number},
-    {"エリア構成リンク数", 46, 6, Coordinate},
-}};
 constexpr std::array<StoreRule, 8> kAreaRules{R, R, R, R, R, R, R, R};
-
-constexpr std::array<LayoutField, 10> kVertexFields{{
-    {"Ｘ座標", 1, 8, Coordinate}, {"Ｙ座標", 9, 8, Coordinate},
-    {"Ｘ座標", 17, 8, Coordinate}, {"Ｙ座標", 25, 8, Coordinate},
-    {"Ｘ座標", 33, 8, Coordinate}, {"Ｙ座標", 41, 8, Coordinate},
-    {"Ｘ座標", 49, 8, Coordinate}, {"Ｙ座標", 57, 8, Coordinate},
-    {"Ｘ座標", 65, 8, Coordinate}, {"Ｙ座標", 73, 8, Coordinate},
-}};
-
-constexpr LayoutField reference(int k, int part) {
-    switch (part) {
-        case 0: return {"メッシュコード", 14 * k + 1, 6, Code};
-        case 1: return {"番号", 14 * k + 7, 6, Number, true};
-        default: return {"フラグ", 14 * k + 13, 2, Number};
-    }
-}
-constexpr std::array<LayoutField, 15> kReferenceFields{{
-    reference(0, 0), reference(0, 1), reference(0, 2), reference(1, 0), reference(1, 1), reference(1, 2),
-    reference(2, 0), reference(2, 1), reference(2, 2), reference(3, 0), reference(3, 1), reference(3, 2),
-    reference(4, 0), reference(4, 1), reference(4, 2),
-}};
+constexpr std::array<StoreRule, 3> kLedgerRules{R, R, R};
 
 // Ledger records: the leading columns are digits, so bytes and characters agree up to column 16 of a
 // sound record; the road ledger's names and the line ledger's items are cut by Shift-JIS byte.
-constexpr std::array<LayoutField, 3> kLedgerFields{{
-    {"レイヤコード", 1, 3, Text},
-    {"属性番号", 4, 10, Number},
-    {"行数", 14, 3, Number},
-}};
-constexpr std::array<StoreRule, 3> kLedgerRules{R, R, R};
-
 constexpr std::array<LayoutField, 7> kRoadLedgerFields{{
     {"レイヤコード", 1, 3, Text},
     {"属性番号", 4, 10, Number},
@@ -120,23 +45,20 @@ constexpr std::array<LayoutField, 4> kStationLedgerFields{{
 }};
 constexpr std::array<StoreRule, 4> kStationLedgerRules{R, R, R, R};
 
-constexpr LayoutField count(int i) { return {"", 8 * i + 1, 8, Coordinate}; }
-constexpr std::array<LayoutField, 7> kCountFields{{count(0), count(1), count(2), count(3), count(4), count(5), count(6)}};
-
 constexpr int lastField(std::size_t n) { return static_cast<int>(n) - 1; }
 
-const RecordTable kNode{{"N", 1, 3, 60, kNodeFields, LayoutCut::Character}, kNodeRules};
-const RecordTable kLink{{"L", 1, 3, 51, kLinkFields, LayoutCut::Character}, kLinkRules, lastField(kLinkFields.size())};
-const RecordTable kLine{{"S", 1, 3, 53, kLineFields, LayoutCut::Character}, kLineRules, lastField(kLineFields.size())};
-const RecordTable kArea{{"A", 1, 3, 51, kAreaFields, LayoutCut::Character}, kAreaRules, lastField(kAreaFields.size())};
-const RecordLayout kVertexLine{"", 1, 0, 80, kVertexFields, LayoutCut::Character};
-const RecordLayout kReferenceLine{"", 1, 0, 70, kReferenceFields, LayoutCut::Character};
+const RecordTable kNode{{"N", 1, 3, kNodeLength, kNodeFields, LayoutCut::Character}, kNodeRules};
+const RecordTable kLink{{"L", 1, 3, kLinkLength, kLinkFields, LayoutCut::Character}, kLinkRules, lastField(kLinkFields.size())};
+const RecordTable kLine{{"S", 1, 3, kLineLength, kLineFields, LayoutCut::Character}, kLineRules, lastField(kLineFields.size())};
+const RecordTable kArea{{"A", 1, 3, kAreaLength, kAreaFields, LayoutCut::Character}, kAreaRules, lastField(kAreaFields.size())};
+const RecordLayout kVertexLine{"", 1, 0, kVertexLineLength, kVertexFields, LayoutCut::Character};
+const RecordLayout kReferenceLine{"", 1, 0, kReferenceLineLength, kReferenceFields, LayoutCut::Character};
 // The line width alone limits the ledgers whose items the catalogue places.
 const RecordLayout kLineLedger{"DS", 1, 3, 0, kLedgerFields, LayoutCut::Byte};
 const RecordTable kRoadLedger{{"DL", 1, 3, 80, kRoadLedgerFields, LayoutCut::Byte}, kRoadLedgerRules};
 const RecordTable kStationLedger{{"DP", 1, 3, 0, kStationLedgerFields, LayoutCut::Character}, kStationLedgerRules};
 const RecordTable kAreaLedger{{"DA", 1, 3, 0, kLedgerFields, LayoutCut::Character}, kLedgerRules};
-const RecordLayout kCountsLine{"", 1, 0, 56, kCountFields, LayoutCut::Character};
+const RecordLayout kCountsLine{"", 1, 0, kCountsLength, kCountFields, LayoutCut::Character};
 
 }  // namespace
 

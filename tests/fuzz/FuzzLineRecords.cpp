@@ -66,11 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             readAll(node, lines[i]);
         } else if (kind == "L") {
             continuation = readAll(link, lines[i], ModLine::LinkRecord().countField);
-            entries = &vertexLine, perEntry = ModLine::kVertexFields;
+            entries = &vertexLine, perEntry = ModLine::kFieldsPerVertex;
         } else if (kind == "S" || kind == "A") {
             RecordReading& r = kind == "S" ? line : area;
             continuation = readAll(r, lines[i], (kind == "S" ? ModLine::LineRecord() : ModLine::AreaRecord()).countField);
-            entries = &referenceLine, perEntry = ModLine::kReferenceFields;
+            entries = &referenceLine, perEntry = ModLine::kFieldsPerReference;
         } else if (kind == "DL") {
             readAll(road, lines[i]);
         } else if (kind == "DP") {

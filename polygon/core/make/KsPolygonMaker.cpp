@@ -190,22 +190,27 @@ void KsPolygonMaker::read_area(AreaLineSource& in, int line_count) {
     while (section.next_record()) {
         const std::string_view line = in.read_record();
         if (line.substr(0, 1) != "A") throw std::string(kAreaCodeFailure);  // a line of the record too long
-        const AttrNo attr_no = attr_no_field(in, line, 35);
-        const int k = count_field(in, line, 45, 6);
+        const AttrNo attr_no = attr_no_field(in, line, at(structure::kAreaFields[structure::kAreaAttrNo]).pos);
+        const FieldAt links = at(structure::kAreaFields[structure::kAreaLinkCount]);
+        const int k = count_field(in, line, links.pos, links.len);
         // The serial is cut before the continuation lines are read: the line is gone after them. An area
         // is known by its serial within the mesh of its representative point; a blank serial names none.
-        const int serial = int_field(in, line, 25, 8);
-        if (serial != 0) id.assign(code_field(in, line, 3, 6)).append(1, ' ').append(std::to_string(serial));
+        const FieldAt serial_at = at(structure::kAreaFields[structure::kAreaSerial]);
+        const FieldAt mesh_at = at(structure::kAreaFields[structure::kAreaMesh]);
+        const int serial = int_field(in, line, serial_at.pos, serial_at.len);
+        if (serial != 0) id.assign(code_field(in, line, mesh_at.pos, mesh_at.len)).append(1, ' ').append(std::to_string(serial));
         std::size_t digest = line_digest(line);
-        const std::string_view joined = in.read_entries(k, kReferenceWidth);
+        const std::string_view joined = in.read_entries(k, structure::kReferenceWidth);
         digest = add_digest(digest, joined);
         std::vector<LinkRef> list;
         list.reserve(static_cast<std::size_t>(std::max(k, 0)));
         for (int j = 0; j < k; ++j) {
-            const std::size_t at = kReferenceWidth * static_cast<std::size_t>(j);
-            const std::string_view mesh = code_field(in, joined, at, 6);
-            const int number = reference_number_field(in, joined, at + 6);
-            const int code = int_field(in, joined, at + 12, 2);
+            const std::size_t entry = structure::kReferenceWidth * static_cast<std::size_t>(j);
+            const FieldAt mesh_at = at(structure::kReferenceFields[structure::kReferenceMesh]);
+            const FieldAt flag_at = at(structure::kReferenceFields[structure::kReferenceFlag]);
+            const std::string_view mesh = code_field(in, joined, entry + mesh_at.pos, mesh_at.len);
+            const int number = reference_number_field(in, joined, entry + at(structure::kReferenceFields[structure::kReferenceNumber]).pos);
+            const int code = int_field(in, joined, entry + flag_at.pos, flag_at.len);
             if (code == 1) continue;
             list.push_back({std::string(mesh), number < 0 ? -number : number, number >= 0});
         }

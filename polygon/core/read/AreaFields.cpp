@@ -121,8 +121,9 @@ LedgerRecord read_ledger_record(AreaLineSource& in, const char* reader, const At
     LedgerRecord r;
     if (!in.read_whole_record(r.text)) throw std::string("Unexpected EOF. ") + reader + "()";
     if (r.text.substr(0, 2) != "DA") throw std::string("Invalid layer code. ") + reader + "()";
-    const int m = int_field(in, r.text, 13, 3);
-    r.attr_no = attr_no_field(in, r.text, 3);
+    const FieldAt lines = at(structure::kLedgerFields[structure::kLedgerLines]);
+    const int m = int_field(in, r.text, lines.pos, lines.len);
+    r.attr_no = attr_no_field(in, r.text, at(structure::kLedgerFields[structure::kLedgerAttrNo]).pos);
     const bool continued = first_line_width > 0 && m > 1;
     check_ledger_numbers(in, r.text, table, 0, continued ? first_line_width : std::string::npos);
     std::string more;

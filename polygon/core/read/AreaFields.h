@@ -17,13 +17,19 @@
 
 #include "polygon/core/base/AttrNo.h"
 #include "polygon/core/base/DataItems.h"
+#include "platform/text/StructureRecords.h"
 #include "polygon/core/read/AreaLineSource.h"
 
 namespace ostrand {
 
-// Entries of continuation lines: vertices (x and y of 8 columns each) of a link, references (mesh code 6,
-// signed link number 6, code 2) of an area.
-inline constexpr std::size_t kVertexWidth = 16, kReferenceWidth = 14;
+// The columns of the records, as the converters read them too.
+namespace structure = velmora::text::structure;
+
+// A field's bytes from a 0-based offset, for the readers below.
+struct FieldAt {
+    std::size_t pos, len;
+};
+constexpr FieldAt at(const velmora::text::LayoutField& f) { return {structure::offset(f), structure::width(f)}; }
 
 // A whole number field; the value saturates at +-kIntegerLimit (TextUtil.h).
 long long number_field(const AreaLineSource& in, std::string_view s, std::size_t pos, std::size_t len);

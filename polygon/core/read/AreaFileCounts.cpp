@@ -2,13 +2,19 @@
 
 #include <algorithm>
 
+#include "platform/text/StructureRecords.h"
+
 namespace ostrand {
 
 namespace {
 
-// The 8-column count at pos (what is left of it at the end of the line).
-std::optional<long long> count_at(const std::string& line, std::size_t pos) {
-    const std::size_t end = std::min(line.size(), pos + 8);
+namespace structure = velmora::text::structure;
+
+// A count of the counts line (what is left of it at the end of the line).
+std::optional<long long> count_at(const std::string& line, structure::CountPlace place) {
+    const velmora::text::LayoutField& f = structure::kCountFields[place];
+    const std::size_t pos = structure::offset(f);
+    const std::size_t end = std::min(line.size(), pos + structure::width(f));
     std::size_t i = pos;
     while (i < end && line[i] == ' ') ++i;
     const bool negative = i < end && line[i] == '-';
@@ -25,8 +31,8 @@ std::optional<long long> count_at(const std::string& line, std::size_t pos) {
 }  // namespace
 
 std::optional<AreaFileCounts> read_area_file_counts(const std::string& line) {
-    const auto nodes = count_at(line, 8), links = count_at(line, 16), areas = count_at(line, 24),
-               ledgers = count_at(line, 48);
+    const auto nodes = count_at(line, structure::kNodeLines), links = count_at(line, structure::kLinkLines),
+               areas = count_at(line, structure::kAreaLines), ledgers = count_at(line, structure::kAreaLedgerLines);
     if (!nodes || !links || !areas || !ledgers) return std::nullopt;
     const AreaFileCounts c{*nodes, *links, *areas, *ledgers};
     if (c.nodes < 0 || c.links < 0 || c.areas < 0 || c.ledgers < 0) return std::nullopt;

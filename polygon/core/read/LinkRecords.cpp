@@ -33,10 +33,13 @@ AreaFileHead read_area_file_head(AreaLineSource& in, std::vector<std::string>& n
     in.read_whole(header);
     in.read_whole(counts);
     AreaFileHead head;
-    head.node_lines = int_field(in, counts, 8, 8);
-    head.link_lines = int_field(in, counts, 16, 8);
-    head.area_lines = int_field(in, counts, 24, 8);
-    head.attr_lines = int_field(in, counts, 48, 8);
+    const auto count = [&](structure::CountPlace c) {
+        return int_field(in, counts, at(structure::kCountFields[c]).pos, at(structure::kCountFields[c]).len);
+    };
+    head.node_lines = count(structure::kNodeLines);
+    head.link_lines = count(structure::kLinkLines);
+    head.area_lines = count(structure::kAreaLines);
+    head.attr_lines = count(structure::kAreaLedgerLines);
     // The link records' reader meets what is neither a node nor a later record.
     SectionReading nodes(in, AreaSection::Nodes, head.node_lines, kLinkCodeFailure);
     while (nodes.next_record()) {
@@ -54,16 +57,19 @@ long read_link_records(AreaLineSource& in, int line_count, std::map<LinkRef, Rin
     while (section.next_record()) {
         const std::string_view line = in.read_record();
         if (line.substr(0, 1) != "L") throw std::string(kLinkCodeFailure);  // a line of the record too long
-        LinkRef key{std::string(code_field(in, line, 3, 6)), int_field(in, line, 27, 6), true};
-        const int n = count_field(in, line, 45, 6);
+        const FieldAt mesh = at(structure::kLinkFields[structure::kLinkStartMesh]);
+        const FieldAt serial = at(structure::kLinkFields[structure::kLinkSerial]);
+        const FieldAt vertices = at(structure::kLinkFields[structure::kLinkVertexCount]);
+        LinkRef key{std::string(code_field(in, line, mesh.pos, mesh.len)), int_field(in, line, serial.pos, serial.len), true};
+        const int n = count_field(in, line, vertices.pos, vertices.len);
         const std::size_t digest = line_digest(line);
-        const std::string_view joined = in.read_entries(n, kVertexWidth);
+        const std::string_view joined = in.read_entries(n, structure::kVertexWidth);
         Ring ring;
         ring.points.reserve(static_cast<std::size_t>(std::max(n, 0)));
         for (int i = 0; i < n; ++i) {
-            const std::size_t at = kVertexWidth * static_cast<std::size_t>(i);
-            const double x = coordinate_field(in, joined, at);
-            const double y = coordinate_field(in, joined, at + 8);
+            const std::size_t entry = structure::kVertexWidth * static_cast<std::size_t>(i);
+            const double x = coordinate_field(in, joined, entry + at(structure::kVertexFields[0]).pos);
+            const double y = coordinate_field(in, joined, entry + at(structure::kVertexFields[1]).pos);
             ring.add_point({x, y});
         }
         id.assign(key.mesh_code).append(1, ' ').append(std::to_string(key.link_no));

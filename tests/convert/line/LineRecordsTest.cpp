@@ -112,14 +112,14 @@ TEST(LineRecords, LinkAndLineColumns) {
 
 TEST(LineRecords, VertexAndReferenceLinesHoldTheEntriesTheCountStates) {
     velmora::text::RecordReading v(VertexLine());
-    ASSERT_TRUE(v.read(" 5040000 1272000 5040010 1272010", 80, 2 * kVertexFields));
+    ASSERT_TRUE(v.read(" 5040000 1272000 5040010 1272010", 80, 2 * kFieldsPerVertex));
     EXPECT_EQ(v.wholeNumber(0), 5040000);
     EXPECT_EQ(v.wholeNumber(3), 1272010);
-    EXPECT_FALSE(v.read(" 5040000 1272000 5040010 1272010", 80, 3 * kVertexFields));  // cut before point 3
-    EXPECT_FALSE(v.read(" 5040000 1272000 5040010 1272010", 80, 1 * kVertexFields));  // a point after the count
+    EXPECT_FALSE(v.read(" 5040000 1272000 5040010 1272010", 80, 3 * kFieldsPerVertex));  // cut before point 3
+    EXPECT_FALSE(v.read(" 5040000 1272000 5040010 1272010", 80, 1 * kFieldsPerVertex));  // a point after the count
 
     velmora::text::RecordReading r(ReferenceLine());
-    ASSERT_TRUE(r.read("533945   -12 1533946    13 0", 80, 2 * kReferenceFields));
+    ASSERT_TRUE(r.read("533945   -12 1533946    13 0", 80, 2 * kFieldsPerReference));
     EXPECT_EQ(r.field(0).value, "533945");
     EXPECT_EQ(r.field(1).value, "-12");
     EXPECT_EQ(r.field(2).value, "1");
