@@ -53,7 +53,7 @@ struct LinkRow {
 struct AreaRow {
     std::int32_t id;
     std::int32_t serial;
-    std::int32_t attribute;
+    double attribute;  // ten digits: beyond 32 bits, whole in a double
     std::int32_t x, y;
 };
 
@@ -88,7 +88,7 @@ std::vector<AreaRow> readAreas(Query& q) {
               x = q.column("代表点Ｘ座標"), y = q.column("代表点Ｙ座標");
     std::vector<AreaRow> rows;
     while (q.next())
-        rows.push_back({q.asLong(id), q.asLong(serial), q.asLong(attribute), q.asLong(x), q.asLong(y)});
+        rows.push_back({q.asLong(id), q.asLong(serial), q.asDouble(attribute), q.asLong(x), q.asLong(y)});
     return rows;
 }
 
@@ -172,7 +172,7 @@ public:
         ledger_.bind(1, area.attribute);
         if (!ledger_.next()) {
             modCommon::PutLogFileMsg(7, text::toCp932("エリア一連番号 = ") + std::to_string(area.serial) + "/" +
-                                            text::toCp932("エリア属性番号 = ") + std::to_string(area.attribute));
+                                            text::toCp932("エリア属性番号 = ") + text::formatNumber(area.attribute));
             return true;
         }
         sd::writeLinkIdx(s.FilDFileNo.file(), area.id);

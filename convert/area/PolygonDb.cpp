@@ -3,6 +3,7 @@
 #include "convert/area/PolygonErrors.h"
 #include "convert/core/ConversionRoutines.h"
 #include "convert/core/ConversionState.h"
+#include "convert/line/LineDb.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseFiles.h"
 #include "platform/text/Cp932.h"
@@ -28,8 +29,9 @@ bool makeTable_NodeData(Database& db) {
     return guardedProcedure("makeTable_NodeData", [&] {
         TableDef t("ノードデータ");
         t.field("レイヤコード", DbType::Text, 3);
-        t = longFields(std::move(t), {"メッシュコード", "ノード一連番号", "Ｘ座標", "Ｙ座標", "ノード台帳の有無",
-                                      "ノード属性番号", "接続リンク数", "図郭情報", "対応点メッシュコード", "対応点番号"});
+        t = longFields(std::move(t), {"メッシュコード", "ノード一連番号", "Ｘ座標", "Ｙ座標", "ノード台帳の有無"});
+        t.field("ノード属性番号", ModLine::AttributeNumberType());
+        t = longFields(std::move(t), {"接続リンク数", "図郭情報", "対応点メッシュコード", "対応点番号"});
         // No writer reads the nodes back by a field: indexes would only cost their building.
         db.createTable(t);
         return true;
@@ -41,8 +43,9 @@ bool makeTable_LinkData(Database& db) {
         TableDef links("リンクデータ");
         links.field("レイヤコード", DbType::Text, 3);
         links = longFields(std::move(links), {"起点メッシュコード", "起点番号", "終点メッシュコード", "終点番号",
-                                              "リンク一連番号", "リンク台帳の有無", "リンク属性番号",
-                                              "リンク構成中間点数", "LinkIdx", "使用フラグ1", "使用フラグ2"});
+                                              "リンク一連番号", "リンク台帳の有無"});
+        links.field("リンク属性番号", ModLine::AttributeNumberType());
+        links = longFields(std::move(links), {"リンク構成中間点数", "LinkIdx", "使用フラグ1", "使用フラグ2"});
         links.index("LinkIdx", "LinkIdx", true);
         db.createTable(links);
 
@@ -57,7 +60,9 @@ bool makeTable_Polygon(Database& db) {
         TableDef areas("ポリゴンデータ");
         areas.field("レイヤコード", DbType::Text, 3);
         areas = longFields(std::move(areas), {"代表点メッシュコード", "代表点Ｘ座標", "代表点Ｙ座標", "エリア一連番号",
-                                              "エリア台帳の有無", "エリア属性番号", "エリア構成リンク数", "LinkIdx"});
+                                              "エリア台帳の有無"});
+        areas.field("エリア属性番号", ModLine::AttributeNumberType());
+        areas = longFields(std::move(areas), {"エリア構成リンク数", "LinkIdx"});
         areas.index("LinkIdx", "LinkIdx", true);
         db.createTable(areas);
 
@@ -68,7 +73,7 @@ bool makeTable_Polygon(Database& db) {
         auto& s = conversionState();
         const LayerDef& layer = layerRow(s.PolygonLayers, s.SelectedIndex);
         TableDef ledger("エリア台帳データ");
-        ledger.field("レイヤコード", DbType::Text, 3).field("属性番号", DbType::Long).field("行数", DbType::Long);
+        ledger.field("レイヤコード", DbType::Text, 3).field("属性番号", ModLine::AttributeNumberType()).field("行数", DbType::Long);
         for (std::size_t i = 1; i <= static_cast<std::size_t>(layer.ItemCount); ++i) {
             std::int16_t type = 0;
             if (!SetTextToVbidx(layer.ItemType.at(i), type)) return false;

@@ -54,8 +54,9 @@ void AreaLedgerReader::readItems(std::string_view first, db::Appender& ledger) c
     ModLine::ReadRecord(da, first);
     ledger.newRow();
     ModLine::StoreColumns(ledger, da, ModLine::AreaLedgerRecord().rules);
-    // Both were stored above, so they read as 32-bit numbers.
-    const std::int32_t attribute = text::cLng(da.field(ModLine::kLedgerAttributeField).value);
+    // Both were stored above, so they read as whole numbers; the attribute number's ten digits may stand
+    // beyond 32 bits.
+    const std::int64_t attribute = da.wholeNumber(ModLine::kLedgerAttributeField);
     const std::int32_t lineCount = text::cLng(da.field(ModLine::kLedgerLineCountField).value);
     std::int32_t linesRead = 1;
 
@@ -87,7 +88,9 @@ void AreaLedgerReader::readItems(std::string_view first, db::Appender& ledger) c
         } else if (item.derived == Derived::DistrictNumber) {
             ledger.set(item.field, attribute % 100);
         } else if (item.derived == Derived::PrefectureCode) {
-            ledger.set(item.field, attribute / 1000);
+            // The number's columns 9-10: a five-digit number's thousands, the two digits before the
+            // municipality's three in a ten-digit one (beyond the item's 16 bits were the leading digits kept).
+            ledger.set(item.field, attribute / 1000 % 100);
         } else if (item.derived == Derived::MunicipalityCode) {
             ledger.set(item.field, attribute % 1000);
         } else {

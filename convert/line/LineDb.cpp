@@ -32,6 +32,8 @@ bool build(const char* procedure, F&& f) {
 
 }  // namespace
 
+FieldType AttributeNumberType() { return velmora::db::wholeNumberType(FieldType::Long, 10); }
+
 std::string LineDbPath() { return conversionState().AppFolder + kLineDbFileName; }
 
 bool makeTable_NodeData(Database& db) {
@@ -43,7 +45,7 @@ bool makeTable_NodeData(Database& db) {
             .field("Ｘ座標", FieldType::Long)
             .field("Ｙ座標", FieldType::Long)
             .field("ノード台帳の有無", FieldType::Long)
-            .field("ノード属性番号", FieldType::Double)
+            .field("ノード属性番号", AttributeNumberType())
             .field("接続リンク数", FieldType::Long)
             .field("図郭情報", FieldType::Long)
             .field("対応点メッシュコード", FieldType::Long)
@@ -66,9 +68,10 @@ bool makeTable_LinkData(Database& db) {
         TableDef links("リンクデータ");
         links.field("レイヤコード", FieldType::Text, 3);
         for (const char* f : {"起点メッシュコード", "起点番号", "終点メッシュコード", "終点番号", "リンク一連番号",
-                              "リンク台帳の有無", "リンク属性番号", "リンク構成中間点数", "LinkIdx", "使用フラグ1",
-                              "使用フラグ2"})
+                              "リンク台帳の有無"})
             links.field(f, FieldType::Long);
+        links.field("リンク属性番号", AttributeNumberType());
+        for (const char* f : {"リンク構成中間点数", "LinkIdx", "使用フラグ1", "使用フラグ2"}) links.field(f, FieldType::Long);
         // The line writer finds the link of a reference by its start mesh and serial number. Serial numbers
         // start again in every mesh, so an index on either field alone leaves a row per mesh (or per link
         // of the mesh) to be tested for each reference: a nationwide file took hours. The road item writes
@@ -93,8 +96,7 @@ bool makeTable_Line(Database& db) {
         for (const char* f : {"起点メッシュコード", "起点番号", "終点メッシュコード", "終点番号", "ライン一連番号",
                               "ライン台帳の有無"})
             lines.field(f, FieldType::Long);
-        // An attribute number has ten columns: beyond 32 bits, as a double holds it exactly.
-        lines.field("ライン属性番号", FieldType::Double);
+        lines.field("ライン属性番号", AttributeNumberType());
         for (const char* f : {"ライン構成リンク数", "LinkIdx"}) lines.field(f, FieldType::Long);
         // The selection writer queries by the start mesh, one query per selected entry: without the index
         // each reads the whole table.
@@ -112,7 +114,7 @@ bool makeTable_Line(Database& db) {
         auto& s = conversionState();
         const velmora::LayerDef& layer = velmora::layerRow(s.LineLayers, s.SelectedIndex);
         TableDef ledger("台帳データ");
-        ledger.field("レイヤコード", FieldType::Text, 3).field("属性番号", FieldType::Double).field("行数", FieldType::Long);
+        ledger.field("レイヤコード", FieldType::Text, 3).field("属性番号", AttributeNumberType()).field("行数", FieldType::Long);
         for (int i = 1; i <= layer.ItemCount; ++i) {
             std::int16_t type = 0;
             if (!velmora::ModPolygon::SetTextToVbidx(layer.ItemType.at(static_cast<std::size_t>(i)), type)) return false;
@@ -133,7 +135,7 @@ bool makeTable_LinkDData(Database& db) {
     return build("makeTable_LinkDData", [&] {
         TableDef t("リンク台帳データ");
         t.field("レイヤコード", FieldType::Text, 3)
-            .field("属性番号", FieldType::Double)
+            .field("属性番号", AttributeNumberType())
             .field("属性の行数", FieldType::Long)
             .field("道路種別CD", FieldType::Long)
             .field("路線名", FieldType::Text, 24)
@@ -150,7 +152,7 @@ bool makeTable_NodeDData(Database& db) {
     return build("makeTable_NodeDData", [&] {
         TableDef t("ノード台帳データ");
         t.field("レイヤコード", FieldType::Text, 3)
-            .field("属性番号", FieldType::Double)
+            .field("属性番号", AttributeNumberType())
             .field("属性の行数", FieldType::Long)
             .field("駅名", FieldType::Text, 56)
             .index("属性番号", "属性番号");

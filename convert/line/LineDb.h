@@ -3,6 +3,8 @@
 // tables the line loader fills and the line writers query.
 #include <string>
 
+#include "platform/db/FieldType.h"
+
 namespace velmora::db {
 class Database;
 }
@@ -10,6 +12,11 @@ class Database;
 namespace ModLine {
 
 inline constexpr const char* kLineDbFileName = "xxtmpLineDabaDB.mdb";
+
+// The field type of an attribute number (属性番号 of nodes, links, lines, areas and ledgers): its ten
+// columns stand beyond 32 bits (the administrative-boundary item's numbers do), so every value they hold
+// is stored whole. The area job's database takes it too.
+velmora::db::FieldType AttributeNumberType();
 
 // AppFolder followed by the database's file name.
 std::string LineDbPath();

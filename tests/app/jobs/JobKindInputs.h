@@ -123,11 +123,14 @@ inline void expectToldBefore(const std::string& output, const std::string& told,
 }
 
 // A one-file area-structure input of a row (a grid of 2 × 2 areas, links of `verticesPerLink` vertices) at
-// `input`, and the catalogue rows that describe it under `name`.
+// `input`, and the catalogue rows that describe it under `name`; the areas' attribute numbers count on from
+// `firstAttribute`.
 inline datagen::AreaStructureModel writeAreaInput(const BrunhaleFolder& program, const std::string& input, int row,
-                                                 int verticesPerLink, const std::string& name) {
+                                                 int verticesPerLink, const std::string& name,
+                                                 long long firstAttribute = 1) {
     datagen::AreaStructureOptions o;
     o.row = row;
+    o.first_attribute = firstAttribute;
     o.grid.cols = 2;
     o.grid.rows = 2;
     o.grid.files = 1;

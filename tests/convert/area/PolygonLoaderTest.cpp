@@ -96,6 +96,21 @@ TEST_F(PolygonLoaderTest, ResortAndBoundaryLedgersFollowTheirRowsRules) {
     }
 }
 
+TEST_F(PolygonLoaderTest, AttributeNumbersOfAllTenDigitsAreStoredWhole) {
+    // The administrative-boundary item keeps its codes in the number's last five digits: sound numbers
+    // stand beyond 2^31, and 都道府県CD and 市区町村CD (13 and 101 to 104 here) are those digits.
+    for (const auto& [row, first] : {std::pair{3, 2147483646LL}, std::pair{8, 9999913101LL}}) {
+        SCOPED_TRACE(row);
+        datagen::AreaStructureOptions o;
+        o.row = row;
+        o.grid.cols = 2;
+        o.grid.rows = 2;
+        o.blank_optional_fields = row == 8;
+        o.first_attribute = first;
+        loadAndCompare(o);
+    }
+}
+
 TEST_F(PolygonLoaderTest, FilesOfOtherItemsAreLoggedAndSkipped) {
     openDb(3);
     datagen::AreaStructureOptions o;
@@ -146,9 +161,12 @@ TEST_F(PolygonLoaderTest, EachRefusalShowsItsBoxAndStopsTheFile) {
          {headerLine("H", key), areaCounts(), linkRecord(533945, 1, 533945, 2, 1, "     0"),
           areaRecord(533945, 1, 2, 1, std::string(10, ' '), 0)},
          "Error: ModPolygon (SetTextToTbl_Pliy)", "3421 ", 1},
-        {"area with an attribute number beyond 32 bits",
-         {headerLine("H", key), areaCounts(), areaRecord(533945, 1, 2, 1, "9999999999", 0)},
-         "Error: ModPolygon (SetTextToTbl_Pliy)", "3349 ", 0},
+        {"area with a letter in its attribute number",
+         {headerLine("H", key), areaCounts(), areaRecord(533945, 1, 2, 1, "99999X9999", 0)},
+         "Error: ModPolygon (SetTextToTbl_Pliy)", "入力ファイル", 0},
+        {"area with an eleventh digit run into its link count",
+         {headerLine("H", key), areaCounts(), areaRecord(533945, 1, 2, 1, "99999999999", 0)},
+         "Error: ModPolygon (SetTextToTbl_Pliy)", "入力ファイル", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -379,11 +379,13 @@ TEST_F(LineLoaderEdgeTest, VertexNumberBeyondSixteenBitsIsAnOverflow) {
     conversionState().InFileNo.close();
 }
 
-TEST_F(LineLoaderEdgeTest, AttributeNumbersBeyondThirtyTwoBitsFitOnlyTheDoubleFields) {
-    // Node, line, ledger and station ledger numbers are doubles (the ten columns allow any); link numbers
-    // are 32-bit and refuse them.
+TEST_F(LineLoaderEdgeTest, AttributeNumbersOfAllTenDigitsAreStoredWhole) {
+    // Node, link, line, ledger and station ledger numbers: any value of the ten columns, 2^31 and beyond
+    // included, as the administrative-boundary item's numbers stand.
     openDb(kOrdinaryRow);
-    ASSERT_TRUE(loadLines(kOrdinaryKey, {lineRecord(1, " 1", "3000000000", 0), ds(3000000000, "")}));
+    ASSERT_TRUE(loadLines(kOrdinaryKey, {link(533945, 1, "2147483648", "     0"), lineRecord(1, " 1", "3000000000", 0),
+                                         ds(3000000000, "")}));
+    EXPECT_EQ(dump("リンクデータ"), Dump{"L  |533945|1|533945|2|1|1|2147483648|0|1|0|0"});
     EXPECT_EQ(dump("ラインデータ"), Dump{"S  |533945|1|533945|2|1|1|3000000000|0|1"});
     EXPECT_EQ(dump("台帳データ"), Dump{"DS |3000000000|1||NULL||NULL"});
 
@@ -393,15 +395,10 @@ TEST_F(LineLoaderEdgeTest, AttributeNumbersBeyondThirtyTwoBitsFitOnlyTheDoubleFi
     EXPECT_EQ(dump("ノード台帳データ"), Dump{"DP |9000000001|1|駅"});
 
     openDb(kRoadRow);
-    ASSERT_TRUE(loadLines(kRoadKey, {dl(9000000002, "国道", "", "")}));
-    EXPECT_EQ(dump("リンク台帳データ"), Dump{"DL |9000000002|1|3|国道|NULL|NULL"});
-
-    ui_.answer(ui::Answer::Ok);
-    EXPECT_FALSE(loadLines(kRoadKey, {link(533945, 1, "9000000003", "     0")}));
-    ASSERT_EQ(ui_.boxes().size(), 1u);
-    EXPECT_EQ(ui_.boxes()[0].title, "Error: ModLine (ModLine SetLineTextToTbl_Link)");
-    EXPECT_EQ(ui_.boxes()[0].text.substr(0, 5), "3349 ");
-    conversionState().InFileNo.close();
+    ASSERT_TRUE(loadLines(kRoadKey, {link(533945, 1, "9999999999", "     0"), dl(9999999999, "国道", "", "")}));
+    EXPECT_EQ(dump("リンクデータ"), Dump{"L  |533945|1|533945|2|1|1|9999999999|0|1|0|0"});
+    EXPECT_EQ(dump("リンク台帳データ"), Dump{"DL |9999999999|1|3|国道|NULL|NULL"});
+    EXPECT_TRUE(ui_.boxes().empty());
 }
 
 TEST_F(LineLoaderEdgeTest, FileThatCannotBeOpenedShowsTheLoadersBox) {

@@ -465,7 +465,7 @@ struct LedgerLayout {
             } else if (is_derived(o.row, it.name)) {
                 if (it.name == "区分") value = std::to_string(m.line_count > 1 ? 2 : 1);
                 else if (it.name == "地区番号") value = std::to_string(a % 100);
-                else if (it.name == "都道府県CD") value = std::to_string(a / 1000);
+                else if (it.name == "都道府県CD") value = std::to_string(a / 1000 % 100);
                 else value = std::to_string(a % 1000);
             } else if (it.type == "Text") {
                 const bool blank = o.blank_optional_fields && a % 3 == 0;
