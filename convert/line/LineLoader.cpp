@@ -83,12 +83,6 @@ void readContinuationLines(std::int32_t n, text::RecordReading& reading, int per
     }
 }
 
-// A record's id in a refusal: its mesh code and its serial within the mesh ("533945 1").
-std::string recordId(const text::RecordReading& record, std::size_t meshField, std::size_t serialField) {
-    return std::string(text::trimBlanks(record.field(meshField).bytes)) + " " +
-           std::string(text::trimBlanks(record.field(serialField).bytes));
-}
-
 // The selected row's ledger items, decoded once per file, and the "DS" reading over them.
 struct LedgerItem {
     std::string name;  // UTF-8 field name
@@ -162,7 +156,8 @@ void AppendNodeRecord(std::string_view line, Appender& nodes, bool startMesh) {
     ReadRecord(node, line);
     RecordDigest digest;
     digest.add(line);
-    if (!lineRecordIds().first("ノード", recordId(node, kNodeMeshField, kNodeSerialField), digest.value(), here().line))
+    if (!lineRecordIds().first(LineRecordIds::Kind::Node, node.field(kNodeMeshField).bytes,
+                               node.field(kNodeSerialField).bytes, digest.value(), here().line))
         return;
     nodes.newRow();
     StoreColumns(nodes, node, NodeRecord().rules);
@@ -190,7 +185,8 @@ void AppendLinkRecord(std::string_view line, Appender& links, LinkVertexStore& v
                             vertexLine.wholeNumber(static_cast<std::size_t>(2 * k + 1)));
         return true;
     }, &digest);
-    if (!lineRecordIds().first("リンク", recordId(link, kLinkMeshField, kLinkSerialField), digest.value(), firstLine))
+    if (!lineRecordIds().first(LineRecordIds::Kind::Link, link.field(kLinkMeshField).bytes,
+                               link.field(kLinkSerialField).bytes, digest.value(), firstLine))
         return;
 
     links.newRow();
@@ -368,7 +364,7 @@ bool SetLineTextToTbl(velmora::db::Database& db, const std::string& path) {
         // Ledger files ("_台" anywhere in the path) count their ledger records, held in place 3.
         const bool ledgerFile = path.find("_台") != std::string::npos;
         StatedPartCounts parts(s.HedCountsStated);
-        const LineRecordIds::Scope ids(path);
+        const LineRecordIds::Scope ids(path, std::int64_t{s.HedCountsStated[1]} + s.HedCountsStated[2]);
         const bool loaded = LoadRecordLines(
             db, ledgerFile ? s.HedCounts[2] : s.HedCounts[0], parts.counting([&](std::string_view kind, std::string_view line) {
                 if (kind == "N") return SetLineTextToTbl_Node(line, nodes);

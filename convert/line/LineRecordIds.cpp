@@ -1,13 +1,44 @@
 #include "convert/line/LineRecordIds.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <utility>
+
 #include "convert/core/ConversionLog.h"
 #include "platform/errors/RunTimeError.h"
+#include "platform/text/Conversions.h"
 
 namespace ModLine {
 
 namespace {
 
 constexpr const char* kRepeatedReason = "前の行と同じ内容のレコード（重複）";
+
+const char* kindName(LineRecordIds::Kind k) { return k == LineRecordIds::Kind::Node ? "ノード" : "リンク"; }
+
+// A text of up to eight digits as a number of base 11 whose digits are the text's digits plus one, so that
+// "01" and "1" differ; false for any other text.
+bool packDigits(std::string_view t, std::uint64_t& v) {
+    if (t.size() > 8) return false;
+    v = 0;
+    for (const char c : t) {
+        if (c < '0' || c > '9') return false;
+        v = v * 11 + static_cast<std::uint64_t>(c - '0' + 1);
+    }
+    return true;
+}
+
+// The packed ids differ in a few low bits of each part: mixed whole, so that they spread over the table.
+std::size_t slotOf(std::uint64_t key, std::size_t mask) {
+    key ^= key >> 30;
+    key *= 0xBF58476D1CE4E5B9ull;
+    key ^= key >> 27;
+    key *= 0x94D049BB133111EBull;
+    key ^= key >> 31;
+    return static_cast<std::size_t>(key) & mask;
+}
 
 }  // namespace
 
@@ -21,32 +52,105 @@ void RecordDigest::add(std::string_view line) {
     hash_ *= 1099511628211ull;
 }
 
-LineRecordIds::Scope::Scope(const std::string& path) { lineRecordIds().startFile(path); }
+LineRecordIds::Scope::Scope(const std::string& path, std::int64_t records) {
+    lineRecordIds().startFile(path, records);
+}
+
+void LineRecordIds::Free::operator()(Slot* p) const { std::free(p); }
 
 LineRecordIds::Scope::~Scope() {
     LineRecordIds& ids = lineRecordIds();
     ids.active_ = false;
-    ids.met_.clear();
+    ids.clearIds();
 }
 
-void LineRecordIds::startFile(const std::string& path) {
+void LineRecordIds::clearIds() {
+    sorted_ = {};
+    inOrder_ = true;
+    slots_.reset();
+    slotCount_ = held_ = expected_ = 0;
+    others_.clear();
+}
+
+void LineRecordIds::startFile(const std::string& path, std::int64_t records) {
     active_ = true;
     path_ = path;
-    met_.clear();
+    clearIds();
+    // A record line is longer than 40 bytes: a count beyond that is not the file's.
+    std::error_code e;
+    const std::uintmax_t size = std::filesystem::file_size(path, e);
+    const std::int64_t most = e ? 0 : static_cast<std::int64_t>(size / 40);
+    expected_ = static_cast<std::size_t>(std::clamp<std::int64_t>(records, 0, most));
+    sorted_.reserve(expected_);
     repeated_ = firstRepeated_ = 0;
     lastRepeat_ = false;
 }
 
-bool LineRecordIds::first(std::string_view what, const std::string& id, std::uint64_t digest, long line) {
+LineRecordIds::Met* LineRecordIds::meet(Kind what, std::string_view mesh, std::string_view serial, const Met& here) {
+    std::uint64_t m = 0, n = 0;
+    if (!packDigits(mesh, m) || !packDigits(serial, n)) {
+        const std::string id = std::string(kindName(what)) + " " + std::string(mesh) + " " + std::string(serial);
+        const auto [it, added] = others_.try_emplace(id, here);
+        return added ? nullptr : &it->second;
+    }
+    // Eight base-11 digits fit in 28 bits: serial, mesh and kind never overlap, and a longer text of
+    // digits is the larger number, as a serial without leading zeros is.
+    const Slot s{((static_cast<std::uint64_t>(what) << 62) | (m << 32) | n) + 1, here};
+    if (inOrder_) {
+        if (sorted_.empty() || s.key > sorted_.back().key) {
+            sorted_.push_back(s);
+            return nullptr;
+        }
+        const auto at = std::lower_bound(sorted_.begin(), sorted_.end(), s.key,
+                                         [](const Slot& a, std::uint64_t k) { return a.key < k; });
+        if (at->key == s.key) return &at->met;
+        inOrder_ = false;
+        for (const Slot& earlier : sorted_) meetInTable(earlier);
+        sorted_ = {};
+    }
+    return meetInTable(s);
+}
+
+LineRecordIds::Met* LineRecordIds::meetInTable(const Slot& s) {
+    if ((held_ + 1) * 2 > slotCount_) {
+        std::size_t count = 1024;
+        while (count < 2 * std::max(expected_, held_ + 1)) count *= 2;
+        Slot* fresh = static_cast<Slot*>(std::calloc(count, sizeof(Slot)));
+        if (!fresh) throw std::bad_alloc();
+        std::unique_ptr<Slot[], Free> old(fresh);
+        std::swap(old, slots_);
+        const std::size_t oldCount = std::exchange(slotCount_, count);
+        const std::size_t mask = count - 1;
+        for (std::size_t o = 0; o < oldCount; ++o)
+            if (old[o].key != 0) {
+                std::size_t i = slotOf(old[o].key, mask);
+                while (slots_[i].key != 0) i = (i + 1) & mask;
+                slots_[i] = old[o];
+            }
+    }
+    const std::size_t mask = slotCount_ - 1;
+    for (std::size_t i = slotOf(s.key, mask);; i = (i + 1) & mask) {
+        if (slots_[i].key == s.key) return &slots_[i].met;
+        if (slots_[i].key == 0) {
+            slots_[i] = s;
+            ++held_;
+            return nullptr;
+        }
+    }
+}
+
+bool LineRecordIds::first(Kind what, std::string_view mesh, std::string_view serial, std::uint64_t digest, long line) {
     lastRepeat_ = false;
     if (!active_) return true;
-    const auto [it, added] = met_.try_emplace(std::string(what) + id, Met{line, digest});
-    if (added) return true;
-    if (it->second.digest != digest)
+    mesh = velmora::text::trimBlanks(mesh);
+    serial = velmora::text::trimBlanks(serial);
+    const Met* earlier = meet(what, mesh, serial, Met{line, digest});
+    if (!earlier) return true;
+    if (earlier->digest != digest)
         throw velmora::RunTimeError(velmora::err::InputRefused,
                                     "入力ファイル " + path_ + " の " + std::to_string(line) + "行目のレコードは" +
-                                        std::to_string(it->second.line) + "行目と同じ" + std::string(what) + "（" + id +
-                                        "）で内容が異なります。");
+                                        std::to_string(earlier->line) + "行目と同じ" + kindName(what) + "（" +
+                                        std::string(mesh) + " " + std::string(serial) + "）で内容が異なります。");
     velmora::modCommon::LogSkippedRecord(path_, line, kRepeatedReason);
     if (repeated_++ == 0) firstRepeated_ = line;
     lastRepeat_ = true;

@@ -6,9 +6,11 @@
 // byte for byte, continuation lines included, is read once, logged and told before the closing question,
 // and its lines are not held against the counts line.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace ModLine {
 
@@ -27,16 +29,19 @@ public:
     // The ids of one file are held while a Scope of it lives; outside one every record is a first.
     class Scope {
     public:
-        explicit Scope(const std::string& path);
+        // `records`: the nodes and links the file states, for room to be made once (bounded by what a
+        // file of its size can hold).
+        Scope(const std::string& path, std::int64_t records);
         ~Scope();
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
     };
-    // The record of `what` ("ノード", "リンク") whose first line is `line`, under `id` (its text in the
-    // refusal): true when it is the first of its id, to be stored; false when it repeats the earlier one
-    // byte for byte (logged; lastWasRepeat() then holds). Throws RunTimeError(InputRefused) naming both
-    // lines when the earlier one has other content.
-    bool first(std::string_view what, const std::string& id, std::uint64_t digest, long line);
+    enum class Kind : std::uint8_t { Node, Link };
+    // The record of kind `what` whose first line is `line`, under the id of `mesh` and `serial` (the
+    // fields' texts, blanks around them not counted): true when it is the first of its id, to be stored;
+    // false when it repeats the earlier one byte for byte (logged; lastWasRepeat() then holds). Throws
+    // RunTimeError(InputRefused) naming both lines when the earlier one has other content.
+    bool first(Kind what, std::string_view mesh, std::string_view serial, std::uint64_t digest, long line);
     // Whether the record offered last was a repeat, not to be held against the counts line.
     bool lastWasRepeat() const { return lastRepeat_; }
     void clearLast() { lastRepeat_ = false; }
@@ -45,14 +50,35 @@ public:
 
 private:
     // A new file: no id met yet.
-    void startFile(const std::string& path);
+    void startFile(const std::string& path, std::int64_t records);
 
     struct Met {
         long line;
         std::uint64_t digest;
     };
+    // Where the id was met before: null for a new id, which is then held.
+    Met* meet(Kind what, std::string_view mesh, std::string_view serial, const Met& here);
+    void clearIds();
+
+    // Ids of digits (all of a sound file) packed into one number whose order is the ids' order. Files list
+    // their records in that order, so ids are appended to a sorted list, and a repeat is found there by
+    // bisection; the first id out of order moves them into an open-addressed table. A nationwide file
+    // holds millions of records: a string and a node for each would cost more than reading them. Ids of
+    // other text (a field the layout lets hold a mark) are held by their text.
+    struct Slot {
+        std::uint64_t key = 0;  // the packed id plus one; 0 for an empty slot of the table
+        Met met{};
+    };
+    Met* meetInTable(const Slot& s);
+    std::vector<Slot> sorted_;
+    bool inOrder_ = true;
+    struct Free {
+        void operator()(Slot* p) const;
+    };
+    std::unique_ptr<Slot[], Free> slots_;  // zeroed by the allocator (fresh pages are)
+    std::size_t slotCount_ = 0, held_ = 0, expected_ = 0;
+    std::unordered_map<std::string, Met> others_;
     std::string path_;
-    std::unordered_map<std::string, Met> met_;
     long repeated_ = 0, firstRepeated_ = 0;
     bool lastRepeat_ = false;
     bool active_ = false;
