@@ -97,6 +97,11 @@ FieldRead readField(std::string_view bytes, FieldForm form, bool endsInside) {
 
 FieldRead readFieldAt(std::string_view record, long start, long width, FieldForm form) {
     const bool endsInside = static_cast<long>(record.size()) < start + width - 1;
+    // A number's or code's bytes as they stand: half a double-byte character at either edge is damage
+    // (a character typed over its last digit), not a shorter number (RecordReading reads them alike).
+    if (form.kind != FieldKind::Text && start >= 1)
+        return readField(singleByteCut(record, static_cast<std::size_t>(start - 1), static_cast<std::size_t>(width)), form,
+                         endsInside);
     return readField(sjisByteCut(record, start, width), form, endsInside);
 }
 

@@ -79,8 +79,9 @@ inline std::string_view plainDigits(std::string_view bytes, FieldKind kind) {
     return end == n ? bytes.substr(first, last - first) : std::string_view();
 }
 
-// The field of byte columns start .. start+width-1 (1-based) of a fixed-column record, cut by Shift-JIS
-// byte (text::sjisByteCut), the cut's end told from the record's length.
+// The field of byte columns start .. start+width-1 (1-based) of a fixed-column record, the cut's end told
+// from the record's length: a text cut by Shift-JIS byte (text::sjisByteCut), a number or code as its
+// bytes stand (half a double-byte character in it is damage).
 FieldRead readFieldAt(std::string_view record, long start, long width, FieldForm form);
 
 // The 0-based offset of the first NUL byte of a record; npos when it holds none.

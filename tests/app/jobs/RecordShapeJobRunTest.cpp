@@ -1,7 +1,7 @@
 // Fixed-column point and mesh records whose shape was damaged the way files get damaged (a byte added in a
 // copy, a double-byte or half-width kana character typed into a code, a line end put inside a record, a
 // record kind in lower case or moved, a code no mesh can have, a record given twice, a control byte in a
-// text, a full-width digit in a number), through every point and mesh job kind as the convert button runs
+// text, a full-width digit in a number or over its last digit), through every point and mesh job kind as the convert button runs
 // it, outputs read back with ogrinfo. A record matches its layout as a whole or it is damage: a damaged
 // point record is left out and told (every other point as the undamaged file gives it), a damaged number
 // refuses the job naming file and line, and a damaged mesh record refuses the job naming file and line; a
@@ -60,6 +60,7 @@ enum class Family {
     EofMarkInText,
     DeleteInText,
     FullWidthDigitInNumber,
+    FullWidthDigitOverNumberEnd,
 };
 
 const char* name(Family f) {
@@ -82,6 +83,7 @@ const char* name(Family f) {
         case Family::EofMarkInText: return "EofMarkInText";
         case Family::DeleteInText: return "DeleteInText";
         case Family::FullWidthDigitInNumber: return "FullWidthDigitInNumber";
+        case Family::FullWidthDigitOverNumberEnd: return "FullWidthDigitOverNumberEnd";
     }
     return "?";
 }
@@ -124,7 +126,8 @@ Outcome expected(const Case& c) {
         case Family::StatedLengthKept: return Outcome::SameOutput;
         case Family::RecordRepeated: return Outcome::RepeatedToldOnce;
         // A number that is no number refuses the job, in points as in meshes.
-        case Family::FullWidthDigitInNumber: return Outcome::Refused;
+        case Family::FullWidthDigitInNumber:
+        case Family::FullWidthDigitOverNumberEnd: return Outcome::Refused;
         default: return isPoint(c.job) ? Outcome::PointSkippedAndTold : Outcome::Refused;
     }
 }
@@ -296,6 +299,8 @@ TEST_P(RecordShapeJobRun, ARecordIsReadOnlyWhenItMatchesItsLayoutAsAWhole) {
             break;
         }
         case Family::FullWidthDigitInNumber: line.replace(p.numberEnd - 1, 2, "\x82\x50"); break;  // "１"
+        // "０" typed over the number's last digit and the byte after it: half of it in the number.
+        case Family::FullWidthDigitOverNumberEnd: line.replace(p.numberEnd, 2, "\x82\x4f"); break;
     }
     write(lines);
     const Result damaged = convert(c.job, arguments);
@@ -340,7 +345,7 @@ std::vector<Case> everyCase() {
     std::vector<Case> cases;
     for (Job j : {Job::Point, Job::LandPrice, Job::Mesh, Job::MeshTenth, Job::MeshFifth, Job::Forest, Job::Lake,
                   Job::FourWay})
-        for (int f = 0; f <= static_cast<int>(Family::FullWidthDigitInNumber); ++f)
+        for (int f = 0; f <= static_cast<int>(Family::FullWidthDigitOverNumberEnd); ++f)
             if (applies({j, static_cast<Family>(f)})) cases.push_back({j, static_cast<Family>(f)});
     return cases;
 }

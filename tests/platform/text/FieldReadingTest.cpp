@@ -95,6 +95,16 @@ TEST(FieldReading, FixedColumnsTellTheLineEndInsideAField) {
     EXPECT_EQ(nulOffset(std::string("P\0", 2)), 1u);
 }
 
+// A double-byte character across a number's edge ("０" over the last digit of X, columns 10-17) leaves
+// half of it in the field: damage, never the shorter number the digits before it make. A text keeps the
+// characters whole within it.
+TEST(FieldReading, HalfADoubleByteCharacterInANumberIsDamage) {
+    const std::string record = "P  533946 472860\x82\x4f 1260000";
+    EXPECT_EQ(readFieldAt(record, 10, 8, kNumberField).state, FieldState::Damaged);
+    EXPECT_EQ(readFieldAt(record, 18, 8, kNumberField).state, FieldState::Damaged);
+    EXPECT_EQ(readFieldAt(record, 10, 8, kTextField).value, " 472860");
+}
+
 TEST(FieldReading, MessagesNameFileLineAndColumn) {
     const ReadPosition at{"in.txt", 7, true};
     const std::string bytes = "  47.8600";
