@@ -194,9 +194,12 @@ const char* const kMaybeCut = "ファイルが途中で切れている可能性�
 }  // namespace
 
 void ChkStatedRecordCount(const std::string& path, long stated, long read) {
-    if (stated <= 0 || read >= stated) return;
-    noteShortFile("入力ファイル " + path + " の行数（" + std::to_string(read) + "）がヘッダーに記載の件数（" +
-                  std::to_string(stated) + "）より少なくなっています。" + kMaybeCut);
+    // Files made elsewhere may state their records without the header line: both readings are sound.
+    if (stated <= 0 || read == stated || read == stated + 1) return;
+    const std::string counts = "入力ファイル " + path + " の行数（" + std::to_string(read) + "）がヘッダーに記載の件数（" +
+                               std::to_string(stated) + "）より";
+    if (read < stated) noteShortFile(counts + "少なくなっています。" + kMaybeCut);
+    else noteShortFile(counts + "多くなっています。ファイルが壊れている可能性があります。");
 }
 
 void NoteUnendedShortLine(const std::string& path, long line) {

@@ -47,11 +47,13 @@ std::string logBytes(const std::string& utf8);
 // of it (line breaks as blanks).
 void ShowInputRefusal(const std::string& text, const std::string& title, ui::Icon icon);
 
-// After a file was read to its end: when its header (characters 34-41 of line 1) stated more than the
-// file held, counted as that kind of file counts (a file cut short at a line's end), the log gets a line
-// naming the file and both counts, and the notice is kept for the job's closing question
-// (FewerRecordNotices). A header stating no count (0) is not checked. Every kind of file states the lines
-// of the whole file, the header line included.
+// After a file was read to its end (`read`: its lines as the reader counts them, the header line included):
+// the layouts state in characters 34-41 of line 1 the lines of the whole file, the header line included;
+// files made elsewhere may state their records alone, one less. A file holding fewer lines than either
+// reading (cut short at a line's end, or two lines joined) or more than either (damaged) is told: the log
+// gets a line naming the file and both counts, and the notice is kept for the job's closing question
+// (FewerRecordNotices). Its records are converted all the same. A header stating no count (0) is not
+// checked.
 void ChkStatedRecordCount(const std::string& path, long stated, long read);
 // The last line of a file ended without a line end where a trimmed line's blank fields may begin, and is
 // read as those blanks (the record logged and skipped as the layout says): the file may as well have been

@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
     const std::vector<gen::AttrGenColumn> cols = {{4, 5, false}, {9, 20, false}, {29, 8, true}, {37, 2, true},
                                                   {39, 3, true}};
     gen::writeLines((inputs / "attr.txt").string(),
-                    {gen::attrHeaderLine({"", "W07", "", "2008", "1", 3}),
+                    {gen::attrHeaderLine({"", "W07", "", "2008", "1", 4}),
                      gen::attrTRow(cols, {"A0001", "由比ヶ浜", "120", "1", "3"}),
                      gen::attrTRow(cols, {"A0002", "ｶﾀｶﾅ浜", "7", "2", "12"}),
                      gen::attrTRow(cols, {"A0003", "逗子", "", "", "1"})});

@@ -923,9 +923,10 @@ def line_end_taken(data, rng, job):
         verdict = judge_delimited(job, lines[i], joined_line)
     else:
         verdict = judge_line(layouts[i], lines[i], joined_line)
-    if stated_counts(lines, job):
-        verdict = "damaged"
+    network = job.source in NETWORK and stated_counts(lines, job)
     lines[i:i + 2] = [joined_line]
+    if network or header_count_tells(lines, job):
+        verdict = "damaged"
     return "lines %d and %d joined" % (i + 1, i + 2), b"".join(lines), "once", \
         "damaged" if verdict == "damaged" else "alike"
 
@@ -943,8 +944,36 @@ def stated_counts(lines, job):
     return [(i, a, e) for i, a, e in spans if re.fullmatch(rb"\s*\d+", body(lines[i])[a:e])]
 
 
+def counted_lines(lines):
+    """The lines of a file as its readers count them: lines of nothing but padding and end marks (blanks,
+    tabs, full-width blanks, 0x1A) after the last line of data are none."""
+    n = len(lines)
+    while n and not body(lines[n - 1]).replace(WIDE_BLANK, b"").strip(b" \t\x1a"):
+        n -= 1
+    return n
+
+
+def header_count(lines, job):
+    """The line count the header of a point, mesh or table file states (columns 34-41), or None where it
+    states none (blank or 0)."""
+    if job.source in NETWORK or not lines or body(lines[0])[:1] != b"H":
+        return None
+    figure = body(lines[0])[33:41]
+    if not re.fullmatch(rb"\s*\d+\s*", figure) or not int(figure):
+        return None
+    return int(figure)
+
+
+def header_count_tells(lines, job):
+    """Whether the header's count tells the lines held from a sound file's: the layouts count the header
+    line too, files made elsewhere may count the records alone, and both are sound."""
+    stated = header_count(lines, job)
+    return stated is not None and counted_lines(lines) not in (stated, stated + 1)
+
+
 def count_changed(data, rng, job):
-    """A count the file states, one more or one less."""
+    """A count the file states, one more or one less. The header's count then reading as the file's
+    records alone (one less than its lines) is a sound file of the same records."""
     lines = lines_of(data)
     spans = stated_counts(lines, job)
     if not spans:
@@ -953,7 +982,10 @@ def count_changed(data, rng, job):
     old = int(lines[i][a:e])
     new = old + rng.choice([-1, 1]) if old else 1
     lines[i] = lines[i][:a] + str(new).encode().rjust(e - a) + lines[i][e:]
-    return "line %d columns %d-%d: %d -> %d" % (i + 1, a + 1, e, old, new), b"".join(lines), "once", "damaged"
+    verdict = "damaged"
+    if (i, a, e) == (0, 33, 41) and job.source not in NETWORK:
+        verdict = "damaged" if header_count_tells(lines, job) else "same"
+    return "line %d columns %d-%d: %d -> %d" % (i + 1, a + 1, e, old, new), b"".join(lines), "once", verdict
 
 
 def lines_moved(data, rng, job):
@@ -987,11 +1019,17 @@ def lines_moved(data, rng, job):
     if kind == "repeated":
         line = lines[i] if end(lines[i]) else lines[i] + b"\r\n"
         lines.insert(i, line)
-        return "line %d repeated" % (i + 1), b"".join(lines), "once", "damaged"
+        # A mesh record is its cell's (its code names it): a second one is damage. Point and table records
+        # name no id, so two alike are two records, damage only where the header's count tells the line more.
+        keyed = job.source in NETWORK or job.name.startswith("mesh")
+        verdict = "damaged" if keyed or header_count_tells(lines, job) else "alike"
+        return "line %d repeated" % (i + 1), b"".join(lines), "once", verdict
     if not stated_counts(lines, job) or i == 0:
         return None
     del lines[i]
-    return "line %d taken out" % (i + 1), b"".join(lines), "once", "damaged"
+    # One line less than a header counting its own line is a file counting its records alone: sound.
+    verdict = "damaged" if job.source in NETWORK or header_count_tells(lines, job) else "alike"
+    return "line %d taken out" % (i + 1), b"".join(lines), "once", verdict
 
 
 def quoted_values(data, rng, job):

@@ -81,8 +81,8 @@ protected:
                     gen::writeFixedPointFile(program_.file("in/first.txt"), layer, o);
                     before = "'" + program_.file("in/first.txt") + "' ";
                 }
-                // The header states 5 records; the file holds them after its header line.
-                return {"--kind point --row 12", before, out + ".shp", counted(5, 6 - cut)};
+                // The header states the file's lines, its own included.
+                return {"--kind point --row 12", before, out + ".shp", counted(6, 6 - cut)};
             }
             case Kind::Table: {
                 writeCatalogue(program_.path(), {{CatalogKind::Attr, 3, "海水浴台帳", "W07",

@@ -33,7 +33,7 @@ protected:
 
 TEST_F(AttrStreamWriter, GoldenPairOverFilesOfTwoNoneForeignAndThreeRows) {
     std::vector<std::string> files = {
-        input("a.txt", {gen::attrHeaderLine(header("W07", 2)), row({"A0001", "由比ヶ浜", "120", "1", "3"}),
+        input("a.txt", {gen::attrHeaderLine(header("W07", 5)), row({"A0001", "由比ヶ浜", "120", "1", "3"}),
                         gen::attrDtRow("1", "1", "無視される台帳"), "",
                         row({"A0002", "Beach ｶﾅ", "***", "2", ""})}),
         input("none.txt", {gen::attrHeaderLine(header("W07", 0))}),

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "convert/core/RecordFields.h"
 #include "platform/text/Cp932.h"
@@ -189,8 +191,8 @@ GenPoint genPoint(const PointGenLayer& layer, const PointFileOptions& options, l
     return p;
 }
 
-std::string pointHeaderLine(const std::string& headerKey, long records, const std::string& year) {
-    return attrHeaderLine({"", headerKey, "", year, "1", records});
+std::string pointHeaderLine(const std::string& headerKey, long lines, const std::string& year) {
+    return attrHeaderLine({"", headerKey, "", year, "1", lines});
 }
 
 std::string pointRecord(const PointGenLayer& layer, const GenPoint& point) {
@@ -207,13 +209,16 @@ std::string pointRecord(const PointGenLayer& layer, const GenPoint& point) {
 }
 
 void writeFixedPointFile(const std::string& path, const PointGenLayer& layer, const PointFileOptions& options) {
-    text::LineWriter out(path, text::LineWriter::Mode::Replace);
-    out.writeLine(pointHeaderLine(options.headerKey.value_or(layer.headerKey), options.points, options.year));
+    std::vector<std::string> lines;
     for (long n = 1; n <= options.points; ++n) {
-        out.writeLine(pointRecord(layer, genPoint(layer, options, options.first + n - 1)));
-        if (every(options.blankLineEvery, n)) out.writeLine("");
-        if (every(options.otherLineEvery, n)) out.writeLine(attrTRow({{4, 6, false}}, {"533945"}, "N"));
+        lines.push_back(pointRecord(layer, genPoint(layer, options, options.first + n - 1)));
+        if (every(options.blankLineEvery, n)) lines.emplace_back();
+        if (every(options.otherLineEvery, n)) lines.push_back(attrTRow({{4, 6, false}}, {"533945"}, "N"));
     }
+    text::LineWriter out(path, text::LineWriter::Mode::Replace);
+    out.writeLine(pointHeaderLine(options.headerKey.value_or(layer.headerKey), static_cast<long>(lines.size()) + 1,
+                                  options.year));
+    for (const std::string& line : lines) out.writeLine(line);
     out.close();
 }
 

@@ -100,8 +100,9 @@ std::string degreesText(long units);
 // The second-level mesh code of a point.
 int meshCodeOf(long x, long y);
 
-// The common header line: the key in the data-code columns, the record count in columns 34-41.
-std::string pointHeaderLine(const std::string& headerKey, long records, const std::string& year = "2008");
+// The common header line: the key in the data-code columns, the line count in columns 34-41 (the lines of
+// the whole file, this one included, as the layouts count them).
+std::string pointHeaderLine(const std::string& headerKey, long lines, const std::string& year = "2008");
 // A "P" record: mesh code, X, Y and the items at their bytes (numbers right-aligned); CP932.
 std::string pointRecord(const PointGenLayer& layer, const GenPoint& point);
 
