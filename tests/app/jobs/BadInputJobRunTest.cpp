@@ -284,13 +284,13 @@ protected:
 };
 
 TEST_F(InputReportsJobRun, AFileWithFewerRecordsThanItsHeaderStatesKeepsItsOutputAndSaysSoBeforeTheQuestion) {
-    // Whole records missing at the end: the header still counts 8.
+    // Whole records missing at the end: the header still counts 9 lines, its own included.
     const std::string in = pointFile("cut.txt", 8);
     std::vector<std::string> lines = linesOf(bytesOf(in));
     lines.resize(lines.size() - 3);
     writeBytes(in, joined(lines));
     const JobRun run = pointJob({in});
-    const std::string notice = "入力ファイル " + in + " の行数（6）がヘッダーに記載の件数（8）より少なくなっています。";
+    const std::string notice = "入力ファイル " + in + " の行数（6）がヘッダーに記載の件数（9）より少なくなっています。";
     EXPECT_THAT(run.output, HasSubstr("box: ﾒｯｾｰｼﾞ | " + notice));
     EXPECT_LT(run.output.find(notice), run.output.find("変換されたシェープファイルをマップに追加しますか？"));
     EXPECT_THAT(run.output, ::testing::EndsWith("result: success\n"));
