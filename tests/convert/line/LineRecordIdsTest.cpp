@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "convert/line/LineRecordIds.h"
 #include "platform/errors/RunTimeError.h"
+#include "tests/support/TempFolder.h"
 
 using ModLine::LineRecordIds;
 using ModLine::lineRecordIds;
@@ -50,11 +50,9 @@ std::vector<Outcome> offer(const std::string& path, const std::vector<Offered>& 
 
 class LineRecordIdsTest : public ::testing::TestWithParam<IdCase> {
 protected:
-    void SetUp() override {
-        path_ = (std::filesystem::path(::testing::TempDir()) / "ids.txt").string();
-        std::ofstream(path_) << std::string(4096, ' ');  // room for the stated records
-    }
-    std::string path_;
+    void SetUp() override { std::ofstream(path_) << std::string(4096, ' '); }  // room for the stated records
+    velmora::testsupport::TempFolder folder_{"ids"};
+    std::string path_ = folder_.file("ids.txt");
 };
 
 TEST_P(LineRecordIdsTest, EachIdIsTakenOnceARepeatIsToldOtherContentRefused) {
