@@ -83,6 +83,10 @@ std::string_view CharColumnsNumber(std::string_view record, long start, long wid
     // The record's length in characters only for the refusal's text: counting it costs a walk of the record.
     if (f.state == text::FieldState::Cut || f.state == text::FieldState::Damaged)
         RefuseField(f, start, width, text::sjisCharCount(record));
+    // A double-byte or half-width katakana character is never part of a number: without an ASCII digit
+    // beside it the field would read as a mark that stands for none.
+    if (f.state == text::FieldState::NotNumber && !text::singleBytesOnly(cut))
+        throw RunTimeError(err::InputRefused, text::notNumberText(readPosition(), start, text::trimBlanks(cut)));
     return f.state == text::FieldState::Value ? f.value : std::string_view();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/errors/RunTimeError.h"
 #include "platform/text/Conversions.h"
 #include "platform/text/Cp932.h"
+#include "platform/text/FieldReading.h"
 #include "platform/text/RecordLayout.h"
 #include "platform/text/Sjis.h"
 #include "platform/ui/UiService.h"
@@ -28,6 +29,26 @@ void passOver(const velmora::LayerDef& selected, std::int16_t logCode, const std
     velmora::modCommon::PutLogFileMsg(logCode, kind);
     s.OtherItemInputFiles.push_back(path);
     velmora::modCommon::TellPassedOverFile(path, velmora::text::fromCp932(selected.Name), velmora::text::fromCp932(kind));
+}
+
+// Where a header line's fields end: kind, organisation, data code (the item's key), data kind, year and the
+// columns per line (30-33).
+constexpr long kHeaderFieldsEnd = 33;
+
+// A header line ending before its fields do, followed by a line that is no counts line: a line end put
+// inside the header split its fields over two lines, the key among them, and the file would pass for one
+// of another item. Refused naming the header line as cut. A short header before a counts line is a file
+// of another item as ever.
+void refuseSplitHeader(std::string_view line1) {
+    const std::size_t data = line1.find_last_not_of(" \t") + 1;
+    const long length = static_cast<long>(velmora::text::sjisCharCount(line1.substr(0, data)));
+    if (length >= kHeaderFieldsEnd) return;
+    const velmora::text::ReadPosition at = velmora::text::lastReadPosition().value_or(velmora::text::ReadPosition{});
+    std::string line2;
+    if (!conversionState().InFileNo.file().next(line2)) return;
+    static velmora::text::RecordReading counts(CountsLine());
+    if (StartsLikeContinuationLine(line2) && counts.read(line2)) return;
+    throw RunTimeError(velmora::err::InputRefused, velmora::text::cutRecordText(at, static_cast<std::size_t>(length), kHeaderFieldsEnd));
 }
 
 }  // namespace
@@ -60,6 +81,7 @@ bool CheckHeaderLines(const HeaderCheck& check, std::int16_t& skip) {
         return false;
     }
     if (!HasHeaderKey(line1, check.selected.HeaderKey)) {
+        refuseSplitHeader(line1);
         passOver(check.selected, check.otherItemLogCode, check.fileKind(line1));
         skip = 1;
         return true;

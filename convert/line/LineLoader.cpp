@@ -1,5 +1,8 @@
 #include "convert/line/LineLoader.h"
 
+#include <optional>
+#include <utility>
+
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -91,6 +94,8 @@ struct LedgerItem {
 struct LineLedger {
     std::vector<LedgerItem> items;
     std::unique_ptr<text::RecordReading> reading;
+    // The first record of the file holding data after its items: its line and the column the data starts.
+    std::optional<std::pair<long, long>> dataAfterItems;
 };
 LineLedger& lineLedger() {
     static LineLedger ledger;
@@ -105,6 +110,21 @@ void prepareLedgerItems() {
     for (std::size_t i = 1; i <= static_cast<std::size_t>(layer.ItemCount); ++i)
         ledger.items.push_back({text::fromCp932(layer.ItemName.at(i)), layer.ItemType.at(i).find("Text") != std::string::npos});
     ledger.reading = std::make_unique<text::RecordReading>(LineLedgerLayout(), LineLedgerFields(layer));
+    ledger.dataAfterItems.reset();
+}
+
+// Notes where a ledger record that matched its layout holds data after the catalogue's items, the first
+// time in the file: bytes a sound record may carry, unless its part of the file falls short of its count.
+void noteDataAfterItems(const text::RecordReading& ds, std::string_view line) {
+    LineLedger& l = lineLedger();
+    if (l.dataAfterItems) return;
+    long itemsEnd = 0;
+    for (const text::LayoutField& f : ds.layout().fields) itemsEnd = std::max(itemsEnd, f.end());
+    const std::size_t data = line.find_last_not_of(" \t") + 1;
+    if (static_cast<long>(data) <= itemsEnd) return;
+    const std::size_t first = line.find_first_not_of(" \t", static_cast<std::size_t>(itemsEnd));
+    const auto at = text::lastReadPosition();
+    l.dataAfterItems = std::pair<long, long>{at ? at->line : 0, static_cast<long>(first) + 1};
 }
 
 }  // namespace
@@ -284,6 +304,7 @@ bool SetLineTextToTbl_Area(std::string_view line, Appender& ledger) {
         LineLedger& l = lineLedger();
         text::RecordReading& ds = *l.reading;
         ReadRecord(ds, line);
+        noteDataAfterItems(ds, line);
         ledger.newRow();
         StoreColumns(ledger, ds, LineLedgerRules());
         const std::size_t leading = LineLedgerRules().size();
@@ -377,6 +398,7 @@ bool SetLineTextToTbl(velmora::db::Database& db, const std::string& path) {
                 return guarded("SetLineTextToTbl", [&] { RefuseNonRecordLine(line); });
             }));
         if (loaded) {
+            if (const auto& after = lineLedger().dataAfterItems) parts.checkJoined(path, "DS", after->first, after->second);
             parts.check(path);
             lineRecordIds().endFile();
         }

@@ -41,6 +41,15 @@ RecordDispatch StatedPartCounts::counting(RecordDispatch record) {
     };
 }
 
+void StatedPartCounts::checkJoined(const std::string& path, std::string_view kind, long line, long column) const {
+    const Part p = partOf(kind);
+    if (p == None || stated_[p] <= 0 || read_[p] >= stated_[p]) return;
+    throw velmora::RunTimeError(velmora::err::InputRefused,
+                                "入力ファイル " + velmora::text::positionText({path, line}) + "の" + std::to_string(column) +
+                                    "桁目から次のレコードが続いています（改行がありません。2行目に記載の行数より" +
+                                    std::to_string(stated_[p] - read_[p]) + "行少なくなっています）。");
+}
+
 void StatedPartCounts::check(const std::string& path) const {
     static const char* const kParts[4] = {"ノード", "リンク", "ライン・エリア", "台帳"};
     for (std::size_t p = 0; p < 4; ++p)

@@ -28,6 +28,12 @@ public:
     // record) belongs to the part of the record before it.
     void add(std::string_view kind, long lines);
 
+    // A record of kind `kind` holding data after its fields at `line`, `column`, where its part holds fewer
+    // lines than stated: the line end after it was taken out and the next record joined to it (read as
+    // bytes after its fields, the joined record would be lost in silence). Throws RunTimeError(InputRefused)
+    // naming the file, the line and the column; a part of its count keeps such a record.
+    void checkJoined(const std::string& path, std::string_view kind, long line, long column) const;
+
     // Notes every part of `path` that holds fewer lines than stated; a part of more records than stated
     // throws RunTimeError(InputRefused) naming the file and the part.
     void check(const std::string& path) const;

@@ -13,6 +13,11 @@ namespace velmora::text::structure {
 
 using enum ValueKind;
 
+// The mesh codes that place a record or key a link (a node, a link's or line's ends, a reference's link)
+// are second-level codes within the mesh domain (isMeshCode): one outside every mesh would move what it
+// names or join it to no link. A node's counterpart mesh on a frame names a neighbour only, and an area's
+// representative point stands at its own coordinates (files that leave its mesh 000000 are sound).
+
 // The counts line: seven counts of 8 columns (all lines, nodes, links, lines or areas, node ledgers,
 // link ledgers, line or area ledgers).
 inline constexpr long kCountsLength = 56;
@@ -23,7 +28,7 @@ enum CountPlace : std::size_t { kAllLines, kNodeLines, kLinkLines, kAreaLines, k
 inline constexpr long kNodeLength = 60;
 inline constexpr std::array<LayoutField, 11> kNodeFields{{
     {"レイヤコード", 1, 3, Text},
-    {"メッシュコード", 4, 6, Code},
+    {"メッシュコード", 4, 6, Code, false, isMeshCode},
     {"ノード一連番号", 10, 6, Number},
     {"Ｘ座標", 16, 8, Coordinate},
     {"Ｙ座標", 24, 8, Coordinate},
@@ -39,9 +44,9 @@ inline constexpr std::array<LayoutField, 11> kNodeFields{{
 inline constexpr long kLinkLength = 51;
 inline constexpr std::array<LayoutField, 9> kLinkFields{{
     {"レイヤコード", 1, 3, Text},
-    {"起点メッシュコード", 4, 6, Code},
+    {"起点メッシュコード", 4, 6, Code, false, isMeshCode},
     {"起点番号", 10, 6, Number},
-    {"終点メッシュコード", 16, 6, Code},
+    {"終点メッシュコード", 16, 6, Code, false, isMeshCode},
     {"終点番号", 22, 6, Number},
     {"リンク一連番号", 28, 6, Number},
     {"リンク台帳の有無", 34, 2, Number},
@@ -53,9 +58,9 @@ enum LinkField : std::size_t { kLinkStartMesh = 1, kLinkSerial = 5, kLinkVertexC
 inline constexpr long kLineLength = 53;
 inline constexpr std::array<LayoutField, 9> kLineFields{{
     {"レイヤコード", 1, 3, Text},
-    {"起点メッシュコード", 4, 6, Code},
+    {"起点メッシュコード", 4, 6, Code, false, isMeshCode},
     {"起点番号", 10, 6, Number},
-    {"終点メッシュコード", 16, 6, Code},
+    {"終点メッシュコード", 16, 6, Code, false, isMeshCode},
     {"終点番号", 22, 6, Number},
     {"ライン一連番号", 28, 8, Number},
     {"ライン台帳の有無", 36, 2, Number},
@@ -93,7 +98,7 @@ inline constexpr long kReferenceLineLength = 70;
 inline constexpr long kReferenceWidth = 14;
 inline constexpr LayoutField reference(int k, int part) {
     switch (part) {
-        case 0: return {"メッシュコード", kReferenceWidth * k + 1, 6, Code};
+        case 0: return {"メッシュコード", kReferenceWidth * k + 1, 6, Code, false, isMeshCode};
         case 1: return {"番号", kReferenceWidth * k + 7, 6, Number, true};
         default: return {"フラグ", kReferenceWidth * k + 13, 2, Number};
     }

@@ -208,7 +208,7 @@ void KsPolygonMaker::read_area(AreaLineSource& in, int line_count) {
             const std::size_t entry = structure::kReferenceWidth * static_cast<std::size_t>(j);
             const FieldAt mesh_at = at(structure::kReferenceFields[structure::kReferenceMesh]);
             const FieldAt flag_at = at(structure::kReferenceFields[structure::kReferenceFlag]);
-            const std::string_view mesh = code_field(in, joined, entry + mesh_at.pos, mesh_at.len);
+            const std::string_view mesh = link_mesh_field(in, joined, entry + mesh_at.pos, mesh_at.len);
             const int number = reference_number_field(in, joined, entry + at(structure::kReferenceFields[structure::kReferenceNumber]).pos);
             const int code = int_field(in, joined, entry + flag_at.pos, flag_at.len);
             if (code == 1) continue;

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "platform/text/FieldReading.h"
+#include "platform/text/RecordLayout.h"
+#include "platform/text/Sjis.h"
 #include "polygon/core/base/TextUtil.h"
 #include "polygon/core/geometry/Geometry.h"
 #include "polygon/core/read/AreaSections.h"
@@ -69,6 +71,12 @@ std::string_view code_field(const AreaLineSource& in, std::string_view s, std::s
     return in.field(s, pos, len);
 }
 
+std::string_view link_mesh_field(const AreaLineSource& in, std::string_view s, std::size_t pos, std::size_t len) {
+    const FieldRead r = read_checked(in, s, pos, len, velmora::text::kCodeField, Blank::UnlessCut);
+    if (r.state == FieldState::Value && !velmora::text::isMeshCode(r.value)) in.out_of_domain(s, pos, r.value);
+    return in.field(s, pos, len);
+}
+
 int count_field(const AreaLineSource& in, std::string_view s, std::size_t pos, std::size_t len) {
     const FieldRead r = read_checked(in, s, pos, len, velmora::text::kNumberField, Blank::Refused);
     return static_cast<int>(std::clamp<long long>(read_integer(r.value.data(), r.value.data() + r.value.size()), INT_MIN, INT_MAX));
@@ -110,7 +118,10 @@ void check_ledger_numbers(const AreaLineSource& in, std::string_view line, const
         const std::string_view bytes = pos < line.size() ? line.substr(pos, len) : std::string_view();
         const FieldRead r = velmora::text::readField(bytes, velmora::text::kNumberField, bytes.size() < len);
         if (r.state == FieldState::Cut) in.field_cut_short(line, pos, len);
-        if (r.state == FieldState::Damaged) in.not_a_number(line, pos, bytes);
+        // A double-byte or half-width katakana character is never part of a number, though without an
+        // ASCII digit beside it the field reads as a mark that stands for none.
+        if (r.state == FieldState::Damaged || (r.state == FieldState::NotNumber && !velmora::text::singleBytesOnly(bytes)))
+            in.not_a_number(line, pos, bytes);
     }
 }
 

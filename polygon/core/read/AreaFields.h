@@ -45,6 +45,11 @@ int reference_number_field(const AreaLineSource& in, std::string_view s, std::si
 
 // A code field (a mesh code), as its bytes stand; digits filling it, or blank where its line holds it.
 std::string_view code_field(const AreaLineSource& in, std::string_view s, std::size_t pos, std::size_t len);
+// A mesh code that keys a link (a link's start node, a reference's link): a code field within the mesh
+// domain (velmora::text::isMeshCode). One outside every mesh (a second-level digit 8, a first level 0000)
+// names no link the file holds under its own code: keyed or referenced so, a link would build other rings.
+// Fails the file naming its line and column (AreaLineSource::out_of_domain).
+std::string_view link_mesh_field(const AreaLineSource& in, std::string_view s, std::size_t pos, std::size_t len);
 
 // The attribute number of 10 columns at pos: any value of ten digits (blank reads as 0, as it always did).
 AttrNo attr_no_field(const AreaLineSource& in, std::string_view s, std::size_t pos);

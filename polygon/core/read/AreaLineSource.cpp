@@ -174,14 +174,23 @@ void AreaLineSource::field_cut_short(std::string_view text, std::size_t pos, std
     cut_short(text.size(), pos + len);
 }
 
-void AreaLineSource::not_a_number(std::string_view text, std::size_t pos, std::string_view value) const {
-    long line = reader_.lineNumber();
-    std::size_t column = pos;
+std::pair<long, std::size_t> AreaLineSource::place_of(std::string_view text, std::size_t pos) const {
     if (text.data() == joined_.data() && !segments_.empty()) {
         const Segment& s = segment_of(pos);
-        line = s.line;
-        column = pos - s.offset;
+        return {s.line, pos - s.offset};
     }
+    return {reader_.lineNumber(), pos};
+}
+
+void AreaLineSource::out_of_domain(std::string_view text, std::size_t pos, std::string_view value) const {
+    const auto [line, column] = place_of(text, pos);
+    // A code's digits alone reach here: ASCII, shown as they stand.
+    throw velmora::text::toCp932(place_text(line) + std::to_string(column + 1) + "桁目からのコード「" + std::string(value) +
+                                 "」はありえない値です。");
+}
+
+void AreaLineSource::not_a_number(std::string_view text, std::size_t pos, std::string_view value) const {
+    const auto [line, column] = place_of(text, pos);
     // A value that is no CP932 text (a garbled byte) is shown with "?" for each byte other than printable
     // ASCII, so that the failure text can still be shown and logged.
     const std::size_t from = value.find_first_not_of(" \t"), to = value.find_last_not_of(" \t");

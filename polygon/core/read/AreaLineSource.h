@@ -13,6 +13,7 @@
 // that holds a NUL byte fails the file, naming the file, the line and the column.
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/text/LineReader.h"
@@ -78,6 +79,9 @@ public:
     // "入力ファイル <path> の N行目のC桁目からの値「V」が数値ではありません。" (CP932), N the line the field
     // stands on (within the lines read_entries joined, the one it came from), C its column on that line.
     [[noreturn]] void not_a_number(std::string_view text, std::size_t pos, std::string_view value) const;
+    // Throws the failure of a code field at `pos` outside its domain: "入力ファイル <path> の N行目のC桁目からの
+    // コード「V」はありえない値です。" (CP932), the line and column as not_a_number names them.
+    [[noreturn]] void out_of_domain(std::string_view text, std::size_t pos, std::string_view value) const;
     // "入力ファイル <path> の N行目の" (UTF-8; the path left out when CP932 cannot hold it).
     std::string place_text(long line) const;
 
@@ -89,6 +93,8 @@ public:
 private:
     bool next(std::string& line, std::size_t limit);
     [[noreturn]] void cut_short_on(long line, std::size_t length, std::size_t layout_end) const;
+    // The line a field at `pos` of a text this source gave stands on, and its 0-based column there.
+    std::pair<long, std::size_t> place_of(std::string_view text, std::size_t pos) const;
 
     velmora::text::LineReader reader_;
     std::string limited_;  // the line read_limited gave last

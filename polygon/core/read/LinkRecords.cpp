@@ -60,7 +60,7 @@ long read_link_records(AreaLineSource& in, int line_count, std::map<LinkRef, Rin
         const FieldAt mesh = at(structure::kLinkFields[structure::kLinkStartMesh]);
         const FieldAt serial = at(structure::kLinkFields[structure::kLinkSerial]);
         const FieldAt vertices = at(structure::kLinkFields[structure::kLinkVertexCount]);
-        LinkRef key{std::string(code_field(in, line, mesh.pos, mesh.len)), int_field(in, line, serial.pos, serial.len), true};
+        LinkRef key{std::string(link_mesh_field(in, line, mesh.pos, mesh.len)), int_field(in, line, serial.pos, serial.len), true};
         const int n = count_field(in, line, vertices.pos, vertices.len);
         const std::size_t digest = line_digest(line);
         const std::string_view joined = in.read_entries(n, structure::kVertexWidth);

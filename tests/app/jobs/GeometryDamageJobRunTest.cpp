@@ -38,7 +38,8 @@ const char* name(Job j) {
 
 // Each family damages the first link of the file: its first vertex line (five vertices, another line
 // after it), at the X of the second vertex (columns 17-24), its record line's vertex count, or a mesh code
-// of its end nodes (columns 4-9, 16-21), which joins it to its nodes and areas; or the first ledger record
+// of its end nodes (columns 4-9, 16-21), which joins it to its nodes and areas (garbled, or put outside every
+// mesh: a second-level digit 8 or 9, a first level 0000); or the first ledger record
 // of a line file (a NUL in its text after the leading columns, or in its kind); or the header line (a NUL
 // in its data code). The sound
 // ones pad around the geometry records.
@@ -62,9 +63,14 @@ enum class Family {
     CountCut,
     StartMeshCodeIntoPoint,
     EndMeshCodeIntoPlus,
+    StartMeshCodeSecondLevelInto8,
+    StartMeshCodeFirstLevelInto0000,
+    EndMeshCodeSecondLevelInto9,
     NulInALedgerRecord,
     NulInALedgerKind,
     NulInTheHeader,
+    LineEndInsideTheHeaderKey,
+    LedgerRecordsJoined,
     // Sound:
     BlanksAfterGeometryLines,
     TabAfterGeometryLines,
@@ -95,9 +101,14 @@ const char* name(Family f) {
         case Family::CountCut: return "CountCut";
         case Family::StartMeshCodeIntoPoint: return "StartMeshCodeIntoPoint";
         case Family::EndMeshCodeIntoPlus: return "EndMeshCodeIntoPlus";
+        case Family::StartMeshCodeSecondLevelInto8: return "StartMeshCodeSecondLevelInto8";
+        case Family::StartMeshCodeFirstLevelInto0000: return "StartMeshCodeFirstLevelInto0000";
+        case Family::EndMeshCodeSecondLevelInto9: return "EndMeshCodeSecondLevelInto9";
         case Family::NulInALedgerRecord: return "NulInALedgerRecord";
         case Family::NulInALedgerKind: return "NulInALedgerKind";
         case Family::NulInTheHeader: return "NulInTheHeader";
+        case Family::LineEndInsideTheHeaderKey: return "LineEndInsideTheHeaderKey";
+        case Family::LedgerRecordsJoined: return "LedgerRecordsJoined";
         case Family::BlanksAfterGeometryLines: return "BlanksAfterGeometryLines";
         case Family::TabAfterGeometryLines: return "TabAfterGeometryLines";
         case Family::EmptyLineBetweenLinks: return "EmptyLineBetweenLinks";
@@ -209,6 +220,13 @@ protected:
             return Refusal{recordLine, "の" + std::to_string(start) + "桁目からの値「" + record.substr(start - 1, 6) +
                                            "」が数値ではありません。"};
         };
+        // A node's mesh code (a field of 6 columns from `start`) put outside every mesh: `digits` from its
+        // digit `at` on.
+        auto outOfDomain = [&](std::size_t start, std::size_t at, const std::string& digits) {
+            record.replace(start - 1 + at, digits.size(), digits);
+            return Refusal{recordLine, "の" + std::to_string(start) + "桁目からのコード「" + record.substr(start - 1, 6) +
+                                           "」はありえない値です。"};
+        };
         auto cut = [&](std::size_t length, std::size_t layoutEnd) {
             first.resize(length);
             return Refusal{vertexLine, "のレコードが途中で切れています（長さ" + std::to_string(length) + "、項目の配置は" +
@@ -260,6 +278,9 @@ protected:
                 break;
             case Family::StartMeshCodeIntoPoint: r = garbledCode(4, '.'); break;
             case Family::EndMeshCodeIntoPlus: r = garbledCode(16, '+'); break;
+            case Family::StartMeshCodeSecondLevelInto8: r = outOfDomain(4, 5, "8"); break;
+            case Family::StartMeshCodeFirstLevelInto0000: r = outOfDomain(4, 0, "0000"); break;
+            case Family::EndMeshCodeSecondLevelInto9: r = outOfDomain(16, 4, "9"); break;
             case Family::NulInALedgerRecord:
             case Family::NulInALedgerKind: {
                 std::size_t ledger = 0;
@@ -276,6 +297,25 @@ protected:
                 lines[0][17] = '\0';
                 r = {1, "の18桁目にNUL文字があります。"};
                 break;
+            case Family::LineEndInsideTheHeaderKey:
+                // Split inside the data code, which tells the file's item: not a file of another item.
+                lines.insert(lines.begin() + 1, lines[0].substr(15));
+                lines[0].resize(15);
+                r = {1, "のレコードが途中で切れています（長さ15、項目の配置は33桁目まで）。"};
+                break;
+            case Family::LedgerRecordsJoined: {
+                // The line end between the first two "DS" records taken out: the second read as bytes after
+                // the first one's items would leave its lines without attributes.
+                std::size_t ledger = 0;
+                while (ledger + 1 < lines.size() && !(lines[ledger].rfind("DS", 0) == 0 && lines[ledger + 1].rfind("DS", 0) == 0))
+                    ++ledger;
+                EXPECT_LT(ledger + 1, lines.size());
+                const std::size_t column = lines[ledger].size() + 1;
+                lines[ledger] += lines[ledger + 1];
+                lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(ledger) + 1);
+                r = {static_cast<long>(ledger) + 1, "の" + std::to_string(column) + "桁目から次のレコードが続いています"};
+                break;
+            }
             case Family::BlanksAfterGeometryLines: padAfterGeometry("   "); break;
             case Family::TabAfterGeometryLines: padAfterGeometry("\t"); break;
             case Family::EmptyLineBetweenLinks: lineBeforeSecondLink(""); break;
@@ -332,17 +372,29 @@ TEST_P(GeometryDamageJobRun, IsRefusedNamingFileAndLineOrGivesTheUndamagedOutput
     EXPECT_EQ(outputs("plain"), undamaged);
 }
 
+bool applies(Job job, Family family) {
+    switch (family) {
+        // The polygon library reads no link's end node code (the areas' references give the rings): the
+        // jobs it alone reads convert such a file.
+        case Family::EndMeshCodeIntoPlus:
+        case Family::EndMeshCodeSecondLevelInto9:
+        // The polygon library reads the header on its own: the main program's header check stands before
+        // the line jobs and the area lines and points.
+        case Family::LineEndInsideTheHeaderKey: return job < Job::AreaRepairing;
+        // Ledgers: line files' only (the area ledgers: LedgerDamageJobRunTest).
+        case Family::NulInALedgerRecord:
+        case Family::NulInALedgerKind: return job < Job::AreaLinesAndPoints;
+        // The line ledger "DS" whose items the catalogue places: the ordinary line files'.
+        case Family::LedgerRecordsJoined: return job == Job::Coastline || job == Job::NationwideLine;
+        default: return true;
+    }
+}
+
 std::vector<Case> everyCase() {
     std::vector<Case> cases;
     for (int j = 0; j <= static_cast<int>(Job::Catchments); ++j)
         for (int f = 0; f <= static_cast<int>(Family::EndMarkLineBetweenLinks); ++f)
-            // The polygon library reads no link's end node code (the areas' references give the rings): the
-            // jobs it alone reads convert such a file.
-            // Ledgers: line files' only (the area ledgers: LedgerDamageJobRunTest).
-            if ((static_cast<Family>(f) != Family::EndMeshCodeIntoPlus || static_cast<Job>(j) < Job::AreaRepairing) &&
-                ((static_cast<Family>(f) != Family::NulInALedgerRecord && static_cast<Family>(f) != Family::NulInALedgerKind) ||
-                 static_cast<Job>(j) < Job::AreaLinesAndPoints))
-                cases.push_back({static_cast<Job>(j), static_cast<Family>(f)});
+            if (applies(static_cast<Job>(j), static_cast<Family>(f))) cases.push_back({static_cast<Job>(j), static_cast<Family>(f)});
     return cases;
 }
 

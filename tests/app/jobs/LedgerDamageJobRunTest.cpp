@@ -89,6 +89,10 @@ const Case kCases[] = {
     {"DigitIntoLetter", 0, "34A03", 0, "の17桁目からの値「34A03」が数値ではありません。", ""},
     {"DigitIntoPoint", 1, "34.03", 0, "の17桁目からの値「34.03」が数値ではありません。", ""},
     {"BlankAmongDigits", 0, "34 03", 0, "の17桁目からの値「34 03」が数値ではありません。", ""},
+    // A double-byte or half-width katakana character is never a number, though with no ASCII digit beside
+    // it the field holds no digit at all, as a mark does.
+    {"FullWidthDigitAlone", 0, "   \x82\x4f", 0, "の17桁目からの値「０」が数値ではありません。", ""},
+    {"HalfWidthKatakanaAlone", 1, "    \xb1", 0, "の17桁目からの値「ｱ」が数値ではありません。", ""},
     {"RightAligned", 0, "  203", 0, "", "203"},
     {"Blank", 1, "     ", 0, "", "0"},
     {"CutBeforeTheField", 0, "     ", 16, "", "(null)"},

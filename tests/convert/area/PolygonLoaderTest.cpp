@@ -218,6 +218,21 @@ TEST_F(PolygonLoaderTest, EachRefusalShowsItsBoxAndStopsTheFile) {
     ASSERT_EQ(ui_.boxes().size(), 1u);
     EXPECT_EQ(ui_.boxes()[0].title, "Error: ModPolygon (SetTextToTbl_Area)");
     EXPECT_EQ(ui_.boxes()[0].text.substr(0, 5), "3349 ");
+    conversionState().InFileNo.closeQuietly();
+
+    // A full-width digit or half-width katakana character alone in a ledger number: no digit for the
+    // number's reading, never a number, never a blank.
+    for (const char* item : {"    １", "     ｱ"}) {
+        openDb(3);
+        ui_.clearRecords();
+        ui_.answer(ui::Answer::Ok);
+        EXPECT_FALSE(load(writeFile("wide.txt", crlf({headerLine("H", key), areaCounts(), daRecord(1, 1, item)}))));
+        ASSERT_EQ(ui_.boxes().size(), 1u);
+        EXPECT_EQ(ui_.boxes()[0].title, "Error: ModPolygon (SetTextToTbl_Area)");
+        EXPECT_NE(ui_.boxes()[0].text.find("3行目の17桁目からの値「"), std::string::npos) << ui_.boxes()[0].text;
+        EXPECT_TRUE(dump("エリア台帳データ").empty());
+        conversionState().InFileNo.closeQuietly();
+    }
 }
 
 TEST_F(PolygonLoaderTest, ProgressCountsTheLinesOfTheLoopAndHidesAtTheEnd) {
