@@ -29,7 +29,7 @@ protected:
                         {CatalogKind::Mesh, 0, "指定地域メッシュ", "M99",
                          meshCatalogueItems(gen::MeshFileFormat::Fixed, 0), 3, 0}});
         // 533946 belongs to the second prefecture: it lies between the first one's codes.
-        writeLines(program_.file("DataView.csv"), {"1,01,北海道", "2,01,533945,a", "2,01,533947,c", "2,01,533948,d",
+        writeLines(program_.file("DataView.csv"), {"1,01,北海道", "2,01,533945,a", "2,01,533947,c", "2,01,533950,d",
                                                    "1,02,青森県", "2,02,533946,b", "1,03,岩手県", "2,03,533900,e",
                                                    "2,03,533901,f", "2,03,533902,g"});
     }
@@ -38,7 +38,7 @@ protected:
         gen::LineFileOptions o;
         o.item = item;
         o.headerKey = item == gen::LineItem::Railway ? "N02-RW" : "N03-L";
-        o.meshes = {533945, 533946, 533947, 533948};
+        o.meshes = {533945, 533946, 533947, 533950};
         o.links = o.lines = count;
         o.linksPerLine = 1;
         o.stations = item == gen::LineItem::Railway ? count / 3 : 0;
@@ -60,7 +60,7 @@ TEST_F(NationwideJobRun, TwoMeshesWithAnUntickedMeshBetweenGiveExactlyTheirLines
     EXPECT_EQ(run.output, "box: ﾒｯｾｰｼﾞ | 変換されたシェープファイルをマップに追加しますか？\nresult: success\n");
     const std::string info = ogrinfo(program_.file("out/two.shp"));
     EXPECT_EQ(features(info), 6);
-    // Lines 1, 3, 5, 7, 9 and 11 start in 533945 and 533947; 533946 and 533948 stay out.
+    // Lines 1, 3, 5, 7, 9 and 11 start in 533945 and 533947; 533946 and 533950 stay out.
     for (const char* name : {"ライン1\n", "ライン3\n", "ライン5\n", "ライン7\n", "ライン9\n", "ライン11\n"})
         EXPECT_THAT(info, HasSubstr(std::string("名称 (String) = ") + name));
     for (const char* name : {"ライン2\n", "ライン4\n", "ライン8\n", "ライン12\n"})
@@ -158,7 +158,7 @@ TEST_F(NationwideJobRun, RailwayStationsWithoutLedgerRowsGiveTheLinesAnEmptyStat
     gen::LineFileOptions o;
     o.item = gen::LineItem::Railway;
     o.headerKey = "N02-RW";
-    o.meshes = {533945, 533946, 533947, 533948};
+    o.meshes = {533945, 533946, 533947, 533950};
     o.links = o.lines = 12;
     o.linksPerLine = 1;
     o.stations = 4;
@@ -182,8 +182,8 @@ TEST_F(NationwideJobRun, RailwayStationsWithoutLedgerRowsGiveTheLinesAnEmptyStat
 TEST_F(NationwideJobRun, MeshesFromAFileAndAClickTwiceUnticks) {
     const std::string input = lines();
     const std::string codes = program_.file("in/codes.txt");
-    writeLines(codes, {"533946", "533948 533945"});
-    const JobRun run = jobrun("--nationwide --kind line --row 3 --meshes @'" + codes + "' --meshes 533948 --out '" +
+    writeLines(codes, {"533946", "533950 533945"});
+    const JobRun run = jobrun("--nationwide --kind line --row 3 --meshes @'" + codes + "' --meshes 533950 --out '" +
                               program_.file("out/file") + "' '" + input + "'");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(features(ogrinfo(program_.file("out/file.shp"))), 6);

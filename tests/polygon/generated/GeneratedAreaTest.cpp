@@ -105,13 +105,15 @@ TEST(GeneratedAreas, GapsAreRepairedForTheRepairingItems) {
         int data_id;
         double gap;
         double origin;
-    } cases[] = {{9, 2e-3, 139.0 * 36000}, {0, 2e-7, 100}, {6, 5e-5, 139.0 * 36000}};
+    } cases[] = {{9, 2e-3, 139.0 * 36000}, {0, 2e-7, 139.0 * 36000}, {6, 5e-5, 139.0 * 36000}};
     for (const Case& c : cases) {
         TempFolder dir("gen");
         gen::AreaGenOptions o = grid(c.data_id, 4, 3);
         o.gap_links = 2;
         o.gap_degrees = c.gap;
-        o.origin_x = o.origin_y = c.origin;
+        // A latitude within the meshes' range, so that the links' mesh codes name meshes.
+        o.origin_x = c.origin;
+        o.origin_y = 35.5 * 36000;
         MakerRun r = run(o, dir);
         EXPECT_EQ(r.stats.made, 12) << c.gap;
         EXPECT_EQ(r.stats.incomplete, 0) << c.gap;
