@@ -76,7 +76,7 @@ bool PolySetTextToTbl(db::Database& db, const std::string& path, const ChosenCat
         ledger.dropRepeatedKeys();  // the first record of an attribute number is the one kept
         const AreaLedgerReader ledgerReader(s.SelectedIndex, layerRow(s.PolygonLayers, s.SelectedIndex));
         ModLine::StatedPartCounts parts(s.HedCountsStated);
-        const ModLine::LineRecordIds::Scope ids(path, std::int64_t{s.HedCountsStated[1]} + s.HedCountsStated[2]);
+        const ModLine::LineRecordIds::Scope ids(path);
         const bool loaded =
             ModLine::LoadRecordLines(db, s.HedCounts[0], parts.counting([&](std::string_view kind, std::string_view line) {
                 if (kind == "N") return SetTextToTbl_Node(line, nodes);

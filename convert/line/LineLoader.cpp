@@ -385,7 +385,7 @@ bool SetLineTextToTbl(velmora::db::Database& db, const std::string& path) {
         // Ledger files ("_台" anywhere in the path) count their ledger records, held in place 3.
         const bool ledgerFile = path.find("_台") != std::string::npos;
         StatedPartCounts parts(s.HedCountsStated);
-        const LineRecordIds::Scope ids(path, std::int64_t{s.HedCountsStated[1]} + s.HedCountsStated[2]);
+        const LineRecordIds::Scope ids(path);
         const bool loaded = LoadRecordLines(
             db, ledgerFile ? s.HedCounts[2] : s.HedCounts[0], parts.counting([&](std::string_view kind, std::string_view line) {
                 if (kind == "N") return SetLineTextToTbl_Node(line, nodes);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -43,17 +43,26 @@ std::size_t slotOf(std::uint64_t key, std::size_t mask) {
 }  // namespace
 
 void RecordDigest::add(std::string_view line) {
-    for (const char c : line) {
-        hash_ ^= static_cast<unsigned char>(c);
-        hash_ *= 1099511628211ull;
+    // Eight bytes a step: every record of a line file passes here.
+    const auto mix = [this](std::uint64_t w) {
+        hash_ = (hash_ ^ w) * 0x9E3779B97F4A7C15ull;
+        hash_ ^= hash_ >> 32;
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= line.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, line.data() + i, 8);
+        mix(w);
     }
-    // A line end between lines: "ab" + "c" is not "a" + "bc".
-    hash_ ^= 0x0A;
-    hash_ *= 1099511628211ull;
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, line.data() + i, line.size() - i);
+    // The line's length ends it: "ab" + "c" is not "a" + "bc", nor a line with blanks after it.
+    mix(tail);
+    mix(line.size());
 }
 
-LineRecordIds::Scope::Scope(const std::string& path, std::int64_t records) {
-    lineRecordIds().startFile(path, records);
+LineRecordIds::Scope::Scope(const std::string& path) {
+    lineRecordIds().startFile(path);
 }
 
 void LineRecordIds::Free::operator()(Slot* p) const { std::free(p); }
@@ -65,23 +74,18 @@ LineRecordIds::Scope::~Scope() {
 }
 
 void LineRecordIds::clearIds() {
-    sorted_ = {};
-    inOrder_ = true;
+    runs_ = {};
+    runOf_ = {};
+    lastRun_ = ~0ull;
     slots_.reset();
-    slotCount_ = held_ = expected_ = 0;
+    slotCount_ = held_ = 0;
     others_.clear();
 }
 
-void LineRecordIds::startFile(const std::string& path, std::int64_t records) {
+void LineRecordIds::startFile(const std::string& path) {
     active_ = true;
     path_ = path;
     clearIds();
-    // A record line is longer than 40 bytes: a count beyond that is not the file's.
-    std::error_code e;
-    const std::uintmax_t size = std::filesystem::file_size(path, e);
-    const std::int64_t most = e ? 0 : static_cast<std::int64_t>(size / 40);
-    expected_ = static_cast<std::size_t>(std::clamp<std::int64_t>(records, 0, most));
-    sorted_.reserve(expected_);
     repeated_ = firstRepeated_ = 0;
     lastRepeat_ = false;
 }
@@ -93,28 +97,34 @@ LineRecordIds::Met* LineRecordIds::meet(Kind what, std::string_view mesh, std::s
         const auto [it, added] = others_.try_emplace(id, here);
         return added ? nullptr : &it->second;
     }
-    // Eight base-11 digits fit in 28 bits: serial, mesh and kind never overlap, and a longer text of
-    // digits is the larger number, as a serial without leading zeros is.
-    const Slot s{((static_cast<std::uint64_t>(what) << 62) | (m << 32) | n) + 1, here};
-    if (inOrder_) {
-        if (sorted_.empty() || s.key > sorted_.back().key) {
-            sorted_.push_back(s);
-            return nullptr;
-        }
-        const auto at = std::lower_bound(sorted_.begin(), sorted_.end(), s.key,
-                                         [](const Slot& a, std::uint64_t k) { return a.key < k; });
-        if (at->key == s.key) return &at->met;
-        inOrder_ = false;
-        for (const Slot& earlier : sorted_) meetInTable(earlier);
-        sorted_ = {};
+    // Eight base-11 digits fit in 28 bits: serial, mesh and kind never overlap.
+    return meetInRun((static_cast<std::uint64_t>(what) << 62) | (m << 32), static_cast<std::uint32_t>(n + 1), here);
+}
+
+LineRecordIds::Met* LineRecordIds::meetInRun(std::uint64_t run, std::uint32_t serial, const Met& here) {
+    if (run != lastRun_) {
+        const auto [it, added] = runOf_.try_emplace(run, static_cast<std::uint32_t>(runs_.size()));
+        if (added) runs_.emplace_back();
+        lastRun_ = run;
+        lastRunIndex_ = it->second;
     }
-    return meetInTable(s);
+    std::vector<Entry>& entries = runs_[lastRunIndex_];
+    if (entries.empty() || serial > entries.back().serial) {
+        entries.push_back({serial, here});
+        return nullptr;
+    }
+    // A longer text of digits is the larger number, as a serial without leading zeros is: the run is in
+    // the ids' order.
+    const auto at = std::lower_bound(entries.begin(), entries.end(), serial,
+                                     [](const Entry& a, std::uint32_t k) { return a.serial < k; });
+    if (at->serial == serial) return &at->met;
+    return meetInTable({run | serial, here});
 }
 
 LineRecordIds::Met* LineRecordIds::meetInTable(const Slot& s) {
     if ((held_ + 1) * 2 > slotCount_) {
         std::size_t count = 1024;
-        while (count < 2 * std::max(expected_, held_ + 1)) count *= 2;
+        while (count < 2 * (held_ + 1)) count *= 2;
         Slot* fresh = static_cast<Slot*>(std::calloc(count, sizeof(Slot)));
         if (!fresh) throw std::bad_alloc();
         std::unique_ptr<Slot[], Free> old(fresh);

@@ -29,9 +29,7 @@ public:
     // The ids of one file are held while a Scope of it lives; outside one every record is a first.
     class Scope {
     public:
-        // `records`: the nodes and links the file states, for room to be made once (bounded by what a
-        // file of its size can hold).
-        Scope(const std::string& path, std::int64_t records);
+        explicit Scope(const std::string& path);
         ~Scope();
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
@@ -50,7 +48,7 @@ public:
 
 private:
     // A new file: no id met yet.
-    void startFile(const std::string& path, std::int64_t records);
+    void startFile(const std::string& path);
 
     struct Met {
         long line;
@@ -60,23 +58,32 @@ private:
     Met* meet(Kind what, std::string_view mesh, std::string_view serial, const Met& here);
     void clearIds();
 
-    // Ids of digits (all of a sound file) packed into one number whose order is the ids' order. Files list
-    // their records in that order, so ids are appended to a sorted list, and a repeat is found there by
-    // bisection; the first id out of order moves them into an open-addressed table. A nationwide file
-    // holds millions of records: a string and a node for each would cost more than reading them. Ids of
-    // other text (a field the layout lets hold a mark) are held by their text.
+    // Ids of digits (all of a sound file) are held by their mesh: a run of serials for each kind and mesh
+    // code. Files list a mesh's records by serial (all of one mesh, or the meshes in turn), so a serial is
+    // appended to its run, and a repeat is found there by bisection, in a run small enough to stay in the
+    // cache. A serial below its run's last goes to an open-addressed table instead, which only such ids
+    // reach. A nationwide file holds millions of records: a string and a node for each, or a table of
+    // them all read at random, would cost more than reading them. Ids of other text (a field the layout
+    // lets hold a mark) are held by their text.
+    struct Entry {
+        std::uint32_t serial;  // the packed serial plus one
+        Met met;
+    };
     struct Slot {
         std::uint64_t key = 0;  // the packed id plus one; 0 for an empty slot of the table
         Met met{};
     };
+    Met* meetInRun(std::uint64_t run, std::uint32_t serial, const Met& here);
     Met* meetInTable(const Slot& s);
-    std::vector<Slot> sorted_;
-    bool inOrder_ = true;
+    std::vector<std::vector<Entry>> runs_;
+    std::unordered_map<std::uint64_t, std::uint32_t> runOf_;  // kind and packed mesh -> index in runs_
+    std::uint64_t lastRun_ = ~0ull;
+    std::uint32_t lastRunIndex_ = 0;
     struct Free {
         void operator()(Slot* p) const;
     };
     std::unique_ptr<Slot[], Free> slots_;  // zeroed by the allocator (fresh pages are)
-    std::size_t slotCount_ = 0, held_ = 0, expected_ = 0;
+    std::size_t slotCount_ = 0, held_ = 0;
     std::unordered_map<std::string, Met> others_;
     std::string path_;
     long repeated_ = 0, firstRepeated_ = 0;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -34,7 +33,7 @@ constexpr auto Node = LineRecordIds::Kind::Node, Link = LineRecordIds::Kind::Lin
 constexpr Outcome F = Outcome::First, R = Outcome::Repeat, X = Outcome::Refused;
 
 std::vector<Outcome> offer(const std::string& path, const std::vector<Offered>& records) {
-    const LineRecordIds::Scope scope(path, static_cast<std::int64_t>(records.size()));
+    const LineRecordIds::Scope scope(path);
     std::vector<Outcome> got;
     long line = 0;
     for (const Offered& r : records) {
@@ -50,7 +49,6 @@ std::vector<Outcome> offer(const std::string& path, const std::vector<Offered>& 
 
 class LineRecordIdsTest : public ::testing::TestWithParam<IdCase> {
 protected:
-    void SetUp() override { std::ofstream(path_) << std::string(4096, ' '); }  // room for the stated records
     velmora::testsupport::TempFolder folder_{"ids"};
     std::string path_ = folder_.file("ids.txt");
 };
