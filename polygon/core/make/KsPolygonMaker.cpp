@@ -10,6 +10,7 @@
 #include "polygon/core/base/TextUtil.h"
 #include "polygon/core/read/AreaFields.h"
 #include "polygon/core/read/AreaLineSource.h"
+#include "polygon/core/read/AreaRecordLayouts.h"
 #include "polygon/core/read/AreaSections.h"
 #include "polygon/core/read/LinkRecords.h"
 #include "polygon/core/write/DbfHeader.h"
@@ -186,19 +187,18 @@ void KsPolygonMaker::take_links(std::map<LinkRef, Ring>& read) {
 
 void KsPolygonMaker::read_area(AreaLineSource& in, int line_count) {
     SectionReading section(in, AreaSection::Areas, line_count, kAreaCodeFailure);
+    velmora::text::RecordReading area(area_layout::kArea);
     std::string id;
     while (section.next_record()) {
         const std::string_view line = in.read_record();
-        if (line.substr(0, 1) != "A") throw std::string(kAreaCodeFailure);  // a line of the record too long
-        const AttrNo attr_no = attr_no_field(in, line, at(structure::kAreaFields[structure::kAreaAttrNo]).pos);
-        const FieldAt links = at(structure::kAreaFields[structure::kAreaLinkCount]);
-        const int k = count_field(in, line, links.pos, links.len);
-        // The serial is cut before the continuation lines are read: the line is gone after them. An area
+        if (in.failed()) throw std::string(kAreaCodeFailure);  // a line of the record too long
+        in.read_fields(area, line);
+        const AttrNo attr_no = area.wholeNumber(structure::kAreaAttrNo);
+        const int k = static_cast<int>(std::clamp<long long>(area.wholeNumber(structure::kAreaLinkCount), INT_MIN, INT_MAX));
+        // The serial is taken before the continuation lines are read: the line is gone after them. An area
         // is known by its serial within the mesh of its representative point; a blank serial names none.
-        const FieldAt serial_at = at(structure::kAreaFields[structure::kAreaSerial]);
-        const FieldAt mesh_at = at(structure::kAreaFields[structure::kAreaMesh]);
-        const int serial = int_field(in, line, serial_at.pos, serial_at.len);
-        if (serial != 0) id.assign(code_field(in, line, mesh_at.pos, mesh_at.len)).append(1, ' ').append(std::to_string(serial));
+        const int serial = static_cast<int>(std::clamp<long long>(area.wholeNumber(structure::kAreaSerial), INT_MIN, INT_MAX));
+        if (serial != 0) id.assign(area.field(structure::kAreaMesh).bytes).append(1, ' ').append(std::to_string(serial));
         std::size_t digest = line_digest(line);
         const std::string_view joined = in.read_entries(k, structure::kReferenceWidth);
         digest = add_digest(digest, joined);

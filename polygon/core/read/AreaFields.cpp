@@ -9,6 +9,7 @@
 #include "platform/text/Sjis.h"
 #include "polygon/core/base/TextUtil.h"
 #include "polygon/core/geometry/Geometry.h"
+#include "polygon/core/read/AreaRecordLayouts.h"
 #include "polygon/core/read/AreaSections.h"
 
 namespace ostrand {
@@ -66,24 +67,10 @@ int reference_number_field(const AreaLineSource& in, std::string_view s, std::si
     return static_cast<int>(std::clamp<long long>(whole_number(in, s, pos, 6, true, Blank::UnlessCut), INT_MIN, INT_MAX));
 }
 
-std::string_view code_field(const AreaLineSource& in, std::string_view s, std::size_t pos, std::size_t len) {
-    read_checked(in, s, pos, len, velmora::text::kCodeField, Blank::UnlessCut);
-    return in.field(s, pos, len);
-}
-
 std::string_view link_mesh_field(const AreaLineSource& in, std::string_view s, std::size_t pos, std::size_t len) {
     const FieldRead r = read_checked(in, s, pos, len, velmora::text::kCodeField, Blank::UnlessCut);
     if (r.state == FieldState::Value && !velmora::text::isMeshCode(r.value)) in.out_of_domain(s, pos, r.value);
     return in.field(s, pos, len);
-}
-
-int count_field(const AreaLineSource& in, std::string_view s, std::size_t pos, std::size_t len) {
-    const FieldRead r = read_checked(in, s, pos, len, velmora::text::kNumberField, Blank::Refused);
-    return static_cast<int>(std::clamp<long long>(read_integer(r.value.data(), r.value.data() + r.value.size()), INT_MIN, INT_MAX));
-}
-
-AttrNo attr_no_field(const AreaLineSource& in, std::string_view s, std::size_t pos) {
-    return number_field(in, s, pos, 10);
 }
 
 double coordinate_field(const AreaLineSource& in, std::string_view s, std::size_t pos) {
@@ -127,14 +114,15 @@ void check_ledger_numbers(const AreaLineSource& in, std::string_view line, const
 
 }  // namespace
 
-LedgerRecord read_ledger_record(AreaLineSource& in, const char* reader, const AttrFieldTable* table) {
+LedgerRecord read_ledger_record(AreaLineSource& in, const char* reader, const AttrFieldTable* table,
+                                velmora::text::RecordReading& leading) {
     const std::size_t first_line_width = table ? static_cast<std::size_t>(table->first_line_width) : 0;
     LedgerRecord r;
     if (!in.read_whole_record(r.text)) throw std::string("Unexpected EOF. ") + reader + "()";
-    if (r.text.substr(0, 2) != "DA") throw std::string("Invalid layer code. ") + reader + "()";
-    const FieldAt lines = at(structure::kLedgerFields[structure::kLedgerLines]);
-    const int m = int_field(in, r.text, lines.pos, lines.len);
-    r.attr_no = attr_no_field(in, r.text, at(structure::kLedgerFields[structure::kLedgerAttrNo]).pos);
+    if (!velmora::text::hasKind(r.text, leading.layout())) throw std::string("Invalid layer code. ") + reader + "()";
+    in.read_fields(leading, r.text);
+    const int m = static_cast<int>(std::clamp<long long>(leading.wholeNumber(structure::kLedgerLines), INT_MIN, INT_MAX));
+    r.attr_no = leading.wholeNumber(structure::kLedgerAttrNo);
     const bool continued = first_line_width > 0 && m > 1;
     check_ledger_numbers(in, r.text, table, 0, continued ? first_line_width : std::string::npos);
     std::string more;
@@ -154,8 +142,9 @@ void read_ledger_section(AreaLineSource& in, int line_count, const char* reader,
                          std::vector<std::string>& notices, const std::function<void(LedgerRecord&)>& take) {
     const std::string failure = std::string("Invalid layer code. ") + reader + "()";
     SectionReading section(in, AreaSection::Ledgers, line_count, failure.c_str());
+    velmora::text::RecordReading leading(area_layout::kLedger);
     while (section.next_record()) {
-        LedgerRecord r = read_ledger_record(in, reader, table);
+        LedgerRecord r = read_ledger_record(in, reader, table, leading);
         bool same = false;
         if (const long earlier = section.earlier_record(std::to_string(r.attr_no), line_digest(r.text), same)) {
             if (!same) section.conflict(earlier, "属性番号", std::to_string(r.attr_no));

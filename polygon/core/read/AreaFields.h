@@ -1,14 +1,15 @@
 #pragma once
-// The fixed-column fields of an area file's records, cut from the lines an AreaLineSource gives (a field
-// beyond the end of its line fails the file as AreaLineSource::field says). Every number of a record is
-// read here, each as its layout has it (text::readField): a count, serial or attribute number of digits
-// right-aligned, a reference's link number with a minus sign where it walks the link backwards, a mesh
-// code of digits filling its width, a coordinate of digits. A blank count or number reads as 0, as it
-// always has; a field that holds anything else (a letter, a sign or point the layout has not, a blank
-// among its digits) fails the file naming its line and column (AreaLineSource::not_a_number), and one
-// its line ends inside, a digit begun, fails it as cut short: read as far as its digits go ("4A55167"
-// as 4, "46575" of a cut "4657533", "+665633" as 665633) it would move a vertex or change a reference in
-// silence.
+// The fields of an area file's continuation lines (vertices, references), its counts line and its ledger
+// records' items, cut from the lines an AreaLineSource gives (a field beyond the end of its line fails the
+// file as AreaLineSource::field says); the first lines of node, link, area and ledger records are read
+// whole against their layouts (AreaRecordLayouts.h, AreaLineSource::read_fields). Each number here is read
+// as its layout has it (text::readField): a count of digits right-aligned, a reference's link number with
+// a minus sign where it walks the link backwards, a mesh code of digits filling its width, a coordinate
+// of digits. A blank count or number reads as 0, as it always has; a field that holds anything else (a
+// letter, a sign or point the layout has not, a blank among its digits) fails the file naming its line
+// and column (AreaLineSource::not_a_number), and one its line ends inside, a digit begun, fails it as cut
+// short: read as far as its digits go ("4A55167" as 4, "46575" of a cut "4657533", "+665633" as 665633)
+// it would move a vertex or change a reference in silence.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -36,23 +37,15 @@ long long number_field(const AreaLineSource& in, std::string_view s, std::size_t
 
 // A count or number field, clamped into int (counts are 8 digits at most, so only garbage is clamped).
 int int_field(const AreaLineSource& in, std::string_view s, std::size_t pos, std::size_t len);
-// The count of a link's vertices or an area's references, which the record's shape rests on: a blank one
-// fails the file like a garbled one.
-int count_field(const AreaLineSource& in, std::string_view s, std::size_t pos, std::size_t len);
 // A reference's link number (6 columns), a minus sign where the link is walked backwards: blank reads as
 // 0 as ever, but not where the line ends inside or before it (the reference's code comes after it).
 int reference_number_field(const AreaLineSource& in, std::string_view s, std::size_t pos);
 
-// A code field (a mesh code), as its bytes stand; digits filling it, or blank where its line holds it.
-std::string_view code_field(const AreaLineSource& in, std::string_view s, std::size_t pos, std::size_t len);
 // A mesh code that keys a link (a link's start node, a reference's link): a code field within the mesh
 // domain (velmora::text::isMeshCode). One outside every mesh (a second-level digit 8, a first level 0000)
 // names no link the file holds under its own code: keyed or referenced so, a link would build other rings.
 // Fails the file naming its line and column (AreaLineSource::out_of_domain).
 std::string_view link_mesh_field(const AreaLineSource& in, std::string_view s, std::size_t pos, std::size_t len);
-
-// The attribute number of 10 columns at pos: any value of ten digits (blank reads as 0, as it always did).
-AttrNo attr_no_field(const AreaLineSource& in, std::string_view s, std::size_t pos);
 
 // A coordinate of 8 columns in degrees: blanks and digits, whose value the digits give exactly (the data
 // set's coordinates are whole units: a point among the digits is damage, "4657.53" of "4657533"). A blank one (or one the line's end left out) is no vertex:
@@ -73,7 +66,10 @@ struct LedgerRecord {
     AttrNo attr_no = 0;
     int lines = 1;
 };
-LedgerRecord read_ledger_record(AreaLineSource& in, const char* reader, const AttrFieldTable* table);
+// `leading` reads the record's leading columns against the ledger's layout (AreaRecordLayouts.h): kept for
+// the file, it is read once a record.
+LedgerRecord read_ledger_record(AreaLineSource& in, const char* reader, const AttrFieldTable* table,
+                                velmora::text::RecordReading& leading);
 
 // The ledger records of one file, held against line_count as AreaSections.h says (a record given twice
 // under its attribute number with other content fails the file, one repeated byte for byte is read once

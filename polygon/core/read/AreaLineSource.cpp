@@ -5,6 +5,7 @@
 #include "platform/errors/RunTimeError.h"
 #include "platform/text/Cp932.h"
 #include "platform/text/FieldReading.h"
+#include "platform/text/RecordLayout.h"
 
 namespace ostrand {
 
@@ -137,6 +138,16 @@ std::string AreaLineSource::place_text(long line) const {
     const std::string& path = reader_.path();
     std::string text = velmora::text::canEncodeCp932(path) ? "入力ファイル " + path + " の " : "入力ファイルの ";
     return text + std::to_string(line) + "行目の";
+}
+
+void AreaLineSource::read_fields(velmora::text::RecordReading& reading, std::string_view line) const {
+    if (reading.read(line, line_width_)) return;
+    const std::string& path = reader_.path();
+    const bool named = velmora::text::canEncodeCp932(path);
+    std::string text = velmora::text::recordFaultText({named ? path : std::string(), reader_.lineNumber()}, reading.fault());
+    // As place_text names a place whose path CP932 cannot hold.
+    if (!named) text.replace(0, std::string("入力ファイル  の ").size(), "入力ファイルの ");
+    throw velmora::text::toCp932(text);
 }
 
 void AreaLineSource::cut_short(std::size_t length, std::size_t layout_end) const {

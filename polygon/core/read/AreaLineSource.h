@@ -18,6 +18,10 @@
 
 #include "platform/text/LineReader.h"
 
+namespace velmora::text {
+class RecordReading;
+}
+
 namespace ostrand {
 
 class AreaLineSource {
@@ -85,6 +89,12 @@ public:
     // "入力ファイル <path> の N行目の" (UTF-8; the path left out when CP932 cannot hold it).
     std::string place_text(long line) const;
 
+    // The line width the header states (text::statedLineWidth), which limits every record of the file.
+    void set_line_width(long width) { line_width_ = width; }
+    // Reads the record line last read against its layout (kind, length, every field), once: a record that
+    // does not match it fails the file naming the line and the column (text::recordFaultText, CP932).
+    void read_fields(velmora::text::RecordReading& reading, std::string_view line) const;
+
     static constexpr std::size_t kLimit = 127;
     // The longest line any reader of an area file takes whole (header, counts, node and ledger lines are
     // far shorter: fixed columns of some 130 bytes at most), with a wide margin.
@@ -110,6 +120,7 @@ private:
     void refuse_nul(std::string_view line) const;
     std::vector<Segment> segments_;  // the lines of joined_, for naming a failing field's line
     bool failed_ = false;
+    long line_width_ = 0;
     std::string held_;         // the line peek_record read, until the next read takes it
     bool holding_ = false;
 };

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/text/Cp932.h"
+#include "polygon/core/read/AreaRecordLayouts.h"
 
 namespace ostrand {
 
@@ -29,10 +30,10 @@ std::string_view without_padding(std::string_view s) {
 
 bool begins_section_record(std::string_view line, AreaSection section) {
     switch (section) {
-        case AreaSection::Nodes: return line.substr(0, 1) == "N";
-        case AreaSection::Links: return line.substr(0, 1) == "L";
-        case AreaSection::Areas: return line.substr(0, 1) == "A";
-        case AreaSection::Ledgers: return line.substr(0, 2) == "DA";
+        case AreaSection::Nodes: return velmora::text::hasKind(line, area_layout::kNode);
+        case AreaSection::Links: return velmora::text::hasKind(line, area_layout::kLink);
+        case AreaSection::Areas: return velmora::text::hasKind(line, area_layout::kArea);
+        case AreaSection::Ledgers: return velmora::text::hasKind(line, area_layout::kLedger);
     }
     return false;
 }

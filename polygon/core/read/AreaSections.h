@@ -25,7 +25,8 @@ namespace ostrand {
 
 enum class AreaSection { Nodes, Links, Areas, Ledgers };
 
-// Whether a record line begins a record of the section: "N", "L" or "A" in column 1, "DA" in columns 1-2.
+// Whether a record line begins a record of the section: its kind ("N", "L", "A", "DA") exactly in columns
+// 1-3, blanks after it (AreaRecordLayouts.h).
 bool begins_section_record(std::string_view line, AreaSection section);
 
 class SectionReading {

@@ -1,12 +1,14 @@
 #include "polygon/core/read/LinkRecords.h"
 
 #include <algorithm>
+#include <climits>
 #include <string_view>
 #include <system_error>
 
 #include "polygon/core/base/ParallelIndices.h"
 #include "polygon/core/base/ThreadCount.h"
 #include "polygon/core/read/AreaFields.h"
+#include "polygon/core/read/AreaRecordLayouts.h"
 #include "polygon/core/read/AreaSections.h"
 
 namespace ostrand {
@@ -32,6 +34,7 @@ AreaFileHead read_area_file_head(AreaLineSource& in, std::vector<std::string>& n
     std::string header, counts;
     in.read_whole(header);
     in.read_whole(counts);
+    in.set_line_width(velmora::text::statedLineWidth(header));
     AreaFileHead head;
     const auto count = [&](structure::CountPlace c) {
         return int_field(in, counts, at(structure::kCountFields[c]).pos, at(structure::kCountFields[c]).len);
@@ -42,8 +45,10 @@ AreaFileHead read_area_file_head(AreaLineSource& in, std::vector<std::string>& n
     head.attr_lines = count(structure::kAreaLedgerLines);
     // The link records' reader meets what is neither a node nor a later record.
     SectionReading nodes(in, AreaSection::Nodes, head.node_lines, kLinkCodeFailure);
+    velmora::text::RecordReading node(area_layout::kNode);
     while (nodes.next_record()) {
         in.read_whole(counts);
+        in.read_fields(node, counts);
         nodes.took(1);
     }
     nodes.end(notices);
@@ -53,15 +58,15 @@ AreaFileHead read_area_file_head(AreaLineSource& in, std::vector<std::string>& n
 long read_link_records(AreaLineSource& in, int line_count, std::map<LinkRef, Ring>& links,
                        std::vector<std::string>& notices) {
     SectionReading section(in, AreaSection::Links, line_count, kLinkCodeFailure);
+    velmora::text::RecordReading link(area_layout::kLink);
     std::string id;
     while (section.next_record()) {
         const std::string_view line = in.read_record();
-        if (line.substr(0, 1) != "L") throw std::string(kLinkCodeFailure);  // a line of the record too long
-        const FieldAt mesh = at(structure::kLinkFields[structure::kLinkStartMesh]);
-        const FieldAt serial = at(structure::kLinkFields[structure::kLinkSerial]);
-        const FieldAt vertices = at(structure::kLinkFields[structure::kLinkVertexCount]);
-        LinkRef key{std::string(link_mesh_field(in, line, mesh.pos, mesh.len)), int_field(in, line, serial.pos, serial.len), true};
-        const int n = count_field(in, line, vertices.pos, vertices.len);
+        if (in.failed()) throw std::string(kLinkCodeFailure);  // a line of the record too long
+        in.read_fields(link, line);
+        LinkRef key{std::string(link.field(structure::kLinkStartMesh).bytes),
+                    static_cast<int>(std::clamp<long long>(link.wholeNumber(structure::kLinkSerial), INT_MIN, INT_MAX)), true};
+        const int n = static_cast<int>(std::clamp<long long>(link.wholeNumber(structure::kLinkVertexCount), INT_MIN, INT_MAX));
         const std::size_t digest = line_digest(line);
         const std::string_view joined = in.read_entries(n, structure::kVertexWidth);
         Ring ring;

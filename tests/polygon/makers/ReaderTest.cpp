@@ -391,7 +391,7 @@ std::vector<FailureCase> failure_cases(const TempFolder& dir) {
          cut_short(9, 23, 26)},
         {"link line without its vertex count",
          replaced("L  533945     1533945     1     1 0          ", "L  533945     1533945     1"), cut_short(4, 33, 51)},
-        {"ledger line without its line count", replaced("DA          7", "DA   7"), cut_short(10, 10, 16)},
+        {"ledger line without its line count", replaced("DA          7", "DA   7"), cut_short(10, 10, 13)},
         // A garbled byte in a number (a letter O for a zero, "4A55167"): not read as the digits before it.
         {"garbled vertex", replaced("     100     100     100     200", "     1A0     100     100     200"),
          not_a_number(dir.file("f.txt"), 5, 1, "1A0")},

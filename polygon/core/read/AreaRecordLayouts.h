@@ -1,0 +1,23 @@
+#pragma once
+// The record kinds of an area file as the library reads them: the columns of platform/text/
+// StructureRecords.h, counted in bytes. A line is a record of a kind only when it matches the kind's
+// layout whole (text::hasKind for where a section's records go on, text::RecordReading for the fields):
+// a kind's first byte alone would take "DAA…" (a byte put into a ledger record) for a ledger with every
+// later field shifted.
+#include "platform/text/RecordLayout.h"
+#include "platform/text/StructureRecords.h"
+
+namespace ostrand::area_layout {
+
+namespace structure = velmora::text::structure;
+using velmora::text::LayoutCut;
+using velmora::text::RecordLayout;
+
+inline constexpr RecordLayout kNode{"N", 1, 3, structure::kNodeLength, structure::kNodeFields, LayoutCut::Byte};
+inline constexpr RecordLayout kLink{"L", 1, 3, structure::kLinkLength, structure::kLinkFields, LayoutCut::Byte};
+inline constexpr RecordLayout kArea{"A", 1, 3, structure::kAreaLength, structure::kAreaFields, LayoutCut::Byte};
+// The ledger's items follow its leading columns as the data item's field table places them: the file's
+// line width alone limits it.
+inline constexpr RecordLayout kLedger{"DA", 1, 3, 0, structure::kLedgerFields, LayoutCut::Byte};
+
+}  // namespace ostrand::area_layout
