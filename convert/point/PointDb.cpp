@@ -126,6 +126,7 @@ bool loadLines(db::Database& database, const char* procedure, Store&& store) {
     long lines = s.InFileNo.file().lineNumber();
     const PointFileShape& shape = openedPointFileShape();
     DamagedPointRecords damaged;
+    PointRecordCheck check(selectedPointLayer(), shape);
     const bool loaded = loadRemainingLines(database, procedure, s.RecHedCount,
                                            [&](std::string_view line, long lineNumber) {
                                                lines = lineNumber;
@@ -134,7 +135,7 @@ bool loadLines(db::Database& database, const char* procedure, Store&& store) {
                                                        damaged.note(path, lineNumber, StrayLineReason(line));
                                                    return;
                                                }
-                                               if (const std::string fault = PointRecordShapeFault(line, lineNumber, shape);
+                                               if (const std::string fault = check.fault(line, lineNumber);
                                                    !fault.empty()) {
                                                    damaged.note(path, lineNumber, fault);
                                                    return;

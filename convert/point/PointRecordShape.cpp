@@ -1,9 +1,12 @@
 #include "convert/point/PointRecordShape.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "convert/core/ConversionLog.h"
+#include "convert/core/LayerDef.h"
+#include "convert/core/RecordFields.h"
 #include "convert/line/LineRecords.h"
 #include "platform/errors/RunTimeError.h"
 #include "platform/text/Conversions.h"
@@ -15,17 +18,6 @@ namespace ModPoint {
 
 using namespace velmora;
 
-namespace {
-
-// The columns of single-byte characters: kind, mesh code, X and Y.
-constexpr std::size_t kSingleByteColumns = 25;
-
-}  // namespace
-
-bool isPointRecordKind(std::string_view line) {
-    const auto blankAt = [&](std::size_t i) { return i >= line.size() || line[i] == ' '; };
-    return !line.empty() && line[0] == 'P' && blankAt(1) && blankAt(2);
-}
 
 bool PointFileShape::stray(long line) const { return std::binary_search(strayLines.begin(), strayLines.end(), line); }
 
@@ -61,25 +53,99 @@ PointFileShape ScanPointFile(const std::string& path) {
     return shape;
 }
 
-std::string PointRecordShapeFault(std::string_view record, long line, const PointFileShape& shape) {
-    for (std::size_t i = 0; i < record.size(); ++i) {
-        const auto b = static_cast<unsigned char>(record[i]);
-        // CP932 has no trail byte below 0x40: a byte scan finds control bytes and non-ASCII characters alike.
-        if ((b < 0x20 && b != '\t' && b != 0) || b == 0x7F) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "0x%02X", b);
-            return std::to_string(i + 1) + "桁目に制御文字（" + hex + "）のあるレコード";
-        }
-        if (b >= 0x80 && i < kSingleByteColumns)
-            return std::to_string(i + 1) + "桁目（メッシュコード・座標の半角の桁）に2バイト文字または半角カナのあるレコード";
+namespace {
+
+using enum text::ValueKind;
+
+// The unknown position some layouts (the power plants) mark with nines in the mesh code as in X and Y:
+// a code of no mesh, but a sound record (logged for its coordinates, readPointRecord).
+bool pointMeshCode(std::string_view digits) { return digits == "999999" || text::isMeshCode(digits); }
+
+constexpr std::size_t kMeshField = 0, kXField = 1, kYField = 2, kItemFields = 3;
+constexpr std::array<text::LayoutField, kItemFields> kPointFields{{
+    {"メッシュコード", 4, 6, Code, false, pointMeshCode},
+    {"Ｘ座標", 10, 8, Number},
+    {"Ｙ座標", 18, 8, Number},
+}};
+// Columns count bytes as the catalogue's items do; the first 25 hold single-byte characters alone, so a
+// character count agrees with them there.
+const text::RecordLayout kPointLayout{"P", 1, 3, 0, {}, text::LayoutCut::Byte};
+
+// The fields of the point record: its own, then the written items as the catalogue places them (a number
+// may fall below zero). A catalogue code may hold a name as well as digits: a text to the layout, its digits
+// read as the item's value is taken (modCommon::ItemValue).
+std::vector<text::LayoutField> pointFields(const LayerDef& layer) {
+    std::vector<text::LayoutField> fields(kPointFields.begin(), kPointFields.end());
+    for (int i = 1; i <= layer.ItemCount && i < static_cast<int>(layer.ItemStart.size()); ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        if (!layer.ItemOutput.at(k) || layer.ItemWidth.at(k) <= 0 || layer.ItemStart.at(k) < 1) continue;
+        const modCommon::ItemKind kind = modCommon::ItemKindOf(layer.ItemType.at(k));
+        fields.push_back({{}, layer.ItemStart.at(k), layer.ItemWidth.at(k),
+                          kind == modCommon::ItemKind::Number ? Number : Text, true});
     }
-    if (shape.lengthLimit > 0 && static_cast<long>(record.size()) > shape.lengthLimit)
-        return "長さ（" + std::to_string(record.size()) + "）がヘッダーに記載の1行の桁数（" +
-               std::to_string(shape.lengthLimit) + "）を超えるレコード";
-    if (std::binary_search(shape.restLines.begin(), shape.restLines.end(), line + 1)) return "途中に改行が入ったレコード（" + std::to_string(line + 1) + "行目に続く）";
-    const text::FieldRead mesh = text::readField(text::sjisCharCut(record, 4, 6), text::kCodeField);
-    if (mesh.state == text::FieldState::Damaged) return "メッシュコード（4～9桁目）が数字でないレコード";
-    return {};
+    return fields;
+}
+
+std::string controlReason(std::string_view record, long column) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(record[static_cast<std::size_t>(column - 1)]));
+    return std::to_string(column) + "桁目に制御文字（" + hex + "）のあるレコード";
+}
+
+// The first control byte (not the tab) of a field, as a 1-based column of the record; 0 for none.
+long controlColumn(std::string_view record, const text::LayoutField& f) {
+    const std::size_t end = std::min(record.size(), static_cast<std::size_t>(f.end()));
+    for (std::size_t i = static_cast<std::size_t>(f.start - 1); i < end; ++i) {
+        const auto b = static_cast<unsigned char>(record[i]);
+        if ((b < 0x20 && b != '\t') || b == 0x7F) return static_cast<long>(i) + 1;
+    }
+    return 0;
+}
+
+// The first byte above 0x7F of a field: a double-byte or half-width katakana character.
+long highByteColumn(std::string_view record, const text::LayoutField& f) {
+    const std::size_t end = std::min(record.size(), static_cast<std::size_t>(f.end()));
+    for (std::size_t i = static_cast<std::size_t>(f.start - 1); i < end; ++i)
+        if (static_cast<unsigned char>(record[i]) >= 0x80) return static_cast<long>(i) + 1;
+    return 0;
+}
+
+}  // namespace
+
+bool isPointRecordKind(std::string_view line) { return text::hasKind(line, kPointLayout); }
+
+PointRecordCheck::PointRecordCheck(const LayerDef& layer, const PointFileShape& shape)
+    : reading_(kPointLayout, pointFields(layer)), shape_(shape) {}
+
+std::string PointRecordCheck::fault(std::string_view record, long line) {
+    const bool sound = reading_.read(record, shape_.lengthLimit);
+    const text::RecordFault& f = reading_.fault();
+    const bool restFollows = std::binary_search(shape_.restLines.begin(), shape_.restLines.end(), line + 1);
+    if (sound || f.kind == text::RecordFaultKind::Cut)
+        return restFollows ? "途中に改行が入ったレコード（" + std::to_string(line + 1) + "行目に続く）" : std::string();
+    if (f.kind == text::RecordFaultKind::Nul) throw RunTimeError(err::InputRefused, reading_.faultText());
+    // A byte put into the record shifts every field after it: told as the length it passed, not as the
+    // field it shifted.
+    const std::size_t data = record.find_last_not_of(" \t") + 1;
+    if (f.kind == text::RecordFaultKind::TooLong ||
+        (shape_.lengthLimit > 0 && static_cast<long>(data) > shape_.lengthLimit))
+        return "長さ（" + std::to_string(data) + "）がヘッダーに記載の1行の桁数（" +
+               std::to_string(shape_.lengthLimit) + "）を超えるレコード";
+    if (f.kind == text::RecordFaultKind::Control) return controlReason(record, f.column);
+    if (f.kind == text::RecordFaultKind::Straddle)
+        return std::to_string(f.column) + "桁目で2バイト文字が項目の境目をまたいでいるレコード（桁のずれ）";
+    // NotNumber or Domain: which field, by its first column.
+    std::size_t field = 0;
+    while (field + 1 < reading_.layout().fields.size() && reading_.layout().fields[field].start != f.column) ++field;
+    const text::LayoutField& at = reading_.layout().fields[field];
+    if (f.kind == text::RecordFaultKind::Domain) return "メッシュコード（4～9桁目）がどのメッシュの範囲にもないレコード";
+    if (const long c = controlColumn(record, at)) return controlReason(record, c);
+    if (field < kItemFields) {
+        if (const long c = highByteColumn(record, at))
+            return std::to_string(c) + "桁目（メッシュコード・座標の半角の桁）に2バイト文字または半角カナのあるレコード";
+        if (field == kMeshField) return "メッシュコード（4～9桁目）が数字でないレコード";
+    }
+    throw RunTimeError(err::InputRefused, reading_.faultText());
 }
 
 std::string StrayLineReason(std::string_view kindColumns) {

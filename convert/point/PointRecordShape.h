@@ -1,17 +1,25 @@
 #pragma once
-// A point record is read only when it matches its layout as a whole: its kind "P" in column 1, no byte
-// beyond the length the header states (columns 30-33, 1行の桁数) where the file's records keep within it,
-// single-byte characters alone in its kind, mesh code and coordinate columns (1-25), a mesh code of
-// digits, no control byte, and no line end inside it. A line that is neither the header, a point record
-// nor padding (a kind in lower case or after a blank, the rest of a record a line end was put inside) is
-// damage as well. A damaged record is left out, logged and told before the job's closing question; the
-// records around it convert as the undamaged file gives them.
+// A point record is read only when it matches its layout as a whole (text::RecordLayout): its kind "P" in
+// columns 1-3, a mesh code of digits within the mesh domain in 4-9 (or the unknown position's 999999), X
+// in 10-17 and Y in 18-25 as numbers, then the catalogue's items as their kinds read; nothing beyond the
+// length the header states (columns 30-33, 1行の桁数) where the file's records keep within it, and no line
+// end inside it. A line that is neither the header, a point record nor padding (a kind in lower case or
+// after a blank, the rest of a record a line end was put inside) is damage as well. A damaged record is
+// left out, logged and told before the job's closing question; the records around it convert as the
+// undamaged file gives them. A coordinate or item that is no number of its kind (ASCII alone) refuses the
+// job naming file, line and column, as a NUL does; a record cut inside a number is told by readPointRecord.
 //
 // A line end inside a record is told by the line after it, so the file's lines are looked over once
 // before its records are read (ScanPointFile): which lines are stray, and the length its records keep.
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/text/RecordLayout.h"
+
+namespace velmora {
+struct LayerDef;
+}
 
 namespace ModPoint {
 
@@ -30,9 +38,20 @@ struct PointFileShape {
 // run past it holds another figure there.
 PointFileShape ScanPointFile(const std::string& path);
 
-// Why the point record at `line` does not match its layout as a whole (a reason as the skipped-record
-// notices give it); empty when it does.
-std::string PointRecordShapeFault(std::string_view record, long line, const PointFileShape& shape);
+// The point record's layout over one file's records: kind, mesh code, X, Y and the layer's written items.
+class PointRecordCheck {
+public:
+    PointRecordCheck(const velmora::LayerDef& layer, const PointFileShape& shape);
+    // Why the point record at `line` does not match its layout as a whole (a reason as the skipped-record
+    // notices give it); empty when it does, or when it was cut inside a number (readPointRecord tells it).
+    // Throws RunTimeError(InputRefused) for a NUL byte, or a coordinate or item holding no number of its
+    // kind, naming the file, line and column.
+    std::string fault(std::string_view record, long line);
+
+private:
+    velmora::text::RecordReading reading_;
+    const PointFileShape& shape_;
+};
 // Why a stray line is no record of its file, shown by its kind columns.
 std::string StrayLineReason(std::string_view kindColumns);
 

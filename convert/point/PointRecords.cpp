@@ -28,7 +28,6 @@ PointColumns cutPoint(std::string_view line) {
 }
 
 PointRecordRead readPointRecord(std::string_view line, const LayerDef& layer, PointNumbering numbering) {
-    modCommon::ChkRecordNul(line);
     PointRecordRead read;
     read.columns = cutPoint(line);
     const PointColumns& p = read.columns;

@@ -19,7 +19,7 @@ inline constexpr std::int16_t kInvalidCoordinates = 15;
 inline constexpr std::int16_t kForeignPointFile = 12;
 
 // Columns 1-3, trimmed of blanks, are "P". A line of another kind holding a NUL byte is refused
-// (modCommon::ChkRecordNul); readPointRecord refuses a record holding one.
+// (modCommon::ChkRecordNul); a record holding one is refused by its layout (PointRecordCheck).
 bool isPointRecord(std::string_view line);
 
 // Character columns 4-9 (mesh code), 10-17 (X) and 18-25 (Y), untrimmed.
@@ -46,8 +46,8 @@ enum class PointNumbering { EveryRecord, WrittenPoints };
 // Reads a point record just read (text::lastReadPosition names it) as its layout says: X and Y are
 // numbers of eight digits, the items as their types say. A record cut inside X, Y or a number item is
 // told (modCommon::NoteCutRecord) and comes back Cut; one whose coordinates are blank or mark an unknown
-// position comes back Logged; a NUL byte, or an X or Y that is no number of digits, refuses the job naming
-// file, line and column (RunTimeError(InputRefused)). Numbering WrittenPoints: a record with a line end
+// position comes back Logged; an X or Y that is no number of digits refuses the job naming file, line and
+// column (RunTimeError(InputRefused)). The record has passed its layout (PointRecordCheck) before. Numbering WrittenPoints: a record with a line end
 // after it cut inside its mesh code or coordinates refuses the job the same way, as nothing tells whether
 // the undamaged record was written and so numbered (the records after it would take other numbers).
 PointRecordRead readPointRecord(std::string_view line, const velmora::LayerDef& layer,

@@ -90,12 +90,13 @@ private:
         std::int32_t id = 1;
         bool meshBoxShown = false;
         const bool meshFiltered = kind_ == RecordWriter::MeshFiltered;
+        PointRecordCheck check(layer, openedPointFileShape());
         while (in.next(line)) {
             if (!isPointRecord(line)) {
                 if (openedPointFileShape().stray(in.lineNumber())) damaged_.note(in.path(), in.lineNumber(), StrayLineReason(line));
                 continue;
             }
-            if (const std::string fault = PointRecordShapeFault(line, in.lineNumber(), openedPointFileShape()); !fault.empty()) {
+            if (const std::string fault = check.fault(line, in.lineNumber()); !fault.empty()) {
                 damaged_.note(in.path(), in.lineNumber(), fault);
                 // Numbered as a record cut is (below): the records after it keep their numbers.
                 if (kind_ == RecordWriter::WholeFile ||

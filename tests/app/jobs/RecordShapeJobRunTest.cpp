@@ -134,12 +134,8 @@ Outcome expected(const Case& c) {
 
 bool applies(const Case& c) {
     switch (c.family) {
-        // Codes of a mesh's domain are the mesh layers'; a point's mesh code names the mesh it lies in
-        // only as a digit code. No point layout has an id.
-        case Family::SecondLevelDigit8:
-        case Family::SecondLevelDigit9:
-        case Family::FirstLevel9999:
-        case Family::FirstLevel0000:
+        // A point's mesh code names a mesh as a mesh record's does (a point outside it is left out and
+        // told); no point layout has an id.
         case Family::CodeTwiceOtherContent:
         // Two points alike are two points: a point record names no id of its own.
         case Family::RecordRepeated: return !isPoint(c.job);

@@ -325,7 +325,7 @@ TEST_F(PointWriters, RecordsWhoseMeshCodeIsNoCodeAreLeftOutAndToldOncePerFile) {
 
 TEST_F(PointWriters, NothingInTheRangesWritesNothing) {
     bool written = true;
-    ASSERT_TRUE(write(true, file({rec("533948", "4860000", "1260000"), rec("533945", "", "1")}), &written));
+    ASSERT_TRUE(write(true, file({rec("533950", "4860000", "1260000"), rec("533945", "", "1")}), &written));
     EXPECT_FALSE(written);
     EXPECT_TRUE(coordinateFile().empty());
     // The record in the ranges with a blank X is logged under the id the next point would get.
