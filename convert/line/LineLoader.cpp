@@ -1,27 +1,27 @@
 #include "convert/line/LineLoader.h"
 
-#include <optional>
-#include <utility>
-
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
+#include "convert/core/ConversionProgress.h"
 #include "convert/core/ConversionRoutines.h"
 #include "convert/core/ConversionState.h"
-#include "convert/core/ConversionProgress.h"
 #include "convert/core/RecordFields.h"
+#include "convert/core/RunningNumber.h"
 #include "convert/line/LineDb.h"
 #include "convert/line/LineHeader.h"
 #include "convert/line/LineInput.h"
 #include "convert/line/LineLoaderSteps.h"
+#include "convert/line/LineRecordIds.h"
 #include "convert/line/LineRecords.h"
 #include "convert/line/LinkVertexStore.h"
-#include "convert/line/LineRecordIds.h"
+#include "convert/line/RecordOrigins.h"
 #include "convert/line/StatedPartCounts.h"
-#include "convert/core/RunningNumber.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/Transaction.h"
@@ -94,6 +94,7 @@ struct LedgerItem {
 struct LineLedger {
     std::vector<LedgerItem> items;
     std::unique_ptr<text::RecordReading> reading;
+    long itemsEnd = 0;  // the last column of the leading columns and the items
     // The first record of the file holding data after its items: its line and the column the data starts.
     std::optional<std::pair<long, long>> dataAfterItems;
 };
@@ -110,19 +111,19 @@ void prepareLedgerItems() {
     for (std::size_t i = 1; i <= static_cast<std::size_t>(layer.ItemCount); ++i)
         ledger.items.push_back({text::fromCp932(layer.ItemName.at(i)), layer.ItemType.at(i).find("Text") != std::string::npos});
     ledger.reading = std::make_unique<text::RecordReading>(LineLedgerLayout(), LineLedgerFields(layer));
+    ledger.itemsEnd = 0;
+    for (const text::LayoutField& f : ledger.reading->layout().fields) ledger.itemsEnd = std::max(ledger.itemsEnd, f.end());
     ledger.dataAfterItems.reset();
 }
 
 // Notes where a ledger record that matched its layout holds data after the catalogue's items, the first
 // time in the file: bytes a sound record may carry, unless its part of the file falls short of its count.
-void noteDataAfterItems(const text::RecordReading& ds, std::string_view line) {
+void noteDataAfterItems(std::string_view line) {
     LineLedger& l = lineLedger();
     if (l.dataAfterItems) return;
-    long itemsEnd = 0;
-    for (const text::LayoutField& f : ds.layout().fields) itemsEnd = std::max(itemsEnd, f.end());
     const std::size_t data = line.find_last_not_of(" \t") + 1;
-    if (static_cast<long>(data) <= itemsEnd) return;
-    const std::size_t first = line.find_first_not_of(" \t", static_cast<std::size_t>(itemsEnd));
+    if (static_cast<long>(data) <= l.itemsEnd) return;
+    const std::size_t first = line.find_first_not_of(" \t", static_cast<std::size_t>(l.itemsEnd));
     const auto at = text::lastReadPosition();
     l.dataAfterItems = std::pair<long, long>{at ? at->line : 0, static_cast<long>(first) + 1};
 }
@@ -304,7 +305,7 @@ bool SetLineTextToTbl_Area(std::string_view line, Appender& ledger) {
         LineLedger& l = lineLedger();
         text::RecordReading& ds = *l.reading;
         ReadRecord(ds, line);
-        noteDataAfterItems(ds, line);
+        noteDataAfterItems(line);
         ledger.newRow();
         StoreColumns(ledger, ds, LineLedgerRules());
         const std::size_t leading = LineLedgerRules().size();
@@ -386,11 +387,25 @@ bool SetLineTextToTbl(velmora::db::Database& db, const std::string& path) {
         const bool ledgerFile = path.find("_台") != std::string::npos;
         StatedPartCounts parts(s.HedCountsStated);
         const LineRecordIds::Scope ids(path);
+        RecordOrigins& origins = recordOrigins(db);
+        origins.startFile(path);
+        // A link or line record the reader stored (a repeat is not) takes the next number of its counter.
+        const auto numbered = [&](RecordOrigins::Kind kind, const std::int32_t& counter, auto&& read) {
+            const std::int32_t before = counter;
+            const long at = s.InFileNo.file().lineNumber();
+            if (!read()) return false;
+            if (counter != before) origins.add(kind, counter, at);
+            return true;
+        };
         const bool loaded = LoadRecordLines(
             db, ledgerFile ? s.HedCounts[2] : s.HedCounts[0], parts.counting([&](std::string_view kind, std::string_view line) {
                 if (kind == "N") return SetLineTextToTbl_Node(line, nodes);
-                if (kind == "L") return SetLineTextToTbl_Link(line, links, vertices);
-                if (kind == "S") return SetLineTextToTbl_Line(line, lines, references);
+                if (kind == "L")
+                    return numbered(RecordOrigins::Kind::Link, s.LinkIdxCounter[0],
+                                    [&] { return SetLineTextToTbl_Link(line, links, vertices); });
+                if (kind == "S")
+                    return numbered(RecordOrigins::Kind::Line, s.LinkIdxCounter[1],
+                                    [&] { return SetLineTextToTbl_Line(line, lines, references); });
                 if (kind == "DS") return SetLineTextToTbl_Area(line, ledger);
                 // The road and station ledgers of other items are records of the format all the same.
                 if (kind == "DL") return SetLineTextToTbl_LinkD(line, roadLedger);
@@ -400,6 +415,7 @@ bool SetLineTextToTbl(velmora::db::Database& db, const std::string& path) {
         if (loaded) {
             if (const auto& after = lineLedger().dataAfterItems) parts.checkJoined(path, "DS", after->first, after->second);
             parts.check(path);
+            if (parts.ledgerLinesShort()) origins.noteLostLedgerLines();
             lineRecordIds().endFile();
         }
         return loaded;

@@ -3,6 +3,7 @@
 #include "convert/core/ConversionRoutines.h"
 #include "convert/core/ConversionState.h"
 #include "convert/line/LineDb.h"
+#include "convert/line/LineRecords.h"
 #include "convert/line/LineWriterSteps.h"
 #include "convert/shapedesc/ShapeDescriptionWriter.h"
 #include "platform/db/Database.h"
@@ -18,6 +19,8 @@ namespace sd = velmora::shapedesc;
 
 namespace {
 bool roadLedger() { return conversionState().SelectedIndex == kRoadRow; }
+// The kind of the ledger records the writers join: the road item's link ledger, else the line ledger.
+const char* ledgerKind() { return roadLedger() ? "DL" : "DS"; }
 const char* ledgerQuery() {
     return roadLedger() ? "SELECT * FROM リンク台帳データ WHERE 属性番号 = ? ORDER BY rowid"
                         : "SELECT * FROM 台帳データ WHERE 属性番号 = ? ORDER BY rowid";
@@ -27,7 +30,7 @@ const char* ledgerRowsQuery() {
 }
 }  // namespace
 
-LineLedger::LineLedger(velmora::db::Database& db) : query_(db.query(ledgerQuery())) {
+LineLedger::LineLedger(velmora::db::Database& db) : query_(db.query(ledgerQuery())), origins_(recordOrigins(db)) {
     auto& s = conversionState();
     const velmora::LayerDef& layer = velmora::layerRow(s.LineLayers, s.SelectedIndex);
     for (std::size_t i = 1; i <= static_cast<std::size_t>(layer.ItemCount); ++i)
@@ -87,6 +90,28 @@ void LineLedger::valuesOf(std::string_view attributeNumber, std::vector<std::str
         values[i] = std::string_view(text_).substr(from, ends_[first + i] - from);
         from = ends_[first + i];
     }
+}
+
+bool LineLedger::holds(double key) {
+    if (read_) return rowOf_.count(key) != 0;
+    query_.bind(1, key);
+    return query_.next();
+}
+
+bool LineLedger::passesOver(std::int32_t linkIdx, std::string_view attributeNumber) {
+    if (!origins_.ledgerLinesLost()) return false;
+    const std::string_view number = velmora::text::trimBlanks(attributeNumber);
+    if (number.empty() || holds(velmora::text::toDouble(number))) return false;
+    const bool road = roadLedger();
+    const velmora::text::LayoutField& field = (road ? LinkRecord() : LineRecord()).layout.fields[kRecordAttributeField];
+    origins_.passOver(road ? RecordOrigins::Kind::Link : RecordOrigins::Kind::Line, linkIdx,
+                      std::to_string(field.start) + "桁目の" + std::string(field.name) + "「" + std::string(number) +
+                          "」に当たる台帳レコード（" + ledgerKind() + "）の欠落");
+    return true;
+}
+
+void LineLedger::tellPassedOver() {
+    origins_.tell(std::string("属性番号に当たる台帳レコード（") + ledgerKind() + "）の欠落");
 }
 
 void LineLedger::valuesFromQuery(double key, std::vector<std::string_view>& values) {

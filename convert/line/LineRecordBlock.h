@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "convert/line/RecordOrigins.h"
 #include "platform/db/Query.h"
 
 namespace velmora::db {
@@ -29,7 +30,15 @@ public:
     // until the next call.
     void valuesOf(std::string_view attributeNumber, std::vector<std::string_view>& values);
 
+    // Whether the record numbered `linkIdx` (a road link, else a line) is to be passed over: its attribute
+    // number names no ledger row where a file of the job lost ledger lines (RecordOrigins), so the row may
+    // have been among them. Such a record is logged; tellPassedOver() tells them before the closing question.
+    bool passesOver(std::int32_t linkIdx, std::string_view attributeNumber);
+    void tellPassedOver();
+
 private:
+    bool holds(double key);
+
     void readRows(velmora::db::Database& db);
     void valuesFromQuery(double key, std::vector<std::string_view>& values);
 
@@ -45,6 +54,7 @@ private:
     std::string text_;
     std::vector<std::uint64_t> ends_;
     std::vector<std::string> queried_;  // the values of the look-up by number, which the views show
+    RecordOrigins& origins_;
 };
 
 // Writes LINKNO, BOX (the box converted to degrees), PARTS_POINTS, PARTIDX and DBFITEM into FilHFileNo.

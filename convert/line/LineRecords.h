@@ -96,6 +96,8 @@ const RecordTable& LinkRecord();
 inline constexpr std::size_t kLinkMeshField = 1, kLinkSerialField = 5;
 // Line record "S" (53 columns) into ラインデータ; the last field holds the reference count.
 const RecordTable& LineRecord();
+// The attribute number of a link or a line record, which names its ledger record.
+inline constexpr std::size_t kRecordAttributeField = 7;
 // Area record "A" (51 columns) of area-structure files into ポリゴンデータ; the last field holds the number of
 // link references. The attribute number is stored as read, so a blank one is refused.
 const RecordTable& AreaRecord();

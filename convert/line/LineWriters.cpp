@@ -43,6 +43,7 @@ public:
     // whether its record block was written.
     bool write(const LineRow& line, bool& shapeWritten) {
         shapeWritten = false;
+        if (ledger_.passesOver(line.linkIdx, line.attributeNumber)) return true;
         velmora::text::LineWriter& d = conversionState().FilDFileNo.file();
         RunningBox box;
         std::int16_t points = 0, parts = 0;
@@ -71,6 +72,9 @@ public:
         shapeWritten = true;
         return true;
     }
+
+    // The lines passed over for a ledger record a file may have lost, told before the closing question.
+    void tellPassedOver() { ledger_.tellPassedOver(); }
 
 private:
     LineLedger ledger_;
@@ -102,6 +106,7 @@ bool MakeShapeLineFileData(Database& db) {
         bool written = false;
         if (!WriteRows(lines, kCaption, [&](const LineRow& l, bool& shape) { return writer.write(l, shape); }, written))
             return ClosePairQuietly(), false;
+        writer.tellPassedOver();
         return FinishWriter();
     });
 }
@@ -115,6 +120,7 @@ bool MakeShapeLineFileData_Select(Database& db, bool& written) {
         if (!WriteSelection(q, kCaption, readLines,
                             [&](const LineRow& l, bool& shape) { return writer.write(l, shape); }, written))
             return ClosePairQuietly(), false;
+        writer.tellPassedOver();
         return FinishSelection(written);
     });
 }

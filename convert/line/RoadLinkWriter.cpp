@@ -58,7 +58,7 @@ bool MakeShapeLineFileData_Doro(Database& db, bool& goOn) {
         velmora::text::LineWriter& d = conversionState().FilDFileNo.file();
         // A link stored without vertices writes nothing; the bar advances all the same.
         auto writeLink = [&](const LinkGroup& link, bool& shape) {
-            if (!vertices.find(link.linkIdx)) return true;
+            if (!vertices.find(link.linkIdx) || ledger.passesOver(link.linkIdx, link.attributeNumber)) return true;
             RunningBox box;
             std::int16_t points = 0;
             sd::writeLinkIdx(d, link.linkIdx);
@@ -69,6 +69,7 @@ bool MakeShapeLineFileData_Doro(Database& db, bool& goOn) {
         };
         bool written = false;
         if (!WriteRows(links, "線データ変換中・・・", writeLink, written)) return ClosePairQuietly(), false;
+        ledger.tellPassedOver();
         return FinishWriter();
     });
 }

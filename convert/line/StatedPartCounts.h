@@ -38,6 +38,9 @@ public:
     // throws RunTimeError(InputRefused) naming the file and the part.
     void check(const std::string& path) const;
 
+    // Whether the ledgers (counts 5 to 7) hold fewer lines than stated: a ledger record may have been lost.
+    bool ledgerLinesShort() const { return stated_[Ledgers] > 0 && read_[Ledgers] < stated_[Ledgers]; }
+
 private:
     enum Part { Nodes, Links, LinesOrAreas, Ledgers, None };
     static Part partOf(std::string_view kind);

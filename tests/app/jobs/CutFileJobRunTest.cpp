@@ -1,7 +1,8 @@
 // Files that hold fewer lines than their headers state, through every job kind as the convert button runs
 // it: whole records missing at the end convert what is there, keep the output, and say so in the log and
-// in a box before the closing question. Sound files of every kind, multi-line records included, convert
-// without that box.
+// in a box before the closing question. A line or road link whose ledger record was cut off is passed over
+// and told, not written without its attributes. Sound files of every kind, multi-line records included,
+// convert without that box.
 #include <gmock/gmock.h>
 
 #include <filesystem>
@@ -53,6 +54,9 @@ struct Job {
     std::string output;     // the file that must be there afterwards
     // The part of the notice after the input's path, for a file cut by `cut` lines.
     std::string notice;
+    // Line files: the kind of the ledger records the shapes take their attributes from ("DS", "DL"); the
+    // shapes whose ledger records were cut off are passed over and told, never written without them.
+    std::string ledger = {};
 };
 
 class CutFileJobRun : public JobRunFixture, public ::testing::WithParamInterface<Case> {
@@ -123,7 +127,8 @@ protected:
                                                                                : gen::ordinaryLedgerItems())}});
                 const gen::LineFileModel m = gen::makeLineFileModel(o);
                 gen::writeLineFile(input_, m);
-                return {"--kind line --row " + std::to_string(row), "", out + ".shp", ledgers(m.ledgerLines())};
+                return {"--kind line --row " + std::to_string(row), "", out + ".shp", ledgers(m.ledgerLines()),
+                        kind == Kind::Road ? "DL" : kind == Kind::Coastline ? "DS" : ""};
             }
             case Kind::Mesh:
             case Kind::ForestMesh: {
@@ -199,6 +204,17 @@ TEST_P(CutFileJobRun, KeepsTheOutputAndTellsACutBeforeTheQuestionAndASoundFileGe
     ASSERT_NE(run.output.find(question), std::string::npos) << run.output;
     EXPECT_LT(run.output.find(notice), run.output.find(question));
     EXPECT_THAT(log, HasSubstr(notice));
+    if (job.ledger.empty()) return;
+    // Each of the shapes that lost their ledger records: logged, told together, and not written.
+    const std::string skipped = "件のレコードは属性番号に当たる台帳レコード（" + job.ledger + "）の欠落のため変換しませんでした。";
+    EXPECT_THAT(run.output, HasSubstr("入力ファイル " + input_ + " の ")) << run.output;
+    ASSERT_NE(run.output.find(skipped), std::string::npos) << run.output;
+    EXPECT_LT(run.output.find(skipped), run.output.find(question));
+    EXPECT_THAT(log, HasSubstr("に当たる台帳レコード（" + job.ledger + "）の欠落のため変換しませんでした。"));
+    const std::string info = ogrinfo(job.output);
+    const std::vector<std::string> numbers = fieldValues(info, "属性番号");
+    EXPECT_FALSE(numbers.empty()) << info;
+    EXPECT_THAT(numbers, ::testing::Not(::testing::Contains("(null)"))) << info;
 }
 
 std::vector<Case> everyCase() {
