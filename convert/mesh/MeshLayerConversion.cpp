@@ -179,6 +179,8 @@ private:
             }
             if (format == modCommon::FileFormat::Unknown) return Outcome::FailedEndSteps;
             separator = census::separatorOf(format);
+            // A census file states no line width: its records are held to one per cell only.
+            shape_.startFile({}, path);
             // "H" lines are passed over without a word (censusLine).
             censusPieces_ = separator.found ? text::singleValueLines(path, separator.c, 1, [](std::string_view l) {
                 return l.front() == 'H';
@@ -210,7 +212,7 @@ private:
         const long lines = in.lineNumber();
         conversionState().InFileNo.close();
         modCommon::ChkStatedRecordCount(path, stated, lines);
-        if (!census_) shape_.endFile();
+        shape_.endFile();
         modCommon::TellSkippedRecords(path, lostLedger_.firstLine, lostLedger_.count,
                                       lostLedger_.count == 1 ? lostLedger_.firstReason : LostLedgerRowsReason(fields_.ledger));
         return Outcome::Next;
@@ -349,6 +351,7 @@ private:
         }
         const text::ReadPosition at{path, lineNumber};
         const std::string_view code = census::cellCode(f[0], layer_.MeshLevel, at);
+        if (!shape_.onceOnly(code, line, lineNumber)) return Outcome::Next;
         MeshRing ring;
         if (!MeshMake(code, ring)) return ringFailure(Outcome::Failed);
         if (const Outcome o = noteCode(code); o != Outcome::Next) return o;

@@ -127,18 +127,35 @@ void MeshRecordCheck::checkRecord(std::string_view record) {
     if (!fault.empty()) refuse("の6桁目からのメッシュコード「" + std::string(code) + "」" + fault + "。");
 }
 
+namespace {
+std::uint64_t codeKey(std::string_view code) {
+    std::uint64_t key = 0;
+    for (const char c : code) key = key * 10 + static_cast<std::uint64_t>(c - '0');
+    return key;
+}
+}  // namespace
+
 bool MeshRecordCheck::onceOnly(std::string_view record) {
     if (!onePerCode_) return true;
-    std::uint64_t key = 0;
-    for (const char c : text::sjisCharCut(record, 6, codeWidth_)) key = key * 10 + static_cast<std::uint64_t>(c - '0');
+    const std::string_view code = text::sjisCharCut(record, 6, codeWidth_);
+    std::uint64_t key = codeKey(code);
     if (seasons_) key = key * 256 + static_cast<unsigned char>(text::sjisCharCut(record, 12, 1).empty() ? ' ' : record[11]);
-    const long line = text::lastReadPosition().value_or(text::ReadPosition{}).line;
+    return firstOfKey(key, code, record, text::lastReadPosition().value_or(text::ReadPosition{}).line);
+}
+
+bool MeshRecordCheck::onceOnly(std::string_view code, std::string_view record, long line) {
+    return !onePerCode_ || firstOfKey(codeKey(code), code, record, line);
+}
+
+bool MeshRecordCheck::firstOfKey(std::uint64_t key, std::string_view code, std::string_view record, long line) {
     const std::uint64_t hash = fnv1a(record);
     const auto [it, added] = met_.try_emplace(key, Met{line, hash});
     if (added) return true;
     if (it->second.hash != hash)
-        refuse("のメッシュコード「" + std::string(text::sjisCharCut(record, 6, codeWidth_)) + "」は" +
-               std::to_string(it->second.line) + "行目のレコードと同じですが、内容が異なります（1メッシュ1レコードのファイルです）。");
+        throw RunTimeError(velmora::err::InputRefused,
+                           "入力ファイル " + text::positionText({path_, line}) + "のメッシュコード「" + std::string(code) +
+                               "」は" + std::to_string(it->second.line) +
+                               "行目のレコードと同じですが、内容が異なります（1メッシュ1レコードのファイルです）。");
     modCommon::LogSkippedRecord(path_, line, kRepeatedReason);
     if (repeated_++ == 0) firstRepeated_ = line;
     return false;

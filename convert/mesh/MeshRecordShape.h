@@ -49,9 +49,16 @@ public:
     // The records of the file repeated byte for byte, told once for the job's closing question.
     void endFile();
 
+    // A record of a file of one record per cell whose cell code (digits) is `code`, at `line`: true the
+    // first time its code stands; false for a record repeating the earlier one byte for byte (logged, told
+    // by endFile). Throws RunTimeError(InputRefused) naming both lines when the earlier one differs. The
+    // census lines' check; `line` reads a fixed-column record.
+    bool onceOnly(std::string_view code, std::string_view record, long line);
+
 private:
     void checkRecord(std::string_view record);
     bool onceOnly(std::string_view record);
+    bool firstOfKey(std::uint64_t key, std::string_view code, std::string_view record, long line);
 
     const velmora::MeshLayerDef& layer_;
     const bool seasons_;

@@ -1,11 +1,12 @@
 // Fixed-column point and mesh records whose shape was damaged the way files get damaged (a byte added in a
 // copy, a double-byte or half-width kana character typed into a code, a line end put inside a record, a
 // record kind in lower case or moved, a code no mesh can have, a record given twice, a control byte in a
-// text, a full-width digit in a number or over its last digit), through every point and mesh job kind as the convert button runs
-// it, outputs read back with ogrinfo. A record matches its layout as a whole or it is damage: a damaged
-// point record is left out and told (every other point as the undamaged file gives it), a damaged number
-// refuses the job naming file and line, and a damaged mesh record refuses the job naming file and line; a
-// record repeated byte for byte is written once and told. Never a value the file does not hold.
+// text, a full-width digit in a number or over its last digit), and census lines whose code stands twice,
+// through every point and mesh job kind as the convert button runs it, outputs read back with ogrinfo. A
+// record matches its layout as a whole or it is damage: a damaged point record is left out and told (every
+// other point as the undamaged file gives it), a damaged number refuses the job naming file and line, and a
+// damaged mesh record refuses the job naming file and line; a record repeated byte for byte is written
+// once and told. Never a value the file does not hold.
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Job { Point, LandPrice, Mesh, MeshTenth, MeshFifth, Forest, Lake, FourWay };
+enum class Job { Point, LandPrice, Mesh, MeshTenth, MeshFifth, Forest, Lake, FourWay, Census };
 
 const char* name(Job j) {
     switch (j) {
@@ -35,6 +36,7 @@ const char* name(Job j) {
         case Job::Forest: return "Forest";
         case Job::Lake: return "Lake";
         case Job::FourWay: return "FourWay";
+        case Job::Census: return "Census";
     }
     return "?";
 }
@@ -108,6 +110,7 @@ Places placesOf(Job j) {
         case Job::Forest: return {5, 14, 55};      // code; 行政コード 15-19; 区分02 55-56
         case Job::Lake: return {5, 14, 32};        // code; 行政コード 15-20; 湖沼面積 27-33
         case Job::FourWay: return {5, 17, 16};     // second-level code 6-11; 漁場 18-21; 海霧 15-17
+        case Job::Census: return {0, 0, 0};        // comma-separated: the code first (its 8 digits and the comma)
     }
     return {};
 }
@@ -133,6 +136,8 @@ Outcome expected(const Case& c) {
 }
 
 bool applies(const Case& c) {
+    // A census line is a record of separated values: its code once per cell is what it shares with these.
+    if (c.job == Job::Census) return c.family == Family::CodeTwiceOtherContent || c.family == Family::RecordRepeated;
     switch (c.family) {
         // A point's mesh code names a mesh as a mesh record's does (a point outside it is left out and
         // told); no point layout has an id.
@@ -204,6 +209,10 @@ protected:
                 o.kind = gen::MeshLayerKind::FourWay;
                 o.records = 8;
                 return meshRow(4, "波向・海霧・自然漁場２次メッシュ", lineItems(gen::layerItems(o.kind)), 2, 0, o);
+            case Job::Census:
+                o.format = gen::MeshFileFormat::Comma;
+                o.dashes = true;
+                return meshRow(25, "農業センサスメッシュ", meshCatalogueItems(gen::MeshFileFormat::Comma, 0), 3, 0, o);
         }
         return {};
     }
@@ -340,7 +349,7 @@ TEST_P(RecordShapeJobRun, ARecordIsReadOnlyWhenItMatchesItsLayoutAsAWhole) {
 std::vector<Case> everyCase() {
     std::vector<Case> cases;
     for (Job j : {Job::Point, Job::LandPrice, Job::Mesh, Job::MeshTenth, Job::MeshFifth, Job::Forest, Job::Lake,
-                  Job::FourWay})
+                  Job::FourWay, Job::Census})
         for (int f = 0; f <= static_cast<int>(Family::FullWidthDigitOverNumberEnd); ++f)
             if (applies({j, static_cast<Family>(f)})) cases.push_back({j, static_cast<Family>(f)});
     return cases;

@@ -12,6 +12,8 @@ namespace velmora::testsupport {
 using gen::rightAligned;
 
 inline const std::string kCounts = "      20       0       0       0       0       5       0";
+// A counts line that states no part's lines: nothing is held against it (a file that lost no ledger line).
+inline const std::string kNoPartCounts = "      20       0       0       0       0       0       0";
 
 inline std::string header(const char* key) { return headerLine("H", key); }
 

@@ -34,9 +34,10 @@ protected:
     }
     bool brunhaleRan() { return std::filesystem::exists(program_.file("captured_H")); }
 
-    // Loads hand-written records (after a header with the row's key and the counts line).
+    // Loads hand-written records (after a header with the row's key and a counts line that states no part's
+    // lines: records without ledger rows are written, as in a file that lost none).
     void loadRecords(const char* key, std::initializer_list<std::string> records, const std::string& name = "in.txt") {
-        std::string bytes = crlf({header(key), kCounts});
+        std::string bytes = crlf({header(key), kNoPartCounts});
         bytes += crlf(records);
         ASSERT_TRUE(load(writeFile(name, bytes)));
     }

@@ -206,7 +206,7 @@ TEST_F(LineWritersEmptyTest, LineOfMorePointsThanSixteenBitsEndsInTheWritersBox)
     openDb(kOrdinaryRow);
     conversionState().OutputPath = out("lines.shp");
     // Two links of 16,390 vertices each: 32,780 points on one line.
-    std::string bytes = crlf({header(kOrdinaryKey), kCounts});
+    std::string bytes = crlf({header(kOrdinaryKey), kNoPartCounts});
     for (int serial = 1; serial <= 2; ++serial) {
         bytes += crlf({link(533945, serial, blanks(10), " 16390")});
         for (int i = 0; i < 16390 / 5; ++i) bytes += v(0) + v(1) + v(2) + v(3) + v(4) + "\r\n";
