@@ -4,6 +4,7 @@
 
 #include "convert/core/ConversionState.h"
 #include "platform/errors/RunTimeError.h"
+#include "platform/text/RecordLayout.h"
 #include "platform/ui/UiService.h"
 
 namespace ModMesh {
@@ -67,18 +68,13 @@ MeshRing ringOf(double west, double south, double east, double north) {
 
 }  // namespace
 
-bool InMeshDomain(int p, int u, int q, int v) {
-    return p >= kFirstLevelRows.first && p <= kFirstLevelRows.second && u >= kFirstLevelColumns.first &&
-           u <= kFirstLevelColumns.second && q <= 7 && v <= 7;
-}
-
 std::string MeshCodeFault(std::string_view code, int level) {
     const std::size_t digits = level == 2 ? 6 : level == 3 ? 8 : 9;
     if (code.size() < digits) return "の桁数が足りません";
     for (std::size_t i = 0; i < digits; ++i)
         if (code[i] < '0' || code[i] > '9') return "に数字でない文字があります";
     const auto digit = [&](std::size_t i) { return code[i] - '0'; };
-    if (!InMeshDomain(digit(0) * 10 + digit(1), digit(2) * 10 + digit(3), digit(4), digit(5)))
+    if (!velmora::text::isMeshCode(code.substr(0, digits)))
         return "はどのメッシュの範囲にもありません（1次メッシュの上2桁は30～68、下2桁は22～53、2次メッシュの各桁は0～7）";
     if (level == 4 && (digit(8) < 1 || digit(8) > 4)) return "の2分の1細分区画（9桁目）が1～4ではありません";
     return {};
@@ -89,7 +85,7 @@ MeshRing CellRing(std::string_view code, int level, int subdivision, std::option
     const int p = group(code, 1, 2), u = group(code, 3, 2), q = group(code, 5, 1), v = group(code, 6, 1);
     // A code no mesh has would be drawn somewhere else (a second-level digit 8 moves the cell into the
     // next first-level mesh).
-    if (!InMeshDomain(p, u, q, v)) invalidCall();
+    if (!velmora::text::isMeshCode(code.substr(0, 6))) invalidCall();
     // South-west corner of the second-level cell.
     double x0 = (u + 100) + v * s.B;
     double y0 = p * s.A + q * s.C;

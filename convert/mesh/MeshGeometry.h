@@ -10,19 +10,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <utility>
 #include <string_view>
 
 namespace ModMesh {
 
-// The range of codes any mesh covers: first-level meshes of latitude digits 30-68 and longitude digits
-// 22-53 (20° to 46° north, 122° to 154° east); second-level rows and columns 0-7.
-inline constexpr std::pair<int, int> kFirstLevelRows{30, 68};
-inline constexpr std::pair<int, int> kFirstLevelColumns{22, 53};
-bool InMeshDomain(int firstLevelRow, int firstLevelColumn, int secondLevelRow, int secondLevelColumn);
-
 // Why the first characters of `code` are no code of a cell of `level` (2 second-level, 3 third-level, 4 half
 // mesh): a clause that follows the code in a message ("の桁数が足りません", ...); empty for a code of a cell.
+// The range of codes any mesh covers is text::isMeshCode's, the one every reader of a mesh code holds.
 std::string MeshCodeFault(std::string_view code, int level);
 
 struct MeshRing {
@@ -47,7 +41,7 @@ struct SubCell {
 //    5 a level and subdivision without rings (whole cells of a subdivided layer and the reverse too),
 //      a quarter digit other than 1 to 4;
 //    6 a column or row whose index arithmetic leaves the 16-bit range.
-//    5 also a code outside every mesh's range (InMeshDomain).
+//    5 also a code outside every mesh's range (text::isMeshCode).
 // Columns and rows outside the subdivision are not refused: they give cells outside the parent cell.
 MeshRing CellRing(std::string_view code, int level, int subdivision, std::optional<SubCell> cell = std::nullopt);
 
