@@ -41,8 +41,11 @@ text::FieldRead ReadItemField(std::string_view record, long start, long width, I
 }
 
 void RefuseField(const text::FieldRead& field, long start, long width, std::size_t recordLength) {
-    throw RunTimeError(err::InputRefused,
-                       text::fieldFaultText(readPosition(), field, start, start + width - 1, recordLength));
+    std::string reason = text::fieldFaultText(readPosition(), field, start, start + width - 1, recordLength);
+    // A field refused for holding no number (a mark without digits where a value must stand) is told as
+    // one that is not a number: a refusal always says why.
+    if (reason.empty()) reason = text::notNumberText(readPosition(), start, field.value);
+    throw RunTimeError(err::InputRefused, reason);
 }
 
 void ChkRecordNul(std::string_view record) {

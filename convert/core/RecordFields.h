@@ -35,7 +35,8 @@ inline bool IsTextType(std::string_view typeName) { return ItemKindOf(typeName) 
 text::FieldRead ReadItemField(std::string_view record, long start, long width, ItemKind kind);
 
 // RunTimeError(InputRefused) naming the input file and line last read (text::lastReadPosition), the
-// column of a damaged field and its value, or the record cut inside it (text::fieldFaultText).
+// column of a damaged field and its value, or the record cut inside it (text::fieldFaultText); a field
+// holding no number, as not a number.
 [[noreturn]] void RefuseField(const text::FieldRead& field, long start, long width, std::size_t recordLength);
 
 // A record holding a NUL byte is refused as RefuseField refuses, naming its column.

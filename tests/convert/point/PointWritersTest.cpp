@@ -194,8 +194,9 @@ TEST_F(PointWriters, CoordinatesByTheirText) {
 }
 
 TEST_F(PointWriters, ACoordinateThatIsNoNumberStopsTheWriterAfterThePointsBeforeIt) {
-    // A letter, a point, a sign or a blank among the digits: no number of the layout, named with its column.
-    for (const char* x : {"48600a0", "4860.00", "4860+00", "  -36000", "4860 00"}) {
+    // A letter, a point, a sign or a blank among the digits: no number of the layout, named with its column;
+    // a mark without digits, which stands for no value elsewhere, is no coordinate either.
+    for (const char* x : {"48600a0", "4860.00", "4860+00", "  -36000", "4860 00", "   *****", "-"}) {
         SCOPED_TRACE(x);
         openLogAndPair();
         ui.clearRecords();
