@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/text/Cp932.h"
 #include "polygon/core/base/TextUtil.h"
 #include "polygon/core/read/AreaFields.h"
 #include "polygon/core/read/AreaLineSource.h"
@@ -84,6 +85,7 @@ void KsPolygonMaker::clear() {
 
 bool KsPolygonMaker::open(const std::string& path) {
     AreaLineSource in(path);
+    file_records_ = FileRecords();
     const AreaFileHead head = read_area_file_head(in, notices);
     const std::unique_ptr<FileLinks> ahead = std::move(links_ahead_);
     try {
@@ -96,6 +98,7 @@ bool KsPolygonMaker::open(const std::string& path) {
         }
         read_area(in, head.area_lines);
         read_attr(in, head.attr_lines);
+        if (file_records_.cut) refuse_lost_pairs(in);
     } catch (const std::out_of_range&) {
         // A reader of a subclass that cut a field beyond the end of its line itself.
         in.cut_short(std::string::npos, 0);
@@ -194,6 +197,7 @@ void KsPolygonMaker::read_area(AreaLineSource& in, int line_count) {
         if (in.failed()) throw std::string(kAreaCodeFailure);  // a line of the record too long
         in.read_fields(area, line);
         const AttrNo attr_no = area.wholeNumber(structure::kAreaAttrNo);
+        file_records_.areas.insert(attr_no);
         const int k = static_cast<int>(std::clamp<long long>(area.wholeNumber(structure::kAreaLinkCount), INT_MIN, INT_MAX));
         // The serial is taken before the continuation lines are read: the line is gone after them. An area
         // is known by its serial within the mesh of its representative point; a blank serial names none.
@@ -236,6 +240,7 @@ void KsPolygonMaker::read_area(AreaLineSource& in, int line_count) {
         section.took(1 + continuation_lines(k));
     }
     section.end(notices);
+    file_records_.cut |= section.cut();
     if (!mesh_rects.empty()) apply_mesh_selection();
 }
 
@@ -267,9 +272,20 @@ KsPolygonMaker::AreaMap::iterator KsPolygonMaker::leave_out_of_selection(AreaMap
     return area_links.erase(it);
 }
 
+void KsPolygonMaker::refuse_lost_pairs(const AreaLineSource& in) const {
+    const auto refuse = [&](AttrNo attr_no, const char* held, const char* lost) {
+        throw velmora::text::toCp932(in.file_text() + held + "（属性番号" + std::to_string(attr_no) + "）の" + lost +
+                                     "のレコードがありません。2行目に記載の行数より行が少なく、行が欠けているため変換できません。");
+    };
+    for (const AttrNo attr_no : file_records_.areas)
+        if (!file_records_.ledgers.count(attr_no)) refuse(attr_no, "エリア", "エリア台帳");
+    for (const AttrNo attr_no : file_records_.ledgers)
+        if (!file_records_.areas.count(attr_no)) refuse(attr_no, "エリア台帳", "エリア");
+}
+
 void KsPolygonMaker::read_attr(AreaLineSource& in, int line_count) {
-    read_ledger_section(in, line_count, "KsPolygonMaker::read_attr", find_attr_field_table(data_id()), notices,
-                        [this](LedgerRecord& r) {
+    file_records_.cut |= read_ledger_section(in, line_count, "KsPolygonMaker::read_attr", find_attr_field_table(data_id()),
+                                             notices, file_records_.ledgers, [this](LedgerRecord& r) {
                             if (selected_attrs.empty() || selected_attrs.count(r.attr_no))
                                 store_attr_record(r.attr_no, std::move(r.text));
                             else if (unselected.area_links.count(r.attr_no))

@@ -103,6 +103,18 @@ protected:
     // attr_records[attr_no] = text, the record readers' one way to keep a ledger record.
     void store_attr_record(AttrNo attr_no, std::string&& text);
 
+    // The attribute numbers of the file's areas and ledger records, read whether taken or not, and whether
+    // its area or ledger section came short of the lines its counts line states. Short of them, the file
+    // lost lines (cut, or taken out): an area left without its ledger record, or a ledger record without
+    // its area, was lost with them, and the areas beside it (which it would have held as a hole, or been
+    // a hole of) would come out other than the file means. open then refuses the file.
+    struct FileRecords {
+        std::set<AttrNo> areas, ledgers;
+        bool cut = false;
+    };
+    FileRecords file_records_;
+    void refuse_lost_pairs(const AreaLineSource& in) const;
+
 private:
     void take_links(std::map<LinkRef, Ring>& read);
     // build's first step: the links of every area joined into its ring's points (KsPolygonMakerBuild.cpp).

@@ -138,13 +138,15 @@ LedgerRecord read_ledger_record(AreaLineSource& in, const char* reader, const At
     return r;
 }
 
-void read_ledger_section(AreaLineSource& in, int line_count, const char* reader, const AttrFieldTable* table,
-                         std::vector<std::string>& notices, const std::function<void(LedgerRecord&)>& take) {
+bool read_ledger_section(AreaLineSource& in, int line_count, const char* reader, const AttrFieldTable* table,
+                         std::vector<std::string>& notices, std::set<AttrNo>& read,
+                         const std::function<void(LedgerRecord&)>& take) {
     const std::string failure = std::string("Invalid layer code. ") + reader + "()";
     SectionReading section(in, AreaSection::Ledgers, line_count, failure.c_str());
     velmora::text::RecordReading leading(area_layout::kLedger);
     while (section.next_record()) {
         LedgerRecord r = read_ledger_record(in, reader, table, leading);
+        read.insert(r.attr_no);
         bool same = false;
         if (const long earlier = section.earlier_record(std::to_string(r.attr_no), line_digest(r.text), same)) {
             if (!same) section.conflict(earlier, "属性番号", std::to_string(r.attr_no));
@@ -156,6 +158,7 @@ void read_ledger_section(AreaLineSource& in, int line_count, const char* reader,
         take(r);
     }
     section.end(notices);
+    return section.cut();
 }
 
 int continuation_lines(int n) { return n > 0 ? n / 5 + (n % 5 != 0 ? 1 : 0) : 0; }

@@ -12,6 +12,7 @@
 // it would move a vertex or change a reference in silence.
 #include <cstddef>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,8 +76,11 @@ LedgerRecord read_ledger_record(AreaLineSource& in, const char* reader, const At
 // under its attribute number with other content fails the file, one repeated byte for byte is read once
 // and told in `notices`), each read once handed to `take`. The failure of a line of no ledger record
 // names the reader: "Invalid layer code. <reader>()".
-void read_ledger_section(AreaLineSource& in, int line_count, const char* reader, const AttrFieldTable* table,
-                         std::vector<std::string>& notices, const std::function<void(LedgerRecord&)>& take);
+// Returns whether the section came short of its stated lines (SectionReading::cut); `read` gets the
+// attribute number of every record read, taken or not.
+bool read_ledger_section(AreaLineSource& in, int line_count, const char* reader, const AttrFieldTable* table,
+                         std::vector<std::string>& notices, std::set<AttrNo>& read,
+                         const std::function<void(LedgerRecord&)>& take);
 
 // Continuation lines of a record with n entries, five per line; none for n <= 0.
 int continuation_lines(int n);

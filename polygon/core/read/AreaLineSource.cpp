@@ -134,6 +134,11 @@ std::string_view AreaLineSource::peek_record() {
     return held_;
 }
 
+std::string AreaLineSource::file_text() const {
+    const std::string& path = reader_.path();
+    return velmora::text::canEncodeCp932(path) ? "入力ファイル " + path + " の" : std::string("入力ファイルの");
+}
+
 std::string AreaLineSource::place_text(long line) const {
     const std::string& path = reader_.path();
     std::string text = velmora::text::canEncodeCp932(path) ? "入力ファイル " + path + " の " : "入力ファイルの ";

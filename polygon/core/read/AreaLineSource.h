@@ -88,6 +88,8 @@ public:
     [[noreturn]] void out_of_domain(std::string_view text, std::size_t pos, std::string_view value) const;
     // "入力ファイル <path> の N行目の" (UTF-8; the path left out when CP932 cannot hold it).
     std::string place_text(long line) const;
+    // "入力ファイル <path> の" (UTF-8; "入力ファイルの" when CP932 cannot hold the path).
+    std::string file_text() const;
 
     // The line width the header states (text::statedLineWidth), which limits every record of the file.
     void set_line_width(long width) { line_width_ = width; }

@@ -72,8 +72,7 @@ void SectionReading::end(std::vector<std::string>& notices) {
         // all, as the reader of the section that comes next (the last section's, after the ledgers).
         if (!later && (lines_ < stated_ || section_ == AreaSection::Ledgers)) throw std::string(failure_);
     }
-    const std::string& path = in_.path();
-    const std::string file = velmora::text::canEncodeCp932(path) ? "入力ファイル " + path + " の" : std::string("入力ファイルの");
+    const std::string file = in_.file_text();
     if (repeats_ == 1)
         notices.push_back(in_.place_text(first_repeat_) + "レコードは" + std::to_string(first_repeated_) +
                           "行目と同じ内容の繰り返しのため、一度だけ変換しました。");

@@ -45,6 +45,8 @@ public:
     // repeated records, are told in `notices` (UTF-8).
     void end(std::vector<std::string>& notices);
     long lines() const { return lines_; }
+    // Whether the section's records took fewer lines than stated: the file was cut, or lines taken out.
+    bool cut() const { return lines_ < stated_; }
 
     // The record at record_line() given under `id` (its text in messages) with content `digest`: 0 for
     // the first record of the id in the section, which is noted; else the line of the earlier one, and

@@ -6,6 +6,8 @@
 // byte converts once and is told. A line that is no record of its place is refused naming it.
 #include <gmock/gmock.h>
 
+#include <cctype>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -196,6 +198,78 @@ const DamageCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(AreaFiles, AreaCountsJobRun, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.what); });
+
+// A record line taken out of a file whose counts line states its lines: the file tells it is short, and an
+// area left without its ledger record (or a record without its area) was lost with it. Built from what
+// the file still held, the areas beside the lost one came out as other polygons (one that held it as a
+// hole, whole): the job is refused naming the file and the attribute number.
+const DamageCase kLostLines[] = {
+    {"LedgerLineTakenOut",
+     [](Lines& l, const std::string& in) {
+         const std::size_t first = firstOf(l, "DA");
+         const long attrNo = std::stol(l[first].substr(3, 10));
+         l.erase(l.begin() + static_cast<long>(first));
+         return DamageExpected{"入力ファイル " + in + " のエリア（属性番号" + std::to_string(attrNo) +
+                                   "）のエリア台帳のレコードがありません。",
+                               ""};
+     }},
+    {"AreaRecordTakenOut",
+     [](Lines& l, const std::string& in) {
+         const std::size_t first = firstOf(l, "A");
+         const long attrNo = std::stol(l[first].substr(35, 10));
+         const std::size_t lines = recordAt(l, first).size();
+         l.erase(l.begin() + static_cast<long>(first), l.begin() + static_cast<long>(first + lines));
+         return DamageExpected{"入力ファイル " + in + " のエリア台帳（属性番号" + std::to_string(attrNo) +
+                                   "）のエリアのレコードがありません。",
+                               ""};
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(LostLines, AreaCountsJobRun, ::testing::ValuesIn(kLostLines),
+                         [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.what); });
+
+// A record's kind as no layout writes it, in each kind of record: in lower case, after a blank, or with a
+// byte put in after it ("DAA": read by its first bytes, a ledger of every later field shifted). The line
+// is no record of its place: refused as that place's reader refuses a line of another kind, naming it.
+struct KindDamage {
+    const char* name;
+    std::function<void(std::string&)> damage;
+};
+const KindDamage kKindDamages[] = {
+    {"LowerCase", [](std::string& line) { line[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(line[0]))); }},
+    {"AfterABlank", [](std::string& line) { line.insert(0, " "); }},
+    {"AByteAfterIt", [](std::string& line) { line.insert(line.find(' '), "A"); }},
+};
+struct KindPlace {
+    const char* name;
+    const char* kind;
+    const char* reader;  // whose refusal names the line: the section that reads where it stands
+};
+const KindPlace kKindPlaces[] = {
+    {"Node", "N", "KsPolygonMaker::read_link()"},
+    {"Link", "L", "KsPolygonMaker::read_link()"},
+    {"Area", "A", "KsPolygonMaker::read_area()"},
+    {"Ledger", "DA", "KsPolygonMaker::read_attr()"},
+};
+
+std::vector<DamageCase> kindCases() {
+    static std::deque<std::string> names;  // the names stay where they are as more are added
+    std::vector<DamageCase> cases;
+    for (const KindPlace& place : kKindPlaces)
+        for (const KindDamage& damage : kKindDamages) {
+            names.push_back(std::string(place.name) + "Kind" + damage.name);
+            cases.push_back({names.back().c_str(), [place, damage](Lines& l, const std::string& in) {
+                                 const std::size_t first = firstOf(l, std::string(place.kind) + " ");
+                                 damage.damage(l[first]);
+                                 return DamageExpected{
+                                     std::string("Invalid layer code. ") + place.reader + " " + in + " の " + lineNo(first), ""};
+                             }});
+        }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(RecordKinds, AreaCountsJobRun, ::testing::ValuesIn(kindCases()),
                          [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.what); });
 
 }  // namespace

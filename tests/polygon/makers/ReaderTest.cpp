@@ -354,8 +354,12 @@ std::vector<FailureCase> failure_cases(const TempFolder& dir) {
         {"link kind", replaced("L  533945", "X  533945"), "Invalid layer code. KsPolygonMaker::read_link()"},
         {"area kind", replaced("A  000000", "B  000000"), "Invalid layer code. KsPolygonMaker::read_area()"},
         {"ledger kind", replaced("DA ", "DX "), "Invalid layer code. KsPolygonMaker::read_attr()"},
-        // Fewer lines than the counts line states: a cut file, read as far as it goes and told.
-        {"ledger missing", dropped_last_line, ""},
+        // Fewer lines than the counts line states: a cut file. One that lost an area's ledger record is
+        // refused: what was left would be built as other polygons.
+        {"ledger missing", dropped_last_line,
+         velmora::text::toCp932("入力ファイル " + dir.file("f.txt") +
+                                " のエリア（属性番号7）のエリア台帳のレコードがありません。2行目に記載の行数より行が少なく、"
+                                "行が欠けているため変換できません。")},
         // An eleventh digit runs into the field after the attribute number: no number of its layout.
         {"ledger attribute number of eleven digits", replaced("DA          7  1", "DA 12345678901 1"),
          not_a_number(dir.file("f.txt"), 10, 14, "1 1")},
