@@ -38,11 +38,16 @@ std::vector<LedgerEntry> lakeEntries() {
 // Columns of table DM per kind: the key first, then the joined values in value order.
 constexpr const char* kForestColumns[] = {"台帳番号", "ＮＯ1", "ＮＯ2", "組織コード", "部局", "面積", "口座名", "口座所在地"};
 constexpr const char* kLakeColumns[] = {"湖沼コード", "湖沼名", "水面標高", "最大水深"};
+// The forest ledger line's numbers (start, width), in the order of its columns.
+constexpr long kForestNumbers[6][2] = {{4, 7}, {14, 3}, {17, 1}, {18, 3}, {21, 6}, {27, 10}};
 
 // A number of the ledger line; blank (or no digit at all) reads 0. One the line end cuts after a digit, or
 // whose digits are garbled, refuses the job naming file, line and column.
-std::int32_t number(std::string_view line, long start, long width) {
-    return text::leadingNumber(velmora::modCommon::ItemValue(line, start, width, velmora::modCommon::ItemKind::Number));
+std::int64_t number(std::string_view line, long start, long width) {
+    const std::string_view digits =
+        velmora::modCommon::ItemValue(line, start, width, velmora::modCommon::ItemKind::Number);
+    std::int64_t value = 0;
+    return digits.empty() || !text::readPlainWholeNumber(digits, value) ? text::leadingNumber(digits) : value;
 }
 
 // The last column of a ledger line: the end of its last number (forest: 面積, lake: 最大水深).
@@ -105,7 +110,10 @@ bool DmDataMake(LedgerKind kind, const std::string& path, long* lines) {
         ledger = db::Database::create(LedgerDbPath(), db::Database::IfExists::Replace);
         db::TableDef table("DM");
         if (kind == LedgerKind::Forest) {
-            for (int c = 0; c < 6; ++c) table.field(kForestColumns[c], db::FieldType::Long);
+            // 面積 has ten columns: beyond 32 bits, its column holds it as the output field does.
+            for (int c = 0; c < 6; ++c)
+                table.field(kForestColumns[c],
+                            db::wholeNumberType(db::FieldType::Long, static_cast<int>(kForestNumbers[c][1])));
             table.field(kForestColumns[6], db::FieldType::Text, 80).field(kForestColumns[7], db::FieldType::Text, 60);
         } else {
             table.field(kLakeColumns[0], db::FieldType::Long).field(kLakeColumns[1], db::FieldType::Text, 32);
@@ -127,8 +135,8 @@ bool DmDataMake(LedgerKind kind, const std::string& path, long* lines) {
             ChkRecordReach(line, kind == LedgerKind::Forest ? kForestLineEnd : kLakeLineEnd);
             dm.newRow();
             if (kind == LedgerKind::Forest) {
-                static constexpr long kNumbers[6][2] = {{4, 7}, {14, 3}, {17, 1}, {18, 3}, {21, 6}, {27, 10}};
-                for (int c = 0; c < 6; ++c) dm.set(kForestColumns[c], number(line, kNumbers[c][0], kNumbers[c][1]));
+                for (int c = 0; c < 6; ++c)
+                    dm.set(kForestColumns[c], number(line, kForestNumbers[c][0], kForestNumbers[c][1]));
                 if (!in.next(name) || !in.next(address))
                     throw velmora::RunTimeError(velmora::err::InputPastEndOfFile, "Input past end of file");
                 velmora::modCommon::ChkRecordNul(name);

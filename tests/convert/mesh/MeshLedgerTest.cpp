@@ -66,7 +66,8 @@ TEST_F(Ledger, ForestEntriesAreJoinedFromTheFilesLedger) {
     });
     add(m, {1000001, 12, 3, 45, 100200, 3000, "国有林 第一", "東京都千代田区"});
     add(m, {1000002, 1, 0, 2, 7, 10, "口座二", "所在二"});
-    add(m, {1000003, 5, 9, 99, 999999, 1234567890, "", "住所三"});  // an empty name line: a blank, empty in the cell
+    // An empty name line: a blank, empty in the cell. 面積 filling its ten columns, beyond 32 bits.
+    add(m, {1000003, 5, 9, 99, 999999, 9999999999, "", "住所三"});
     add(m, {1000004, 1, 1, 1, 1, 1, "最初", "先"});
     add(m, {1000004, 2, 2, 2, 2, 2, "二番目", "後"});
     add(m, {1000, 6, 6, 6, 6, 6, "千", "千番地"});
@@ -85,7 +86,7 @@ TEST_F(Ledger, ForestEntriesAreJoinedFromTheFilesLedger) {
     EXPECT_EQ(forestEntry(c[0], 3), (std::vector<std::string>{"1", "0", "2", "7", "10", "口座二", "所在二"}));
     for (int n = 1; n <= 5; ++n) EXPECT_EQ(forestEntry(c[1], n), kEmpty7) << n;
     EXPECT_EQ(forestEntry(c[2], 2), kEmpty7);
-    EXPECT_EQ(forestEntry(c[2], 3), (std::vector<std::string>{"5", "9", "99", "999999", "1234567890", "", "住所三"}));
+    EXPECT_EQ(forestEntry(c[2], 3), (std::vector<std::string>{"5", "9", "99", "999999", "9999999999", "", "住所三"}));
     EXPECT_EQ(forestEntry(c[3], 1)[5], "口座二");
     EXPECT_EQ(forestEntry(c[3], 2), kEmpty7);
     EXPECT_EQ(forestEntry(c[3], 3)[6], "住所三");
@@ -244,7 +245,6 @@ TEST_F(Ledger, LoaderFailuresShowTheirBoxAndEndTheRun) {
         std::string error;
     } cases[] = {
         {"name longer than 80", gen::forestLedgerLines({1000001, 1, 1, 1, 1, 1, std::string(81, 'x'), "a"}), "3163"},
-        {"area beyond 32 bits", {"DM 1000001     1 1  1     9999999999", "n", "a"}, "6 オーバーフローしました。"},
         {"last DM without its lines", {"DM 1000001     1 1  1     1         1", "n"}, "62 ファイルの終わりを越えて読み込もうとしました。"},
     };
     for (const Case& c : cases) {
