@@ -105,9 +105,7 @@ void check_ledger_numbers(const AreaLineSource& in, std::string_view line, const
         const std::string_view bytes = pos < line.size() ? line.substr(pos, len) : std::string_view();
         const FieldRead r = velmora::text::readField(bytes, velmora::text::kNumberField, bytes.size() < len);
         if (r.state == FieldState::Cut) in.field_cut_short(line, pos, len);
-        // A double-byte or half-width katakana character is never part of a number, though without an
-        // ASCII digit beside it the field reads as a mark that stands for none.
-        if (r.state == FieldState::Damaged || (r.state == FieldState::NotNumber && !velmora::text::singleBytesOnly(bytes)))
+        if (r.state == FieldState::Damaged)
             in.not_a_number(line, pos, bytes);
     }
 }
