@@ -23,6 +23,15 @@ text::FieldForm itemForm(ItemKind kind) {
     return text::kTextField;
 }
 
+// A catalogue code may hold a name as well as digits: one without an ASCII digit is a text, whatever bytes
+// it holds (a full-width digit, a kanji, a mark); one with digits is checked as a number.
+bool isName(std::string_view codeBytes) { return codeBytes.find_first_of("0123456789") == std::string_view::npos; }
+
+// The form a code or number item's bytes are read in.
+text::FieldForm itemForm(ItemKind kind, std::string_view bytes) {
+    return kind == ItemKind::Code && isName(bytes) ? text::kTextField : itemForm(kind);
+}
+
 // A record that ends in a tab without its padding: the part MidByteSjis cuts from.
 std::string_view unpadded(std::string_view record) {
     if (!record.empty() && record.back() == '\t') record = record.substr(0, record.find_last_not_of(" \t") + 1);
@@ -37,7 +46,14 @@ text::ReadPosition readPosition() {
 }  // namespace
 
 text::FieldRead ReadItemField(std::string_view record, long start, long width, ItemKind kind) {
-    return text::readFieldAt(unpadded(record), start, width, itemForm(kind));
+    record = unpadded(record);
+    if (kind == ItemKind::Code && start >= 1) {
+        // The bytes a number's cut takes, as they stand.
+        const std::string_view bytes =
+            text::singleByteCut(record, static_cast<std::size_t>(start - 1), static_cast<std::size_t>(width));
+        if (isName(bytes)) return text::readField(bytes, text::kTextField);
+    }
+    return text::readFieldAt(record, start, width, itemForm(kind));
 }
 
 void RefuseField(const text::FieldRead& field, long start, long width, std::size_t recordLength) {
@@ -74,7 +90,7 @@ std::string_view ItemValue(std::string_view record, long start, long width, Item
 std::string_view TrimmedItemValue(std::string_view bytes, long start, long width, ItemKind kind,
                                   std::size_t recordLength) {
     if (kind != ItemKind::Text)
-        refuseUnlessSound(text::readField(bytes, itemForm(kind), static_cast<long>(recordLength) < start + width - 1),
+        refuseUnlessSound(text::readField(bytes, itemForm(kind, bytes), static_cast<long>(recordLength) < start + width - 1),
                           start, width, recordLength);
     return text::trimBlanks(bytes);
 }
@@ -86,10 +102,6 @@ std::string_view CharColumnsNumber(std::string_view record, long start, long wid
     // The record's length in characters only for the refusal's text: counting it costs a walk of the record.
     if (f.state == text::FieldState::Cut || f.state == text::FieldState::Damaged)
         RefuseField(f, start, width, text::sjisCharCount(record));
-    // A double-byte or half-width katakana character is never part of a number: without an ASCII digit
-    // beside it the field would read as a mark that stands for none.
-    if (f.state == text::FieldState::NotNumber && !text::singleBytesOnly(cut))
-        throw RunTimeError(err::InputRefused, text::notNumberText(readPosition(), start, text::trimBlanks(cut)));
     return f.state == text::FieldState::Value ? f.value : std::string_view();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The fields of a catalogue item's fixed-column record, read as their kind says (text::FieldReading.h):
-// a text item a text, a code item a number without sign or point whose value is kept as a text, every
+// a text item a text, a code item a number without sign or point whose value is kept as a text (or, where
+// it holds no ASCII digit, a name taken as a text stands), every
 // other item a number (digits, a minus sign before them for a value below zero; no decimal point, no
 // exponent). A field that is damaged or cut never becomes a value: the readers refuse the job naming the
 // input file and line, or skip the record and tell it.

@@ -14,6 +14,13 @@ namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
+// The first byte above 0x7F: a double-byte or half-width katakana character, never part of a number or code.
+std::size_t highByteOffset(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80) return i;
+    return std::string_view::npos;
+}
+
 FieldRead faulty(FieldState state, std::string_view bytes, std::size_t offset) {
     return {state, trimBlanks(bytes), offset, {}};
 }
@@ -51,6 +58,11 @@ FieldRead readNumber(std::string_view bytes, FieldForm form, bool endsInside) {
     while (i < n && isBlank(bytes[i])) ++i;
     if (i == n && digits > 0 && !endsInside) return {FieldState::Value, bytes.substr(first, last - first), 0, {}};
     if (FieldRead nul; nulDamage(bytes, nul)) return nul;
+    // A double-byte or half-width katakana character was typed or shifted into the field: a full-width
+    // digit holds no ASCII digit and would pass for a mark that stands for none, a kanji after digits for a
+    // number the line's end cut.
+    const std::size_t high = highByteOffset(bytes);
+    if (high != std::string_view::npos) return faulty(FieldState::Damaged, bytes, digits > 0 || last > first ? last : high);
     const bool anyDigit = digits > 0 || std::find_if(bytes.begin(), bytes.end(), isDigit) != bytes.end();
     if (endsInside && anyDigit) return faulty(FieldState::Cut, bytes, n);
     if (!anyDigit) return faulty(FieldState::NotNumber, bytes, first);
@@ -69,7 +81,8 @@ FieldRead readCode(std::string_view bytes, bool endsInside) {
     if (blanks == n) return {FieldState::Blank, {}, 0, {}};
     if (digits == n && !endsInside) return {FieldState::Value, bytes, 0, {}};
     if (FieldRead nul; nulDamage(bytes, nul)) return nul;
-    if (endsInside && digits > 0) return faulty(FieldState::Cut, bytes, n);
+    // As in a number: a byte above 0x7F is damage where it stands, even where the line's end cut the code.
+    if (endsInside && digits > 0 && highByteOffset(bytes) == std::string_view::npos) return faulty(FieldState::Cut, bytes, n);
     if (other == n) {  // digits and blanks: the first blank is what the code lacks there
         for (std::size_t i = 0; i < n; ++i)
             if (isBlank(bytes[i])) return faulty(FieldState::Damaged, bytes, i);

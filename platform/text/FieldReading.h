@@ -6,7 +6,9 @@
 //           among them only where the layout has one, and blanks after it (some layouts leave the last
 //           digit blank). A field of blanks is blank; a field without any digit (a mark such as "*****")
 //           is no number, which layouts that allow a blank read as a blank. Digits with anything else
-//           (a sign or point the layout has not, a blank between digits, a letter) are damage.
+//           (a sign or point the layout has not, a blank between digits, a letter) are damage, and so is
+//           any byte above 0x7F, digits or none beside it: a double-byte or half-width katakana character
+//           ("１９４７", a kanji) is never a mark that stands for none.
 //   Code    digits filling its width (a mesh code, an area code); blank, or damage.
 //   Text    left-aligned bytes, taken as they stand; a text that the line end cuts short is padding
 //           trimmed (the reader's cut gives the bytes there are).
@@ -40,9 +42,9 @@ inline constexpr FieldForm kTextField{FieldKind::Text, false, false};
 enum class FieldState : std::uint8_t {
     Value,      // a number or code in its form; any text
     Blank,      // nothing but blanks and tabs, or nothing (the line ended before the field)
-    NotNumber,  // Number: text without a single digit
+    NotNumber,  // Number: single-byte text without a single digit
     Cut,        // Number, Code: the line ends inside the field after a digit
-    Damaged,    // Number, Code: digits with what no such field holds; any kind: a NUL byte
+    Damaged,    // Number, Code: digits with what no such field holds, or a byte above 0x7F; any kind: a NUL
 };
 
 struct FieldRead {

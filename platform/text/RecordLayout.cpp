@@ -12,8 +12,6 @@ namespace {
 
 bool isPadding(char c) { return c == ' ' || c == '\t'; }
 
-bool hasHighByte(std::string_view s) { return !singleBytesOnly(s); }
-
 // 0x00-0x1F but the tab, and 0x7F: no byte of a CP932 character's second half, so a scan by byte is
 // exact. The NUL is told apart before (its own text).
 std::size_t controlOffset(std::string_view s) {
@@ -68,10 +66,6 @@ bool RecordReading::readField(std::size_t i, std::string_view cut, bool endsInsi
         return true;
     }
     r = text::readField(cut, formOf(f), endsInside);
-    // A double-byte or half-width katakana byte: never part of a number, whatever readField made of it (a
-    // full-width digit holds no ASCII digit and would pass for a mark).
-    if (r.state != FieldState::Value && r.state != FieldState::Blank && hasHighByte(cut))
-        return fail(RecordFaultKind::NotNumber, f.start, trimBlanks(cut));
     switch (r.state) {
         case FieldState::Value:
             if (f.kind == ValueKind::Code && f.domain && !f.domain(r.value))

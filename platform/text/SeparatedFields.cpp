@@ -108,11 +108,7 @@ std::vector<long> singleValueLines(const std::string& path, char separator, long
 
 FieldRead readSeparatedNumber(std::string_view value) {
     constexpr FieldForm kSeparatedNumber{FieldKind::Number, true, true};
-    FieldRead read = readField(value, kSeparatedNumber);
-    if (read.state == FieldState::NotNumber &&
-        std::any_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
-        read.state = FieldState::Damaged;
-    return read;
+    return readField(value, kSeparatedNumber);
 }
 
 }  // namespace velmora::text

@@ -61,9 +61,8 @@ Quoting readSeparatedRecord(LineReader& in, std::string& record, char separator,
 std::vector<long> singleValueLines(const std::string& path, char separator, long fromLine,
                                    bool (*passedOver)(std::string_view line) = nullptr);
 
-// A number field of a separated file (a sign and a decimal point allowed): readField's reading, except that
-// a value without a digit that holds a double-byte or half-width katakana character ("１９４７", "１２Ａ") is
-// damage, not a mark that reads as blank: such a value was typed as a number.
+// A number field of a separated file: readField's reading of a number that may hold a sign and a decimal
+// point (a double-byte or half-width katakana character, "１９４７", is damage there as in every number).
 FieldRead readSeparatedNumber(std::string_view value);
 
 }  // namespace velmora::text

@@ -6,7 +6,6 @@
 
 #include "platform/text/FieldReading.h"
 #include "platform/text/RecordLayout.h"
-#include "platform/text/Sjis.h"
 #include "polygon/core/base/TextUtil.h"
 #include "polygon/core/geometry/Geometry.h"
 #include "polygon/core/read/AreaRecordLayouts.h"
@@ -91,45 +90,53 @@ double coordinate_field(const AreaLineSource& in, std::string_view s, std::size_
 
 namespace {
 
-// The number fields of a ledger record's table that stand on one of its lines, `from` and `to` the span
-// of the record's field positions the line holds. A field the line ends before is blank, as the writer
-// reads it; one the line's end cuts after a digit, or digits with what no number holds, fail the file
-// naming the line: written, the first would be the smaller number of the digits before the end.
-void check_ledger_numbers(const AreaLineSource& in, std::string_view line, const AttrFieldTable* table, std::size_t from,
-                          std::size_t to) {
-    if (!table) return;
+// The fields of a ledger line: the leading columns on a first line, then the number items of the data
+// item's table (those it writes as numbers) at positions `from` .. `to` of the record's joined text (and
+// none below `at_least`), counted on the line from `from`.
+std::vector<velmora::text::LayoutField> ledger_line_fields(const AttrFieldTable* table, bool first, std::size_t from,
+                                                           std::size_t to, std::size_t at_least = 0) {
+    std::vector<velmora::text::LayoutField> fields;
+    if (first) fields.assign(structure::kLedgerFields.begin(), structure::kLedgerFields.end());
+    if (!table) return fields;
     for (const AttrFieldMap& f : table->fields) {
-        const std::size_t a = static_cast<std::size_t>(f.source.a), len = static_cast<std::size_t>(f.source.b);
-        if (f.source.type != 'I' || a < from || a >= to) continue;
-        const std::size_t pos = a - from;
-        const std::string_view bytes = pos < line.size() ? line.substr(pos, len) : std::string_view();
-        const FieldRead r = velmora::text::readField(bytes, velmora::text::kNumberField, bytes.size() < len);
-        if (r.state == FieldState::Cut) in.field_cut_short(line, pos, len);
-        // A double-byte or half-width katakana character is never part of a number, though without an
-        // ASCII digit beside it the field reads as a mark that stands for none.
-        if (r.state == FieldState::Damaged || (r.state == FieldState::NotNumber && !velmora::text::singleBytesOnly(bytes)))
-            in.not_a_number(line, pos, bytes);
+        const std::size_t a = static_cast<std::size_t>(f.source.a);
+        if (f.source.type != 'I' || a < std::max(from, at_least) || a >= to) continue;
+        fields.push_back({f.source.name, static_cast<long>(a - from) + 1, f.source.b, velmora::text::ValueKind::Number});
     }
+    return fields;
 }
+
+// A ledger line read for its items alone (the line after a record's first, or the first line's items
+// beyond first_line_width where the record takes one line): no kind of its own, limited by the file's line
+// width alone.
+constexpr velmora::text::RecordLayout kLedgerItems{"", 1, 0, 0, {}, velmora::text::LayoutCut::Byte};
 
 }  // namespace
 
-LedgerRecord read_ledger_record(AreaLineSource& in, const char* reader, const AttrFieldTable* table,
-                                velmora::text::RecordReading& leading) {
-    const std::size_t first_line_width = table ? static_cast<std::size_t>(table->first_line_width) : 0;
+LedgerReading::LedgerReading(const AttrFieldTable* table)
+    : first_line_width_(table ? static_cast<std::size_t>(table->first_line_width) : 0),
+      first_(area_layout::kLedger,
+             ledger_line_fields(table, true, 0, first_line_width_ > 0 ? first_line_width_ : std::string::npos)),
+      rest_of_one_line_(kLedgerItems, ledger_line_fields(table, false, 0, std::string::npos, first_line_width_)),
+      continuation_(kLedgerItems, ledger_line_fields(table, false, first_line_width_, std::string::npos)) {}
+
+LedgerRecord read_ledger_record(AreaLineSource& in, const char* reader, LedgerReading& reading) {
     LedgerRecord r;
     if (!in.read_whole_record(r.text)) throw std::string("Unexpected EOF. ") + reader + "()";
-    if (!velmora::text::hasKind(r.text, leading.layout())) throw std::string("Invalid layer code. ") + reader + "()";
-    in.read_fields(leading, r.text);
-    const int m = static_cast<int>(std::clamp<long long>(leading.wholeNumber(structure::kLedgerLines), INT_MIN, INT_MAX));
-    r.attr_no = leading.wholeNumber(structure::kLedgerAttrNo);
+    if (!velmora::text::hasKind(r.text, area_layout::kLedger)) throw std::string("Invalid layer code. ") + reader + "()";
+    velmora::text::RecordReading& first = reading.first_;
+    in.read_fields(first, r.text);
+    const int m = static_cast<int>(std::clamp<long long>(first.wholeNumber(structure::kLedgerLines), INT_MIN, INT_MAX));
+    r.attr_no = first.wholeNumber(structure::kLedgerAttrNo);
+    const std::size_t first_line_width = reading.first_line_width_;
     const bool continued = first_line_width > 0 && m > 1;
-    check_ledger_numbers(in, r.text, table, 0, continued ? first_line_width : std::string::npos);
+    // A record of one line holds the items its table places beyond the first line's width on that line.
+    if (first_line_width > 0 && !continued) in.read_fields(reading.rest_of_one_line_, r.text);
     std::string more;
     for (int i = 1; i < m; ++i) {
         if (!in.read_whole(more)) throw std::string("Unexpected EOF. ") + reader + "()";
         if (i == 1 && continued) {
-            check_ledger_numbers(in, more, table, first_line_width, std::string::npos);
+            in.read_fields(reading.continuation_, more);
             r.text.resize(first_line_width, ' ');
         }
         r.text += more;
@@ -143,9 +150,9 @@ bool read_ledger_section(AreaLineSource& in, int line_count, const char* reader,
                          const std::function<void(LedgerRecord&)>& take) {
     const std::string failure = std::string("Invalid layer code. ") + reader + "()";
     SectionReading section(in, AreaSection::Ledgers, line_count, failure.c_str());
-    velmora::text::RecordReading leading(area_layout::kLedger);
+    LedgerReading reading(table);
     while (section.next_record()) {
-        LedgerRecord r = read_ledger_record(in, reader, table, leading);
+        LedgerRecord r = read_ledger_record(in, reader, reading);
         read.insert(r.attr_no);
         bool same = false;
         if (const long earlier = section.earlier_record(std::to_string(r.attr_no), line_digest(r.text), same)) {

@@ -1,8 +1,9 @@
 #pragma once
-// The fields of an area file's continuation lines (vertices, references), its counts line and its ledger
-// records' items, cut from the lines an AreaLineSource gives (a field beyond the end of its line fails the
-// file as AreaLineSource::field says); the first lines of node, link, area and ledger records are read
-// whole against their layouts (AreaRecordLayouts.h, AreaLineSource::read_fields). Each number here is read
+// The fields of an area file's vertex and reference lines, cut from the entries an AreaLineSource joins
+// (a field beyond the end of its line fails the file as AreaLineSource::field says), and its ledger
+// records; the counts line, the first lines of node, link, area and ledger records and the ledger
+// records' further lines are read whole against their layouts (AreaRecordLayouts.h, LedgerReading,
+// AreaLineSource::read_fields). Each number here is read
 // as its layout has it (text::readField): a count of digits right-aligned, a reference's link number with
 // a minus sign where it walks the link backwards, a mesh code of digits filling its width, a coordinate
 // of digits. A blank count or number reads as 0, as it always has; a field that holds anything else (a
@@ -57,20 +58,33 @@ double coordinate_field(const AreaLineSource& in, std::string_view s, std::size_
 // without separator; `lines` the lines it took (at least 1). Where the data item's field table gives a
 // first_line_width, the first line of a record of several lines is made that long before the next is
 // joined, so that the next line's fields begin at its own column 1 whatever the padding: bytes beyond are
-// padding and go, a shorter line is filled with blanks. The table's number fields are read on the line
-// they stand on (text::readField): one cut by its line's end after a digit fails the file as a cut record,
-// one of digits with anything no number holds as no number; blank, or no digit at all, is left to the
-// writer as ever. Failures name the reader: "Unexpected EOF. <reader>()", "Invalid layer code.
-// <reader>()".
+// padding and go, a shorter line is filled with blanks. Each line is read once against its layout
+// (LedgerReading): the leading columns and the table's number items on the line they stand on. A number
+// cut by its line's end after a digit fails the file as a cut record, one holding what no number holds
+// (a letter, a blank among digits, a double-byte character) as no number; blank, or a mark without
+// digits, is left to the writer as ever. Failures name the reader: "Unexpected EOF. <reader>()",
+// "Invalid layer code. <reader>()".
 struct LedgerRecord {
     std::string text;
     AttrNo attr_no = 0;
     int lines = 1;
 };
-// `leading` reads the record's leading columns against the ledger's layout (AreaRecordLayouts.h): kept for
-// the file, it is read once a record.
-LedgerRecord read_ledger_record(AreaLineSource& in, const char* reader, const AttrFieldTable* table,
-                                velmora::text::RecordReading& leading);
+
+// The layouts of a data item's ledger lines, built from its field table (AttrFieldTable) and kept for a
+// file's ledger section: the first line (the leading columns, area_layout::kLedger, and the number items
+// within first_line_width, or all of them where the table gives none), the items beyond that width where
+// a record takes one line, and the line after the first, whose items count from its own column 1.
+class LedgerReading {
+public:
+    explicit LedgerReading(const AttrFieldTable* table);
+
+private:
+    friend LedgerRecord read_ledger_record(AreaLineSource& in, const char* reader, LedgerReading& reading);
+    std::size_t first_line_width_;
+    velmora::text::RecordReading first_, rest_of_one_line_, continuation_;
+};
+
+LedgerRecord read_ledger_record(AreaLineSource& in, const char* reader, LedgerReading& reading);
 
 // The ledger records of one file, held against line_count as AreaSections.h says (a record given twice
 // under its attribute number with other content fails the file, one repeated byte for byte is read once

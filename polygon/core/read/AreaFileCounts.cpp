@@ -1,41 +1,27 @@
 #include "polygon/core/read/AreaFileCounts.h"
 
-#include <algorithm>
+#include <cstdlib>
 
-#include "platform/text/StructureRecords.h"
+#include "platform/text/RecordLayout.h"
+#include "polygon/core/read/AreaRecordLayouts.h"
 
 namespace ostrand {
 
-namespace {
-
-namespace structure = velmora::text::structure;
-
-// A count of the counts line (what is left of it at the end of the line).
-std::optional<long long> count_at(const std::string& line, structure::CountPlace place) {
-    const velmora::text::LayoutField& f = structure::kCountFields[place];
-    const std::size_t pos = structure::offset(f);
-    const std::size_t end = std::min(line.size(), pos + structure::width(f));
-    std::size_t i = pos;
-    while (i < end && line[i] == ' ') ++i;
-    const bool negative = i < end && line[i] == '-';
-    if (i < end && (line[i] == '-' || line[i] == '+')) ++i;
-    const std::size_t digits = i;
-    long long v = 0;
-    for (; i < end && line[i] >= '0' && line[i] <= '9'; ++i) v = v * 10 + (line[i] - '0');
-    if (i == digits) return std::nullopt;
-    while (i < end && line[i] == ' ') ++i;
-    if (i != end) return std::nullopt;
-    return negative ? -v : v;
-}
-
-}  // namespace
-
 std::optional<AreaFileCounts> read_area_file_counts(const std::string& line) {
-    const auto nodes = count_at(line, structure::kNodeLines), links = count_at(line, structure::kLinkLines),
-               areas = count_at(line, structure::kAreaLines), ledgers = count_at(line, structure::kAreaLedgerLines);
+    velmora::text::RecordReading counts(area_layout::kCounts);
+    // A count the line's end cuts after a digit is left to the makers, which refuse the file naming its line
+    // and column: the job goes on to them rather than setting the file aside.
+    if (!counts.read(line) && counts.fault().kind != velmora::text::RecordFaultKind::Cut) return std::nullopt;
+    const auto count = [&](area_layout::CountField c) -> std::optional<long long> {
+        const velmora::text::FieldRead& f = counts.field(c);
+        if (f.state == velmora::text::FieldState::Value) return counts.wholeNumber(c);
+        if (f.state != velmora::text::FieldState::Cut) return std::nullopt;
+        return std::strtoll(std::string(f.value).c_str(), nullptr, 10);
+    };
+    const auto nodes = count(area_layout::kNodeCount), links = count(area_layout::kLinkCount),
+               areas = count(area_layout::kAreaCount), ledgers = count(area_layout::kLedgerCount);
     if (!nodes || !links || !areas || !ledgers) return std::nullopt;
     const AreaFileCounts c{*nodes, *links, *areas, *ledgers};
-    if (c.nodes < 0 || c.links < 0 || c.areas < 0 || c.ledgers < 0) return std::nullopt;
     if (c.areas > 0 && c.ledgers == 0) return std::nullopt;
     return c;
 }

@@ -15,10 +15,10 @@ struct AreaFileCounts {
     long long records() const { return links + areas + ledgers; }
 };
 
-// The counts the makers would use, or nothing when the line cannot be such a line: a count that is
-// missing or not a number (its 8 columns, or what the line holds of them: blanks, an optional sign,
-// digits, blanks), a negative count, or areas without a ledger, which the makers would read as areas to
-// drop.
+// The counts the makers would use, read against the counts line's layout (area_layout::kCounts), or
+// nothing when the line cannot be such a line: a count that is missing or not a number (a sign, a letter,
+// a double-byte character), or areas without a ledger, which the makers would read as areas to drop. A
+// count the line's end cuts after a digit gives its digits: the makers refuse the file naming the line.
 std::optional<AreaFileCounts> read_area_file_counts(const std::string& line);
 
 }  // namespace ostrand

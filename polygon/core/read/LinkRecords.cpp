@@ -36,13 +36,15 @@ AreaFileHead read_area_file_head(AreaLineSource& in, std::vector<std::string>& n
     in.read_whole(counts);
     in.set_line_width(velmora::text::statedLineWidth(header));
     AreaFileHead head;
-    const auto count = [&](structure::CountPlace c) {
-        return int_field(in, counts, at(structure::kCountFields[c]).pos, at(structure::kCountFields[c]).len);
+    velmora::text::RecordReading counts_line(area_layout::kCounts);
+    in.read_fields(counts_line, counts);
+    const auto count = [&](area_layout::CountField c) {
+        return static_cast<int>(std::clamp<long long>(counts_line.wholeNumber(c), INT_MIN, INT_MAX));
     };
-    head.node_lines = count(structure::kNodeLines);
-    head.link_lines = count(structure::kLinkLines);
-    head.area_lines = count(structure::kAreaLines);
-    head.attr_lines = count(structure::kAreaLedgerLines);
+    head.node_lines = count(area_layout::kNodeCount);
+    head.link_lines = count(area_layout::kLinkCount);
+    head.area_lines = count(area_layout::kAreaCount);
+    head.attr_lines = count(area_layout::kLedgerCount);
     // The link records' reader meets what is neither a node nor a later record.
     SectionReading nodes(in, AreaSection::Nodes, head.node_lines, kLinkCodeFailure);
     velmora::text::RecordReading node(area_layout::kNode);

@@ -25,7 +25,8 @@ struct AreaFileHead {
 };
 
 // Reads the header line and the counts line and passes over the node records, held against their count
-// as AreaSections.h says (what is told goes to `notices`, UTF-8).
+// as AreaSections.h says (what is told goes to `notices`, UTF-8). The counts line is read against its
+// layout (area_layout::kCounts): a count missing, cut or garbled fails the file naming line 2 and the column.
 AreaFileHead read_area_file_head(AreaLineSource& in, std::vector<std::string>& notices);
 
 // Reads the link records of one file into `links`, which holds the file's links only: the section as far

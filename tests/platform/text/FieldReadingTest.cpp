@@ -50,6 +50,15 @@ TEST(FieldReading, EveryKindTellsValuePaddingAndDamage) {
         {"  47 8600", kNumberField, false, FieldState::Damaged, "47 8600", 4},
         {"1E3", kNumberField, false, FieldState::Damaged, "1E3", 1},
         {std::string("  47\0" "8600", 9), kNumberField, false, FieldState::Damaged, std::string("47\0" "8600", 7), 4},
+        // a double-byte or half-width katakana character: damage where it stands, with digits or none,
+        // never a mark that stands for none nor a number the line's end cut
+        {" \x82\x50\x82\x58", kNumberField, false, FieldState::Damaged, "\x82\x50\x82\x58", 1},  // "１９"
+        {"  19\x82\x53", kNumberField, false, FieldState::Damaged, "19\x82\x53", 4},              // "19４"
+        {"\xB1   ", kNumberField, false, FieldState::Damaged, "\xB1", 0},                           // "ｱ"
+        {"*\x93\x8C", kNumberField, false, FieldState::Damaged, "*\x93\x8C", 1},                  // "*東"
+        {" -\x82\x50", FieldForm{FieldKind::Number, true, false}, false, FieldState::Damaged, "-\x82\x50", 2},
+        {"  1\x82", kNumberField, true, FieldState::Damaged, "1\x82", 3},  // half a character at the line's end
+        {"\x82\x50", kNumberField, true, FieldState::Damaged, "\x82\x50", 0},
         // signs and points where the layout has them
         {" -12.5", signedDecimal, false, FieldState::Value, "-12.5", 0},
         {" 39.163918", signedDecimal, false, FieldState::Value, "39.163918", 0},
@@ -66,6 +75,10 @@ TEST(FieldReading, EveryKindTellsValuePaddingAndDamage) {
         {"53 946", kCodeField, false, FieldState::Damaged, "53 946", 2},
         {"5339.6", kCodeField, false, FieldState::Damaged, "5339.6", 4},
         {std::string("53394\0", 6), kCodeField, false, FieldState::Damaged, std::string("53394\0", 6), 5},
+        {"5339\x82\x55", kCodeField, false, FieldState::Damaged, "5339\x82\x55", 4},
+        {"533\x82", kCodeField, true, FieldState::Damaged, "533\x82", 3},  // cut, but a character begun there
+        // a text holds any character
+        {"\x82\x50\x82\x58", kTextField, false, FieldState::Value, "\x82\x50\x82\x58", 0},
         // texts: as they stand, a NUL their damage
         {"北海道  ", kTextField, false, FieldState::Value, "北海道  ", 0},
         {"ab", kTextField, true, FieldState::Value, "ab", 0},

@@ -221,6 +221,12 @@ TEST(InputChecks, MalformedCountsLineSetsFileAside) {
         {"blank area count", eight + eight + eight + "        " + gap + eight, true},
         {"negative node count", eight + "      -1" + eight + eight + gap + eight, true},
         {"negative ledger count", eight + eight + eight + eight + gap + "      -2", true},
+        // What no count holds: a sign, a full-width digit, a half-width katakana, a byte after the counts.
+        {"a plus before the link count", eight + eight + "      +8" + eight + gap + eight, true},
+        {"a full-width digit as the link count", eight + eight + "      \x82\x57" + eight + gap + eight, true},
+        {"a half-width katakana as the area count", eight + eight + eight + "       \xB1" + gap + eight, true},
+        {"a byte after the counts", eight + eight + eight + eight + gap + eight + " 8", true},
+        {"blanks after the counts", eight + eight + eight + eight + gap + eight + "    ", false},
         {"areas without a ledger", eight + eight + eight + eight + gap + "       0", true},
         {"links only", eight + eight + eight + "       0" + gap + "       0", false},
         {"a ledger count cut by the line end", eight + eight + eight + eight + gap + "   8", false},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <functional>
@@ -301,6 +302,53 @@ TEST(AreaReader, ResortLedgerSecondLineStartsAtItsOwnFirstColumn) {
     EXPECT_EQ(maker.attr_records.at(7), "DA          7  21\tsecond");
 }
 
+// A resort ledger's number items are read on the line they stand on, against that line's layout: 面積
+// at column 51 of the second line of a record of two, at column 127 of a record of one line. Garbled, a
+// double-byte character or cut after a digit there fails the file naming that line and column; sound,
+// the record is read.
+TEST(AreaReader, ResortLedgerNumbersAreReadOnTheirOwnLine) {
+    TempFolder dir("reader");
+    const std::string concept_name = "ABC" + std::string(47, ' ');
+    const std::string first = "DA        701  2" + std::string("1320000101") + concept_name;
+    const std::string one_line = "DA        701  1" + std::string("1320000101") + concept_name;
+    const std::string district = "XYZ" + std::string(47, ' ');
+    const std::string path = dir.file("resort.txt");
+    const auto place = [&](int line) { return "入力ファイル " + path + " の " + std::to_string(line) + "行目の"; };
+    const struct {
+        const char* what;
+        std::vector<std::string> ledger;
+        int column;           // 0: the record is read
+        const char* failure;  // after the line and column
+    } cases[] = {
+        {"two lines", {first, district + "  12"}, 0, ""},
+        {"two lines, the second trimmed", {first, "XYZ"}, 0, ""},
+        {"one line", {one_line + district + "  12"}, 0, ""},
+        {"a letter in the area", {first, district + "  1A"}, 51, "桁目からの値「1A」が数値ではありません。"},
+        {"full-width digits in the area", {first, district + "\x82\x50\x82\x51"}, 51, "桁目からの値「１２」が数値ではありません。"},
+        {"the area cut after a digit", {first, district + "  1"}, -1, "レコードが途中で切れています（長さ53、項目の配置は54桁目まで）。"},
+        {"one line, a letter in the area", {one_line + district + "  1A"}, 127, "桁目からの値「1A」が数値ではありません。"},
+    };
+    for (const auto& c : cases) {
+        AreaFileParts p = two_link_square();
+        p.code = "A07-07A";
+        p.areas = {GenArea{45, 701, {fwd(1), fwd(2)}}};
+        p.ledgers = c.ledger;
+        const std::string text = area_file_text(p);
+        write_file(path, text);
+        // The number of the ledger's last line.
+        const int line = static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(text.rfind("\r\n")), '\n')) + 1;
+        KsPolygonMaker maker(*find_layer_record(7), nullptr, nullptr);
+        const std::string failure = velmora::text::fromCp932(open_failure(maker, path));
+        if (c.column == 0) {
+            EXPECT_EQ(failure, "") << c.what;
+            EXPECT_EQ(maker.attr_records.count(701), 1u) << c.what;
+            continue;
+        }
+        const std::string at = c.column > 0 ? place(line) + std::to_string(c.column) : place(line);
+        EXPECT_EQ(failure, at + c.failure) << c.what;
+    }
+}
+
 namespace {
 
 struct FailureCase {
@@ -427,6 +475,20 @@ std::vector<FailureCase> failure_cases(const TempFolder& dir) {
          not_a_number(dir.file("f.txt"), 10, 4, "x7")},
         {"garbled byte of no text", replaced("DA          7", "DA         \xFF" "7"),
          not_a_number(dir.file("f.txt"), 10, 4, "?7")},
+        // The counts line read against its layout: each count the library reads a figure that is there.
+        {"ledger count a full-width digit", replaced("       0       0       1\r\n", "       0       0      \x82\x50\r\n"),
+         not_a_number(dir.file("f.txt"), 2, 49, "１")},
+        {"ledger count led by a plus", replaced("       0       0       1\r\n", "       0       0      +1\r\n"),
+         not_a_number(dir.file("f.txt"), 2, 49, "+1")},
+        {"ledger count cut by the line's end", replaced("       0       0       1\r\n", "       0       0   1\r\n"),
+         cut_short(2, 52, 56)},
+        {"ledger count blank", replaced("       0       0       1\r\n", "       0       0        \r\n"),
+         not_a_number(dir.file("f.txt"), 2, 49, "")},
+        {"a byte after the counts", replaced("       0       0       1\r\n", "       0       0       1 9\r\n"),
+         velmora::text::toCp932("入力ファイル " + dir.file("f.txt") + " の 2行目のレコードが長すぎます（長さ58、レコードは56桁目まで）。")},
+        // A half-width katakana character put before a ledger number: no mark that stands for none.
+        {"ledger number a half-width katakana", replaced("DA          7  1", "DA          7  1\xB1"),
+         not_a_number(dir.file("f.txt"), 10, 17, "ｱ")},
         {"file cut after its first link", good.substr(0, good.find("\r\nL", good.find("\r\nL") + 1) + 2), ""},
         // More lines than stated, or a line no record of its place.
         {"ledger count one short", replaced("       0       0       1\r\n", "       0       0       0\r\n"),
