@@ -70,7 +70,7 @@ void writeValues(text::LineWriter& out, const std::vector<std::string_view>& fie
         values.push_back(landPriceValue(fields, layout.SourceColumns[i - 1], layout.SubFieldSpecs[i - 1],
                                         ModAttr::isTextItem(layer.ItemType.at(i))));
     }
-    fitNumbers(layer, first, last, values, inputRecord);
+    fitValues(layer, first, last, values, inputRecord);
     if (number) values.push_back(*number);
     shapedesc::writeDbfItem(out, std::span<const std::string_view>(values));
 }
@@ -165,7 +165,8 @@ bool XYtoDataCSV(std::string_view arcSeconds, double& degrees) {
 std::string_view landPriceValue(const std::vector<std::string_view>& fields, std::int32_t source, std::string_view spec,
                                 bool textItem) {
     const std::string_view value = csvField(fields, source);
-    if (spec.empty()) return textItem ? value : csvNumberValue(value, source);
+    // A text without the blanks around it, as a point file's (itemValue).
+    if (spec.empty()) return textItem ? text::trimBlanks(value) : csvNumberValue(value, source);
     if (spec.find('A') != std::string_view::npos || spec.find('M') == std::string_view::npos) return {};
     std::vector<std::string_view> pieces;
     splitAt(spec, 'x', pieces);
@@ -256,6 +257,8 @@ bool SetPointTextToTblCSV(db::Database& database, const std::string& path, const
                 const auto i = static_cast<std::size_t>(k);
                 const std::string_view spec = k <= kLastPointTableItem ? std::string_view() : layout.SubFieldSpecs[i - 1];
                 const std::string_view value = landPriceValue(fields, layout.SourceColumns[i - 1], spec, items[i].text);
+                // Refused here, naming the input's line, rather than when the merged rows are written.
+                fitValue(layer, k, value, inputRecord);
                 if (!value.empty() && !setPlainDigits(table, items[i].name, items[i].type, value))
                     table.set(items[i].name, value);
             }

@@ -76,7 +76,7 @@ void writeItems(text::LineWriter& out, const LayerDef& layer, const MergedLocati
     std::vector<std::string> values;
     for (int k = first; k <= std::min<int>(last, layer.ItemCount); ++k)
         if (layer.ItemOutput.at(static_cast<std::size_t>(k))) values.push_back(location.item(k));
-    fitNumbers(layer, first, last, values, [id] { return text::toCp932("レコード：") + std::to_string(id); });
+    fitValues(layer, first, last, values, [id] { return text::toCp932("レコード：") + std::to_string(id); });
     if (key) values.push_back(*key);
     shapedesc::writeDbfItem(out, std::span<const std::string>(values));
 }

@@ -41,7 +41,10 @@ long countLines(const std::string& path) {
 std::string_view itemValue(const std::vector<std::string_view>& fields, std::int32_t source, const SubFieldSpec& spec,
                            bool textItem, std::string& joined) {
     switch (spec.form) {
-        case SubFieldSpec::Form::Whole: return textItem ? csvField(fields, source) : csvNumberValue(csvField(fields, source), source);
+        // A text without the blanks around it, as numbers and coordinates are read: a blank after the
+        // separator would take a byte of its field and make a value that fits too wide.
+        case SubFieldSpec::Form::Whole:
+            return textItem ? text::trimBlanks(csvField(fields, source)) : csvNumberValue(csvField(fields, source), source);
         case SubFieldSpec::Form::Bytes: {
             // The length is checked in bytes, as the cut counts them: counting characters would leave a
             // Japanese value empty that the cut can take.
@@ -134,7 +137,7 @@ bool MakeShapePointFileCSV(const std::string& path, std::int32_t& pointNumber) {
             values.clear();
             for (std::size_t w = 0; w < written.size(); ++w)
                 values.push_back(itemValue(fields, written[w].source, *written[w].spec, written[w].text, joined[w]));
-            fitNumbers(layer, 1, layer.ItemCount, values, inputRecord);
+            fitValues(layer, 1, layer.ItemCount, values, inputRecord);
             trimJoinedEnds(values);
             shapedesc::writeDbfItem(h, std::span<const std::string_view>(values));
             ModLine::incremented(pointNumber);

@@ -11,6 +11,12 @@ bool overflowingNumber(const velmora::LayerDef& layer, int k, std::string_view v
     return !ModAttr::isTextItem(layer.ItemType.at(i)) && ModAttr::NumberFit::overflows(value, layer.ItemWidth.at(i));
 }
 
+bool overflowingText(const velmora::LayerDef& layer, int k, std::string_view value) {
+    const auto i = static_cast<std::size_t>(k);
+    if (static_cast<long>(value.size()) <= layer.ItemWidth.at(i) || !ModAttr::isTextItem(layer.ItemType.at(i))) return false;
+    return static_cast<long>(value.find_last_not_of(" \t") + 1) > layer.ItemWidth.at(i);
+}
+
 void refuseOverflow(const velmora::LayerDef& layer, int k, std::string_view value, const std::string& record) {
     const auto i = static_cast<std::size_t>(k);
     ModAttr::NumberFit::refuse(layer.ItemName.at(i), value, layer.ItemWidth.at(i), record);

@@ -144,7 +144,7 @@ private:
                 values.clear();
                 appendItemValues(layer, line, 1, layer.ItemCount, meshFiltered ? ValueCut::AsCut : ValueCut::Trimmed,
                                  values);
-                fitNumbers(layer, 1, layer.ItemCount, values, inputRecord);
+                fitValues(layer, 1, layer.ItemCount, values, inputRecord);
                 if (!meshFiltered) trimJoinedEnds(values);
                 shapedesc::writeDbfItem(h, std::span<const std::string_view>(values));
             }

@@ -708,8 +708,13 @@ SEPARATED_NUMBER = re.compile(rb"-?(?:\d+\.?\d*|\.\d+)")
 def delimited_value(kind, width, v):
     v = v.strip(b" ")
     if kind == "text":
-        return v if cp932_whole(v) and not re.search(rb"[\x00-\x1f\x7f]", v) else None
-    if v in (b"", b"-") and kind != "coordinate":
+        # Its field's width holds it: the writer would cut a longer one.
+        sound = cp932_whole(v) and not re.search(rb"[\x00-\x1f\x7f]", v) and not (width and len(v) > width)
+        return v if sound else None
+    if re.search(rb"[\x80-\xff]", v):
+        return None
+    # Blank, or a mark without a digit, stands for no value, as in a fixed-column field.
+    if kind != "coordinate" and not re.search(rb"\d", v):
         return b""
     if not SEPARATED_NUMBER.fullmatch(v):
         return None

@@ -33,6 +33,8 @@ enum class Family {
     LineEndInLastValue,
     FullWidthDigits,
     EdgeValues,
+    BlankBeforeText,
+    TextTooWide,
 };
 
 const char* name(Kind k) {
@@ -60,6 +62,8 @@ const char* name(Family f) {
         case Family::LineEndInLastValue: return "LineEndInLastValue";
         case Family::FullWidthDigits: return "FullWidthDigits";
         case Family::EdgeValues: return "EdgeValues";
+        case Family::BlankBeforeText: return "BlankBeforeText";
+        case Family::TextTooWide: return "TextTooWide";
     }
     return "?";
 }
@@ -68,11 +72,13 @@ enum class Outcome { SameOutput, OneValue, SkippedAndTold, Refused };
 
 Outcome expected(Family f) {
     switch (f) {
-        case Family::QuotedEveryField: return Outcome::SameOutput;
+        case Family::QuotedEveryField:
+        case Family::BlankBeforeText: return Outcome::SameOutput;
         case Family::QuotedSeparator:
         case Family::DoubledQuote:
         case Family::EdgeValues: return Outcome::OneValue;
-        case Family::FullWidthDigits: return Outcome::Refused;
+        case Family::FullWidthDigits:
+        case Family::TextTooWide: return Outcome::Refused;
         default: return Outcome::SkippedAndTold;
     }
 }
@@ -246,6 +252,10 @@ protected:
                 // A text as wide as its field, in double-byte characters.
                 if (c.text) fields[c.text - 1] = "一二三四五六七八九十";
                 break;
+            // A blank after the separator is no byte of the value: a value that fills its field still fits.
+            case Family::BlankBeforeText: fields[c.text - 1] = " " + fields[c.text - 1]; break;
+            // One character wider than its field: the writer would cut it.
+            case Family::TextTooWide: fields[c.text - 1] = "一二三四五六七八九十一"; break;
         }
         lines[at] = joinedAt(fields, c.separator);
     }
@@ -331,7 +341,9 @@ TEST_P(SeparatedFileJobRun, ReadsAsQuotedAndJudgesEveryRecordWhole) {
 
 bool applies(const Case& c) {
     // Census lines hold counts only.
-    if (c.kind == Kind::Census) return c.family != Family::QuotedSeparator && c.family != Family::DoubledQuote;
+    if (c.kind == Kind::Census)
+        return c.family != Family::QuotedSeparator && c.family != Family::DoubledQuote &&
+               c.family != Family::BlankBeforeText && c.family != Family::TextTooWide;
     // Of two records joined (or a record split in its last value, its next left out beside it), the
     // second's point is in the other file too: the merge writes it from there.
     if (c.kind == Kind::LandPriceMerged)
@@ -344,7 +356,8 @@ std::vector<Case> everyCase() {
     for (Kind k : {Kind::Comma, Kind::Tab, Kind::BlockAddress, Kind::LandPrice, Kind::LandPriceMerged, Kind::Census})
         for (Family f : {Family::QuotedEveryField, Family::QuotedSeparator, Family::DoubledQuote, Family::QuotedLineEnd,
                          Family::ColumnMore, Family::ColumnLess, Family::RecordsJoined, Family::LineEndInFirstValue,
-                         Family::LineEndInLastValue, Family::FullWidthDigits, Family::EdgeValues})
+                         Family::LineEndInLastValue, Family::FullWidthDigits, Family::EdgeValues,
+                         Family::BlankBeforeText, Family::TextTooWide})
             if (applies({k, f})) cases.push_back({k, f});
     return cases;
 }

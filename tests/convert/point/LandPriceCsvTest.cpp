@@ -24,7 +24,7 @@ TEST(LandPriceValueRule, ValuesBySpecAndItemType) {
         const char* value;
     };
     const Case cases[] = {
-        {2, "", true, "東京都港区"}, {3, "", true, " "},      {3, "", false, ""},       {4, "", false, "12345678"},
+        {2, "", true, "東京都港区"}, {3, "", true, ""},       {3, "", false, ""},       {4, "", false, "12345678"},
         {5, "", false, ""},          {2, "Mxx1x2", true, "東"}, {4, "Mxx3x4", false, "3456"}, {5, "Mxx1x4", false, ""},
         {2, "Mxx3x4", true, "京都"},  {5, "Mxx1x2", false, ""}, {4, "Ax4", true, ""},        {4, "Mx1xAx2", true, ""},
         {4, "Zx1x2", true, ""},

@@ -299,7 +299,7 @@ TEST(InputChecks, MixedYearsOfAdministrativeAreas) {
 TEST(InputChecks, PathListIsTrimmedAsUtf8) {
     TempFolder dir("job-utf8");
     const std::string macron = grid_file(dir, "\xC4\x81@", 3);
-    const std::string inner = grid_file(dir, "a\xE3\x80\x80b", 3);
+    const std::string inner = grid_file(dir, "a\xE3\x80\x80" "b", 3);
     Checked c(3, "\xE3\x80\x80 " + macron + "\t, " + inner + "\xE3\x80\x80");
     ASSERT_TRUE(c.passed);
     EXPECT_EQ(c.job.files, (std::vector<std::string>{macron, inner}));
