@@ -261,6 +261,34 @@ int forestWorkload(int runs) {
     return 0;
 }
 
+// A four-way file of `records` records: a second-level code stands once per season, so a first-level mesh
+// holds 64 cells of four seasons each, and the file runs over as many first-level meshes as it needs, none
+// of another file's. The generator gives the records of a call seasons 1-4 in turn from its first cell on:
+// four calls over the same 64 cells, each from the next cell, give every cell each season once.
+gen::MeshFileModel fourWayFile(const fs::path& program, int file, int records, std::vector<std::string>& inputs) {
+    constexpr int kPerMesh = 64 * 4, kLongitudes = 32;
+    const int meshes = (records + kPerMesh - 1) / kPerMesh;
+    gen::MeshFileModel all;
+    for (int m = 0; m < meshes; ++m) {
+        const int index = file * meshes + m;
+        gen::MeshFileOptions o;
+        o.kind = gen::MeshLayerKind::FourWay;
+        o.headerKey = "C20";
+        o.firstLevelMesh = (30 + index / kLongitudes) * 100 + 22 + index % kLongitudes;
+        for (int first = 0; first < 4 && static_cast<int>(all.records.size()) < records; ++first) {
+            o.firstCell = first;
+            o.records = std::min(64, records - static_cast<int>(all.records.size()));
+            gen::MeshFileModel part = gen::makeMeshFileModel(o);
+            if (all.records.empty()) all = part;
+            else all.records.insert(all.records.end(), part.records.begin(), part.records.end());
+        }
+    }
+    const fs::path p = program / "in" / ("C20-" + std::to_string(file + 1) + ".txt");
+    gen::writeMeshFile(p.string(), all);
+    inputs.push_back(p.string());
+    return all;
+}
+
 int fourWayWorkload(int runs) {
     const auto items = gen::layerItems(gen::MeshLayerKind::FourWay);
     const fs::path program = programFolder("fourway", {CatalogKind::Mesh, 4, ModMesh::kFourWayLayerName, "C20",
@@ -274,12 +302,7 @@ int fourWayWorkload(int runs) {
     }
     std::vector<std::string> inputs;
     for (int f = 0; f < 4; ++f) {
-        gen::MeshFileOptions o;
-        o.kind = gen::MeshLayerKind::FourWay;
-        o.headerKey = "C20";
-        o.firstLevelMesh = kMeshes[f];
-        o.records = 50000;
-        const gen::MeshFileModel m = inputFile(program, o, inputs);
+        const gen::MeshFileModel m = fourWayFile(program, f, 50000, inputs);
         for (const gen::GenMeshRecord& r : m.records)
             csv[static_cast<std::size_t>(r.season[0] - '1')] << wkt(ModMesh::CellRing(r.code, 2, 0)) << "," << r.code.substr(0, 4)
                                                               << "," << r.code.substr(0, 6) << "," << r.values[0] << ","

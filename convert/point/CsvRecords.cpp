@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "convert/core/ConversionLog.h"
+#include "convert/core/ConversionRoutines.h"
 #include "convert/core/RecordFields.h"
 #include "platform/errors/RunTimeError.h"
 #include "platform/text/Conversions.h"
 #include "platform/text/FieldReading.h"
+#include "platform/text/Sjis.h"
 
 namespace ModPoint {
 
@@ -138,6 +140,22 @@ std::string_view csvNumberValue(std::string_view value, std::int32_t column) {
     if (read.state == text::FieldState::Value) return value;
     if (read.state == text::FieldState::Blank || read.state == text::FieldState::NotNumber) return {};
     refuseItem(column, value);
+}
+
+std::string_view csvPiece(std::string_view value, std::int32_t start, std::int32_t length, std::int32_t column) {
+    const auto first = static_cast<std::size_t>(start) - 1, end = first + static_cast<std::size_t>(length);
+    // A double-byte character across an edge: its second byte at the edge, or its first byte ending the value.
+    std::size_t i = 0;
+    for (const std::size_t edge : {std::min(first, value.size()), std::min(end, value.size())}) {
+        while (i < edge) i += text::isSjisLeadByte(static_cast<unsigned char>(value[i])) ? 2 : 1;
+        if (i > edge) {
+            const auto at = text::lastReadPosition();
+            throw RunTimeError(err::InputRefused, text::straddleItemText(at ? *at : text::ReadPosition{}, column, value,
+                                                                          static_cast<long>(edge) + 1));
+        }
+    }
+    if (value.size() < end) return {};
+    return modCommon::MidByteSjis(value, start, length);
 }
 
 }  // namespace ModPoint

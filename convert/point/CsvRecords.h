@@ -71,5 +71,10 @@ std::string_view csvCoordinate(const std::vector<std::string_view>& fields, std:
 // anything else, and double-byte or half-width katakana characters ("１９４７"), refuse the job naming the
 // input file, line and field (text::readSeparatedNumber).
 std::string_view csvNumberValue(std::string_view value, std::int32_t column);
+// The piece of bytes start .. start+length-1 (1-based) of field `column`'s value, a column packed of pieces
+// of fixed width: nothing when the value ends before the piece does. A byte put into the value or taken out
+// of it shifts its pieces: a double-byte character across an edge of the piece (cut there, it would be
+// lost) or cut off by the value's end refuses the job naming the input file, line and field.
+std::string_view csvPiece(std::string_view value, std::int32_t start, std::int32_t length, std::int32_t column);
 
 }  // namespace ModPoint

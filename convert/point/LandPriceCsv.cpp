@@ -172,9 +172,7 @@ std::string_view landPriceValue(const std::vector<std::string_view>& fields, std
     splitAt(spec, 'x', pieces);
     const std::int32_t start = text::cLng(layoutField(pieces, 2));
     const std::int32_t length = text::cLng(layoutField(pieces, 3));
-    // The length is counted in bytes, as the cut counts them.
-    if (static_cast<long>(value.size()) < static_cast<long>(start) + length - 1) return {};
-    const std::string_view cut = modCommon::MidByteSjis(value, start, length);
+    const std::string_view cut = csvPiece(value, start, length, source);
     return textItem ? cut : csvNumberValue(cut, source);
 }
 

@@ -21,6 +21,7 @@ bool XYtoDataCSV(std::string_view arcSeconds, double& degrees);
 
 // The value of one item of a split data line by the land-price rule (empty: no value). The fields are
 // numbered from 1. `textItem`: its type name holds "Text".
+// A piece of a column ("M" x column x start x length) is cut as csvPiece cuts it.
 std::string_view landPriceValue(const std::vector<std::string_view>& fields, std::int32_t source,
                                 std::string_view spec, bool textItem);
 

@@ -46,11 +46,7 @@ std::string_view itemValue(const std::vector<std::string_view>& fields, std::int
         case SubFieldSpec::Form::Whole:
             return textItem ? text::trimBlanks(csvField(fields, source)) : csvNumberValue(csvField(fields, source), source);
         case SubFieldSpec::Form::Bytes: {
-            // The length is checked in bytes, as the cut counts them: counting characters would leave a
-            // Japanese value empty that the cut can take.
-            const std::string_view s = csvField(fields, source);
-            if (static_cast<long>(s.size()) < static_cast<long>(spec.start) + spec.length - 1) return {};
-            const std::string_view cut = modCommon::MidByteSjis(s, spec.start, spec.length);
+            const std::string_view cut = csvPiece(csvField(fields, source), spec.start, spec.length, source);
             return textItem ? cut : csvNumberValue(cut, source);
         }
         case SubFieldSpec::Form::Joined:

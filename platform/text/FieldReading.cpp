@@ -145,6 +145,11 @@ std::string notNumberItemText(const ReadPosition& at, long item, std::string_vie
            shownValue(trimBlanks(value)) + "」が数値ではありません。";
 }
 
+std::string straddleItemText(const ReadPosition& at, long item, std::string_view value, long byte) {
+    return "入力ファイル " + positionText(at) + "の" + std::to_string(item) + "番目の項目の値「" + shownValue(value) + "」の" +
+           std::to_string(byte) + "桁目で2バイト文字が切り出しの境目をまたいでいます（値の桁がずれています）。";
+}
+
 std::string nulText(const ReadPosition& at, long column) {
     return "入力ファイル " + positionText(at) + "の" + std::to_string(column) + "桁目にNUL文字があります。";
 }

@@ -101,6 +101,11 @@ std::string shownValue(std::string_view value);
 std::string nulText(const ReadPosition& at, long column);
 // The value of item `item` (1-based) of a delimited record: "…のK番目の項目の値「V」が数値ではありません。"
 std::string notNumberItemText(const ReadPosition& at, long item, std::string_view value);
+// A double-byte character across byte `byte` (1-based), an edge of a piece cut from the value of item `item`
+// of a delimited record: "…のK番目の項目の値「V」のB桁目で2バイト文字が切り出しの境目をまたいでいます（値の桁が
+// ずれています）。"
+std::string straddleItemText(const ReadPosition& at, long item, std::string_view value, long byte);
+
 std::string cutRecordText(const ReadPosition& at, std::size_t length, long layoutEnd);
 // The one of these a field read tells (Damaged: a NUL or a value; Cut: the record), `start` the field's
 // first column and `layoutEnd` its last; `length` the record's. Empty for a sound field and NotNumber.

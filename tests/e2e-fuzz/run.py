@@ -662,7 +662,8 @@ def judge_line(layout, before, after):
 
 def delimited_layout(job, program):
     """The kinds of a delimited file's columns: from the point item layout file (X and Y columns are
-    coordinates: any number; Long and Integer numbers within their width; the rest texts), or, for the
+    coordinates: any number; a column cut into pieces of bytes a piece; Long and Integer numbers within their
+    width; the rest texts), or, for the
     census layer, a mesh code and numbers ("-" stands for none)."""
     if job.source == "census.csv":
         widths = [int(c[7]) for c in sorted(catalogue_lines(program, "DataDBFItem.csv"), key=lambda c: int(c[3]))
@@ -673,6 +674,13 @@ def delimited_layout(job, program):
     for c in catalogue_lines(program, "DataDBFItemCS.csv"):
         if len(c) > 12 and c[2] == name:
             column = int(c[4]) - 1
+            piece = c[10].split("x") if c[10].startswith("M") else None
+            if piece:
+                # Bytes start .. start+length-1 of the column, by the land price spec (M x column x start x
+                # length) or the point one (M x start x length).
+                start, length = (piece[2], piece[3]) if len(piece) > 3 else (piece[1], piece[2])
+                cols[column] = ("piece", (int(start), int(length)))
+                continue
             kind = "coordinate" if (c[11] or c[12]) else "number" if c[7] in ("Long", "Integer") else "text"
             cols[column] = (kind, int(c[8]))
     return "points", cols
@@ -723,6 +731,23 @@ def delimited_value(kind, width, v):
     return float(v)
 
 
+def piece_value(v, start, length):
+    """A piece of a column (bytes start .. start+length-1, as they stand), b"" where the value ends before
+    it does, or None where a double-byte character runs across an edge of it or is cut off by the value's
+    end, or the piece is no sound text."""
+    first, end = start - 1, start - 1 + length
+    i = 0
+    for edge in (min(first, len(v)), min(end, len(v))):
+        while i < edge:
+            i += 2 if (0x81 <= v[i] <= 0x9F or 0xE0 <= v[i] <= 0xFC) else 1
+        if i > edge:
+            return None
+    if len(v) < end:
+        return b""
+    p = v[first:end]
+    return p if cp932_whole(p) and not re.search(rb"[\x00-\x1f\x7f]", p) else None
+
+
 def judge_delimited(job, before, after):
     sep = b"\t" if job.source.endswith(".tsv") else b","
     b, a = split_delimited(before, sep), split_delimited(after, sep)
@@ -745,6 +770,12 @@ def judge_delimited(job, before, after):
                 vy, vx = delimited_value(kind, width, dash(y)), delimited_value(kind, width, dash(x))
         else:
             kind, width = job.columns[1].get(n, ("text", 0))
+            if kind == "piece":
+                vy, vx = piece_value(y, *width), piece_value(x, *width)
+                if vy is None:
+                    return "damaged"
+                same = same and vy == vx
+                continue
             vy, vx = delimited_value(kind, width, y), delimited_value(kind, width, x)
         if vy is None:
             return "damaged"

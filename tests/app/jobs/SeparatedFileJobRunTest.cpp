@@ -35,6 +35,7 @@ enum class Family {
     EdgeValues,
     BlankBeforeText,
     TextTooWide,
+    ByteBeforePiece,
 };
 
 const char* name(Kind k) {
@@ -64,6 +65,7 @@ const char* name(Family f) {
         case Family::EdgeValues: return "EdgeValues";
         case Family::BlankBeforeText: return "BlankBeforeText";
         case Family::TextTooWide: return "TextTooWide";
+        case Family::ByteBeforePiece: return "ByteBeforePiece";
     }
     return "?";
 }
@@ -78,7 +80,8 @@ Outcome expected(Family f) {
         case Family::DoubledQuote:
         case Family::EdgeValues: return Outcome::OneValue;
         case Family::FullWidthDigits:
-        case Family::TextTooWide: return Outcome::Refused;
+        case Family::TextTooWide:
+        case Family::ByteBeforePiece: return Outcome::Refused;
         default: return Outcome::SkippedAndTold;
     }
 }
@@ -256,6 +259,9 @@ protected:
             case Family::BlankBeforeText: fields[c.text - 1] = " " + fields[c.text - 1]; break;
             // One character wider than its field: the writer would cut it.
             case Family::TextTooWide: fields[c.text - 1] = "一二三四五六七八九十一"; break;
+            // Land prices' 区分 is bytes 1-4 of column 4: shifted by a byte, the cut would end inside its
+            // second character.
+            case Family::ByteBeforePiece: fields[3] = " " + fields[3]; break;
         }
         lines[at] = joinedAt(fields, c.separator);
     }
@@ -340,6 +346,9 @@ TEST_P(SeparatedFileJobRun, ReadsAsQuotedAndJudgesEveryRecordWhole) {
 }
 
 bool applies(const Case& c) {
+    // Only the land price layer cuts a piece of a column, and only where it does not merge files: the merge
+    // takes the point table's items whole.
+    if (c.family == Family::ByteBeforePiece) return c.kind == Kind::LandPrice;
     // Census lines hold counts only.
     if (c.kind == Kind::Census)
         return c.family != Family::QuotedSeparator && c.family != Family::DoubledQuote &&
@@ -357,7 +366,7 @@ std::vector<Case> everyCase() {
         for (Family f : {Family::QuotedEveryField, Family::QuotedSeparator, Family::DoubledQuote, Family::QuotedLineEnd,
                          Family::ColumnMore, Family::ColumnLess, Family::RecordsJoined, Family::LineEndInFirstValue,
                          Family::LineEndInLastValue, Family::FullWidthDigits, Family::EdgeValues,
-                         Family::BlankBeforeText, Family::TextTooWide})
+                         Family::BlankBeforeText, Family::TextTooWide, Family::ByteBeforePiece})
             if (applies({k, f})) cases.push_back({k, f});
     return cases;
 }

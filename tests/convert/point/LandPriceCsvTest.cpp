@@ -2,6 +2,8 @@
 // coordinates in arc-seconds.
 #include <functional>
 
+#include <gmock/gmock.h>
+
 #include "convert/core/ConversionRoutines.h"
 #include "convert/point/LandPriceCsv.h"
 #include "convert/point/LandPriceFixed.h"
@@ -32,6 +34,34 @@ TEST(LandPriceValueRule, ValuesBySpecAndItemType) {
     for (const Case& c : cases)
         EXPECT_EQ(text::fromCp932(std::string(ModPoint::landPriceValue(fields, c.source, c.spec, c.text))), c.value)
             << c.source << " " << c.spec;
+}
+
+// A column packed of pieces whose value a byte put in or taken out shifted: refused naming the item where
+// the cut would lose a character (a double-byte character across an edge of the piece, or cut in two by the
+// value's end).
+TEST(LandPriceValueRule, AShiftedPieceIsRefused) {
+    struct Case {
+        std::string value;
+        const char* spec;
+    };
+    const Case cases[] = {
+        {text::toCp932(" 灯台"), "Mxx1x4"},             // a byte before: 台 across the piece's end
+        {text::toCp932("灯台"), "Mxx2x2"},              // 灯 across the piece's start
+        {text::toCp932("灯台").substr(0, 3), "Mxx1x4"},  // the last byte taken out
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string_view> fields = {c.value};
+        try {
+            ModPoint::landPriceValue(fields, 1, c.spec, true);
+            ADD_FAILURE() << c.spec << " not refused";
+        } catch (const RunTimeError& e) {
+            EXPECT_THAT(std::string(e.what()), ::testing::HasSubstr("1番目の項目の値")) << c.spec;
+            EXPECT_THAT(std::string(e.what()), ::testing::HasSubstr("2バイト文字が切り出しの境目")) << c.spec;
+        }
+    }
+    // Pieces whose edges fall between characters, as they stand.
+    const std::string sound = text::toCp932("灯台A");
+    EXPECT_EQ(text::fromCp932(std::string(ModPoint::landPriceValue({sound}, 1, "Mxx3x3", true))), "台A");
 }
 
 TEST(LandPriceCoordinates, ArcSecondsBecomeDegreesOfSevenDecimals) {

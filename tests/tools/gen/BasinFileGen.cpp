@@ -12,6 +12,18 @@ namespace {
 
 const char* const kMesh = "533945";
 
+// A link's place in the files: a reference holds its number in six columns with the sign, so each mesh
+// numbers at most 99,999 links; the links past them go on in the next second-level meshes (533946, ...).
+struct LinkId {
+    std::string mesh;
+    int number;
+};
+constexpr int kLinksPerMesh = 99999, kFirstMesh = 4 * 8 + 5;
+LinkId link_id(int number) {
+    const int q = kFirstMesh + (number - 1) / kLinksPerMesh;
+    return {"5339" + std::to_string(q / 8) + std::to_string(q % 8), (number - 1) % kLinksPerMesh + 1};
+}
+
 struct Layout {
     const BasinGenOptions& o;
     int node_cols() const { return o.cols * o.cells + 1; }
@@ -22,8 +34,15 @@ struct Layout {
     double y(int j) const { return o.origin_y + j * o.cell_h_units; }
 };
 
+// The number link_id was given of a reference's link.
+int link_number(const GenRef& r) {
+    const int q = (r.mesh[4] - '0') * 8 + (r.mesh[5] - '0');
+    return (q - kFirstMesh) * kLinksPerMesh + (r.number < 0 ? -r.number : r.number);
+}
+
 GenLink straight_link(int number, double ax, double ay, double bx, double by, const BasinGenOptions& o) {
-    GenLink l{kMesh, number, {}};
+    const LinkId id = link_id(number);
+    GenLink l{id.mesh, id.number, {}};
     const int v = std::max(o.vertices_per_link, 2);
     const double dx = bx - ax, dy = by - ay;
     const double len = std::max(std::abs(dx), std::abs(dy));
@@ -35,7 +54,10 @@ GenLink straight_link(int number, double ax, double ay, double bx, double by, co
     return l;
 }
 
-GenRef reference(int number, bool forward) { return GenRef{kMesh, forward ? number : -number, 0}; }
+GenRef reference(int number, bool forward) {
+    const LinkId id = link_id(number);
+    return GenRef{id.mesh, forward ? id.number : -id.number, 0};
+}
 
 struct Catchment {
     long long attr_no = 0;
@@ -83,8 +105,8 @@ BasinGenResult generate_basin_files(const std::string& base, const BasinGenOptio
                 c.inner.push_back(reference(g.vertical(i, b), false));
             }
 
-            for (const GenRef& r : c.outline) c.all_links.push_back(r.number < 0 ? -r.number : r.number);
-            for (const GenRef& r : c.inner) c.all_links.push_back(r.number < 0 ? -r.number : r.number);
+            for (const GenRef& r : c.outline) c.all_links.push_back(link_number(r));
+            for (const GenRef& r : c.inner) c.all_links.push_back(link_number(r));
             const int index = static_cast<int>(catchments.size());
             BasinGenCatchment info;
             info.attr_no = c.attr_no;
@@ -134,7 +156,7 @@ BasinGenResult generate_basin_files(const std::string& base, const BasinGenOptio
             for (const GenArea& a : c.areas) {
                 for (std::string& s : area_lines(a)) area_part.push_back(std::move(s));
                 // A stray reference names a link of a catchment that may lie in another file.
-                for (const GenRef& r : a.refs) used.insert(r.number < 0 ? -r.number : r.number);
+                for (const GenRef& r : a.refs) used.insert(link_number(r));
             }
             ledger_part.push_back(result.ledgers[c.attr_no]);
         }
