@@ -48,31 +48,6 @@ const std::vector<const LedgerRow*> kNoLedgerRows;
 void log(const std::string& cp932) { modCommon::PutLogFileMsg(modCommon::kFreeLogLine, cp932); }
 void yield() { ui::service().yield(); }
 
-// Cuts of one record by Shift-JIS byte, as modCommon::MidByteSjis makes them. A record without a lead byte
-// holds no double-byte character, so its cuts are plain byte ranges and need not be walked from the start
-// of the record each time: a subdivided record is cut a hundred times or more.
-class RecordCuts {
-public:
-    explicit RecordCuts(std::string_view line)
-        : line_(line), ascii_(std::none_of(line.begin(), line.end(), [](char c) {
-              return static_cast<unsigned char>(c) >= 0x80;
-          })), singleBytes_(ascii_ || std::none_of(line.begin(), line.end(), [](char c) {
-              return text::isSjisLeadByte(static_cast<unsigned char>(c));
-          })) {}
-    // No byte above 0x7F: no item can hold a double-byte or half-width kana character.
-    bool ascii() const { return ascii_; }
-    std::string_view bytes(long start, long length) const {
-        if (!singleBytes_ || start < 1 || length < 0) return modCommon::MidByteSjis(line_, start, length);
-        const auto from = std::min(static_cast<std::size_t>(start - 1), line_.size());
-        return line_.substr(from, static_cast<std::size_t>(length));
-    }
-
-private:
-    std::string_view line_;
-    bool ascii_;
-    bool singleBytes_;
-};
-
 // What a line's handling leaves the run to do.
 enum class Outcome {
     Next,           // go on with the next line
@@ -254,8 +229,9 @@ private:
 
     // The values after the code values, in field order: each written item's value from item(k), each
     // ledger entry's block joined from the record's ledger rows (empty values without any).
+    // `record`: the mesh record whose keys name the rows (none without a ledger).
     template <class Item>
-    void appendValues(Item&& item, std::string_view record, const std::vector<const LedgerRow*>& rows) {
+    void appendValues(Item&& item, const MeshRecord* record, const std::vector<const LedgerRow*>& rows) {
         for (const MeshFieldList::Source& src : fields_.sources) {
             if (src.item != 0) values_.push_back(item(src.item));
             else JoinLedgerEntry(fields_.ledger, LedgerEntries(fields_.ledger)[static_cast<std::size_t>(src.ledgerEntry - 1)],
@@ -275,14 +251,13 @@ private:
         const std::string_view code = text::sjisCharCut(line, 6, 9);
         MeshRing ring;
         if (!MeshMake(code, ring)) return ringFailure(Outcome::Failed);
-        const std::vector<const LedgerRow*>& rows = ledger_ ? ledger_->DmDataSelect(line) : kNoLedgerRows;
+        const MeshRecord& record = shape_.record();
+        const std::vector<const LedgerRow*>& rows = ledger_ ? ledger_->DmDataSelect(record) : kNoLedgerRows;
         if (lostLedger_.possible)
-            if (const LedgerEntry* e = ledger_->UnmatchedEntry(line)) return skipLostLedgerRow(line, *e);
+            if (const LedgerEntry* e = ledger_->UnmatchedEntry(record)) return skipLostLedgerRow(record, *e);
         if (const Outcome o = noteCode(text::sjisCharCut(code, 1, levelCodeWidth())); o != Outcome::Next) return o;
         codeValues(code);
-        const RecordCuts cuts(line);
-        appendValues([&](int k) { return itemValue(static_cast<std::size_t>(k), layer_.ItemStart[k], line, cuts); }, line,
-                     rows);
+        appendValues([&](int k) { return record.item(static_cast<std::size_t>(k)); }, &record, rows);
         writeCell(ring);
         return Outcome::Next;
     }
@@ -290,9 +265,9 @@ private:
     // A key naming no ledger row is sound (its entry stays empty), but not in a file that lost its end: the
     // row may have stood there, and the cell would be written without the values the file held for it.
     // The record is passed over, logged, and told with the others of its file.
-    Outcome skipLostLedgerRow(std::string_view line, const LedgerEntry& entry) {
+    Outcome skipLostLedgerRow(const MeshRecord& record, const LedgerEntry& entry) {
         const text::LineReader& in = conversionState().InFileNo.file();
-        std::string reason = LostLedgerRowReason(fields_.ledger, entry, *EntryKey(line, entry));
+        std::string reason = LostLedgerRowReason(fields_.ledger, entry, *record.key(entry));
         modCommon::LogSkippedRecord(in.path(), in.lineNumber(), reason);
         if (lostLedger_.count++ == 0) {
             lostLedger_.firstLine = in.lineNumber();
@@ -303,27 +278,29 @@ private:
 
     Outcome subdividedRecord(std::string_view line) {
         chkCellsReached(line);
-        const RecordCuts cuts(line);
-        const std::string_view code = cuts.bytes(6, 9);
+        const MeshRecord& record = shape_.record();
+        const std::string_view code = text::sjisCharCut(line, 6, 9);
         if (several_ && (layer_.MeshLevel == 2 || layer_.MeshLevel == 3))
             if (const Outcome o = noteCode(text::sjisCharCut(line, 6, levelCodeWidth())); o != Outcome::Next) return o;
-        const std::string_view charCode = text::sjisCharCut(line, 6, 9);
         const int n = layer_.Subdivision;
         long position = layer_.ItemStart[1];
+        std::size_t cellIndex = 0;
         for (std::int16_t row = 0; row < n; ++row)
             for (std::int16_t column = 0; column < n; ++column) {
                 MeshRing ring;
                 if (!SaibunMeshMake(code, column, row, ring)) return ringFailure(Outcome::FailedEndSteps);
-                codeValues(charCode);
+                codeValues(code);
                 const char cell[2] = {static_cast<char>('0' + row), static_cast<char>('0' + column)};
                 if (fields_.subdivisionCode) values_.push_back(std::string_view(cell, 2));
                 cellItems_.assign(static_cast<std::size_t>(layer_.ItemCount) + 1, {});
                 for (std::size_t k = 1; k <= static_cast<std::size_t>(layer_.ItemCount); ++k) {
-                    cellItems_[k] = itemValue(k, position, line, cuts);
-                    chkRightAligned(k, position, cuts);
+                    const std::string_view bytes = record.cellItemBytes(cellIndex, k);
+                    cellItems_[k] = text::trimBlanks(bytes);
+                    chkRightAligned(k, position, bytes);
                     position += layer_.ItemWidth[k];
                 }
-                appendValues([&](int k) { return cellItems_[static_cast<std::size_t>(k)]; }, line, kNoLedgerRows);
+                ++cellIndex;
+                appendValues([&](int k) { return cellItems_[static_cast<std::size_t>(k)]; }, nullptr, kNoLedgerRows);
                 writeCell(ring);
             }
         return Outcome::Next;
@@ -361,7 +338,7 @@ private:
                 return census::itemValue(f[static_cast<std::size_t>(k)], k + 1,
                                          modCommon::IsTextType(layer_.ItemType[k]), at);
             },
-            line, kNoLedgerRows);
+            nullptr, kNoLedgerRows);
         writeCell(ring);
         return Outcome::Next;
     }
@@ -386,23 +363,14 @@ private:
     // blank after its digits is a digit lost, not a layout that leaves its last digit blank (no layout
     // of subdivided cells does). Such a number refuses the job naming file, line and column rather than
     // being written as the number its other digits make.
-    void chkRightAligned(std::size_t k, long start, const RecordCuts& cuts) const {
+    void chkRightAligned(std::size_t k, long start, std::string_view bytes) const {
         if (modCommon::IsTextType(layer_.ItemType[k])) return;
-        const std::string_view bytes = cuts.bytes(start, layer_.ItemWidth[k]);
         const std::size_t last = bytes.find_last_not_of(" \t");
         if (last == std::string_view::npos || last + 1 == bytes.size()) return;
         throw velmora::RunTimeError(velmora::err::InputRefused,
                                     "入力ファイル " + text::positionText(text::lastReadPosition().value_or(text::ReadPosition{})) +
                                         "の" + std::to_string(start) + "桁目からの数値「" + std::string(bytes) +
                                         "」が右詰めではありません（細分区画の数値の後に空白があります）。");
-    }
-
-    // Item k's value at byte column `start` (modCommon::TrimmedItemValue).
-    std::string_view itemValue(std::size_t k, long start, std::string_view line, const RecordCuts& cuts) const {
-        const std::string_view bytes = cuts.bytes(start, layer_.ItemWidth[k]);
-        const modCommon::ItemKind kind = modCommon::ItemKindOf(layer_.ItemType[k]);
-        if (!cuts.ascii()) ChkSingleByteItem(line, bytes, start, layer_.ItemWidth[k], kind);
-        return modCommon::TrimmedItemValue(bytes, start, layer_.ItemWidth[k], kind, line.size());
     }
 
     // Characters of the code a record notes in the work database: its level's whole code.

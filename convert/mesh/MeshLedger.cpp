@@ -1,11 +1,14 @@
 #include "convert/mesh/MeshLedger.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
+#include <optional>
 
 #include "convert/core/ConversionRoutines.h"
 #include "convert/core/RecordFields.h"
 #include "convert/core/ConversionState.h"
+#include "convert/mesh/MeshRecordLayout.h"
 #include "convert/mesh/MeshRunSteps.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -13,6 +16,7 @@
 #include "platform/text/Conversions.h"
 #include "platform/text/Cp932.h"
 #include "platform/text/LineReader.h"
+#include "platform/text/RecordLayout.h"
 #include "platform/ui/UiService.h"
 
 namespace ModMesh {
@@ -41,18 +45,38 @@ constexpr const char* kLakeColumns[] = {"湖沼コード", "湖沼名", "水面�
 // The forest ledger line's numbers (start, width), in the order of its columns.
 constexpr long kForestNumbers[6][2] = {{4, 7}, {14, 3}, {17, 1}, {18, 3}, {21, 6}, {27, 10}};
 
-// A number of the ledger line; blank (or no digit at all) reads 0. One the line end cuts after a digit, or
-// whose digits are garbled, refuses the job naming file, line and column.
-std::int64_t number(std::string_view line, long start, long width) {
-    const std::string_view digits =
-        velmora::modCommon::ItemValue(line, start, width, velmora::modCommon::ItemKind::Number);
+using enum text::ValueKind;
+
+// The ledger lines as their layouts declare them: the forest's numbers in the order of its columns, the
+// lake's code, name and two numbers. Each ends with its last number (forest: 面積, lake: 最大水深); column 3
+// and the columns between the key and the next field are not read.
+constexpr std::array<text::LayoutField, 6> kForestFields{{
+    {kForestColumns[0], kForestNumbers[0][0], kForestNumbers[0][1], Number, true},
+    {kForestColumns[1], kForestNumbers[1][0], kForestNumbers[1][1], Number, true},
+    {kForestColumns[2], kForestNumbers[2][0], kForestNumbers[2][1], Number, true},
+    {kForestColumns[3], kForestNumbers[3][0], kForestNumbers[3][1], Number, true},
+    {kForestColumns[4], kForestNumbers[4][0], kForestNumbers[4][1], Number, true},
+    {kForestColumns[5], kForestNumbers[5][0], kForestNumbers[5][1], Number, true},
+}};
+constexpr long kForestLineEnd = 36;
+const text::RecordLayout kForestLine{"DM", 1, 2, kForestLineEnd, kForestFields, text::LayoutCut::Byte};
+
+constexpr std::array<text::LayoutField, 4> kLakeFields{{
+    {kLakeColumns[0], 4, 8, Number, true},
+    {kLakeColumns[1], 15, 32, Text},
+    {kLakeColumns[2], 47, 4, Number, true},
+    {kLakeColumns[3], 51, 3, Number, true},
+}};
+constexpr long kLakeLineEnd = 53;
+const text::RecordLayout kLakeLine{"DM", 1, 2, kLakeLineEnd, kLakeFields, text::LayoutCut::Byte};
+
+// A number of the ledger line as read; blank (or no digit at all) reads 0.
+std::int64_t number(const text::RecordReading& line, std::size_t field) {
+    const text::FieldRead& f = line.field(field);
+    const std::string_view digits = f.state == text::FieldState::Value ? f.bytes : std::string_view();
     std::int64_t value = 0;
     return digits.empty() || !text::readPlainWholeNumber(digits, value) ? text::leadingNumber(digits) : value;
 }
-
-// The last column of a ledger line: the end of its last number (forest: 面積, lake: 最大水深).
-constexpr long kForestLineEnd = 36;
-constexpr long kLakeLineEnd = 53;
 
 // An empty name or address line is stored as a single blank.
 std::string_view notEmpty(std::string_view line) { return line.empty() ? std::string_view(" ") : line; }
@@ -123,20 +147,23 @@ bool DmDataMake(LedgerKind kind, const std::string& path, long* lines) {
         db::Appender& dm = ledger.appender("DM");
         ledger.begin();
         text::LineReader in(path);
+        const text::RecordLayout& layout = kind == LedgerKind::Forest ? kForestLine : kLakeLine;
+        text::RecordReading reading(layout);
         std::string line, name, address;
         bool afterBlock = false;
         while (in.next(line)) {
             if (afterBlock) refuseStrayLine(line, in);
             afterBlock = false;
-            if (line.rfind("DM", 0) != 0) continue;
-            velmora::modCommon::ChkRecordNul(line);
+            if (!text::hasKind(line, layout)) continue;
+            // A full-width digit or a half-width katakana in a number, a byte put into the name: refused
+            // naming the column, never a row of other numbers.
+            if (!reading.read(line)) throw velmora::RunTimeError(velmora::err::InputRefused, reading.faultText());
             // The line holds every number of its row, right-aligned, the last one closing it: one that
             // ends sooner was cut at a field's edge, and its row would read the numbers it lacks as 0.
-            ChkRecordReach(line, kind == LedgerKind::Forest ? kForestLineEnd : kLakeLineEnd);
+            ChkRecordReach(line, layout.length);
             dm.newRow();
             if (kind == LedgerKind::Forest) {
-                for (int c = 0; c < 6; ++c)
-                    dm.set(kForestColumns[c], number(line, kForestNumbers[c][0], kForestNumbers[c][1]));
+                for (int c = 0; c < 6; ++c) dm.set(kForestColumns[c], number(reading, static_cast<std::size_t>(c)));
                 if (!in.next(name) || !in.next(address))
                     throw velmora::RunTimeError(velmora::err::InputPastEndOfFile, "Input past end of file");
                 velmora::modCommon::ChkRecordNul(name);
@@ -145,10 +172,10 @@ bool DmDataMake(LedgerKind kind, const std::string& path, long* lines) {
                 dm.set(kForestColumns[7], notEmpty(address));
                 afterBlock = true;
             } else {
-                dm.set(kLakeColumns[0], number(line, 4, 8));
-                dm.set(kLakeColumns[1], velmora::modCommon::MidByteSjis(line, 15, 32));
-                dm.set(kLakeColumns[2], number(line, 47, 4));
-                dm.set(kLakeColumns[3], number(line, 51, 3));
+                dm.set(kLakeColumns[0], number(reading, 0));
+                dm.set(kLakeColumns[1], reading.field(1).bytes);
+                dm.set(kLakeColumns[2], number(reading, 2));
+                dm.set(kLakeColumns[3], number(reading, 3));
             }
             dm.save();
         }
@@ -163,22 +190,6 @@ bool DmDataMake(LedgerKind kind, const std::string& path, long* lines) {
         velmora::ui::showError(e, "Error: ModMesh (DmDataMake)");
         return false;
     }
-}
-
-std::optional<std::int64_t> LedgerKey(std::string_view key) {
-    key = text::trimBlanks(key);
-    if (key.empty() || key.size() > 18) return std::nullopt;
-    std::int64_t v = 0;
-    for (char c : key) {
-        if (c < '0' || c > '9') return std::nullopt;
-        v = v * 10 + (c - '0');
-    }
-    return v;
-}
-
-std::optional<std::int64_t> EntryKey(std::string_view record, const LedgerEntry& entry) {
-    return LedgerKey(velmora::modCommon::ItemValue(record, entry.keyStart, entry.keyWidth,
-                                                    velmora::modCommon::ItemKind::Code));
 }
 
 LedgerLookup::LedgerLookup(LedgerKind kind, db::Database& ledger) : kind_(kind) {
@@ -201,11 +212,11 @@ LedgerLookup::LedgerLookup(LedgerKind kind, db::Database& ledger) : kind_(kind) 
     }
 }
 
-const std::vector<const LedgerRow*>& LedgerLookup::DmDataSelect(std::string_view record) {
+const std::vector<const LedgerRow*>& LedgerLookup::DmDataSelect(const MeshRecord& record) {
     rows_.clear();
     keys_.clear();
     for (const LedgerEntry& e : LedgerEntries(kind_))
-        if (auto k = EntryKey(record, e)) keys_.push_back(*k);
+        if (auto k = record.key(e)) keys_.push_back(*k);
     std::sort(keys_.begin(), keys_.end());
     keys_.erase(std::unique(keys_.begin(), keys_.end()), keys_.end());
     for (std::int64_t k : keys_)
@@ -213,10 +224,10 @@ const std::vector<const LedgerRow*>& LedgerLookup::DmDataSelect(std::string_view
     return rows_;
 }
 
-const LedgerEntry* LedgerLookup::UnmatchedEntry(std::string_view record) const {
+const LedgerEntry* LedgerLookup::UnmatchedEntry(const MeshRecord& record) const {
     if (rows_.size() == keys_.size()) return nullptr;
     for (const LedgerEntry& e : LedgerEntries(kind_))
-        if (const auto k = EntryKey(record, e); k && first_.find(*k) == first_.end()) return &e;
+        if (const auto k = record.key(e); k && first_.find(*k) == first_.end()) return &e;
     return nullptr;
 }
 
@@ -233,10 +244,10 @@ std::string LostLedgerRowsReason(LedgerKind kind) {
     return std::string(keyName(kind)) + "に当たる台帳レコード（DM）の欠落";
 }
 
-void JoinLedgerEntry(LedgerKind kind, const LedgerEntry& entry, std::string_view record,
+void JoinLedgerEntry(LedgerKind kind, const LedgerEntry& entry, const MeshRecord* record,
                      const std::vector<const LedgerRow*>& rows, std::vector<std::string_view>& values) {
     const int n = LedgerValueCount(kind);
-    const auto key = EntryKey(record, entry);
+    const auto key = record ? record->key(entry) : std::nullopt;
     if (key)
         for (const LedgerRow* row : rows)
             if (row->key == *key) {

@@ -7,7 +7,6 @@
 // 18, 22, 26 as seven values; a "DM" line is followed by its account name and address lines. Lake: ten
 // entries, keys of 6 bytes at 21 and 34, 40, ... 82, joined after item 2 and items 4 to 12 as three values.
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,6 +19,8 @@ class Database;
 }
 
 namespace ModMesh {
+
+class MeshRecord;
 
 inline constexpr const char* kForestLayerName = "森林・国公有地メッシュ";
 inline constexpr const char* kLakeLayerName = "湖沼メッシュ";
@@ -52,9 +53,12 @@ int LedgerValueCount(LedgerKind kind);
 // AppFolder followed by the ledger database's name.
 std::string LedgerDbPath();
 
-// Rebuilds the ledger database from the file's "DM" records and closes it. False after the error box
-// "Error: ModMesh (DmDataMake)": a file that cannot be read, a name longer than its field, a number beyond
-// 32 bits, a forest "DM" line without its two following lines.
+// Rebuilds the ledger database from the file's "DM" records and closes it. Each "DM" line is read against
+// its layout (text::RecordLayout: the key and numbers ASCII digits right-aligned, the lake's name a text of
+// whole characters, nothing beyond the line's last number). False after the error box
+// "Error: ModMesh (DmDataMake)": a file that cannot be read, a ledger line that does not match its layout
+// (named by file, line and column), a name longer than its field, a forest "DM" line without its two
+// following lines.
 // `lines` (when given) gets the number of lines read, the header's included.
 bool DmDataMake(LedgerKind kind, const std::string& path, long* lines = nullptr);
 
@@ -72,11 +76,11 @@ public:
     // Reads table DM of the open ledger database; a ledger that cannot be read leaves every entry empty,
     // without a word.
     LedgerLookup(LedgerKind kind, velmora::db::Database& ledger);
-    // The first row in load order of each number the record's keys name, by number; none when no key is
-    // given. A garbled or cut key refuses (EntryKey).
-    const std::vector<const LedgerRow*>& DmDataSelect(std::string_view record);
+    // The first row in load order of each number the record's keys name (MeshRecord::key), by number; none
+    // when no key is given.
+    const std::vector<const LedgerRow*>& DmDataSelect(const MeshRecord& record);
     // After DmDataSelect of the same record: its first entry whose key names no row of the ledger, if any.
-    const LedgerEntry* UnmatchedEntry(std::string_view record) const;
+    const LedgerEntry* UnmatchedEntry(const MeshRecord& record) const;
 
 private:
     LedgerKind kind_;
@@ -87,21 +91,13 @@ private:
 
 // Appends the values of one entry of a record: those of the first of `rows` whose key is the entry's key,
 // or empty values when the key is blank or names no row.
-void JoinLedgerEntry(LedgerKind kind, const LedgerEntry& entry, std::string_view record,
+// `record`: none for a record without ledger keys.
+void JoinLedgerEntry(LedgerKind kind, const LedgerEntry& entry, const MeshRecord* record,
                      const std::vector<const LedgerRow*>& rows, std::vector<std::string_view>& values);
 
 // Why a record is passed over whose key names no ledger row in a file that lost its end (LostLedgerRow):
 // "C桁目の台帳番号「K」に当たる台帳レコード（DM）の欠落" (lake: 湖沼コード), and the same for several records.
 std::string LostLedgerRowReason(LedgerKind kind, const LedgerEntry& entry, std::int64_t key);
 std::string LostLedgerRowsReason(LedgerKind kind);
-
-// A ledger key as the join reads it: the trimmed key when it is all digits, else nothing.
-std::optional<std::int64_t> LedgerKey(std::string_view key);
-
-// The key of one entry of a record, read as the number field it is: nothing when blank (or without a
-// digit). A key whose digits are garbled, or that the record's end cuts after a digit, is no blank: it
-// refuses the job naming file, line and column (modCommon::ItemValue), rather than leaving its entry
-// empty as if the record named no row.
-std::optional<std::int64_t> EntryKey(std::string_view record, const LedgerEntry& entry);
 
 }  // namespace ModMesh

@@ -1,18 +1,15 @@
 #include "convert/mesh/MeshRecordShape.h"
 
-#include <cstdio>
+#include <algorithm>
 
 #include "convert/core/ConversionLog.h"
 #include "convert/core/LayerDef.h"
-#include "convert/core/RecordFields.h"
 #include "convert/line/LineRecords.h"
-#include "convert/mesh/MeshGeometry.h"
+#include "convert/mesh/MeshRunSteps.h"
 #include "platform/errors/RunTimeError.h"
-#include "platform/text/Conversions.h"
 #include "platform/text/Cp932.h"
 #include "platform/text/LineReader.h"
 #include "platform/text/RecordLayout.h"
-#include "platform/text/Sjis.h"
 
 namespace ModMesh {
 
@@ -28,36 +25,17 @@ constexpr const char* kMountainLayerName = "山岳メッシュ";
 
 constexpr const char* kRepeatedReason = "前の行と同じ内容のレコード（重複）";
 
-[[noreturn]] void refuse(const std::string& what) {
-    throw RunTimeError(velmora::err::InputRefused,
-                       "入力ファイル " + text::positionText(text::lastReadPosition().value_or(text::ReadPosition{})) + what);
-}
-
-std::string hexByte(unsigned char b) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "0x%02X", b);
-    return buf;
-}
-
 std::uint64_t fnv1a(std::string_view bytes) {
     std::uint64_t h = 14695981039346656037ULL;
     for (const char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
     return h;
 }
 
-// Columns 1-3 shown in a message: printable ASCII as it stands, anything else as "?".
-std::string kindShown(std::string_view line) {
-    std::string shown;
-    for (const char c : line.substr(0, 3)) shown += c >= 0x20 && c < 0x7F ? c : '?';
-    return shown;
-}
-
 }  // namespace
 
 MeshLine KindOfMeshLine(std::string_view line, bool ledgers) {
     if (line.empty()) return MeshLine::Padding;
-    const auto blankAt = [&](std::size_t i) { return i >= line.size() || line[i] == ' '; };
-    if (line[0] == 'M') return blankAt(1) && blankAt(2) ? MeshLine::Record : MeshLine::Stray;
+    if (line[0] == 'M') return isMeshRecordKind(line) ? MeshLine::Record : MeshLine::Stray;
     if (line[0] == 'H') return MeshLine::Header;
     if (ledgers && line.starts_with("DM")) return MeshLine::Ledger;
     return MeshLine::Stray;
@@ -67,16 +45,13 @@ MeshRecordCheck::MeshRecordCheck(const velmora::MeshLayerDef& layer, bool season
     : layer_(layer),
       seasons_(seasons),
       onePerCode_(text::fromCp932(layer.Name) != kMountainLayerName),
-      codeWidth_(layer.MeshLevel == 2 ? 6 : layer.MeshLevel == 3 ? 8 : 9) {}
+      record_(layer, seasons) {}
 
 void MeshRecordCheck::startFile(std::string_view line1, const std::string& path) {
     path_ = path;
-    // 1行の桁数: a figure that is no number states no length.
-    const std::string_view figure = text::trimBlanks(text::sjisCharCut(line1, 30, 4));
-    stated_ = !figure.empty() && figure.find_first_not_of("0123456789") == std::string_view::npos
-                  ? static_cast<long>(text::toDouble(figure))
-                  : 0;
+    stated_ = text::statedLineWidth(line1);
     limit_ = -1;
+    firstPast_ = {};
     recordLine_ = 0;
     met_.clear();
     repeated_ = firstRepeated_ = 0;
@@ -92,39 +67,37 @@ bool MeshRecordCheck::line(std::string_view line, MeshLine kind) {
                                "入力ファイル " + text::positionText({path_, recordLine_}) +
                                    "のレコードは途中に改行が入っています（" + std::to_string(number) +
                                    "行目はこのファイルのレコードではありません）。");
-        refuse("はこのファイルのレコードではありません（1～3桁目「" + kindShown(line) + "」）。");
+        const std::string_view kindColumns = line.substr(0, std::min<std::size_t>(line.size(), 3));
+        throw RunTimeError(velmora::err::InputRefused,
+                           text::notRecordText(text::lastReadPosition().value_or(text::ReadPosition{}),
+                                               kindColumns.substr(0, kindColumns.find_last_not_of(' ') + 1)));
     }
     if (kind != MeshLine::Record) {
         recordLine_ = 0;
         return false;
     }
     recordLine_ = number;
-    checkRecord(line);
-    return onceOnly(line);
-}
-
-void MeshRecordCheck::checkRecord(std::string_view record) {
-    // Control bytes anywhere (a NUL is refused as every reader refuses it); double-byte and half-width kana
-    // characters in the columns of single-byte characters: kind, size, code (and a four-way season). CP932
-    // has no trail byte below 0x40, so a byte scan finds them all.
-    const std::size_t singleBytes = static_cast<std::size_t>(5 + codeWidth_ + (seasons_ ? 1 : 0));
-    modCommon::ChkRecordNul(record);
-    for (std::size_t i = 0; i < record.size(); ++i) {
-        const auto b = static_cast<unsigned char>(record[i]);
-        if ((b < 0x20 && b != '\t') || b == 0x7F)
-            refuse("の" + std::to_string(i + 1) + "桁目に制御文字（" + hexByte(b) + "）があります。");
-        if (b >= 0x80 && i < singleBytes)
-            refuse("の" + std::to_string(i + 1) + "桁目に2バイト文字または半角カナがあります（1～" +
-                   std::to_string(singleBytes) + "桁目は種別・メッシュコードの半角の桁です）。");
+    // The length the header states, where the file's records keep within it: the first record tells. A
+    // first record past it with a later one within it was the damage (a byte put into it), not a file that
+    // holds another figure there.
+    const long data = static_cast<long>(line.find_last_not_of(" \t") + 1);
+    if (limit_ < 0) {
+        limit_ = stated_ > 0 && data <= stated_ ? stated_ : 0;
+        if (limit_ == 0 && stated_ > 0) firstPast_ = {number, data};
+    } else if (firstPast_.line != 0 && data <= stated_) {
+        throw RunTimeError(velmora::err::InputRefused,
+                           text::tooLongText({path_, firstPast_.line}, static_cast<std::size_t>(firstPast_.length), stated_));
     }
-    // The length the header states, where the file's records keep within it: the first record tells.
-    if (limit_ < 0) limit_ = stated_ > 0 && static_cast<long>(record.size()) <= stated_ ? stated_ : 0;
-    if (limit_ > 0 && static_cast<long>(record.size()) > limit_)
-        refuse("のレコードの長さ（" + std::to_string(record.size()) + "）がヘッダーに記載の1行の桁数（" +
-               std::to_string(limit_) + "）を超えています。");
-    const std::string_view code = text::sjisCharCut(record, 6, codeWidth_);
-    const std::string fault = MeshCodeFault(code, layer_.MeshLevel);
-    if (!fault.empty()) refuse("の6桁目からのメッシュコード「" + std::string(code) + "」" + fault + "。");
+    if (!record_.read(line, limit_)) {
+        // The file's last line without its line end, cut inside an item or key, may have lost its end with
+        // the file's: passed over and told, as a last line that ends before its last number is. One cut
+        // inside its code, and a subdivided record (it holds every cell), are refused whatever ends them.
+        if (record_.cutAfterCode() && layer_.Subdivision == 0 &&
+            SkippedUnendedShortRecord(line, static_cast<long>(line.size()) + 1))
+            return false;
+        throw RunTimeError(velmora::err::InputRefused, record_.faultText());
+    }
+    return onceOnly(line);
 }
 
 namespace {
@@ -137,9 +110,9 @@ std::uint64_t codeKey(std::string_view code) {
 
 bool MeshRecordCheck::onceOnly(std::string_view record) {
     if (!onePerCode_) return true;
-    const std::string_view code = text::sjisCharCut(record, 6, codeWidth_);
+    const std::string_view code = record_.code();
     std::uint64_t key = codeKey(code);
-    if (seasons_) key = key * 256 + static_cast<unsigned char>(text::sjisCharCut(record, 12, 1).empty() ? ' ' : record[11]);
+    if (seasons_) key = key * 256 + static_cast<unsigned char>(record_.season().empty() ? ' ' : record_.season().front());
     return firstOfKey(key, code, record, text::lastReadPosition().value_or(text::ReadPosition{}).line);
 }
 
@@ -159,29 +132,6 @@ bool MeshRecordCheck::firstOfKey(std::uint64_t key, std::string_view code, std::
     modCommon::LogSkippedRecord(path_, line, kRepeatedReason);
     if (repeated_++ == 0) firstRepeated_ = line;
     return false;
-}
-
-void ChkSingleByteItem(std::string_view record, std::string_view cut, long start, long width,
-                       modCommon::ItemKind kind) {
-    if (start < 1 || static_cast<std::size_t>(start) > record.size()) return;
-    // The field's bytes as they stand: a cut by character leaves out a character split at its edges.
-    const std::string_view raw = record.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(width));
-    if (kind == modCommon::ItemKind::Text) {
-        if (cut.size() >= raw.size()) return;
-        // A character across the text's edge: a byte put in or taken out before it shifted the record.
-        const long edge = cut.empty() || cut.data() > raw.data() ? start : start + width;
-        const auto at = text::lastReadPosition();
-        throw RunTimeError(velmora::err::InputRefused, text::straddleText(at ? *at : text::ReadPosition{}, edge));
-    }
-    std::size_t at = raw.size();
-    for (std::size_t i = 0; i < raw.size() && at == raw.size(); ++i)
-        if (static_cast<unsigned char>(raw[i]) >= 0x80) at = i;
-    if (at == raw.size() && cut.size() == raw.size()) return;
-    text::FieldRead f = text::readField(raw, kind == modCommon::ItemKind::Code ? text::kCodeField : text::kNumberField);
-    f.state = text::FieldState::Damaged;
-    f.value = text::trimBlanks(raw);
-    f.offset = at == raw.size() ? 0 : at;
-    modCommon::RefuseField(f, start, width, record.size());
 }
 
 void MeshRecordCheck::endFile() { modCommon::TellSkippedRecords(path_, firstRepeated_, repeated_, kRepeatedReason); }

@@ -1,8 +1,8 @@
 #pragma once
-// A mesh record is read only when it matches its layout as a whole: its kind "M" where the layout puts it,
-// no byte beyond the length the header states (columns 30-33, 1行の桁数) where the file's records keep
-// within it, single-byte characters alone in its kind, size and code columns, a code of a cell some mesh
-// has, no control byte, and, in a file of one record per cell, its code once. A line that is neither a
+// A mesh record is read only when it matches its layout as a whole (MeshRecord): its kind "M" where the
+// layout puts it, no byte beyond the length the header states (columns 30-33, 1行の桁数) where the file's
+// records keep within it, single-byte characters alone in its size, code, key and number fields, a code of
+// a cell some mesh has, no control byte in a text, and, in a file of one record per cell, its code once. A line that is neither a
 // record of its file nor padding (the rest of a record a line end was put inside, a kind in lower case or
 // after a blank) is damage too. Damage refuses the job naming the input file and line
 // (RunTimeError(InputRefused)); a record repeated byte for byte is converted once and told.
@@ -11,22 +11,13 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "convert/core/RecordFields.h"
+#include "convert/mesh/MeshRecordLayout.h"
 
 namespace velmora {
 struct MeshLayerDef;
 }
 
 namespace ModMesh {
-
-// A number or code item whose field holds a double-byte or half-width kana character (a full-width digit
-// typed into it, a character of a text before it running into it) is damaged, not blank nor a shorter
-// number: refused as a garbled number is (modCommon::RefuseField). `cut` is the field as the reader cut it
-// by character. A text item with a double-byte character across either edge (dropped from the cut) is a
-// shifted record, refused naming the edge's column (text::straddleText). For the items of a record that
-// holds a byte above 0x7F.
-void ChkSingleByteItem(std::string_view record, std::string_view cut, long start, long width,
-                       velmora::modCommon::ItemKind kind);
 
 // What a line of a fixed-column mesh file is: "M" in column 1 and blanks in columns 2-3 a mesh record;
 // "H" in column 1 a further header line; "DM" in columns 1-2 a ledger line of a layer with ledgers; an
@@ -43,9 +34,11 @@ public:
 
     // A new file whose header line is `line1`; `path` names it in notices.
     void startFile(std::string_view line1, const std::string& path);
-    // A line of the file; false when it is to be passed over (a record repeated byte for byte, logged).
-    // Throws RunTimeError(InputRefused) for a stray line or a damaged record.
+    // A line of the file; false when it is to be passed over (a record repeated byte for byte, logged; the
+    // file's last line, without its line end, cut inside a number, told). Throws RunTimeError(InputRefused)
+    // for a stray line or a damaged record. After true for a record, record() holds its fields.
     bool line(std::string_view line, MeshLine kind);
+    const MeshRecord& record() const { return record_; }
     // The records of the file repeated byte for byte, told once for the job's closing question.
     void endFile();
 
@@ -56,17 +49,19 @@ public:
     bool onceOnly(std::string_view code, std::string_view record, long line);
 
 private:
-    void checkRecord(std::string_view record);
     bool onceOnly(std::string_view record);
     bool firstOfKey(std::uint64_t key, std::string_view code, std::string_view record, long line);
 
     const velmora::MeshLayerDef& layer_;
     const bool seasons_;
     const bool onePerCode_;
-    const int codeWidth_;
+    MeshRecord record_;
     std::string path_;
     long stated_ = 0;        // the header's 1行の桁数
     long limit_ = -1;        // -1: not known before the first record; 0: none
+    struct Past {
+        long line = 0, length = 0;
+    } firstPast_;            // the first record, where it runs past the stated length
     long recordLine_ = 0;    // the line of the record read last, 0 when the line before was none
     // The code of each record met, with its line and the record's hash.
     struct Met {

@@ -156,35 +156,28 @@ private:
         values_.clear();
         for (int width : fields_.codeWidths) values_.push_back(text::sjisCharCut(code, 1, width));
         for (const MeshFieldList::Source& src : fields_.sources)
-            if (src.item != 0) {
-                const long start = layer_.ItemStart[src.item], width = layer_.ItemWidth[src.item];
-                const std::string_view bytes = modCommon::MidByteSjis(line, start, width);
-                const modCommon::ItemKind kind = modCommon::ItemKindOf(layer_.ItemType[src.item]);
-                ChkSingleByteItem(line, bytes, start, width, kind);
-                values_.push_back(modCommon::TrimmedItemValue(bytes, start, width, kind, line.size()));
-            }
+            if (src.item != 0) values_.push_back(shape_.record().item(static_cast<std::size_t>(src.item)));
         cells_.writeRing(coordinates_[season].file(), shapeNumber_, ring);
         cells_.writeBlock(headers_[season].file(), shapeNumber_, ring, values_);
         ModLine::incremented(shapeNumber_);
         return true;
     }
 
-    // The season of a record, 0-3, from the digit at character column 12 read as a code of one digit; any
-    // other digit passes the record over (-1). A record that ends before the digit was cut, and a garbled
-    // digit is no season: both refuse the job naming file and line (a record must not go to another
-    // season's output, nor be dropped unseen). A blank there leaves the record without a season: it is
-    // passed over, logged and told before the job's closing question.
-    static int seasonOf(std::string_view line) {
+    // The season of a record, 0-3, from its season digit (column 12, a code of one digit the record's
+    // layout read); any other digit passes the record over (-1). A record that ends before the digit was
+    // cut: it refuses the job naming file and line (a record must not go to another season's output, nor
+    // be dropped unseen), as a garbled digit did when the record was read. A blank there leaves the record
+    // without a season: it is passed over, logged and told before the job's closing question.
+    int seasonOf(std::string_view line) const {
         constexpr long kColumn = 12;
         ChkRecordReach(line, kColumn);
-        const text::FieldRead f = text::readField(text::sjisCharCut(line, kColumn, 1), text::kCodeField);
-        if (!f.sound()) modCommon::RefuseField(f, kColumn, 1, line.size());
-        if (f.state == text::FieldState::Blank) {
+        const std::string_view digit = shape_.record().season();
+        if (digit.empty()) {
             const text::ReadPosition at = text::lastReadPosition().value_or(text::ReadPosition{});
             modCommon::NoteSkippedRecord(at.path, at.line, "季節（12桁目）が空白");
             return -1;
         }
-        return f.value.front() - '1';
+        return digit.front() - '1';
     }
 
     void deleteSeasonFiles(int k) {

@@ -2,6 +2,7 @@
 // ledger fields of the header, one ledger per file, and the loader's failures.
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <sstream>
 
 #include "tests/convert/mesh/MeshFixture.h"
@@ -45,6 +46,23 @@ protected:
     }
     static void add(gen::MeshFileModel& m, const gen::GenForestLedger& l) {
         for (const std::string& line : gen::forestLedgerLines(l)) m.ledgerLines.push_back(line);
+    }
+    // A file of one record of a layer with ledgers, row kRow describing it.
+    gen::MeshFileModel oneRecord(gen::MeshLayerKind kind) {
+        layer(kind);
+        gen::MeshFileOptions o;
+        o.kind = kind;
+        o.records = 1;
+        return gen::makeMeshFileModel(o);
+    }
+    // Converting `path` fails with one box of `title` telling `told` (from the line number on), the writer
+    // never run.
+    void expectRefused(const std::string& path, const std::string& title, const std::string& told) {
+        EXPECT_FALSE(convert({path}));
+        ASSERT_EQ(ui_.boxes().size(), 1u);
+        EXPECT_EQ(ui_.boxes()[0].title, title);
+        EXPECT_THAT(ui_.boxes()[0].text, ::testing::StartsWith("入力ファイル " + path + " の " + told));
+        EXPECT_EQ(writerRuns(), 0);
     }
     std::vector<std::vector<std::string>> cells() {
         std::vector<std::vector<std::string>> v;
@@ -157,9 +175,9 @@ TEST_F(Ledger, AForestRowWithFewerItemsDeclaresOnlyTheBlocksWhoseItemExists) {
     EXPECT_EQ(cells().at(0).size(), 31u);
 }
 
-// A ledger key is a number field: one whose digits are garbled, or that the record's end cuts after a
-// digit, would leave its entry empty as if the record named no row. The job is refused naming file, line
-// and column.
+// A ledger key is a number field: one whose digits are garbled, that holds full-width digits or a
+// half-width katakana, or that the record's end cuts after a digit, would leave its entry empty as if the
+// record named no row. The job is refused naming file, line and column.
 TEST_F(Ledger, AGarbledOrCutKeyRefusesTheJob) {
     struct Case {
         const char* what;
@@ -175,24 +193,20 @@ TEST_F(Ledger, AGarbledOrCutKeyRefusesTheJob) {
          "の34桁目からの値「10.02」が数値ではありません。"},
         {"cut inside a key", gen::MeshLayerKind::Forest, {"1000001", "1000002", "", "", ""}, 30,
          "のレコードが途中で切れています（長さ30、項目の配置は33桁目まで）。"},
+        // Without an ASCII digit such a key named no row before: its entry was left empty in silence.
+        {"full-width digits", gen::MeshLayerKind::Forest, {text::toCp932("１２３"), "", "", "", ""}, 0,
+         "の20桁目からの値「１２３」が数値ではありません。"},
+        {"a half-width katakana", gen::MeshLayerKind::Lake, {"", "1000\xB1", "", "", "", "", "", "", "", ""}, 0,
+         "の34桁目からの値「1000ｱ」が数値ではありません。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ui_.clearRecords();
         ui_.answer(Answer::Ok);
-        layer(c.kind);
-        gen::MeshFileOptions o;
-        o.kind = c.kind;
-        o.records = 1;
-        gen::MeshFileModel m = gen::makeMeshFileModel(o);
+        gen::MeshFileModel m = oneRecord(c.kind);
         m.records[0].keys = c.keys;
         if (c.cutAt > 0) m.records[0].line = gen::formatMeshFile(m)[1].substr(0, c.cutAt);
-        const std::string path = input("a.txt", m);
-        EXPECT_FALSE(convert({path}));
-        ASSERT_EQ(ui_.boxes().size(), 1u);
-        EXPECT_EQ(ui_.boxes()[0].title, "Error: ModMesh (MakeShapeMESHFileData)");
-        EXPECT_EQ(ui_.boxes()[0].text, "入力ファイル " + path + " の 2行目" + c.told);
-        EXPECT_EQ(writerRuns(), 0);
+        expectRefused(input("a.txt", m), "Error: ModMesh (MakeShapeMESHFileData)", std::string("2行目") + c.told);
     }
 }
 
@@ -237,6 +251,66 @@ TEST_F(Ledger, AnEmptyLineInsideALedgerBlockOrACutLedgerLineRefusesTheJob) {
     }
 }
 
+// A ledger line is read against its layout: a full-width digit or a half-width katakana in a number, a
+// byte put into a lake's name (shifting its numbers to other numbers), a control byte in it, a kind in
+// lower case are refused naming the line and column, never stored as another number.
+TEST_F(Ledger, ADamagedLedgerLineRefusesTheJobNamingLineAndColumn) {
+    const std::string forestDm = gen::forestLedgerLines({1000001, 12, 3, 45, 100200, 3000, "口座", "所在"})[0];
+    const std::string lakeDm = gen::lakeLedgerLine({10001, "十和田湖", 400, 327});
+    struct Case {
+        const char* what;
+        gen::MeshLayerKind kind;
+        std::function<void(gen::MeshFileModel&)> damage;
+        std::string title;
+        std::string told;  // from the line number on
+    } cases[] = {
+        {"a full-width digit in a forest ledger number", gen::MeshLayerKind::Forest,
+         [&](gen::MeshFileModel& m) { m.ledgerLines[0] = forestDm.substr(0, 8) + text::toCp932("０") + forestDm.substr(10); },
+         "Error: ModMesh (DmDataMake)", "3行目の4桁目からの値「10000０」が数値ではありません。"},
+        {"a half-width katakana in a forest 面積", gen::MeshLayerKind::Forest,
+         [&](gen::MeshFileModel& m) { m.ledgerLines[0][32] = '\xB1'; },
+         "Error: ModMesh (DmDataMake)", "3行目の27桁目からの値「"},
+        {"a byte put into a lake's name", gen::MeshLayerKind::Lake,
+         [&](gen::MeshFileModel& m) { m.ledgerLines[0].insert(20, " "); },
+         "Error: ModMesh (DmDataMake)", "3行目のレコードが長すぎます（長さ54、レコードは53桁目まで）。"},
+        {"a control byte in a lake's name", gen::MeshLayerKind::Lake,
+         [&](gen::MeshFileModel& m) { m.ledgerLines[0][22] = '\x7F'; },
+         "Error: ModMesh (DmDataMake)", "3行目の23桁目に制御文字があります。"},
+        {"a lake ledger line's kind in lower case", gen::MeshLayerKind::Lake,
+         [&](gen::MeshFileModel& m) { m.ledgerLines[0][0] = 'd'; m.ledgerLines[0][1] = 'm'; },
+         "Error: ModMesh (MakeShapeMESHFileData)", "3行目はこのファイルのレコードではありません（1桁目からの種別「dm」）。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui_.clearRecords();
+        ui_.answer(Answer::Ok);
+        gen::MeshFileModel m = oneRecord(c.kind);
+        if (c.kind == gen::MeshLayerKind::Forest) {
+            m.records[0].keys = {"1000001", "", "", "", ""};
+            m.ledgerLines = gen::forestLedgerLines({1000001, 12, 3, 45, 100200, 3000, "口座", "所在"});
+        } else {
+            m.records[0].keys = {"", "10001", "", "", "", "", "", "", "", ""};
+            m.ledgerLines = {lakeDm};
+        }
+        c.damage(m);
+        expectRefused(input("a.txt", m), c.title, c.told);
+    }
+}
+
+// The fields of a lake ledger line at their edges: a code of eight digits, a name of double-byte
+// characters filling its 32 bytes, a water surface below sea level, the deepest depth three columns hold.
+TEST_F(Ledger, LakeLedgerValuesAtTheEdgesOfTheirFieldsAreJoinedExactly) {
+    gen::MeshFileModel m = oneRecord(gen::MeshLayerKind::Lake);
+    m.records[0].keys = {"999999", "", "", "", "", "", "", "", "", ""};
+    m.ledgerLines = {gen::lakeLedgerLine({99999999, "一二三四五六七八九十一二三四五六", 0, 0}),
+                     gen::lakeLedgerLine({999999, "一二三四五六七八九十一二三四五六", -4, 999})};
+    ASSERT_TRUE(convert({input("a.txt", m)}));
+    const auto c = cells();
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_EQ(lakeEntry(c[0], 1), (std::vector<std::string>{"一二三四五六七八九十一二三四五六", "-4", "999"}));
+    EXPECT_TRUE(ui_.boxes().empty());
+}
+
 TEST_F(Ledger, LoaderFailuresShowTheirBoxAndEndTheRun) {
     layer(gen::MeshLayerKind::Forest);
     struct Case {
@@ -245,7 +319,7 @@ TEST_F(Ledger, LoaderFailuresShowTheirBoxAndEndTheRun) {
         std::string error;
     } cases[] = {
         {"name longer than 80", gen::forestLedgerLines({1000001, 1, 1, 1, 1, 1, std::string(81, 'x'), "a"}), "3163"},
-        {"last DM without its lines", {"DM 1000001     1 1  1     1         1", "n"}, "62 ファイルの終わりを越えて読み込もうとしました。"},
+        {"last DM without its lines", {gen::forestLedgerLines({1000001, 1, 1, 1, 1, 1, "n", ""})[0], "n"}, "62 ファイルの終わりを越えて読み込もうとしました。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,0 +1,164 @@
+#include "convert/mesh/MeshRecordLayout.h"
+
+#include "convert/core/LayerDef.h"
+#include "convert/core/RecordFields.h"
+#include "convert/mesh/MeshGeometry.h"
+#include "convert/mesh/MeshLedger.h"
+#include "platform/errors/RunTimeError.h"
+#include "platform/text/Conversions.h"
+#include "platform/text/FieldReading.h"
+#include "platform/text/LineReader.h"
+#include "platform/text/Sjis.h"
+
+namespace ModMesh {
+
+namespace text = velmora::text;
+namespace modCommon = velmora::modCommon;
+using enum text::ValueKind;
+
+namespace {
+
+constexpr long kCodeStart = 6;
+constexpr long kSeasonColumn = 12;
+
+// Columns count bytes as the catalogue's items do; the kind, size and code columns hold single-byte
+// characters alone, so a character count agrees with them there.
+const text::RecordLayout kMeshLayout{"M", 1, 3, 0, {}, text::LayoutCut::Byte};
+
+// A quarter cell's code: a third-level code within the mesh domain and a quarter 1-4 (a 5 would place the
+// cell in the next third-level mesh).
+bool quarterCellCode(std::string_view digits) {
+    return text::isMeshCode(digits) && digits.size() == 9 && digits[8] >= '1' && digits[8] <= '4';
+}
+
+long codeWidth(const velmora::MeshLayerDef& layer) {
+    return layer.MeshLevel == 2 ? 6 : layer.MeshLevel == 3 ? 8 : 9;
+}
+
+// An item as the layout reads it: a number a number (a minus sign before its digits where a value falls
+// below zero), a catalogue code a number without sign (one without a digit, a name or a mark, stands as
+// it is), a text a text.
+text::LayoutField itemField(const velmora::MeshLayerDef& layer, std::size_t k, long start) {
+    switch (modCommon::ItemKindOf(layer.ItemType[k])) {
+        case modCommon::ItemKind::Number: return {{}, start, layer.ItemWidth[k], Number, true};
+        case modCommon::ItemKind::Code: return {{}, start, layer.ItemWidth[k], Number, false};
+        case modCommon::ItemKind::Text: break;
+    }
+    return {{}, start, layer.ItemWidth[k], Text};
+}
+
+// A catalogue row placing an item before column 1 or giving it a negative width places nothing.
+bool misplaced(long start, long width) { return start < 1 || width < 0; }
+
+// Whether the record's layout lacks an item the conversion writes (plain) or places (subdivided) for such
+// a row: its records are refused as the byte cut refuses such a place, rather than its values left empty.
+bool itemsMisplaced(const velmora::MeshLayerDef& layer) {
+    const std::size_t items = static_cast<std::size_t>(layer.ItemCount);
+    for (std::size_t k = 1; k <= items && k <= velmora::MeshLayerDef::MaxItem; ++k)
+        if ((layer.Subdivision != 0 || layer.ItemOutput[k]) &&
+            misplaced(layer.Subdivision != 0 ? layer.ItemStart[1] : layer.ItemStart[k], layer.ItemWidth[k]))
+            return true;
+    return false;
+}
+
+// A written item of a plain record the record holds.
+bool itemDeclared(const velmora::MeshLayerDef& layer, std::size_t k) {
+    return layer.ItemOutput[k] && layer.ItemWidth[k] > 0 && layer.ItemStart[k] >= 1;
+}
+
+std::vector<text::LayoutField> meshFields(const velmora::MeshLayerDef& layer, bool seasons) {
+    const text::CodeDomain domain = layer.MeshLevel == 4 ? quarterCellCode : text::isMeshCode;
+    std::vector<text::LayoutField> fields{
+        {"メッシュの大きさ", 4, 2, Number},
+        {"メッシュコード", kCodeStart, codeWidth(layer), Code, false, domain},
+    };
+    if (seasons) fields.push_back({"季節", kSeasonColumn, 1, Code});
+    const std::size_t items = static_cast<std::size_t>(layer.ItemCount);
+    if (layer.Subdivision == 0) {
+        for (const LedgerEntry& e : LedgerEntries(LedgerKindOf(layer)))
+            fields.push_back({"台帳キー", e.keyStart, e.keyWidth, Number});
+        for (std::size_t k = 1; k <= items && k <= velmora::MeshLayerDef::MaxItem; ++k)
+            if (itemDeclared(layer, k)) fields.push_back(itemField(layer, k, layer.ItemStart[k]));
+        return fields;
+    }
+    // The cells stand packed one after another, each holding every item.
+    const long cells = static_cast<long>(layer.Subdivision) * layer.Subdivision;
+    long position = layer.ItemStart[1];
+    if (itemsMisplaced(layer)) return fields;
+    for (long cell = 0; cell < cells; ++cell)
+        for (std::size_t k = 1; k <= items; ++k) {
+            fields.push_back(itemField(layer, k, position));
+            position += layer.ItemWidth[k];
+        }
+    return fields;
+}
+
+}  // namespace
+
+bool isMeshRecordKind(std::string_view line) { return text::hasKind(line, kMeshLayout); }
+
+MeshRecord::MeshRecord(const velmora::MeshLayerDef& layer, bool seasons)
+    : reading_(kMeshLayout, meshFields(layer, seasons)), layer_(layer), misplaced_(itemsMisplaced(layer)) {
+    std::size_t next = kCodeField + 1;
+    if (seasons) seasonField_ = next++;
+    keysFrom_ = next;
+    if (layer.Subdivision != 0) {
+        itemsFrom_ = next;
+        return;
+    }
+    next += LedgerEntries(LedgerKindOf(layer)).size();
+    itemsFrom_ = next;
+    const std::size_t items = static_cast<std::size_t>(layer.ItemCount);
+    itemField_.assign(items + 1, 0);
+    for (std::size_t k = 1; k <= items && k <= velmora::MeshLayerDef::MaxItem; ++k)
+        if (itemDeclared(layer, k)) itemField_[k] = next++;
+}
+
+bool MeshRecord::read(std::string_view record, long lineWidth) {
+    if (misplaced_) throw velmora::RunTimeError(velmora::err::InvalidProcedureCall, "Invalid procedure call or argument");
+    record_ = record;
+    return reading_.read(record, lineWidth);
+}
+
+std::string MeshRecord::faultText() const {
+    const text::RecordFault& f = reading_.fault();
+    const bool codeFault = f.column == kCodeStart &&
+                           (f.kind == text::RecordFaultKind::NotNumber || f.kind == text::RecordFaultKind::Domain);
+    if (!codeFault) return reading_.faultText();
+    // The code's bytes as they stand: what the level's digits and the mesh domain say of them is the reason.
+    const std::string_view code = text::singleByteCut(record_, kCodeStart - 1, static_cast<std::size_t>(codeWidth(layer_)));
+    std::string reason = MeshCodeFault(code, layer_.MeshLevel);
+    if (reason.empty()) reason = "に数字でない文字があります";
+    return "入力ファイル " + text::positionText(text::lastReadPosition().value_or(text::ReadPosition{})) + "の" +
+           std::to_string(kCodeStart) + "桁目からのメッシュコード「" + text::shownValue(code) + "」" + reason + "。";
+}
+
+bool MeshRecord::cutAfterCode() const {
+    const text::RecordFault& f = reading_.fault();
+    // The head's last field stands just before the keys (or items).
+    return f.kind == text::RecordFaultKind::Cut && f.column > reading_.layout().fields[keysFrom_ - 1].end();
+}
+
+std::string_view MeshRecord::season() const {
+    return seasonField_ == 0 ? std::string_view() : reading_.field(seasonField_).value;
+}
+
+std::string_view MeshRecord::item(std::size_t k) const {
+    const std::size_t i = k < itemField_.size() ? itemField_[k] : 0;
+    return i == 0 ? std::string_view() : text::trimBlanks(reading_.field(i).bytes);
+}
+
+std::string_view MeshRecord::cellItemBytes(std::size_t cell, std::size_t k) const {
+    return reading_.field(itemsFrom_ + cell * static_cast<std::size_t>(layer_.ItemCount) + (k - 1)).bytes;
+}
+
+std::optional<std::int64_t> MeshRecord::key(const LedgerEntry& entry) const {
+    const text::FieldRead& f = reading_.field(keysFrom_ + static_cast<std::size_t>(entry.number - 1));
+    // Eighteen digits at most: a key wider than that names no ledger row an int64 could hold.
+    if (f.state != text::FieldState::Value || f.value.size() > 18) return std::nullopt;
+    std::int64_t v = 0;
+    for (const char c : f.value) v = v * 10 + (c - '0');
+    return v;
+}
+
+}  // namespace ModMesh

@@ -1,0 +1,72 @@
+#pragma once
+// The mesh record ("M") declared once as a record layout (platform/text/RecordLayout.h) and read through
+// it: "M" in column 1 and blanks in columns 2-3, the mesh size in 4-5, the cell code of the layer's level
+// from column 6 (digits filling its width, within the mesh domain), the season digit in column 12 of the
+// four-way layer, the ledger keys of the forest and lake layers, then the catalogue's items: a plain
+// record's written items where the catalogue places them, a subdivided record's items of every cell,
+// packed one cell after another from the first item's column. A number or code field holds ASCII alone;
+// a text no control byte and no double-byte character across its edges; nothing stands beyond the file's
+// line width. One reading gives the checks and the values the converter writes.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/text/RecordLayout.h"
+
+namespace velmora {
+struct MeshLayerDef;
+}
+
+namespace ModMesh {
+
+struct LedgerEntry;
+
+// "M" in column 1, blanks (or the line's end) in columns 2-3.
+bool isMeshRecordKind(std::string_view line);
+
+class MeshRecord {
+public:
+    // `seasons`: the four-way layer, whose season digit stands in column 12.
+    MeshRecord(const velmora::MeshLayerDef& layer, bool seasons);
+    MeshRecord(const MeshRecord&) = delete;
+    MeshRecord& operator=(const MeshRecord&) = delete;
+
+    // Reads `record` against the layout; `lineWidth` the file's line width (0: none the file keeps). True
+    // when it matches; else fault() tells why and faultText() gives the refusal's text.
+    bool read(std::string_view record, long lineWidth);
+    const velmora::text::RecordFault& fault() const { return reading_.fault(); }
+    // Whether the last read's fault is a cut inside a key or item: past the size, code and season, which
+    // any record holds whole.
+    bool cutAfterCode() const;
+    // The refusal of the last read's fault at the line last read: a code field's fault told as the mesh
+    // code's (MeshCodeFault), every other as the record layout tells it.
+    std::string faultText() const;
+
+    // After a sound read, valid while the record's bytes live:
+    // the cell code's digits (the level's width);
+    std::string_view code() const { return reading_.field(kCodeField).value; }
+    // the season digit (four-way layer; empty when blank);
+    std::string_view season() const;
+    // written item k of a plain record, trimmed of blanks;
+    std::string_view item(std::size_t k) const;
+    // item k of cell `cell` (0-based, row by row) of a subdivided record: its bytes as cut;
+    std::string_view cellItemBytes(std::size_t cell, std::size_t k) const;
+    // the key of a ledger entry as a number; none when blank or without a digit (a mark).
+    std::optional<std::int64_t> key(const LedgerEntry& entry) const;
+
+private:
+    static constexpr std::size_t kCodeField = 1;
+    velmora::text::RecordReading reading_;
+    const velmora::MeshLayerDef& layer_;
+    const bool misplaced_;          // an item the catalogue places before column 1 or gives a negative width
+    std::string_view record_;       // the record last read
+    std::size_t seasonField_ = 0;   // 0: none
+    std::size_t keysFrom_ = 0;      // the first key's field
+    std::size_t itemsFrom_ = 0;     // the first item's field
+    std::vector<std::size_t> itemField_;  // plain: item k's field (0: not written)
+};
+
+}  // namespace ModMesh
