@@ -50,6 +50,10 @@ text::ReadPosition here() {
     return at ? *at : text::ReadPosition{};
 }
 
+// The number of the line just read from InFileNo, as here() names it, without copying the file's path:
+// every record asks for it.
+long lineJustRead() { return conversionState().InFileNo.file().lineNumber(); }
+
 [[noreturn]] void refuse(const std::string& why) { throw RunTimeError(velmora::err::InputRefused, why); }
 
 // The width of the file's lines its header states (1行の桁数): a record may be padded with blanks up to it.
@@ -60,8 +64,35 @@ std::int32_t entryCount(const text::RecordReading& reading, const RecordTable& t
     return static_cast<std::int32_t>(reading.wholeNumber(static_cast<std::size_t>(table.countField)));
 }
 
-bool guarded(const char* procedure, const std::function<void()>& body) {
-    return RunRecordReader(std::string("Error: ModLine (ModLine ") + procedure + ")", body);
+// The reading kept for a record table (a line or an area record) for the whole run: a reading made per
+// record was an allocation per record.
+text::RecordReading& readingOf(const RecordTable& table) {
+    static std::vector<std::pair<const RecordTable*, std::unique_ptr<text::RecordReading>>> readings;
+    for (auto& [kept, reading] : readings)
+        if (kept == &table) return *reading;
+    return *readings.emplace_back(&table, std::make_unique<text::RecordReading>(table.layout)).second;
+}
+
+// A reader's body as RunRecordReader runs it, the box's title made only when a box is shown: built for
+// every record (and the body wrapped in a std::function), it cost an allocation or two per record.
+template <class Title, class Body>
+bool runReader(Title&& title, Body&& body) {
+    try {
+        body();
+        return true;
+    } catch (const RunTimeError& e) {
+        ui::showRunTimeError(e, title());
+        return false;
+    } catch (const RecordInPlaceOfContinuation&) {
+        ShowFileFormatMessage();
+        return false;
+    }
+}
+
+template <class Body>
+bool guarded(const char* procedure, Body&& body) {
+    return runReader([procedure] { return std::string("Error: ModLine (ModLine ") + procedure + ")"; },
+                     std::forward<Body>(body));
 }
 
 // Reads the continuation lines of a record of n entries from InFileNo, each read against `layout` with
@@ -148,7 +179,16 @@ std::string_view AsStored(std::string_view cut) { return cut.data() ? cut : std:
 void StoreColumns(Appender& a, const text::RecordReading& reading, std::span<const StoreRule> rules) {
     const auto fields = reading.layout().fields;
     for (std::size_t i = 0; i < rules.size(); ++i) {
-        const std::string_view field = fields[i].name, cut = reading.field(i).bytes;
+        const std::string_view field = fields[i].name;
+        const text::FieldRead& read = reading.field(i);
+        // A number the reading judged is stored as the value it read, whatever the rule (a value is
+        // numeric): the database does not read its text again. Past 15 digits the text's reading rounds
+        // through a double, as the database's conversion does.
+        if (read.state == text::FieldState::Value && fields[i].kind != text::ValueKind::Text && read.value.size() <= 15) {
+            a.setNumber(field, reading.wholeNumber(i), read.bytes);
+            continue;
+        }
+        const std::string_view cut = read.bytes;
         switch (rules[i]) {
             case StoreRule::AsRead: a.set(field, AsStored(cut)); break;
             case StoreRule::WhenNumeric: a.setIfNumeric(field, cut); break;
@@ -160,16 +200,7 @@ void StoreColumns(Appender& a, const text::RecordReading& reading, std::span<con
 }
 
 bool RunRecordReader(const std::string& title, const std::function<void()>& body) {
-    try {
-        body();
-        return true;
-    } catch (const RunTimeError& e) {
-        ui::showRunTimeError(e, title);
-        return false;
-    } catch (const RecordInPlaceOfContinuation&) {
-        ShowFileFormatMessage();
-        return false;
-    }
+    return runReader([&] { return title; }, body);
 }
 
 void AppendNodeRecord(std::string_view line, Appender& nodes, bool startMesh) {
@@ -178,7 +209,7 @@ void AppendNodeRecord(std::string_view line, Appender& nodes, bool startMesh) {
     RecordDigest digest;
     digest.add(line);
     if (!lineRecordIds().first(LineRecordIds::Kind::Node, node.field(kNodeMeshField).bytes,
-                               node.field(kNodeSerialField).bytes, digest.value(), here().line))
+                               node.field(kNodeSerialField).bytes, digest.value(), lineJustRead()))
         return;
     nodes.newRow();
     StoreColumns(nodes, node, NodeRecord().rules);
@@ -191,7 +222,7 @@ void AppendLinkRecord(std::string_view line, Appender& links, LinkVertexStore& v
     static text::RecordReading link(LinkRecord().layout);
     static text::RecordReading vertexLine(VertexLine());
     ReadRecord(link, line);
-    const long firstLine = here().line;
+    const long firstLine = lineJustRead();
     const std::int32_t n = entryCount(link, LinkRecord());
 
     // Every point the count states stands whole in its line, and none stands after them: a point more than
@@ -225,7 +256,7 @@ void AppendLinkRecord(std::string_view line, Appender& links, LinkVertexStore& v
 void AppendReferencingRecord(std::string_view line, const RecordTable& table, Appender& rows, Appender& references) {
     auto& s = conversionState();
     static text::RecordReading referenceLine(ReferenceLine());
-    text::RecordReading record(table.layout);
+    text::RecordReading& record = readingOf(table);
     ReadRecord(record, line);
     const std::int32_t n = entryCount(record, table);
     rows.newRow();

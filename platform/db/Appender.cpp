@@ -136,7 +136,11 @@ void Appender::newRow() {
 template <class V>
 void Appender::store(std::string_view name, const V& value) {
     connection_.checkOpen();
-    const int i = indexOf(name);
+    storeAt(indexOf(name), value);
+}
+
+template <class V>
+void Appender::storeAt(int i, const V& value) {
     const FieldDef& field = fields_[static_cast<std::size_t>(i)];
     // Converted by the field's rules before the slot changes: a refused value leaves it as it was.
     Value& v = slot(i);
@@ -162,6 +166,13 @@ void Appender::store(std::string_view name, const V& value) {
 void Appender::set(std::string_view name, std::string_view text) { store(name, text); }
 void Appender::set(std::string_view name, double value) { store(name, value); }
 void Appender::setWhole(std::string_view name, std::int64_t value) { store(name, value); }
+
+void Appender::setNumber(std::string_view name, std::int64_t value, std::string_view text) {
+    connection_.checkOpen();
+    const int i = indexOf(name);
+    if (fields_[static_cast<std::size_t>(i)].type == FieldType::Text) storeAt(i, text);
+    else storeAt(i, value);
+}
 
 void Appender::setNull(std::string_view name) {
     connection_.checkOpen();

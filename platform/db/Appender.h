@@ -58,6 +58,10 @@ public:
     // Stores the text only when it reads as a number (text::isNumeric); otherwise the field stays Null.
     // True when stored.
     bool setIfNumeric(std::string_view field, std::string_view text);
+    // A whole number a reader has already read from `text` (digits, at most 15, with blanks around them
+    // and a minus sign at most): what set(field, text) stores, without reading the text a second time. A
+    // Text field takes the text as it stands.
+    void setNumber(std::string_view field, std::int64_t value, std::string_view text);
 
     // Saves the row and starts the next one. 3022: a unique index already holds the key (the row is
     // dropped, appending goes on); 3058: a field of a unique index was left Null.
@@ -89,6 +93,8 @@ private:
     void setWhole(std::string_view field, std::int64_t value);
     template <class V>
     void store(std::string_view field, const V& value);
+    template <class V>
+    void storeAt(int field, const V& value);
     Value& slot(int field) { return rows_[static_cast<std::size_t>(gathered_) * fields_.size() + static_cast<std::size_t>(field)]; }
     void clearRow(int row);
     void bindRow(sqlite3_stmt* stmt, int row, int firstParameter);

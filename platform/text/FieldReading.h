@@ -66,19 +66,27 @@ FieldRead readField(std::string_view bytes, FieldForm form, bool endsInside = fa
 
 // The digits of a number or code field that holds nothing but them, a number with blanks before and after
 // them (a code has none): what nearly every such field of a sound file holds, told in one pass without the
-// rest of readField's reading. Empty for anything else, which readField then reads.
-inline std::string_view plainDigits(std::string_view bytes, FieldKind kind) {
+// rest of readField's reading. Empty for anything else, which readField then reads. With `value`, the
+// digits' value read in the same pass (modulo 2^64: beyond 19 digits no meaningful figure).
+inline std::string_view plainDigits(std::string_view bytes, FieldKind kind, std::uint64_t& value) {
     const std::size_t n = bytes.size();
     std::size_t first = 0;
     if (kind == FieldKind::Number)
         while (first < n && bytes[first] == ' ') ++first;
     std::size_t last = first;
-    while (last < n && bytes[last] >= '0' && bytes[last] <= '9') ++last;
+    std::uint64_t v = 0;
+    for (; last < n && bytes[last] >= '0' && bytes[last] <= '9'; ++last) v = v * 10 + static_cast<std::uint64_t>(bytes[last] - '0');
     if (last == first) return {};
     std::size_t end = last;
     if (kind == FieldKind::Number)
         while (end < n && bytes[end] == ' ') ++end;
-    return end == n ? bytes.substr(first, last - first) : std::string_view();
+    if (end != n) return {};
+    value = v;
+    return bytes.substr(first, last - first);
+}
+inline std::string_view plainDigits(std::string_view bytes, FieldKind kind) {
+    std::uint64_t value;
+    return plainDigits(bytes, kind, value);
 }
 
 // The field of byte columns start .. start+width-1 (1-based) of a fixed-column record, the cut's end told

@@ -47,7 +47,7 @@ bool hasKind(std::string_view line, const RecordLayout& layout) {
 }
 
 RecordReading::RecordReading(const RecordLayout& layout, std::vector<LayoutField> fields)
-    : ownFields_(std::move(fields)), layout_(layout), fields_(ownFields_.size()) {
+    : ownFields_(std::move(fields)), layout_(layout), fields_(ownFields_.size()), numbers_(ownFields_.size()) {
     layout_.fields = ownFields_;
 }
 
@@ -59,18 +59,40 @@ bool RecordReading::fail(RecordFaultKind kind, long column, std::string_view val
 bool RecordReading::readField(std::size_t i, std::string_view cut, bool endsInside) {
     const LayoutField& f = layout_.fields[i];
     FieldRead& r = fields_[i];
+    numbers_[i] = 0;
     if (f.kind == ValueKind::Text) {
         r = {FieldState::Value, cut, 0, cut};
         if (const std::size_t at = controlOffset(cut); at != std::string_view::npos)
             return fail(RecordFaultKind::Control, f.start + static_cast<long>(at));
         return true;
     }
+    // What nearly every field of a sound file holds, digits alone with blanks around them, is judged and
+    // read to its value in one pass: the store takes the value from here.
+    if (!endsInside) {
+        std::uint64_t whole = 0;
+        const std::string_view digits =
+            plainDigits(cut, f.kind == ValueKind::Code ? FieldKind::Code : FieldKind::Number, whole);
+        if (!digits.empty()) {
+            r = {FieldState::Value, digits, 0, cut};
+            numbers_[i] = static_cast<std::int64_t>(whole);
+            if (f.kind == ValueKind::Code && f.domain && !f.domain(digits))
+                return fail(RecordFaultKind::Domain, f.start, digits);
+            return true;
+        }
+    }
     r = text::readField(cut, formOf(f), endsInside);
     switch (r.state) {
-        case FieldState::Value:
+        case FieldState::Value: {
             if (f.kind == ValueKind::Code && f.domain && !f.domain(r.value))
                 return fail(RecordFaultKind::Domain, f.start, r.value);
+            std::string_view v = r.value;
+            const bool negative = !v.empty() && v.front() == '-';
+            if (negative) v.remove_prefix(1);
+            std::uint64_t n = 0;
+            for (const char c : v) n = n * 10 + static_cast<std::uint64_t>(c - '0');
+            numbers_[i] = negative ? -static_cast<std::int64_t>(n) : static_cast<std::int64_t>(n);
             return true;
+        }
         case FieldState::Blank:
             if (f.kind != ValueKind::Coordinate) return true;
             return endsInside ? fail(RecordFaultKind::Cut, f.start, {}, f.end())
@@ -163,17 +185,6 @@ bool RecordReading::read(std::string_view record, long lineWidth, std::size_t fi
     }
 
     return true;
-}
-
-std::int64_t RecordReading::wholeNumber(std::size_t i) const {
-    const FieldRead& r = fields_[i];
-    if (r.state != FieldState::Value) return 0;
-    std::string_view v = r.value;
-    const bool negative = !v.empty() && v.front() == '-';
-    if (negative) v.remove_prefix(1);
-    std::int64_t n = 0;
-    for (const char c : v) n = n * 10 + (c - '0');
-    return negative ? -n : n;
 }
 
 std::string RecordReading::faultText() const {

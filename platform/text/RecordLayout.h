@@ -131,7 +131,8 @@ std::string straddleText(const ReadPosition& at, long column);
 // live in it and are reused from record to record (no allocation per record).
 class RecordReading {
 public:
-    explicit RecordReading(const RecordLayout& layout) : layout_(layout), fields_(layout.fields.size()) {}
+    explicit RecordReading(const RecordLayout& layout)
+        : layout_(layout), fields_(layout.fields.size()), numbers_(layout.fields.size()) {}
     // A layout of fields the reader built (the catalogue's items), kept for as long as the reading.
     RecordReading(const RecordLayout& layout, std::vector<LayoutField> fields);
     RecordReading(const RecordReading&) = delete;
@@ -147,8 +148,9 @@ public:
     // The read of field i (the layout's order): a number's digits, a code's digits, a text's bytes as cut,
     // or Blank. Valid until the next read and while the record's bytes live.
     const FieldRead& field(std::size_t i) const { return fields_[i]; }
-    // A number or coordinate as a whole number (Value only; 0 for a blank).
-    std::int64_t wholeNumber(std::size_t i) const;
+    // A number, code or coordinate as a whole number (Value only; 0 for a blank), read in the same pass as
+    // the field was judged. A field of more than 18 digits gives no meaningful figure.
+    std::int64_t wholeNumber(std::size_t i) const { return numbers_[i]; }
     const RecordFault& fault() const { return fault_; }
     // The fault's refusal text at the position last read (text::lastReadPosition).
     std::string faultText() const;
@@ -166,6 +168,7 @@ private:
     std::vector<LayoutField> ownFields_;
     RecordLayout layout_;
     std::vector<FieldRead> fields_;
+    std::vector<std::int64_t> numbers_;  // wholeNumber of each field
     RecordFault fault_;
     std::size_t length_ = 0;
 };
