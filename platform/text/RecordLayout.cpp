@@ -1,7 +1,6 @@
 #include "platform/text/RecordLayout.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "platform/text/Conversions.h"
 #include "platform/text/Sjis.h"
@@ -107,8 +106,6 @@ bool RecordReading::readField(std::size_t i, std::string_view cut, bool endsInsi
 }
 
 bool RecordReading::read(std::string_view record, long lineWidth, std::size_t fieldCount) {
-    if (layout_.form != LayoutForm::FixedColumns)
-        throw std::logic_error("a separated layout is read by item, not by column");
     fault_ = {};
     const std::size_t count = std::min(fieldCount, layout_.fields.size());
     const bool byChar = layout_.cut == LayoutCut::Character;

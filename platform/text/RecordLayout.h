@@ -48,10 +48,6 @@ enum class ValueKind : std::uint8_t {
 // reads them).
 enum class LayoutCut : std::uint8_t { Byte, Character };
 
-// Fixed columns, or items between separators. A separated layout declares its fields by item number
-// (`start`, `width` unused) and its separator; its reading goes by item, not by column.
-enum class LayoutForm : std::uint8_t { FixedColumns, Separated };
-
 // The digits a code may hold (its whole field, digits only): a mesh code's digits at each level, a count's
 // range. Null: any digits.
 using CodeDomain = bool (*)(std::string_view digits);
@@ -82,8 +78,6 @@ struct RecordLayout {
     long length = 0;
     std::span<const LayoutField> fields;
     LayoutCut cut = LayoutCut::Byte;
-    LayoutForm form = LayoutForm::FixedColumns;
-    char separator = ',';
 };
 
 // Whether a line holds a layout's kind exactly where the layout puts it: the kind text from kindStart,
