@@ -153,12 +153,11 @@ std::string_view MeshRecord::cellItemBytes(std::size_t cell, std::size_t k) cons
 }
 
 std::optional<std::int64_t> MeshRecord::key(const LedgerEntry& entry) const {
-    const text::FieldRead& f = reading_.field(keysFrom_ + static_cast<std::size_t>(entry.number - 1));
+    const std::size_t i = keysFrom_ + static_cast<std::size_t>(entry.number - 1);
+    const text::FieldRead& f = reading_.field(i);
     // Eighteen digits at most: a key wider than that names no ledger row an int64 could hold.
     if (f.state != text::FieldState::Value || f.value.size() > 18) return std::nullopt;
-    std::int64_t v = 0;
-    for (const char c : f.value) v = v * 10 + (c - '0');
-    return v;
+    return reading_.wholeNumber(i);
 }
 
 }  // namespace ModMesh

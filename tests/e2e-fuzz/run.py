@@ -663,8 +663,7 @@ def judge_line(layout, before, after):
 def delimited_layout(job, program):
     """The kinds of a delimited file's columns: from the point item layout file (X and Y columns are
     coordinates: any number; a column cut into pieces of bytes a piece; Long and Integer numbers within their
-    width; the rest texts), or, for the
-    census layer, a mesh code and numbers ("-" stands for none)."""
+    width; the rest texts), or, for the census layer, a mesh code and numbers ("-" stands for none)."""
     if job.source == "census.csv":
         widths = [int(c[7]) for c in sorted(catalogue_lines(program, "DataDBFItem.csv"), key=lambda c: int(c[3]))
                   if c[0] == "4" and c[1] == "25"]
