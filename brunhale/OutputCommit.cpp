@@ -29,14 +29,9 @@ void OutputCommit::removeOnCommit(const std::string& ext) {
 }
 
 void OutputCommit::removeCompanionsOnCommit(files::ReplaceTogether::Describing what) {
-    using Describing = files::ReplaceTogether::Describing;
-    // The code page decides how the new table is read: a stale one would garble every name, wherever it
-    // came from.
-    removeOnCommit(files::ReplaceTogether::CodePage);
-    Describing earlier = what;
-    if (what == Describing::ShapesAndTable && !set_.replacesEarlier(".shp")) earlier = Describing::Table;
-    if (!set_.replacesEarlier(earlier == Describing::Table ? ".dbf" : ".shp")) return;
-    for (const std::string& ext : files::ReplaceTogether::companions(earlier)) removeOnCommit(ext);
+    // Which of them go is known only inside the commit: a folder of any of their names is refused now.
+    for (const std::string& ext : files::ReplaceTogether::companions(what)) refuseFolder(ext);
+    set_.removeCompanionsOnCommit(what);
 }
 
 void OutputCommit::commit() {

@@ -23,13 +23,8 @@ public:
     std::string place(const std::string& ext);
     // An earlier file base + ext that the new output replaces by its absence (a stale .prj).
     void removeOnCommit(const std::string& ext);
-    // The files that describe the earlier data (files::ReplaceTogether::companions) go with it: those of
-    // the shapes beside an earlier .shp, those of a table beside an earlier .dbf. Where no earlier output
-    // stands, a file of such a name is someone else's and stays, but for a code page (.cpg), which would
-    // tell how to read the new table.
+    // The files that describe the earlier data go with it (files::ReplaceTogether::removeCompanionsOnCommit).
     void removeCompanionsOnCommit(files::ReplaceTogether::Describing what);
-    // Whether an earlier file base + ext stands there, in any case of its extension.
-    bool replacesEarlier(const std::string& ext) const { return set_.replacesEarlier(ext); }
     // Throws Failure(NotWritable) after undoing its steps.
     void commit();
     // Deletes the temporary files (also done when the object goes uncommitted).

@@ -59,7 +59,7 @@ std::optional<ReplaceTogether::Failure> OutputSet::commit() {
     ReplaceTogether all(outputs.front().base, SetTag, static_cast<long>(::getpid()), {},
                         ReplaceTogether::Staging::Never);
     for (const SetOutput& o : outputs)
-        for (const std::string& target : o.targets) all.adopt(o.base, target.substr(1), target[0] == '+');
+        for (const std::string& target : o.targets) all.adoptNoted(o.base, target);
     auto failure = all.commit({}, note_.get());
     if (!failure) committed_ = true;
     return failure;

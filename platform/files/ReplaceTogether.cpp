@@ -22,7 +22,8 @@ namespace velmora::files {
 namespace {
 
 // The list a commit writes before its first rename: "+.shp" for a file it places, "-.prj" for one it
-// removes, and a last line "end", without which the list is taken as not written.
+// removes, "~.shp" for an earlier file it moves aside (its extension as it stood), and a last line "end",
+// without which the list is taken as not written.
 constexpr std::string_view JournalEnd = "end\n";
 
 bool exists(const std::string& path) {
@@ -49,10 +50,16 @@ std::string readWholeFile(const std::string& path) {
     return text;
 }
 
-// The extensions a complete list says were placed, by the file name of their output's base (lines before
-// any "=<name>" are of the list's own output); nothing for a list cut short or missing.
-std::map<std::string, std::set<std::string>> placedByList(const std::string& text, const std::string& ownName) {
-    std::map<std::string, std::set<std::string>> placed;
+// What a complete list says of one output: the extensions it places, and those of the earlier files it
+// moves aside. Once an earlier file is back, its name holds the earlier file, not a new one.
+struct Listed {
+    std::set<std::string> placed, earlier;
+};
+
+// By the file name of each output's base (lines before any "=<name>" are of the list's own output);
+// nothing for a list cut short or missing.
+std::map<std::string, Listed> readJournal(const std::string& text, const std::string& ownName) {
+    std::map<std::string, Listed> listed;
     if (text.size() < JournalEnd.size() || text.compare(text.size() - JournalEnd.size(), JournalEnd.size(), JournalEnd) != 0)
         return {};
     std::string output = ownName;
@@ -63,13 +70,15 @@ std::map<std::string, std::set<std::string>> placedByList(const std::string& tex
         const std::string line = text.substr(at, end - at);
         if (line.starts_with("=")) {
             output = line.substr(1);
-            placed[output];
+            listed[output];
         } else if (line.starts_with("+")) {
-            placed[output].insert(line.substr(1));
+            listed[output].placed.insert(line.substr(1));
+        } else if (line.starts_with("~")) {
+            listed[output].earlier.insert(line.substr(1));
         }
         at = end + 1;
     }
-    return placed;
+    return listed;
 }
 
 // What one killed run left of one output.
@@ -144,31 +153,33 @@ void ReplaceTogether::settleDeadRuns(bool committing) {
 // whichever is settled first settles them all.
 void ReplaceTogether::settleRun(const std::vector<std::string>& entries, long pid) {
     const CommitNames killed = names_.ofProcess(pid);
-    const std::map<std::string, std::set<std::string>> listed =
-        isRegularFile(killed.journal()) ? placedByList(readWholeFile(killed.journal()), killed.baseName())
-                                        : std::map<std::string, std::set<std::string>>{};
+    const std::map<std::string, Listed> listed = isRegularFile(killed.journal())
+                                                     ? readJournal(readWholeFile(killed.journal()), killed.baseName())
+                                                     : std::map<std::string, Listed>{};
     struct Output {
         CommitNames names;
         Left left;
         std::set<std::string> placed;  // a listed file without its temporary was renamed into place
+        std::set<std::string> earlier;
     };
-    std::vector<Output> outputs{{killed, leftBy(killed, entries, pid), {}}};
+    std::vector<Output> outputs{{killed, leftBy(killed, entries, pid), {}, {}}};
     for (const auto& [name, exts] : listed)
         if (name != killed.baseName()) {
             const CommitNames other(names_.inFolder(name), names_.tag(), pid);
-            outputs.push_back({other, leftBy(other, entries, pid), {}});
+            outputs.push_back({other, leftBy(other, entries, pid), {}, {}});
         }
     bool newSetWhole = false;
     for (Output& o : outputs) {
         const auto of = listed.find(o.names.baseName());
         if (of == listed.end()) continue;
-        for (const std::string& ext : of->second)
+        for (const std::string& ext : of->second.placed)
             if (!o.left.temporaries.count(ext)) o.placed.insert(ext);
-        newSetWhole = newSetWhole || !of->second.empty();
+        o.earlier = of->second.earlier;
+        newSetWhole = newSetWhole || !of->second.placed.empty();
     }
     for (const Output& o : outputs) {
         const auto of = listed.find(o.names.baseName());
-        if (of != listed.end() && o.placed.size() != of->second.size()) newSetWhole = false;
+        if (of != listed.end() && o.placed.size() != of->second.placed.size()) newSetWhole = false;
     }
     for (const Output& o : outputs) {
         if (newSetWhole) {
@@ -180,8 +191,10 @@ void ReplaceTogether::settleRun(const std::vector<std::string>& entries, long pi
                 if (o.placed.count(ext) || !exists(final)) rename_(o.names.movedAside(ext), final);
                 else ::unlink(o.names.movedAside(ext).c_str());
             }
+            // A placed file with no earlier one goes; where the list says an earlier one was moved aside and
+            // none is left aside, a settling killed meanwhile has put it back already.
             for (const std::string& ext : o.placed)
-                if (!o.left.movedAside.count(ext)) ::unlink(o.names.finalPath(ext).c_str());
+                if (!o.left.movedAside.count(ext) && !o.earlier.count(ext)) ::unlink(o.names.finalPath(ext).c_str());
         }
         for (const std::string& ext : o.left.temporaries) ::unlink(o.names.temporary(ext).c_str());
     }
@@ -198,6 +211,23 @@ void ReplaceTogether::noteOutput() {
     if (!note_) note_ = std::make_unique<OutputNote>(names_.finalPath(""), names_.tag());
 }
 
+void ReplaceTogether::addTarget(const CommitNames& names, const std::string& ext, bool replaced,
+                                const std::vector<std::string>& besideAny) {
+    for (Target& t : targets_)
+        if (t.names.finalBase() == names.finalBase() && t.ext == ext) {
+            t.replaced = t.replaced || replaced;
+            // Named once without a condition, or placed: no condition holds it back.
+            if (t.replaced || besideAny.empty() || t.besideAny.empty()) {
+                t.besideAny.clear();
+            } else {
+                for (const std::string& b : besideAny)
+                    if (std::find(t.besideAny.begin(), t.besideAny.end(), b) == t.besideAny.end()) t.besideAny.push_back(b);
+            }
+            return;
+        }
+    targets_.push_back({names, ext, replaced, replaced ? std::vector<std::string>{} : besideAny});
+}
+
 std::string ReplaceTogether::place(const std::string& ext) {
     noteOutput();
     targets_.push_back({names_, ext, true});
@@ -205,20 +235,40 @@ std::string ReplaceTogether::place(const std::string& ext) {
 }
 
 void ReplaceTogether::removeOnCommit(const std::string& ext) {
-    for (const Target& t : targets_)
-        if (t.names.finalBase() == names_.finalBase() && t.ext == ext) return;
     noteOutput();
-    targets_.push_back({names_, ext, false});
+    addTarget(names_, ext, false, {});
+}
+
+void ReplaceTogether::removeCompanionsOnCommit(Describing what) {
+    noteOutput();
+    const std::vector<std::string> table = companions(Describing::Table);
+    for (const std::string& ext : companions(what)) {
+        const bool ofTable = std::find(table.begin(), table.end(), ext) != table.end();
+        std::vector<std::string> beside;
+        if (ext == CodePage) beside = {};
+        else if (!ofTable) beside = {".shp"};
+        else if (what == Describing::ShapesAndTable) beside = {".shp", ".dbf"};
+        else beside = {".dbf"};
+        addTarget(names_, ext, false, beside);
+    }
 }
 
 void ReplaceTogether::adopt(const std::string& otherBase, const std::string& ext, bool replaced) {
-    const CommitNames other(otherBase, names_.tag(), pid_);
-    for (Target& t : targets_)
-        if (t.names.finalBase() == otherBase && t.ext == ext) {
-            t.replaced = t.replaced || replaced;
-            return;
-        }
-    targets_.push_back({other, ext, replaced});
+    addTarget(CommitNames(otherBase, names_.tag(), pid_), ext, replaced, {});
+}
+
+void ReplaceTogether::adoptNoted(const std::string& otherBase, const std::string& line) {
+    if (line.size() < 2 || (line[0] != '+' && line[0] != '-')) return;
+    std::vector<std::string> words;
+    for (std::size_t at = 1; at < line.size();) {
+        std::size_t end = line.find(' ', at);
+        if (end == std::string::npos) end = line.size();
+        if (end > at) words.push_back(line.substr(at, end - at));
+        at = end + 1;
+    }
+    if (words.empty()) return;
+    addTarget(CommitNames(otherBase, names_.tag(), pid_), words.front(), line[0] == '+',
+              std::vector<std::string>(words.begin() + 1, words.end()));
 }
 
 bool ReplaceTogether::replacesEarlier(const std::string& ext) const {
@@ -257,7 +307,10 @@ bool ReplaceTogether::writeJournal() const {
     for (const CommitNames& n : all) {
         if (all.size() > 1) text += "=" + n.baseName() + "\n";
         for (const Target& t : targets_)
-            if (t.names.finalBase() == n.finalBase()) text += (t.replaced ? "+" : "-") + t.ext + "\n";
+            if (t.names.finalBase() == n.finalBase()) {
+                text += (t.replaced ? "+" : "-") + t.ext + "\n";
+                for (const std::string& e : t.earlier) text += "~" + e + "\n";
+            }
     }
     text += JournalEnd;
     for (const CommitNames& n : all) {
@@ -325,7 +378,11 @@ std::optional<ReplaceTogether::Failure> ReplaceTogether::stage(const std::functi
     }
     if (beforeRenames) beforeRenames();
     std::string lines = "=" + names_.finalBase() + "\n";
-    for (const Target& t : targets_) lines += (t.replaced ? "+" : "-") + t.ext + "\n";
+    for (const Target& t : targets_) {
+        lines += (t.replaced ? "+" : "-") + t.ext;
+        for (const std::string& b : t.besideAny) lines += " " + b;
+        lines += "\n";
+    }
     if (!addToSetNote(setNote_, lines)) {
         const int error = errno;
         discard();
@@ -333,6 +390,26 @@ std::optional<ReplaceTogether::Failure> ReplaceTogether::stage(const std::functi
     }
     committed_ = true;
     return std::nullopt;
+}
+
+// Inside the folder's turn, once runs that died are settled: the earlier files as they stand now. A
+// companion with no earlier file of the kind it describes beside it is no target.
+void ReplaceTogether::findEarlier(std::map<std::string, std::vector<std::string>>& listing) {
+    const auto present = [&](const Target& t, const std::string& ext) {
+        const std::string folder = t.names.folder();
+        if (!listing.count(folder)) listing[folder] = folderEntries(folder);
+        return presentExtensions(t.names.finalBase(), ext, &listing[folder]);
+    };
+    std::erase_if(targets_, [&](const Target& t) {
+        if (t.besideAny.empty()) return false;
+        for (const std::string& b : t.besideAny)
+            if (!present(t, b).empty()) return false;
+        return true;
+    });
+    for (Target& t : targets_) {
+        t.besideAny.clear();
+        t.earlier = present(t, t.ext);
+    }
 }
 
 // As a database commits: every new file and the list are on the device before anything earlier is moved
@@ -356,14 +433,13 @@ std::optional<ReplaceTogether::Failure> ReplaceTogether::commit(const std::funct
     std::vector<std::unique_ptr<FolderTurn>> turns;
     for (const std::string& folder : locked) turns.push_back(std::make_unique<FolderTurn>(folder));
     settleDeadRuns(true);
+    std::map<std::string, std::vector<std::string>> listing;  // the entries of each folder, listed once
+    findEarlier(listing);
     // The list cannot be written where the files cannot be replaced: the failure names the folder.
     if (!writeJournal()) return undo({folderOfPath(names_.finalBase()), std::strerror(errno)}, movedAside, placed);
     if (auto failure = flushFolders()) return undo(std::move(*failure), movedAside, placed);
-    std::map<std::string, std::vector<std::string>> listing;  // the entries of the folder, listed once
     for (const Target& t : targets_) {
-        const std::string folder = t.names.folder();
-        if (!listing.count(folder)) listing[folder] = folderEntries(folder);
-        for (const std::string& ext : presentExtensions(t.names.finalBase(), t.ext, &listing[folder])) {
+        for (const std::string& ext : t.earlier) {
             const std::string final = t.names.finalPath(ext);
             std::string aside = t.names.movedAside(ext);
             if (rename_(final, aside) != 0) return undo({final, std::strerror(errno)}, movedAside, placed);

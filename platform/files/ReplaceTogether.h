@@ -18,6 +18,7 @@
 // An earlier file is matched by its extension without regard to case: "X.SHP" copied from Windows media
 // is replaced (or removed) by a new "X.shp" as "X.shp" would be.
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,12 +58,6 @@ public:
     std::string place(const std::string& ext);
     // An earlier file base + ext that the new set replaces by its absence (a stale .prj).
     void removeOnCommit(const std::string& ext);
-    // Whether an earlier file base + ext stands there (its extension in any case): companions and a stale
-    // .prj are removed only beside an earlier output being replaced, never on their own.
-    bool replacesEarlier(const std::string& ext) const;
-    // A file of another output in the same folder, written already at its temporary name of this run's
-    // tag and process (replaced), or an earlier file of it to remove: put in place in the same commit.
-    void adopt(const std::string& otherBase, const std::string& ext, bool replaced);
 
     // Files that programs leave beside an output and that describe the data they were made for, which no
     // writer of ours makes: the spatial indexes of the shapes (".qix"; ".sbn" and ".sbx"), the index of
@@ -75,6 +70,21 @@ public:
     // so a writer removes it even where no earlier output stands.
     static constexpr const char* CodePage = ".cpg";
     static std::vector<std::string> companions(Describing what);
+
+    // Whether an earlier file base + ext stands there now (its extension in any case).
+    bool replacesEarlier(const std::string& ext) const;
+    // The files that describe the earlier data (companions(what)) go with it: those of the shapes beside
+    // an earlier .shp, those of a table beside an earlier .dbf (or .shp, for ShapesAndTable), the code
+    // page always. Where no earlier output stands, a file of such a name is someone else's and stays. What
+    // stands is judged when the commit begins, inside the folder's turn and after runs that died were
+    // settled: earlier, a run held in its commit may have its earlier files moved aside.
+    void removeCompanionsOnCommit(Describing what);
+    // A file of another output in the same folder, written already at its temporary name of this run's
+    // tag and process (replaced), or an earlier file of it to remove: put in place in the same commit.
+    void adopt(const std::string& otherBase, const std::string& ext, bool replaced);
+    // The same from a line of a set's note, as stage() writes it: "+.shp", "-.prj", "-.qix .shp" (removed
+    // only beside an earlier file of one of the extensions after it).
+    void adoptNoted(const std::string& otherBase, const std::string& line);
 
     // Nothing when every file is in place (or handed to the job's set); otherwise what failed (the final
     // name, or the folder whose list or note could not be written or flushed), after every step was
@@ -97,6 +107,10 @@ private:
         CommitNames names;  // of this output or of another adopted into the commit
         std::string ext;
         bool replaced;  // a new file takes its place; otherwise it is only removed
+        // Removed only beside an earlier file of one of these extensions; always when empty.
+        std::vector<std::string> besideAny = {};
+        // The earlier files of its name the commit moves aside (their extensions as they stand).
+        std::vector<std::string> earlier = {};
     };
     struct MovedAside {
         std::string final, aside;
@@ -106,6 +120,8 @@ private:
     std::optional<Failure> flushFolders() const;
     std::vector<CommitNames> outputs() const;
     void noteOutput();
+    void addTarget(const CommitNames& names, const std::string& ext, bool replaced, const std::vector<std::string>& besideAny);
+    void findEarlier(std::map<std::string, std::vector<std::string>>& listing);
     void settleDeadRuns(bool committing);
     void settleRun(const std::vector<std::string>& entries, long pid);
     std::optional<Failure> stage(const std::function<void()>& beforeRenames);

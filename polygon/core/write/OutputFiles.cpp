@@ -45,12 +45,8 @@ BinaryFile& OutputFiles::create(const std::string& final, const std::string& ope
     if (!replaceable(final)) throw open_failure;
     // What describes the earlier shapes or table goes with them.
     using Describing = velmora::files::ReplaceTogether::Describing;
-    // Only beside an earlier file of the kind they describe: a file of such a name alone is someone else's,
-    // but for the code page, which would tell how to read the new table.
-    if (ext == ".dbf") replace_->removeOnCommit(velmora::files::ReplaceTogether::CodePage);
-    if ((ext == ".shp" || ext == ".dbf") && replace_->replacesEarlier(ext))
-        for (const std::string& companion : replace_->companions(ext == ".shp" ? Describing::ShapesAndTable : Describing::Table))
-            replace_->removeOnCommit(companion);
+    if (ext == ".shp" || ext == ".dbf")
+        replace_->removeCompanionsOnCommit(ext == ".shp" ? Describing::ShapesAndTable : Describing::Table);
     Entry e{final, replace_->place(ext), {}, nullptr, write_failure};
     e.made = velmora::files::openNewFile(e.temp);
     if (e.made.fd < 0) throw open_failure;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <thread>
@@ -22,6 +23,26 @@ namespace fs = std::filesystem;
 using velmora::files::ReplaceTogether;
 
 namespace {
+
+// A rename by which the process dies at its call `at`, before the rename or right after it.
+ReplaceTogether::Rename killedAt(int at, bool afterIt) {
+    return [at, afterIt, calls = 0](const std::string& from, const std::string& to) mutable {
+        if (++calls == at && !afterIt) ::kill(::getpid(), SIGKILL);
+        const int r = std::rename(from.c_str(), to.c_str());
+        if (calls == at) ::kill(::getpid(), SIGKILL);
+        return r;
+    };
+}
+
+// Work done in a child process, which may die in it; returns once the child has ended.
+void inChild(const std::function<void()>& work) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        work();
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+}
 
 class Files : public testing::Test {
 protected:
@@ -123,8 +144,10 @@ TEST_F(Files, AnUncommittedSetRemovesItsTemporaries) {
 }
 
 // A process killed anywhere inside its commit: the next run of the same output finds the earlier set or
-// the new set whole, and nothing else beside it. The earlier set has a file the new one removes (.prj) and
-// lacks one the new one brings (.shx).
+// the new set whole, and nothing else beside it, also when the settling of what it left is itself killed
+// at any of its own renames and settled by the run after. The earlier set has a file the new one removes
+// (.prj) and lacks one the new one brings (.shx). (A settling killed after it had put an earlier file back
+// over a new one took that file for a new one the next time, and removed it.)
 TEST_F(Files, AKillAtAnyRenameOfACommitLeavesOneWholeSetForTheNextRun) {
     const std::map<std::string, std::string> earlier{{"a.shp", "old shp"}, {"a.dbf", "old dbf"}, {"a.prj", "old prj"}};
     const std::map<std::string, std::string> next{{"a.shp", "new shp"}, {"a.shx", "new shx"}, {"a.dbf", "new dbf"}};
@@ -134,43 +157,42 @@ TEST_F(Files, AKillAtAnyRenameOfACommitLeavesOneWholeSetForTheNextRun) {
         return c;
     };
     constexpr int Renames = 6;  // three moved aside, three put in place
-    int newSets = 0;
-    for (int at = 1; at <= Renames; ++at) {
-        for (const bool afterIt : {false, true}) {
-            for (const auto& [name, bytes] : earlier) write(file(name), bytes);
-            write(file("b.shp"), "another output");
-            const pid_t child = ::fork();
-            if (child == 0) {
-                int calls = 0;
-                ReplaceTogether set(file("a"), "test-", static_cast<long>(::getpid()),
-                                    [&](const std::string& from, const std::string& to) {
-                                        if (++calls == at && !afterIt) ::kill(::getpid(), SIGKILL);
-                                        const int r = std::rename(from.c_str(), to.c_str());
-                                        if (calls == at) ::kill(::getpid(), SIGKILL);
-                                        return r;
-                                    });
-                for (const char* ext : {".shp", ".shx", ".dbf"}) write(set.place(ext), "new " + std::string(ext + 1));
-                set.removeOnCommit(".prj");
-                set.commit();
-                ::_exit(0);
-            }
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFSIGNALED(status)) << at;
+    constexpr int SettlingRenames = 3;  // at most: what was moved aside put back
+    std::map<int, int> newSets;  // by the rename the settling was killed at (0: not killed)
+    for (int at = 1; at <= Renames; ++at)
+        for (const bool afterIt : {false, true})
+            for (int settleAt = 0; settleAt <= SettlingRenames; ++settleAt)
+                for (const bool settleAfter : {false, true}) {
+                    if (settleAt == 0 && settleAfter) continue;
+                    for (const auto& [name, bytes] : earlier) write(file(name), bytes);
+                    write(file("b.shp"), "another output");
+                    inChild([&] {
+                        ReplaceTogether set(file("a"), "test-", static_cast<long>(::getpid()), killedAt(at, afterIt));
+                        for (const char* ext : {".shp", ".shx", ".dbf"}) write(set.place(ext), "new " + std::string(ext + 1));
+                        set.removeOnCommit(".prj");
+                        set.commit();
+                    });
+                    if (settleAt > 0)
+                        inChild([&] {
+                            ReplaceTogether(file("a"), "test-", static_cast<long>(::getpid()), killedAt(settleAt, settleAfter))
+                                .clearLeftovers();
+                        });
 
-            ReplaceTogether(file("a"), "test-", static_cast<long>(::getpid())).clearLeftovers();
-            auto left = contents();
-            EXPECT_EQ(left["b.shp"], "another output");
-            left.erase("b.shp");
-            const bool isNew = left == next;
-            EXPECT_TRUE(isNew || left == earlier) << "killed " << (afterIt ? "after" : "before") << " rename " << at;
-            newSets += isNew;
-            fs::remove_all(dir_);
-            fs::create_directory(dir_);
-        }
-    }
+                    ReplaceTogether(file("a"), "test-", static_cast<long>(::getpid())).clearLeftovers();
+                    auto left = contents();
+                    EXPECT_EQ(left["b.shp"], "another output");
+                    left.erase("b.shp");
+                    const bool isNew = left == next;
+                    EXPECT_TRUE(isNew || left == earlier)
+                        << "commit killed " << (afterIt ? "after" : "before") << " rename " << at << ", its settling "
+                        << (settleAt == 0 ? "not" : settleAfter ? "after rename " : "before rename ")
+                        << (settleAt == 0 ? "" : std::to_string(settleAt)) << ": " << testing::PrintToString(left);
+                    newSets[settleAt] += isNew;
+                    fs::remove_all(dir_);
+                    fs::create_directory(dir_);
+                }
     // Only a kill after the last rename finds every new file in place.
-    EXPECT_EQ(newSets, 1);
+    for (const auto& [settleAt, count] : newSets) EXPECT_EQ(count, settleAt == 0 ? 1 : 2) << settleAt;
 }
 
 // Killed before its commit began (while its files are completed and named): its temporaries go.
@@ -223,6 +245,35 @@ TEST_F(Files, CompanionsOfTheEarlierSetGoWithItAndComeBackWithIt) {
     EXPECT_EQ(read(file("b.dbf")), "old dbf");
     EXPECT_EQ(read(file("b.cpg")), "UTF-8");
     EXPECT_EQ(read(file("b.atx")), "index of the earlier table");
+}
+
+// Which companions go is judged inside the commit: registered while another run, since killed, had the
+// earlier shapes moved aside, they still go with those shapes once that run is settled; beside no earlier
+// output they stay.
+TEST_F(Files, CompanionsGoBesideTheEarlierSetAsItStandsWhenTheCommitBegins) {
+    for (const char* name : {"a.shp", "a.dbf", "a.qix", "a.sbn"}) write(file(name), name);
+    inChild([&] {
+        ReplaceTogether held(file("a"), "test-", static_cast<long>(::getpid()), killedAt(2, true));
+        for (const char* ext : {".shp", ".dbf"}) write(held.place(ext), "held");
+        held.commit();
+    });
+    ASSERT_FALSE(fs::exists(file("a.shp")));  // moved aside by the killed run
+
+    ReplaceTogether set(file("a"), "test-", static_cast<long>(::getpid()));
+    for (const char* ext : {".shp", ".dbf"}) write(set.place(ext), "new");
+    set.removeCompanionsOnCommit(ReplaceTogether::Describing::ShapesAndTable);
+    ASSERT_FALSE(set.commit());
+    EXPECT_EQ(names(), (std::vector<std::string>{"a.dbf", "a.shp"}));
+    EXPECT_EQ(read(file("a.shp")), "new");
+
+    // Beside no earlier output, a file of a companion's name is someone else's; the code page goes.
+    for (const char* name : {"b.qix", "b.atx", "b.cpg"}) write(file(name), name);
+    ReplaceTogether lone(file("b"), "test-", static_cast<long>(::getpid()));
+    write(lone.place(".shp"), "new");
+    write(lone.place(".dbf"), "new");
+    lone.removeCompanionsOnCommit(ReplaceTogether::Describing::ShapesAndTable);
+    ASSERT_FALSE(lone.commit());
+    EXPECT_EQ(names(), (std::vector<std::string>{"a.dbf", "a.shp", "b.atx", "b.dbf", "b.qix", "b.shp"}));
 }
 
 // A run killed in its commit, with the folder of its job's notes in the environment: a later job there
