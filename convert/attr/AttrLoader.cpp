@@ -1,6 +1,7 @@
 #include "convert/attr/AttrLoader.h"
 
 #include <algorithm>
+#include <array>
 
 #include <cstdint>
 
@@ -102,6 +103,8 @@ bool SetAttrTextToTbl(db::Database& database, const std::string& path) {
     try {
         InputStart start = openAttrInput(path);
         if (start != InputStart::Ready) return start == InputStart::Skipped;
+        const std::array<long, 2> statedParts = {ModLine::StatedCount(s.RecHedPartCounts[0]),
+                                                 ModLine::StatedCount(s.RecHedPartCounts[1])};
         text::LineReader& in = s.InFileNo.file();
         progress::setMaximum(s.RecHedCount);
         progress::setCaption("初期処理中・・・");
@@ -118,8 +121,10 @@ bool SetAttrTextToTbl(db::Database& database, const std::string& path) {
         ledger.dropRepeatedKeys();
         db::Transaction transaction(database);
         std::string line;
+        std::array<long, 2> partLines{};  // "T" and "DT" lines, as the header states them apart
         while (in.next(line)) {
             const std::string_view kind = TableRecordKind(line);
+            if (kind == "T" || kind == "DT") ++partLines[kind == "T" ? 0 : 1];
             if (kind == "T") {
                 if (!SetAttrTextToTbl_T(line, table, columns, record)) {
                     s.InFileNo.closeQuietly();
@@ -139,6 +144,8 @@ bool SetAttrTextToTbl(db::Database& database, const std::string& path) {
         const long lines = in.lineNumber();
         s.InFileNo.close();
         modCommon::ChkStatedRecordCount(path, s.RecHedCount, lines);
+        modCommon::ChkHeaderPartCount(path, "表データ", statedParts[0], partLines[0]);
+        modCommon::ChkHeaderPartCount(path, "表台帳", statedParts[1], partLines[1]);
         progress::fill();
         progress::setVisible(false);
         return true;

@@ -240,10 +240,23 @@ void TellPassedOverFile(const std::string& path, const std::string& item, const 
                                                    "」のファイルではないため変換しませんでした（" + kind + "）。");
 }
 
+namespace {
+std::string partCountText(const std::string& path, const std::string& part, const char* statedIn, long stated, long read) {
+    return "入力ファイル " + path + " の" + part + "の行数（" + std::to_string(read) + "）が" + statedIn + "に記載の行数（" +
+           std::to_string(stated) + "）より";
+}
+}  // namespace
+
 void ChkStatedLineCount(const std::string& path, const std::string& part, long stated, long read) {
     if (stated <= 0 || read >= stated) return;
-    noteShortFile("入力ファイル " + path + " の" + part + "の行数（" + std::to_string(read) + "）が2行目に記載の行数（" +
-                  std::to_string(stated) + "）より少なくなっています。" + kMaybeCut);
+    noteShortFile(partCountText(path, part, "2行目", stated, read) + "少なくなっています。" + kMaybeCut);
+}
+
+void ChkHeaderPartCount(const std::string& path, const std::string& part, long stated, long read) {
+    if (stated <= 0 || read == stated) return;
+    const std::string counts = partCountText(path, part, "ヘッダー", stated, read);
+    if (read < stated) noteShortFile(counts + "少なくなっています。" + kMaybeCut);
+    else noteShortFile(counts + "多くなっています。ファイルが壊れている可能性があります。");
 }
 
 }  // namespace velmora::modCommon

@@ -79,5 +79,8 @@ void TellPassedOverFile(const std::string& path, const std::string& item, const 
 // The same for one part of a line or area-structure file against its count on the counts line (line 2):
 // `part` names it in the notice ("リンク", "台帳", ...).
 void ChkStatedLineCount(const std::string& path, const std::string& part, long stated, long read);
+// The same for the lines of one record kind that a header line states apart (a ledger-joined table's
+// "T" and "DT" lines): fewer are told as above, more as damage ("ファイルが壊れている可能性があります。").
+void ChkHeaderPartCount(const std::string& path, const std::string& part, long stated, long read);
 
 }  // namespace velmora::modCommon

@@ -128,8 +128,8 @@ bool CheckRecordHeaderLine(const std::function<const velmora::LayerDef&()>& sele
     s.RecHedFields.Text = {std::string(h.text1), std::string(h.text2), std::string(h.text3), std::string(h.text4),
                            std::string(h.text5)};
     s.RecHedFields.Number = velmora::text::cInt(h.number);
-    // A blank count (or a line ending before it) states nothing, as a blank I8 field reads 0.
-    s.RecHedCount = velmora::text::trimBlanks(h.records).empty() ? 0 : velmora::text::cLng(h.records);
+    s.RecHedCount = StatedCount(h.records);
+    s.RecHedPartCounts = {std::string(h.tableLines), std::string(h.ledgerLines)};
     return true;
 }
 

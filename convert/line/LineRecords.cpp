@@ -115,7 +115,11 @@ bool KeyNamesFile(std::string_view line1, std::string_view headerKeyCp932) {
 HeaderColumns CutHeader(std::string_view line1) {
     return {CharColumns(line1, 1, 3),  CharColumns(line1, 4, 10), CharColumns(line1, 14, 10),
             CharColumns(line1, 24, 2), CharColumns(line1, 26, 4), CharColumns(line1, 30, 4),
-            CharColumns(line1, 34, 8)};
+            CharColumns(line1, 34, 8), CharColumns(line1, 42, 8), CharColumns(line1, 50, 8)};
+}
+
+std::int32_t StatedCount(std::string_view columns) {
+    return velmora::text::trimBlanks(columns).empty() ? 0 : velmora::text::cLng(columns);
 }
 
 void ReadCounts(std::string_view line2, std::array<std::int32_t, 7>& places, std::array<std::int32_t, 7>* stated) {

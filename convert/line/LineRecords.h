@@ -61,8 +61,14 @@ struct HeaderColumns {
     std::string_view text5;    // (26, 4) creation year
     std::string_view number;   // (30, 4) a 16-bit number
     std::string_view records;  // (34, 8) record count of the file
+    // A ledger-joined table's header goes on with its lines of each record kind.
+    std::string_view tableLines;   // (42, 8) "T" lines
+    std::string_view ledgerLines;  // (50, 8) "DT" lines
 };
 HeaderColumns CutHeader(std::string_view line1);
+// A count of the header line: a blank one (or a line ending before it) states nothing, as a blank I8
+// field reads 0.
+std::int32_t StatedCount(std::string_view columns);
 
 // The counts line converted into the seven places of HedCounts: counts 1, 2, 4, 5, 7 in places
 // 1, 2, 4, 5, 7, count 6 in place 3 (count 3 is converted first and then replaced); place 6 is never set

@@ -66,6 +66,20 @@ std::vector<std::string> withoutLinkKey(std::vector<std::string> features) {
     return features;
 }
 
+// A ledger-joined table of three records, each a "T" row and its "DT" ledger row, under `header`; the
+// job's arguments.
+std::string ledgerTableJob(const BrunhaleFolder& program, const gen::AttrHeader& header, std::vector<std::string>& lines) {
+    writeCatalogue(program.path(), {{CatalogKind::Attr, 10, "河川・水系域テーブル", "W03", riverTableItems(true)}});
+    lines = {gen::attrHeaderLine(header)};
+    for (int r = 1; r <= 3; ++r) {
+        const std::string system = std::to_string(81000 + r), river = std::to_string(r);
+        lines.push_back(
+            gen::attrTRow(riverTableColumns(), {system, river, "川" + river, "1", "1200", "300", "", "1977", "7", "名"}));
+        lines.push_back(gen::attrDtRow(system + "00" + river, "1", "水系" + river));
+    }
+    return "--kind attr --row 10 --answer no";
+}
+
 class StatedCountJobRun : public JobKindFixture, public ::testing::WithParamInterface<Case> {
 protected:
     struct Result {
@@ -114,18 +128,7 @@ protected:
                          gen::attrTRow(cols, {"A0004", "片瀬", "3"})};
                 return "--kind attr --row 3 --answer no";
             }
-            case Kind::LedgerTable: {
-                // Each record a "T" row and its "DT" ledger row.
-                writeCatalogue(program_.path(), {{CatalogKind::Attr, 10, "河川・水系域テーブル", "W03", riverTableItems(true)}});
-                lines = {gen::attrHeaderLine({"", "W03", "", "1977", "1", 7})};
-                for (int r = 1; r <= 3; ++r) {
-                    const std::string system = std::to_string(81000 + r), river = std::to_string(r);
-                    lines.push_back(gen::attrTRow(riverTableColumns(), {system, river, "川" + river, "1", "1200", "300", "",
-                                                                        "1977", "7", "名"}));
-                    lines.push_back(gen::attrDtRow(system + "00" + river, "1", "水系" + river));
-                }
-                return "--kind attr --row 10 --answer no";
-            }
+            case Kind::LedgerTable: return ledgerTableJob(program_, {"", "W03", "", "1977", "1", 7}, lines);
             case Kind::Mesh: {
                 gen::MeshFileOptions o;
                 o.records = 6;
@@ -240,3 +243,45 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, StatedCountJobRun, ::testing::ValuesIn(every
                          });
 
 }  // namespace
+
+// A ledger-joined table's header states its "T" and "DT" lines apart as well (columns 42-49 and 50-57): a
+// file whose lines of one kind are fewer or more than stated is told naming the kind, though its lines in
+// all match the count of the whole; a file of the counts it states converts without a word.
+class HeaderPartCountJobRun : public JobKindFixture {};
+
+TEST_F(HeaderPartCountJobRun, EachRecordKindIsHeldToTheLinesTheHeaderStatesForIt) {
+    struct PartCase {
+        const char* what;
+        long tableLines, ledgerLines;
+        bool ledgerRowForATableRow;  // the second "T" row given as a "DT" row of another number
+        std::vector<std::string> told;
+    };
+    const std::string t = " の表データの行数", dt = " の表台帳の行数";
+    const PartCase cases[] = {
+        {"as stated", 3, 3, false, {}},
+        {"one T line fewer than stated", 4, 3, false, {t + "（3）がヘッダーに記載の行数（4）より少なく"}},
+        {"one DT line more than stated", 3, 2, false, {dt + "（3）がヘッダーに記載の行数（2）より多く"}},
+        {"a T line turned into a DT line", 3, 3, true,
+         {t + "（2）がヘッダーに記載の行数（3）より少なく", dt + "（4）がヘッダーに記載の行数（3）より多く"}},
+    };
+    for (const PartCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> lines;
+        gen::AttrHeader header{"", "W03", "", "1977", "1", 7};
+        header.tableLines = c.tableLines;
+        header.ledgerLines = c.ledgerLines;
+        const std::string arguments = ledgerTableJob(program_, header, lines);
+        if (c.ledgerRowForATableRow) lines[3] = gen::attrDtRow("8100900", "1", "水系9");
+        writeBytes(input_, joined(lines));
+        const JobRun run = jobrun(arguments + " --out '" + program_.file("out/result") + "' '" + input_ + "'");
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        const std::size_t question = run.output.find("変換されたシェープファイルをマップに追加しますか？");
+        if (c.told.empty()) EXPECT_THAT(run.output, Not(HasSubstr("入力ファイル"))) << run.output;
+        for (const std::string& told : c.told) {
+            const std::size_t at = run.output.find(input_ + told + "なっています。");
+            EXPECT_NE(at, std::string::npos) << run.output;
+            EXPECT_LT(at, question) << run.output;
+        }
+        emptyOutputsAndLogs();
+    }
+}

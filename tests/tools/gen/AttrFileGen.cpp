@@ -51,6 +51,10 @@ std::string attrHeaderLine(const AttrHeader& h) {
     place(line, 26, 4, h.year, false);
     place(line, 30, 4, h.number, true);
     place(line, 34, 8, std::to_string(h.recordCount), true);
+    if (h.tableLines > 0 || h.ledgerLines > 0) {
+        place(line, 42, 8, std::to_string(h.tableLines), true);
+        place(line, 50, 8, std::to_string(h.ledgerLines), true);
+    }
     return line;
 }
 

@@ -16,6 +16,8 @@ struct AttrHeader {
     std::string year;      // columns 26-29
     std::string number = "1";  // columns 30-33, right-aligned
     long recordCount = 0;      // columns 34-41, right-aligned: the lines of the whole file, this one included
+    // A ledger-joined table's lines of "T" and of "DT" records, columns 42-49 and 50-57; left blank at 0.
+    long tableLines = 0, ledgerLines = 0;
 };
 
 // One column of a "T" row: 1-based byte start and byte width, as in the catalogue. Numbers are
