@@ -95,11 +95,9 @@ TableRecord::TableRecord(const velmora::LayerDef& layer, int last, bool flaggedO
 void TableRecord::read(std::string_view line) {
     // A record that ends in a tab has lost its padding there: the fields after it are blank.
     if (!line.empty() && line.back() == '\t') line = line.substr(0, line.find_last_not_of(" \t") + 1);
-    if (!widthJudged_) {
-        widthJudged_ = true;
-        if (static_cast<long>(line.size()) > lineWidth_) lineWidth_ = 0;
-    }
-    if (!reading_.read(line, lineWidth_)) refuse(reading_);
+    const long limit = lineWidth_.limitFor(text::lastReadPosition().value_or(text::ReadPosition{}),
+                                           static_cast<long>(line.find_last_not_of(" \t") + 1));
+    if (!reading_.read(line, limit)) refuse(reading_);
     for (std::size_t item = 1; item < fieldOf_.size(); ++item)
         if (fieldOf_[item] >= 0 && kinds_[item] == velmora::modCommon::ItemKind::Code) {
             const text::LayoutField& f = reading_.layout().fields[static_cast<std::size_t>(fieldOf_[item])];

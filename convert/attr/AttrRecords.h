@@ -42,8 +42,8 @@ LedgerRow parseLedgerRow(std::string_view line, long lineWidth = 0);
 
 // The "T" record of the selected attribute-table row, read against its layout: kind "T" in columns 1-3,
 // the items `first` .. `last` (those flagged for output only, where `flaggedOnly`) by Shift-JIS byte and
-// their kind (ItemKindOf), as long as the file's lines: the header's 1行の桁数 where the file's first
-// record keeps within it (a file whose records run past it holds another figure there).
+// their kind (ItemKindOf), as long as the file's lines: the header's 1行の桁数 where the file's records
+// keep within it (text::StatedLineWidth).
 class TableRecord {
 public:
     TableRecord(const velmora::LayerDef& layer, int last, bool flaggedOnly, long statedLineWidth);
@@ -59,8 +59,7 @@ private:
     std::vector<int> fieldOf_;  // per item, its field in the layout; -1 for none
     std::vector<velmora::modCommon::ItemKind> kinds_;
     velmora::text::RecordReading reading_;
-    long lineWidth_;
-    bool widthJudged_ = false;
+    velmora::text::StatedLineWidth lineWidth_;
 };
 
 // The ledger key of a table row: item 1's value as text directly followed by item 2's value with at

@@ -49,9 +49,7 @@ MeshRecordCheck::MeshRecordCheck(const velmora::MeshLayerDef& layer, bool season
 
 void MeshRecordCheck::startFile(std::string_view line1, const std::string& path) {
     path_ = path;
-    stated_ = text::statedLineWidth(line1);
-    limit_ = -1;
-    firstPast_ = {};
+    width_ = text::StatedLineWidth(text::statedLineWidth(line1));
     recordLine_ = 0;
     met_.clear();
     repeated_ = firstRepeated_ = 0;
@@ -77,18 +75,8 @@ bool MeshRecordCheck::line(std::string_view line, MeshLine kind) {
         return false;
     }
     recordLine_ = number;
-    // The length the header states, where the file's records keep within it: the first record tells. A
-    // first record past it with a later one within it was the damage (a byte put into it), not a file that
-    // holds another figure there.
-    const long data = static_cast<long>(line.find_last_not_of(" \t") + 1);
-    if (limit_ < 0) {
-        limit_ = stated_ > 0 && data <= stated_ ? stated_ : 0;
-        if (limit_ == 0 && stated_ > 0) firstPast_ = {number, data};
-    } else if (firstPast_.line != 0 && data <= stated_) {
-        throw RunTimeError(velmora::err::InputRefused,
-                           text::tooLongText({path_, firstPast_.line}, static_cast<std::size_t>(firstPast_.length), stated_));
-    }
-    if (!record_.read(line, limit_)) {
+    const long limit = width_.limitFor({path_, number}, static_cast<long>(line.find_last_not_of(" \t") + 1));
+    if (!record_.read(line, limit)) {
         // The file's last line without its line end, cut inside an item or key, may have lost its end with
         // the file's: passed over and told, as a last line that ends before its last number is. One cut
         // inside its code, and a subdivided record (it holds every cell), are refused whatever ends them.

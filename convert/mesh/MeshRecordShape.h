@@ -57,11 +57,7 @@ private:
     const bool onePerCode_;
     MeshRecord record_;
     std::string path_;
-    long stated_ = 0;        // the header's 1行の桁数
-    long limit_ = -1;        // -1: not known before the first record; 0: none
-    struct Past {
-        long line = 0, length = 0;
-    } firstPast_;            // the first record, where it runs past the stated length
+    velmora::text::StatedLineWidth width_{0};  // the header's 1行の桁数 as the records' limit
     long recordLine_ = 0;    // the line of the record read last, 0 when the line before was none
     // The code of each record met, with its line and the record's hash.
     struct Met {

@@ -24,7 +24,6 @@ bool PointFileShape::stray(long line) const { return std::binary_search(strayLin
 PointFileShape ScanPointFile(const std::string& path) {
     PointFileShape shape;
     long stated = 0;
-    bool firstRecord = true;
     try {
         text::LineReader in(path);
         std::string line;
@@ -38,8 +37,7 @@ PointFileShape ScanPointFile(const std::string& path) {
                 continue;
             }
             if (isPointRecordKind(line)) {
-                if (firstRecord && stated > 0 && static_cast<long>(line.size()) <= stated) shape.lengthLimit = stated;
-                firstRecord = false;
+                if (stated > 0 && static_cast<long>(line.size()) <= stated) shape.lengthLimit = stated;
             } else if (!line.empty()) {
                 shape.strayLines.push_back(n);
                 if (!ModLine::StartsLikeAKind(line)) shape.restLines.push_back(n);

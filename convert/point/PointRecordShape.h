@@ -34,8 +34,9 @@ struct PointFileShape {
 };
 // Looks over the lines of a file as the reader reads them; a fault the reader refuses ends the look (the
 // read of the records refuses it where it reaches it).
-// The length the header states holds where the file's first record keeps within it: a file whose records
-// run past it holds another figure there.
+// The length the header states holds where the file's records keep within it: a record past it beside one
+// within it is damaged (skipped and told by PointRecordCheck), a file whose records all run past it holds
+// another figure there.
 PointFileShape ScanPointFile(const std::string& path);
 
 // The point record's layout over one file's records: kind, mesh code, X, Y and the layer's written items.

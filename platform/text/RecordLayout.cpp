@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/errors/RunTimeError.h"
 #include "platform/text/Conversions.h"
 #include "platform/text/Sjis.h"
 
@@ -210,6 +211,19 @@ bool isMeshCode(std::string_view digits) {
 std::string domainText(const ReadPosition& at, long column, std::string_view value) {
     return place(at) + "の" + std::to_string(column) + "桁目からのコード「" + shownValue(value) +
            "」はありえない値です。";
+}
+
+long StatedLineWidth::limitFor(const ReadPosition& at, long dataLength) {
+    if (limit_ < 0) {
+        limit_ = stated_ > 0 && dataLength <= stated_ ? stated_ : 0;
+        if (limit_ == 0 && stated_ > 0) {
+            firstPast_ = at;
+            firstPastLength_ = dataLength;
+        }
+    } else if (firstPast_.line != 0 && dataLength <= stated_) {
+        throw RunTimeError(err::InputRefused, tooLongText(firstPast_, static_cast<std::size_t>(firstPastLength_), stated_));
+    }
+    return limit_;
 }
 
 std::string tooLongText(const ReadPosition& at, std::size_t length, long limit) {

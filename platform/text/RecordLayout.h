@@ -121,6 +121,23 @@ std::string tooLongText(const ReadPosition& at, std::size_t length, long limit);
 // （レコードの桁がずれています）。"
 std::string straddleText(const ReadPosition& at, long column);
 
+// The header's 1行の桁数 as the records' length limit (RecordReading::read's lineWidth): it holds where the
+// file's records keep within it, as its first record tells. A first record past it with a later one within
+// it was the damage (a byte put into it), not a file that holds another figure there: the later one's
+// limitFor refuses the file naming the first one's line (RunTimeError InputRefused, tooLongText).
+class StatedLineWidth {
+public:
+    explicit StatedLineWidth(long stated) : stated_(stated) {}
+    // The limit for the record at `at` whose data (trailing blanks left out) is `dataLength` long; 0 for none.
+    long limitFor(const ReadPosition& at, long dataLength);
+
+private:
+    long stated_;
+    long limit_ = -1;  // -1: no record yet
+    ReadPosition firstPast_;
+    long firstPastLength_ = 0;
+};
+
 // The one reading of a record against its layout. Kept by a reader for the whole file: the fields' reads
 // live in it and are reused from record to record (no allocation per record).
 class RecordReading {

@@ -285,3 +285,41 @@ TEST_F(HeaderPartCountJobRun, EachRecordKindIsHeldToTheLinesTheHeaderStatesForIt
         emptyOutputsAndLogs();
     }
 }
+
+// The header's 1行の桁数 (columns 30-33) stated as the length the records keep within, and the first
+// record one byte longer (a byte after its last item): the records after it keep within the figure, so it
+// holds and the first record is damaged (refused naming its line; a point record left out and told). A
+// first record past the figure once decided that the file held another figure there, and the byte went by.
+class StatedLengthJobRun : public StatedCountJobRun {};
+
+TEST_P(StatedLengthJobRun, AFirstRecordPastTheStatedLengthBesideRecordsWithinItIsDamage) {
+    const Kind k = GetParam().kind;
+    std::vector<std::string> lines;
+    const std::string arguments = setUpJob(k, lines);
+    std::size_t longest = 0;
+    for (std::size_t i = 1; i < lines.size(); ++i) longest = std::max(longest, lines[i].size());
+    const std::string figure = std::to_string(longest);
+    lines[0].replace(29, 4, std::string(4 - figure.size(), ' ') + figure);
+    writeBytes(input_, joined(lines));
+    const Result sound = convert(k, arguments);
+    ASSERT_EQ(sound.run.exitCode, 0) << sound.run.output;
+    EXPECT_THAT(sound.run.output, Not(HasSubstr("入力ファイル"))) << sound.run.output;
+
+    lines[1].resize(longest, ' ');
+    lines[1] += "9";
+    writeBytes(input_, joined(lines));
+    const Result damaged = convert(k, arguments);
+    const std::string place = input_ + " の 2行目";
+    if (k == Kind::Point) {
+        expectSuccessTelling(damaged.run, place);
+        EXPECT_EQ(featuresOf(damaged.info).size() + 1, featuresOf(sound.info).size());
+    } else {
+        expectRefusalNaming(damaged.run, place + "のレコードが長すぎます");
+        EXPECT_TRUE(damaged.dbf.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FixedColumnKinds, StatedLengthJobRun,
+                         ::testing::Values(Case{Kind::Point, Count::Lines}, Case{Kind::Table, Count::Lines},
+                                           Case{Kind::LedgerTable, Count::Lines}, Case{Kind::Mesh, Count::Lines}),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(name(info.param.kind)); });
