@@ -1,9 +1,10 @@
 // e2e_inputs DIR: the generated starting point of the end-to-end fuzz runner (run.py). Writes
-//   DIR/program/   a program folder's catalogue and Log/: line rows 3 and 25, attribute-table row 3, point
+//   DIR/program/   a program folder's catalogue and Log/: line rows 3 and 25, attribute-table rows 3 and 10, point
 //                  rows 12 (ordinary), 8 (fixed-column land prices) and 9 (delimited land prices) with the
 //                  item layout files, mesh rows 0, 12, 25, 2, 17 and 4, area row 0, and the mesh tree
 //                  (DataView.csv) of the nationwide jobs
 //   DIR/inputs/    one generated file per job: coast.txt and road.txt (line), attr.txt (attribute table),
+//                  joined.txt (the ledger-joined table: "T" rows and their "DT" ledger rows),
 //                  area.txt (rural area item 3), clean.txt (item 1) and basin.txt (catchments "81001" and
 //                  "81002") for the library driver; points.txt, points.csv, points.tsv, chika.txt and
 //                  chika.csv (point rows); mesh3.txt, mesh10.txt, census.csv, forest.txt, lake.txt and
@@ -33,6 +34,43 @@ CatalogueRow pointRow(int row, const gen::PointGenLayer& layer) {
     CatalogueRow r{CatalogKind::Point, row, layer.name, layer.headerKey, {}};
     for (const gen::PointGenItem& it : layer.items) r.items.push_back({it.name, it.type, it.start, it.width, it.output});
     return r;
+}
+
+// The ledger-joined river table's items as the format places the "T" record's first 23 (codes, the 15
+// upstream units, the branch, the two areas), 22 more numbers after them, and item 46, the ledger title
+// the "DT" rows bring (no column of the "T" record).
+std::vector<CatalogueItem> joinedTableItems() {
+    std::vector<CatalogueItem> items = {{"水系域コード", "Text1", 4, 5, true}, {"河川コード", "Text1", 9, 3, true},
+                                        {"単位流域コード", "Text1", 12, 4, true}, {"レコード区分", "Text1", 16, 1, true}};
+    for (int k = 0; k < 15; ++k) items.push_back({"上流単位" + std::to_string(k + 1), "Text1", 17 + 4 * k, 4, true});
+    items.insert(items.end(), {{"分流区分", "Integer", 77, 2, true}, {"右側分流", "Text1", 79, 4, true},
+                               {"単位流域内", "Long", 83, 7, true}, {"非集水域内", "Long", 90, 7, true}});
+    for (int k = 0; items.size() < 45; ++k) items.push_back({"数値" + std::to_string(k + 1), "Long", 97 + 5 * k, 5, true});
+    items.push_back({"水系名", "Text", 0, 20, true});
+    return items;
+}
+
+// Three river units, each a "T" row and its "DT" ledger row (the key: the system's code and the river's
+// three digits), under a header that states the file's lines and its lines of each kind.
+std::vector<std::string> joinedTableLines() {
+    std::vector<gen::AttrGenColumn> cols;
+    for (const CatalogueItem& i : joinedTableItems())
+        if (i.start > 0) cols.push_back({i.start, i.width, i.type != "Text"});
+    gen::AttrHeader header{"NLA", "W03", "5", "1977", "221", 7};
+    header.tableLines = header.ledgerLines = 3;
+    std::vector<std::string> lines = {gen::attrHeaderLine(header)};
+    const char* names[] = {"石狩川", "ﾃｼｵ川", "十勝川"};
+    for (int r = 0; r < 3; ++r) {
+        std::vector<std::string> values = {"8100" + std::to_string(r + 1), std::to_string(10 + r), std::to_string(1200 + r), "1"};
+        for (int k = 0; k < 15; ++k) values.push_back(k < 2 + r ? std::to_string(1300 + 10 * r + k) : "");
+        values.insert(values.end(), {std::to_string(r % 2), r == 1 ? "1400" : "", std::to_string(3500 + 1117 * r),
+                                     std::to_string(40 * r)});
+        while (values.size() < cols.size()) values.push_back(std::to_string((values.size() * 37 + r * 11) % 99999));
+        lines.push_back(gen::attrTRow(cols, values));
+        lines.push_back(gen::attrDtRow("8100" + std::to_string(r + 1) + "0" + std::to_string(10 + r), "1",
+                                       names[r]));
+    }
+    return lines;
 }
 
 CatalogueRow meshRow(int row, const std::string& name, int level, int subdivision,
@@ -117,6 +155,7 @@ int main(int argc, char** argv) {
                    {{CatalogKind::Line, 3, "海岸線", "N03-L", lineItems(gen::ordinaryLedgerItems())},
                     {CatalogKind::Line, 25, "道路", "N01-RD", lineItems(gen::roadLedgerItems())},
                     {CatalogKind::Attr, 3, "海水浴台帳", "W07", attrItems},
+                    {CatalogKind::Attr, 10, "河川・水系域テーブル", "W03", joinedTableItems()},
                     pointRow(12, ordinary), pointRow(8, landPrice), pointRow(9, landPriceCsv),
                     meshRow(0, "指定地域メッシュ", 3, 0, gen::meshItems(MeshFileFormat::Fixed, 0)),
                     meshRow(12, "土地利用メッシュ・1/10細分区画", 3, 10, gen::meshItems(MeshFileFormat::Fixed, 10)),
@@ -143,6 +182,7 @@ int main(int argc, char** argv) {
                      gen::attrTRow(cols, {"A0001", "由比ヶ浜", "120", "1", "3"}),
                      gen::attrTRow(cols, {"A0002", "ｶﾀｶﾅ浜", "7", "2", "12"}),
                      gen::attrTRow(cols, {"A0003", "逗子", "", "", "1"})});
+    gen::writeLines((inputs / "joined.txt").string(), joinedTableLines());
 
     datagen::AreaGenOptions area;
     area.cols = 3;

@@ -91,7 +91,7 @@ class Job:
     """One kind of job: how to run it on its inputs and the outputs it writes."""
 
     def __init__(self, name, source, command, outputs, out=None, several=True, delimited=False,
-                 decimals=False, layout=None, ledger=None):
+                 decimals=False, layout=None, ledger=None, ledger_title=None):
         self.name, self.source, self.command, self.outputs = name, source, command, outputs
         self.out = out or outputs[0].name  # the output path the job is given
         self.several = several  # takes a list of input files (a file can be listed twice)
@@ -105,6 +105,8 @@ class Job:
         # Line jobs: (catalogue kind, row, the letters its ledger records begin with), whose items the
         # catalogue places.
         self.ledger = ledger
+        # The field a table row takes from its ledger row ("DT"), as ogrinfo names it.
+        self.ledger_title = ledger_title
         self.edges = {}  # the line prefix a record begins with -> its field edges (field_edges)
         self.program = None  # the program folder whose catalogue gives the record layouts
         self.columns = None  # delimited: the kinds of its columns (delimited_layout)
@@ -138,6 +140,8 @@ def jobs(build, program):
         Job("line (coast)", "coast.txt", converter("line", 3), one("coast"), ledger=COAST_LEDGER),
         Job("line (road)", "road.txt", converter("line", 25), one("road"), ledger=(1, 25, b"DL")),
         Job("attribute table", "attr.txt", converter("attr", 3), [Output("attr.dbf")], layout=(3, 3, b"T")),
+        Job("ledger-joined table", "joined.txt", converter("attr", JOINED_ROW), [Output("joined.dbf")],
+            layout=(3, JOINED_ROW, b"T"), ledger_title="水系名"),
         Job("point (fixed)", "points.txt", converter("point", 12), one("points"), layout=(0, 12, b"P")),
         Job("point (comma)", "points.csv", converter("point", 12), one("points"), delimited=True, decimals=True),
         Job("point (tab)", "points.tsv", converter("point", 12), one("points"), delimited=True, decimals=True),
@@ -218,6 +222,18 @@ AREA_LEDGERS = {row: [(4, 10), (14, 3)] + fields for row, fields in {
     10: [(17, 1), (18, 5), (23, 4)]}.items()}
 
 
+# The ledger-joined table (attribute-table row 10): its header states the lines of each record kind too
+# (42-49 "T", 50-57 "DT"), and its ledger rows ("DT") hold 属性番号 4-13, 行数 14-16 and the title 17-36,
+# which the catalogue's last item names without a column of the "T" record (its start 0).
+JOINED_ROW = 10
+JOINED_PARTS = [(42, 8), (50, 8)]
+JOINED_LEDGER = [(4, 10, "number"), (14, 3, "number"), (17, 20, "text")]
+
+
+def joined_table(layout):
+    return layout is not None and layout[0] == 3 and layout[1] == JOINED_ROW
+
+
 def places_edges(places):
     """The 0-based columns where fields given as (1-based first column, width) begin and end."""
     return {column for start, width in places for column in (start - 1, start - 1 + width)}
@@ -237,7 +253,7 @@ def field_edges(program, layout):
         if ours(c) and kind == 4 and len(c) > 12 and c[12].strip():
             subdivision = int(c[12])
     items = sorted((int(c[3]), int(c[9]), int(c[7])) for c in catalogue_lines(program, "DataDBFItem.csv")
-                   if ours(c) and len(c) > 9)
+                   if ours(c) and len(c) > 9 and int(c[9]) > 0)
     edges = set()
     if subdivision:
         at = items[0][1] - 1
@@ -253,6 +269,8 @@ def field_edges(program, layout):
     found = {prefix: frozenset(edges)}
     if kind == 4 and row in LEDGER_LINES:
         found[b"DM"] = frozenset(places_edges(LEDGER_LINES[row]))
+    if joined_table(layout):
+        found[b"DT"] = frozenset(places_edges([(s, w) for s, w, _ in JOINED_LEDGER]))
     return found
 
 
@@ -470,8 +488,9 @@ def random_mutation(data, rng, job):
 # other is damage ("damaged": refused with a box, or skipped and told, never another value).
 
 class Field:
-    """A field of a record layout: 0-based first column, width, kind ("kind", "number", "code", "text"),
-    for a code the mesh level its digits follow (1 to 3), for a number the greatest width of its value."""
+    """A field of a record layout: 0-based first column, width, kind ("kind", "number", "code", "digits",
+    "text"), for a code the mesh level its digits follow (1 to 3), for a number the greatest width of its
+    value; "digits" is a catalogue's code (its digits between blanks, kept as text)."""
 
     def __init__(self, start, width, kind, level=0, expect=b""):
         self.start, self.width, self.kind, self.level, self.expect = start, width, kind, level, expect
@@ -509,6 +528,14 @@ VERTICES = RecordLayout([f1(1 + 8 * k, 8, "number") for k in range(10)], 80)
 NETWORK = ("coast.txt", "road.txt", "structure.txt", "area.txt", "clean.txt", "basin.txt")
 
 
+def item_kind(type_name):
+    """A catalogue item's kind by its type name: "Text1" and "Text2" name a code (digits between blanks),
+    any other name holding "Text" a text, the rest numbers."""
+    if type_name in ("Text1", "Text2"):
+        return "digits"
+    return "text" if "Text" in type_name else "number"
+
+
 def catalogue_layout(program, layout):
     """The record layout of a fixed-column row's records: kind, the places the format fixes before the
     items (a point's mesh code and coordinates, a mesh record's level and code) and the catalogue's items
@@ -519,8 +546,8 @@ def catalogue_layout(program, layout):
     for c in catalogue_lines(program, "DataDBF.csv"):
         if ours(c) and kind == 4 and len(c) > 12:
             level, subdivision = int(c[11] or 0), int(c[12] or 0)
-    items = sorted((int(c[9]), int(c[7]), "text" if "Text" in c[6] else "number")
-                   for c in catalogue_lines(program, "DataDBFItem.csv") if ours(c) and len(c) > 9)
+    items = sorted((int(c[9]), int(c[7]), item_kind(c[6]))
+                   for c in catalogue_lines(program, "DataDBFItem.csv") if ours(c) and len(c) > 9 and int(c[9]) > 0)
     fields = [kind_field(prefix)]
     if kind == 0:
         fields += [f1(4, 6, "code", 2), f1(10, 8, "number"), f1(18, 8, "number")]
@@ -553,7 +580,8 @@ def line_layouts(job, program, lines):
     header_limit = None
     own = catalogue_layout(program, job.layout) if job.layout and job.layout[0] != 2 else None
     network = job.source in NETWORK
-    out[0] = RecordLayout([kind_field(b"H")] + (HEADER if network else COUNTED))
+    parts = [f1(s, w, "number") for s, w in JOINED_PARTS] if joined_table(job.layout) else []
+    out[0] = RecordLayout([kind_field(b"H")] + (HEADER if network else COUNTED + parts))
     i = 1
     if network and len(lines) > 1:
         out[1] = COUNTS
@@ -577,6 +605,8 @@ def line_layouts(job, program, lines):
             out[i] = catalogue_layout(program, job.layout)
         elif own is not None and kind == job.layout[2]:
             out[i] = own
+        elif joined_table(job.layout) and kind == b"DT":
+            out[i] = RecordLayout([kind_field(b"DT")] + [f1(s, w, k) for s, w, k in JOINED_LEDGER])
         i += 1
     # The header's columns per line bind the records where every record keeps within them.
     m = re.fullmatch(rb"\s*(\d+)\s*", body(lines[0])[29:33])
@@ -621,6 +651,9 @@ def field_value(field, cut):
     if not cp932_whole(cut) or re.search(rb"[\x80-\xff\x00-\x1f\x7f]", cut):
         return None
     value = cut.strip(b" ")
+    if field.kind == "digits":
+        # Digits between blanks, or blanks.
+        return value if re.fullmatch(rb"\d*", value) else None
     if field.kind == "code":
         # Digits filling the field, or blanks.
         return value if (value == b"" or (len(cut) == field.width and mesh_code_sound(value, field.level))) else None
@@ -642,7 +675,7 @@ def judge_line(layout, before, after):
     for f in layout.fields:
         # Shorter than its layout is sound only where what is missing is a text's padding: a line ending
         # inside a number or code that has begun was cut there.
-        if f.kind in ("number", "code") and f.start < len(a) < f.start + f.width and \
+        if f.kind in ("number", "code", "digits") and f.start < len(a) < f.start + f.width and \
                 re.search(rb"\d", a[f.start:]) and not (len(b) < f.start + f.width and a[f.start:] == b[f.start:]):
             return "damaged"
         ca, cb = a[f.start:f.start + f.width], b[f.start:f.start + f.width]
@@ -864,7 +897,7 @@ def wide_character(data, rng, job):
     """A double-byte or half-width katakana character in a single-byte field (number, code, coordinate),
     in place of one of its bytes or of two."""
     def change(line, layout):
-        kinds = ("number", "code", "coordinate")
+        kinds = ("number", "code", "digits", "coordinate")
         picked = pick_value(line, job, rng, kinds) if job.delimited else pick_field(line, layout, rng, kinds)
         if picked is None:
             return None
@@ -976,6 +1009,8 @@ def stated_counts(lines, job):
         spans += [(i, 45, 51) for i, l in enumerate(lines) if body(l)[:3] == b"L  " and len(body(l)) >= 51]
     elif lines and body(lines[0])[:1] == b"H" and len(body(lines[0])) >= 41:
         spans.append((0, 33, 41))
+        if joined_table(job.layout):
+            spans += [(0, s - 1, s - 1 + w) for s, w in JOINED_PARTS if len(body(lines[0])) >= s - 1 + w]
     return [(i, a, e) for i, a, e in spans if re.fullmatch(rb"\s*\d+", body(lines[i])[a:e])]
 
 
@@ -1285,6 +1320,15 @@ def compare(job, feats, undamaged, exact):
                     if extra else "the same features in another order or fewer")))
             continue
         extra = collections.Counter(got) - collections.Counter(want)
+        if extra and job.ledger_title:
+            # A row whose ledger row the file lost keeps its own values without the ledger's title: the
+            # title left out, which the job must tell, not a value made up.
+            title = re.compile(r"^(\s*%s \(String\) = ).*$" % re.escape(job.ledger_title), re.M)
+            untitled = collections.Counter(title.sub(r"\1(null)", f) for f in want)
+            lost = collections.Counter({f: n for f, n in extra.items() if f in untitled})
+            if lost:
+                left_out = True
+                extra -= lost
         if extra:
             first = next(iter(extra))
             findings.append(("made-up feature", "%s: %d features the undamaged file does not yield, e.g. %s" % (
