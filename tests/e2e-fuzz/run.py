@@ -528,10 +528,10 @@ VERTICES = RecordLayout([f1(1 + 8 * k, 8, "number") for k in range(10)], 80)
 NETWORK = ("coast.txt", "road.txt", "structure.txt", "area.txt", "clean.txt", "basin.txt")
 
 
-def item_kind(type_name):
-    """A catalogue item's kind by its type name: "Text1" and "Text2" name a code (digits between blanks),
-    any other name holding "Text" a text, the rest numbers."""
-    if type_name in ("Text1", "Text2"):
+def item_kind(type_name, kind):
+    """A catalogue item's kind by its type name: "Text1" and "Text2" name a code in point, table and mesh
+    records (the line ledgers read them as texts), any other name holding "Text" a text, the rest numbers."""
+    if type_name in ("Text1", "Text2") and kind in (0, 3, 4):
         return "digits"
     return "text" if "Text" in type_name else "number"
 
@@ -546,7 +546,7 @@ def catalogue_layout(program, layout):
     for c in catalogue_lines(program, "DataDBF.csv"):
         if ours(c) and kind == 4 and len(c) > 12:
             level, subdivision = int(c[11] or 0), int(c[12] or 0)
-    items = sorted((int(c[9]), int(c[7]), item_kind(c[6]))
+    items = sorted((int(c[9]), int(c[7]), item_kind(c[6], kind))
                    for c in catalogue_lines(program, "DataDBFItem.csv") if ours(c) and len(c) > 9 and int(c[9]) > 0)
     fields = [kind_field(prefix)]
     if kind == 0:
@@ -648,12 +648,15 @@ def field_value(field, cut):
         if not cp932_whole(cut) or re.search(rb"[\x00-\x1f\x7f]", cut):
             return None
         return cut.rstrip(b" ")
+    if field.kind == "digits" and not re.search(rb"[0-9]", cut):
+        # A code without an ASCII digit is a name, read as a text.
+        return field_value(Field(field.start, field.width, "text"), cut)
     if not cp932_whole(cut) or re.search(rb"[\x80-\xff\x00-\x1f\x7f]", cut):
         return None
     value = cut.strip(b" ")
     if field.kind == "digits":
         # Digits between blanks, or blanks.
-        return value if re.fullmatch(rb"\d*", value) else None
+        return value if re.fullmatch(rb"[0-9]+", value) else None
     if field.kind == "code":
         # Digits filling the field, or blanks.
         return value if (value == b"" or (len(cut) == field.width and mesh_code_sound(value, field.level))) else None
