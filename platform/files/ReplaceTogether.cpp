@@ -271,10 +271,6 @@ void ReplaceTogether::adoptNoted(const std::string& otherBase, const std::string
               std::vector<std::string>(words.begin() + 1, words.end()));
 }
 
-bool ReplaceTogether::replacesEarlier(const std::string& ext) const {
-    return !presentExtensions(names_.finalBase(), ext).empty();
-}
-
 std::vector<std::string> ReplaceTogether::companions(Describing what) {
     if (what == Describing::Table) return {".cpg", ".ain", ".aih", ".atx"};
     return {".qix", ".sbn", ".sbx", ".fix", ".qpj", ".cpg", ".ain", ".aih", ".atx"};

@@ -71,8 +71,6 @@ public:
     static constexpr const char* CodePage = ".cpg";
     static std::vector<std::string> companions(Describing what);
 
-    // Whether an earlier file base + ext stands there now (its extension in any case).
-    bool replacesEarlier(const std::string& ext) const;
     // The files that describe the earlier data (companions(what)) go with it: those of the shapes beside
     // an earlier .shp, those of a table beside an earlier .dbf (or .shp, for ShapesAndTable), the code
     // page always. Where no earlier output stands, a file of such a name is someone else's and stays. What

@@ -341,10 +341,9 @@ TEST_F(Files, EarlierFilesAreMatchedWithoutRegardToTheCaseOfTheirExtensions) {
                                 }
                                 return std::rename(from.c_str(), to.c_str());
                             });
-        EXPECT_TRUE(set.replacesEarlier(".shp"));
-        EXPECT_FALSE(set.replacesEarlier(".sbn"));
         for (const char* ext : {".shp", ".shx", ".dbf", ".prj"}) write(set.place(ext), std::string("new ") + (ext + 1));
-        set.removeOnCommit(".qix");
+        // The index goes only beside an earlier ".shp": "a.SHP" is one.
+        set.removeCompanionsOnCommit(ReplaceTogether::Describing::ShapesAndTable);
         EXPECT_EQ(set.commit().has_value(), fails);
         std::map<std::string, std::string> left;
         for (const std::string& n : names()) left[n] = read(file(n));
