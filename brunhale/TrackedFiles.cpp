@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/files/Flush.h"
+
 namespace velmora::brunhale {
 
 namespace {
@@ -22,7 +24,18 @@ void note(const std::string& what) {
 struct File {
     std::FILE* f;
     SAOffset pos;
+    SAOffset written = 0;   // bytes written, wherever they went
+    SAOffset handedOn = 0;  // of those, how many the device has been asked to take
 };
+
+// Every few megabytes written, the system is asked to start writing them out (files::startWriteback), so
+// that the output is mostly on the device when the commit flushes it.
+constexpr SAOffset kWritebackStep = SAOffset{8} << 20;
+
+void handOn(File* f) {
+    files::startWriteback(::fileno(f->f));
+    f->handedOn = f->written;
+}
 
 File* asFile(SAFile f) { return reinterpret_cast<File*>(f); }
 
@@ -52,7 +65,9 @@ SAOffset write(void* p, SAOffset size, SAOffset n, SAFile file) {
     File* f = asFile(file);
     SAOffset done = std::fwrite(p, size, n, f->f);
     f->pos += done * size;
+    f->written += done * size;
     if (done != n) note(std::string("write failed: ") + std::strerror(errno));
+    else if (f->written - f->handedOn >= kWritebackStep) handOn(f);
     return done;
 }
 
@@ -77,6 +92,7 @@ int flush(SAFile file) {
 
 int close(SAFile file) {
     File* f = asFile(file);
+    if (f->written > f->handedOn && std::fflush(f->f) == 0) handOn(f);
     int r = std::fclose(f->f);
     delete f;
     if (r != 0) note(std::string("close failed: ") + std::strerror(errno));

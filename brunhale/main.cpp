@@ -9,6 +9,7 @@
 
 #include "brunhale/Failure.h"
 #include "brunhale/PairConversion.h"
+#include "platform/memory/LargePageHeap.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ int fail(int code, std::string message) {
 
 int main(int argc, char** argv) {
     using namespace velmora::brunhale;
+    velmora::memory::reserveLargePageHeap();
     try {
         if (argc == 2 && std::string(argv[1]) == "--settle") settleOutput(programFolder());
         else convertPair(programFolder());

@@ -21,6 +21,13 @@ bool flushOpened(const std::string& path, int flags) {
 
 }  // namespace
 
+void startWriteback(int fd) {
+    // Only a hint: where the system cannot do it, the commit's flush still writes everything.
+    const int error = errno;
+    (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    errno = error;
+}
+
 bool flushFile(const std::string& path) { return flushOpened(path, O_RDONLY); }
 
 bool flushFolder(const std::string& folder) {

@@ -7,6 +7,10 @@
 
 namespace velmora::files {
 
+// Asks the system to start putting what was written to the open file on the device, without waiting for
+// it. A writer that calls this as it goes leaves the commit's flush only the last part to wait for, where
+// a file of tens of megabytes would otherwise be written out while the commit waits.
+void startWriteback(int fd);
 // Flushes the data and size of the file at path; false (errno set) when it cannot be opened or flushed.
 bool flushFile(const std::string& path);
 // Flushes the entries of a folder ("" or "." for the current one); false (errno set) as above.

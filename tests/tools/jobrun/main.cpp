@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "convert/core/ConversionState.h"
+#include "platform/memory/LargePageHeap.h"
 #include "app/frmDataSelect.h"
 #include "app/frmDataSet.h"
 #include "app/frmDataSetALL.h"
@@ -229,6 +230,7 @@ bool runJob(const Options& o, jobrun::JobRunUi& ui) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    velmora::memory::reserveLargePageHeap();
     Options o;
     try {
         o = parse(argc, argv);

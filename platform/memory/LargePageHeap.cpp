@@ -1,0 +1,44 @@
+#include "platform/memory/LargePageHeap.h"
+
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/memory/LargePages.h"
+
+namespace velmora::memory {
+
+namespace {
+
+constexpr std::size_t kReserve = std::size_t{64} << 20;
+
+std::uintptr_t downTo(std::uintptr_t at) { return at & ~(std::uintptr_t{kLargePage} - 1); }
+std::uintptr_t upTo(std::uintptr_t at) { return downTo(at + kLargePage - 1); }
+
+}  // namespace
+
+void reserveLargePageHeap() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // Blocks of up to 32 MB (a growing vector, a sort buffer) come from the heap, which keeps up to twice
+    // the reserve free at its top instead of handing it back and faulting it in again.
+    ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * kReserve));
+    ::mallopt(M_TOP_PAD, static_cast<int>(kReserve));
+    const auto before = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+    // A block larger than what the heap has free (and below the mapping threshold) makes malloc grow it by
+    // the block and the pad.
+    void* block = std::malloc(kReserve / 4);
+    const auto after = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+    if (block && after > before) {
+        const std::uintptr_t from = upTo(before), to = downTo(after);
+        if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    }
+    std::free(block);
+}
+
+}  // namespace velmora::memory
