@@ -51,8 +51,8 @@ bool makeTable_NodeData(Database& db) {
             .field("対応点メッシュコード", FieldType::Long)
             .field("対応点番号", FieldType::Long);
         // Only the station writers of the railway item read nodes back (in mesh and serial order, the
-        // selection by the start mesh, one query per selected entry); for any other item the indexes would
-        // cost their building and nothing else.
+        // selection by the start mesh, one query per selected entry); for any other item the loader writes
+        // no node rows, and the table stays for the shape of the database, empty and without indexes.
         if (conversionState().SelectedIndex == kRailwayRow)
             t.index("メッシュコード", "メッシュコード")
                 .index("ノード一連番号", "ノード一連番号")

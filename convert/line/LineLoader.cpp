@@ -203,7 +203,7 @@ bool RunRecordReader(const std::string& title, const std::function<void()>& body
     return runReader([&] { return title; }, body);
 }
 
-void AppendNodeRecord(std::string_view line, Appender& nodes, bool startMesh) {
+void AppendNodeRecord(std::string_view line, Appender& nodes, NodeRow row) {
     static text::RecordReading node(NodeRecord().layout);
     ReadRecord(node, line);
     RecordDigest digest;
@@ -213,7 +213,8 @@ void AppendNodeRecord(std::string_view line, Appender& nodes, bool startMesh) {
         return;
     nodes.newRow();
     StoreColumns(nodes, node, NodeRecord().rules);
-    if (startMesh) nodes.set(kNodeStartMeshField, AsStored(node.field(kNodeMeshField).bytes));
+    if (row == NodeRow::Judged) return;
+    if (row == NodeRow::SavedWithStartMesh) nodes.set(kNodeStartMeshField, AsStored(node.field(kNodeMeshField).bytes));
     nodes.save();
 }
 
@@ -318,9 +319,12 @@ bool LoadRecordLines(velmora::db::Database& db, double maximum, const RecordDisp
     return true;
 }
 
+// Only the railway item's station writers read nodes back. For any other line item a node is judged whole
+// and by the table's rules like every record, and its row is not written: a third of a line file's rows,
+// which nothing would read.
 bool SetLineTextToTbl_Node(std::string_view line, Appender& nodes) {
-    return guarded("SetLineTextToTbl_Node",
-                   [&] { AppendNodeRecord(line, nodes, conversionState().SelectedIndex == kRailwayRow); });
+    const NodeRow row = conversionState().SelectedIndex == kRailwayRow ? NodeRow::SavedWithStartMesh : NodeRow::Judged;
+    return guarded("SetLineTextToTbl_Node", [&] { AppendNodeRecord(line, nodes, row); });
 }
 
 bool SetLineTextToTbl_Link(std::string_view line, Appender& links, LinkVertexStore& vertices) {

@@ -44,10 +44,14 @@ void SkipLedgerLines(std::int64_t lineCount, std::int64_t read = 1);
 // the row being built, field i by rules[i].
 void StoreColumns(velmora::db::Appender& a, const velmora::text::RecordReading& reading, std::span<const StoreRule> rules);
 
+// What becomes of a node record's row: saved; saved with its mesh code again as 起点メッシュコード (the
+// railway item, whose station writers read nodes back); or judged by the table's rules and not saved (the
+// other line items, where nothing reads nodes back).
+enum class NodeRow { Saved, SavedWithStartMesh, Judged };
+
 // A node record "N": read against its layout (a record that does not match refuses the file naming file,
-// line and column), one row of its fields, saved; with `startMesh` (the railway item) its mesh code again
-// as 起点メッシュコード.
-void AppendNodeRecord(std::string_view line, velmora::db::Appender& nodes, bool startMesh = false);
+// line and column), its fields set in a row by the table's rules, the row as `row` says.
+void AppendNodeRecord(std::string_view line, velmora::db::Appender& nodes, NodeRow row = NodeRow::Saved);
 
 // A link record "L": one row numbered by the next LinkIdxCounter(0), then its vertex lines read from
 // InFileNo, their points into the store under the link's LinkIdx.

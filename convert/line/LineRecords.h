@@ -90,8 +90,8 @@ struct RecordTable {
     int countField = -1;
 };
 
-// Node record "N" (60 columns) into ノードデータ, in the table's field order. The railway item stores the
-// node's mesh code (kNodeMeshField) again as 起点メッシュコード.
+// Node record "N" (60 columns) into ノードデータ, in the table's field order; stored for the railway item
+// alone, which stores the node's mesh code (kNodeMeshField) again as 起点メッシュコード.
 const RecordTable& NodeRecord();
 inline constexpr std::size_t kNodeMeshField = 1;
 inline constexpr std::size_t kNodeSerialField = 2;  // its serial within its mesh

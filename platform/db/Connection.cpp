@@ -51,10 +51,10 @@ void Connection::deferIndexesOfEmptyTables() {
     };
     std::vector<Index> indexes;
     {
-        // Indexes made by CREATE INDEX only (sql not Null), in the order they were made.
+        // Plain indexes made by CREATE INDEX (sql not Null), in the order they were made. A unique index
+        // stays: the load needs its key check (3022).
         Statement q{prepare("SELECT name, tbl_name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
-                            "AND tbl_name NOT IN (SELECT tbl_name FROM sqlite_master WHERE type = 'index' "
-                            "AND sql LIKE 'CREATE UNIQUE%') ORDER BY rowid")};
+                            "AND sql NOT LIKE 'CREATE UNIQUE%' ORDER BY rowid")};
         while (sqlite3_step(q.s) == SQLITE_ROW)
             indexes.push_back({columnString(q.s, 0), columnString(q.s, 1), columnString(q.s, 2)});
     }

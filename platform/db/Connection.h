@@ -34,8 +34,8 @@ struct Connection {
     sqlite3_stmt* prepare(std::string_view sql);
     // Writes every row the appenders have saved: before anything reads the tables or commits.
     void flushAppenders();
-    // Takes the plain indexes off the tables that hold no rows (a table with a unique index keeps all of
-    // its own: the load needs it to refuse repeated keys).
+    // Takes the plain indexes off the tables that hold no rows (a unique index stays: the load needs it to
+    // refuse repeated keys).
     void deferIndexesOfEmptyTables();
     // Builds the deferred indexes again: those of the tables a query reads before it is prepared, the
     // others when the database closes. Every query sees the indexes its tables were defined with, and so

@@ -22,11 +22,12 @@ inline void addExpectedRows(std::map<std::string, Dump>& tables, const gen::Line
         s.resize(n, ' ');
         return s;
     };
+    // Nodes are written for the railway item alone, whose station writers read them.
     for (const gen::GenNode& n : m.nodes) {
+        if (row != 26) break;
         RowText r;
         r.t(pad(n.layerCode, 3)).v(n.mesh).v(n.serial).v(n.x).v(n.y).v(n.ledgerFlag).opt(n.attribute)
-            .v(n.linkCount).v(n.frameInfo).opt(n.pairMesh).opt(n.pairNumber);
-        if (row == 26) r.v(n.mesh);
+            .v(n.linkCount).v(n.frameInfo).opt(n.pairMesh).opt(n.pairNumber).v(n.mesh);
         tables["ノードデータ"].push_back(r);
     }
     for (const gen::GenLink& l : m.links) {

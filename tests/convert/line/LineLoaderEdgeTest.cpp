@@ -19,14 +19,18 @@ protected:
     }
 };
 
-TEST_F(LineLoaderEdgeTest, NodeWithBlankOptionalColumnsAndTheRailwayStartMesh) {
+TEST_F(LineLoaderEdgeTest, NodesAreStoredForTheRailwayStationsAloneWithBlankOptionalColumnsNull) {
+    openDb(kRailwayRow);
+    ASSERT_TRUE(loadLines(kRailwayKey, {node(533945, 12, blanks(10), blanks(12)),
+                                        node(533945, 13, "       777", "533946    13")}));
+    EXPECT_EQ(dump("ノードデータ"), (Dump{"N  |533945|12|5040000|1272000|1|NULL|2|0|NULL|NULL|533945",
+                                          "N  |533945|13|5040000|1272000|1|777|2|0|533946|13|533945"}));
+
+    // Nothing else reads them: read and judged, not written.
     openDb(kOrdinaryRow);
     ASSERT_TRUE(loadLines(kOrdinaryKey, {node(533945, 12, blanks(10), blanks(12))}));
-    EXPECT_EQ(dump("ノードデータ"), Dump{"N  |533945|12|5040000|1272000|1|NULL|2|0|NULL|NULL"});
-
-    openDb(kRailwayRow);
-    ASSERT_TRUE(loadLines(kRailwayKey, {node(533945, 12, "       777", "533946    13")}));
-    EXPECT_EQ(dump("ノードデータ"), Dump{"N  |533945|12|5040000|1272000|1|777|2|0|533946|13|533945"});
+    EXPECT_TRUE(dump("ノードデータ").empty());
+    EXPECT_TRUE(ui_.boxes().empty());
 }
 
 TEST_F(LineLoaderEdgeTest, LinkVerticesFollowTheCountNotTheLines) {
@@ -224,7 +228,7 @@ TEST_F(LineLoaderEdgeTest, LedgerRecords) {
         ds(101, padCp932("短い", 20) + " x"),                    // items beyond the line: text empty, number Null
         "DS        102  2" + padCp932("二行", 20),               // its second line is read with it
         "　続きの行",
-        node(533945, 5, blanks(10), blanks(12)),
+        link(533945, 5, blanks(10), "     0"),
         dl(1, "国道", "", ""),                                   // a DL of another row: read, not kept
     }));
     EXPECT_EQ(dump("台帳データ"), (Dump{
@@ -232,7 +236,7 @@ TEST_F(LineLoaderEdgeTest, LedgerRecords) {
         "DS |101|1|短い                |NULL||NULL",
         "DS |102|2|二行                |NULL||NULL",
     }));
-    EXPECT_EQ(dump("ノードデータ").size(), 1u);
+    EXPECT_EQ(dump("リンクデータ").size(), 1u);
     EXPECT_TRUE(ui_.boxes().empty());
 }
 
@@ -257,8 +261,8 @@ TEST_F(LineLoaderEdgeTest, StationLedgerNameIsCharactersSeventeenToFortyFour) {
 }
 
 TEST_F(LineLoaderEdgeTest, EmptyLinesArePaddingAndCounted) {
-    openDb(kOrdinaryRow);
-    ASSERT_TRUE(loadLines(kOrdinaryKey, {"", node(533945, 5, blanks(10), blanks(12)), ""}));
+    openDb(kRailwayRow);
+    ASSERT_TRUE(loadLines(kRailwayKey, {"", node(533945, 5, blanks(10), blanks(12)), ""}));
     EXPECT_EQ(dump("ノードデータ").size(), 1u);
     EXPECT_EQ(bar_->maximum(), 20);
     EXPECT_EQ(bar_->value(), 20);

@@ -57,6 +57,35 @@ TEST_F(DeferredIndexes, AQueryFindsTheIndexesOfTheTablesItReadsAndNoOthersAreBui
     EXPECT_EQ(indexes(db, "ノードデータ"), 1);
 }
 
+TEST_F(DeferredIndexes, AUniqueIndexStaysForTheKeyCheckWhileThePlainOnesOfItsTableWait) {
+    {
+        Database db = Database::create(path_, Database::IfExists::Replace);
+        db.createTable(TableDef("ラインデータ")
+                           .field("LinkIdx", FieldType::Long)
+                           .field("起点メッシュコード", FieldType::Long)
+                           .index("LinkIdx", "LinkIdx", true)
+                           .index("起点メッシュコード", "起点メッシュコード"));
+    }
+    Database db = Database::open(path_);
+    EXPECT_EQ(indexes(db, "ラインデータ"), 1);
+    Appender& a = db.appender("ラインデータ");
+    std::vector<int> refused;
+    for (int i : {1, 2, 1}) {
+        a.newRow();
+        a.set("LinkIdx", i);
+        a.set("起点メッシュコード", 533945);
+        try {
+            a.save();
+        } catch (const velmora::RunTimeError& e) {
+            refused.push_back(e.number());
+        }
+    }
+    EXPECT_EQ(refused, std::vector<int>{3022});
+    EXPECT_NE(plan(db, "SELECT * FROM ラインデータ WHERE 起点メッシュコード = 5").find("起点メッシュコード"),
+              std::string::npos);
+    EXPECT_EQ(indexes(db, "ラインデータ"), 2);
+}
+
 TEST_F(DeferredIndexes, TheCloseBuildsTheRestButNotForAFileToBeDeleted) {
     {
         Database db = Database::open(path_);
