@@ -1352,8 +1352,11 @@ def snapshot(folder):
 # ---- the run -------------------------------------------------------------------------------------------
 
 class Result:
-    def __init__(self, outcome, reported=None, boxes=(), text=""):
+    def __init__(self, outcome, reported=None, boxes=(), text="", answered=0):
         self.outcome, self.reported, self.boxes, self.text = outcome, reported, list(boxes), text
+        # A question beyond those the command answers gets No: a job that ends then ends as the user chose
+        # (a file without its ledger records: whether to go on without attributes), told by the question.
+        self.declined = sum(1 for b in self.boxes if "か？" in b) > answered
 
     def notices(self, usual=()):
         """The boxes that tell something: not the questions (replacing the earlier output, splitting the
@@ -1380,7 +1383,8 @@ def run_once(job, work, inputs, out_dir, env, timeout):
         boxes = [l[5:] for l in out.splitlines() if l.startswith("box: ")]
         # An area job's box tells the polygons made.
         m = re.search("ポリゴンデータ = (\\d+) 件作成", out)
-        return Result("success" if "result: success" in out else "failure", int(m.group(1)) if m else None, boxes)
+        return Result("success" if "result: success" in out else "failure", int(m.group(1)) if m else None, boxes,
+                      answered=cmd.count("--answer"))
     m = re.search(r"status (\d+) total (-?\d+) made (-?\d+)", out)
     if not m or p.returncode == 125:
         return Result("crash", text=text.decode("utf-8", "replace")[-600:])
@@ -1499,7 +1503,7 @@ def run_job(job, base, program, rng, a, env, families, deadline):
             row["refused"] += 1
             if cls == "sound":
                 found.append(("notice", "refused: " + " / ".join(r.notices(usual))[:300]))
-            elif cls == "damaged" and not r.notices(usual):
+            elif cls == "damaged" and not r.notices(usual) and not r.declined:
                 found.append(("no box", "refused without a box"))
             if snapshot(out_dir) != earlier:
                 found.append(("output lost", "the failure changed the earlier output"))
