@@ -15,9 +15,6 @@ namespace {
 
 constexpr std::size_t kReserve = std::size_t{64} << 20;
 
-std::uintptr_t downTo(std::uintptr_t at) { return at & ~(std::uintptr_t{kLargePage} - 1); }
-std::uintptr_t upTo(std::uintptr_t at) { return downTo(at + kLargePage - 1); }
-
 }  // namespace
 
 void reserveLargePageHeap() {
@@ -35,7 +32,7 @@ void reserveLargePageHeap() {
     void* block = std::malloc(kReserve / 4);
     const auto after = reinterpret_cast<std::uintptr_t>(::sbrk(0));
     if (block && after > before) {
-        const std::uintptr_t from = upTo(before), to = downTo(after);
+        const std::uintptr_t from = largePageAbove(before), to = largePageBelow(after);
         if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
     }
     std::free(block);
