@@ -1,5 +1,7 @@
 #include "convert/area/PolygonLedger.h"
 
+#include <array>
+
 #include "convert/area/PolygonErrors.h"
 #include "convert/area/PolygonLoader.h"
 #include "convert/core/ConversionState.h"
@@ -12,6 +14,7 @@
 #include "platform/text/Cp932.h"
 #include "platform/text/RecordLayout.h"
 #include "platform/text/Sjis.h"
+#include "platform/text/StructureRecords.h"
 #include "convert/line/LineHeader.h"
 
 namespace velmora::ModPolygon {
@@ -32,6 +35,12 @@ std::string_view trimTrailingPadding(std::string_view s) {
     return s.substr(0, end);
 }
 
+// The resort item's second line: columns count bytes, as on the first (ModLine::AreaLedgerLayout); the
+// file's line width alone limits it.
+constexpr text::RecordLayout kSecondLine{"", 1, 0, 0, {}, text::LayoutCut::Byte};
+constexpr std::array<ModLine::StoreRule, 3> kLeadingRules{ModLine::StoreRule::AsRead, ModLine::StoreRule::AsRead,
+                                                           ModLine::StoreRule::AsRead};
+
 }  // namespace
 
 AreaLedgerReader::AreaLedgerReader(int row, const LayerDef& layer) : row_(row) {
@@ -46,65 +55,70 @@ AreaLedgerReader::AreaLedgerReader(int row, const LayerDef& layer) : row_(row) {
         else if (row == kBoundaryRow && name == municipality) d = Derived::MunicipalityCode;
         items_.push_back({text::fromCp932(name), layer.ItemType.at(i) == "Text", d, layer.ItemWidth.at(i)});
     }
+    // The items stand one after another by their widths in bytes from column 17, those the record derives
+    // taking none; the resort item's record goes on with its sixth item at column 1 of its second line.
+    std::vector<text::LayoutField> first(text::structure::kLedgerFields.begin(), text::structure::kLedgerFields.end());
+    std::vector<text::LayoutField> second;
+    long at = 17;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        Item& item = items_[i];
+        if (row_ == kResortRow && i == 5) at = 1;
+        if (item.derived != Derived::None) continue;
+        std::vector<text::LayoutField>& fields = row_ == kResortRow && i >= 5 ? second : first;
+        item.onSecondLine = &fields == &second;
+        item.index = fields.size();
+        fields.push_back({item.field, at, item.width, item.text ? text::ValueKind::Text : text::ValueKind::Number});
+        at += item.width;
+    }
+    first_ = std::make_unique<text::RecordReading>(ModLine::AreaLedgerLayout(), std::move(first));
+    second_ = std::make_unique<text::RecordReading>(kSecondLine, std::move(second));
 }
+
+AreaLedgerReader::~AreaLedgerReader() = default;
 
 void AreaLedgerReader::readItems(std::string_view first, db::Appender& ledger) const {
     // `first` was checked for NUL bytes as a record line (ModLine::LoadRecordLines); its second line is here.
-    static text::RecordReading da(ModLine::AreaLedgerRecord().layout);
-    ModLine::ReadRecord(da, first);
+    ModLine::ReadRecord(*first_, first);
     ledger.newRow();
-    ModLine::StoreColumns(ledger, da, ModLine::AreaLedgerRecord().rules);
+    ModLine::StoreColumns(ledger, *first_, kLeadingRules);
     // Both were stored above, so they read as whole numbers; the attribute number's ten digits may stand
     // beyond 32 bits.
-    const std::int64_t attribute = da.wholeNumber(ModLine::kLedgerAttributeField);
-    const std::int32_t lineCount = text::cLng(da.field(ModLine::kLedgerLineCountField).value);
-    std::int32_t linesRead = 1;
+    const std::int64_t attribute = first_->wholeNumber(text::structure::kLedgerAttrNo);
+    const std::int64_t lineCount = first_->wholeNumber(text::structure::kLedgerLines);
+    std::int64_t linesRead = 1;
 
     std::string second;
-    std::string_view line = first;
-    long p = 17;
-    auto numeric = [&](const Item& item) {
-        // A number cut by the line end or garbled refuses the job: never a smaller or another number.
-        if (modCommon::CharColumnsNumber(line, p, item.width).empty()) ledger.setNull(item.field);
-        else ledger.set(item.field, ModLine::CharColumns(line, p, item.width));
-        p += item.width;
-    };
     for (std::size_t i = 0; i < items_.size(); ++i) {
-        const Item& item = items_[i];
-        if (item.text) {
-            // A text spans the characters its width in bytes holds: one column per double-byte character
-            // less than its width, and none less for a half-width one ("第2地区" padded to 20 bytes spans 17).
-            const std::string_view bytes = text::sjisByteCut(ModLine::CharColumns(line, p, -1), 1, item.width);
-            const std::string_view s = text::trimBlanks(bytes);
-            if (s.empty()) {
-                p += item.width;
-            } else {
-                if (const std::string_view value = trimTrailingPadding(s); !value.empty()) ledger.set(item.field, value);
-                p += static_cast<long>(text::sjisCharCount(bytes));
-            }
-        } else if (item.derived == Derived::Division) {
-            if (lineCount > 1) ledger.set(item.field, 2);
-            else if (lineCount == 1) ledger.set(item.field, 1);
-        } else if (item.derived == Derived::DistrictNumber) {
-            ledger.set(item.field, attribute % 100);
-        } else if (item.derived == Derived::PrefectureCode) {
-            // The number's columns 9-10: a five-digit number's thousands, the two digits before the
-            // municipality's three in a ten-digit one (beyond the item's 16 bits were the leading digits kept).
-            ledger.set(item.field, attribute / 1000 % 100);
-        } else if (item.derived == Derived::MunicipalityCode) {
-            ledger.set(item.field, attribute % 1000);
-        } else {
-            numeric(item);
-        }
         // The resort item's record goes on with its second line after the fifth item, or ends there.
-        if (row_ == kResortRow && i + 1 == 5) {
+        if (row_ == kResortRow && i == 5) {
             if (lineCount <= 1) break;
             ModLine::ReadInputLine(second);
-            if (ModLine::IsRecordLine(second)) throw ModLine::RecordInPlaceOfContinuation{};
+            if (!ModLine::KindOf(second).empty()) throw ModLine::RecordInPlaceOfContinuation{};
             modCommon::ChkRecordNul(second);
+            ModLine::ReadRecord(*second_, second);
             ++linesRead;
-            line = second;
-            p = 1;
+        }
+        const Item& item = items_[i];
+        switch (item.derived) {
+            case Derived::Division:
+                if (lineCount > 1) ledger.set(item.field, 2);
+                else if (lineCount == 1) ledger.set(item.field, 1);
+                continue;
+            case Derived::DistrictNumber: ledger.set(item.field, attribute % 100); continue;
+            // The number's columns 9-10: a five-digit number's thousands, the two digits before the
+            // municipality's three in a ten-digit one (beyond the item's 16 bits were the leading digits kept).
+            case Derived::PrefectureCode: ledger.set(item.field, attribute / 1000 % 100); continue;
+            case Derived::MunicipalityCode: ledger.set(item.field, attribute % 1000); continue;
+            case Derived::None: break;
+        }
+        const text::FieldRead& read = (item.onSecondLine ? *second_ : *first_).field(item.index);
+        if (item.text) {
+            if (const std::string_view value = trimTrailingPadding(text::trimBlanks(read.bytes)); !value.empty())
+                ledger.set(item.field, value);
+        } else if (read.state == text::FieldState::Value) {
+            ledger.set(item.field, read.bytes);
+        } else {
+            ledger.setNull(item.field);
         }
     }
     ModLine::SkipLedgerLines(lineCount, linesRead);
@@ -133,9 +147,8 @@ bool AreaLedgerReader::read(std::string_view line, db::Appender& ledger) const {
 
 bool AreaLedgerReader::pass(std::string_view line) const {
     return guarded([&] {
-        static text::RecordReading da(ModLine::AreaLedgerRecord().layout);
-        ModLine::ReadRecord(da, line);
-        ModLine::SkipLedgerLines(da.wholeNumber(ModLine::kLedgerLineCountField));
+        ModLine::ReadRecord(*first_, line);
+        ModLine::SkipLedgerLines(first_->wholeNumber(text::structure::kLedgerLines));
     });
 }
 

@@ -1,12 +1,15 @@
 #pragma once
-// The reader of the area ledger record "DA": a character cursor over the raw CP932 record line that
-// places the items of the selected area data item one after another from column 17, by their byte
-// widths turned into character steps.
+// The reader of the area ledger record "DA": the items of the selected area data item stand one after
+// another from column 17 by their widths in bytes, read once against the layout they make
+// (text::RecordReading): a text whose bytes a lost or added byte shifted across an item's edge, or a
+// number holding what no number holds, refuses the file naming its line and column.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "convert/core/LayerDef.h"
+#include "platform/text/RecordLayout.h"
 
 namespace velmora::db {
 class Appender;
@@ -18,6 +21,7 @@ class AreaLedgerReader {
 public:
     // The items of area row `row` of the catalogue, decoded once (a reader serves a whole file).
     AreaLedgerReader(int row, const LayerDef& layer);
+    ~AreaLedgerReader();
 
     // SetTextToTbl_Area: appends one ledger row. A record whose attribute number is already loaded is
     // dropped silently (true); any other run-time error shows the reader's box and gives false.
@@ -33,6 +37,8 @@ private:
         bool text;          // the type name is exactly "Text"
         Derived derived;
         int width;          // bytes
+        bool onSecondLine = false;  // the resort item's items after the fifth
+        std::size_t index = 0;      // its field in the reading of its line
     };
     void readItems(std::string_view line, velmora::db::Appender& ledger) const;
     template <class Body>
@@ -40,6 +46,9 @@ private:
 
     int row_;
     std::vector<Item> items_;
+    // The readings of the record's first line and of the resort item's second line; the items' names
+    // (their fields' names) stay in items_.
+    std::unique_ptr<velmora::text::RecordReading> first_, second_;
 };
 
 }  // namespace velmora::ModPolygon

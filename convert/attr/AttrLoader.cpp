@@ -103,8 +103,7 @@ bool SetAttrTextToTbl(db::Database& database, const std::string& path) {
     try {
         InputStart start = openAttrInput(path);
         if (start != InputStart::Ready) return start == InputStart::Skipped;
-        const std::array<long, 2> statedParts = {ModLine::StatedCount(s.RecHedPartCounts[0]),
-                                                 ModLine::StatedCount(s.RecHedPartCounts[1])};
+        const std::array<long, 2> statedParts = {s.RecHedPartCounts[0], s.RecHedPartCounts[1]};
         text::LineReader& in = s.InFileNo.file();
         progress::setMaximum(s.RecHedCount);
         progress::setCaption("初期処理中・・・");

@@ -1,7 +1,8 @@
 #pragma once
 // The records of an attribute-table file, read against their layouts (platform/text/RecordLayout.h): the
 // "T" record of the selected row, the "DT" ledger row, and the ledger key that joins a table row to its
-// ledger rows. The header line is cut by ModLine::CutHeader, which every fixed-column file shares.
+// ledger rows. The header line is read against its layout (platform/text/HeaderLine.h), which every
+// fixed-column file shares.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -121,9 +121,9 @@ struct ConversionState {
     // Header of the current point or attribute-table file and its record count.
     HeaderFields RecHedFields;
     std::int32_t RecHedCount = 0;
-    // Columns 42-49 and 50-57 of the header line, as they stand: a ledger-joined table's header states
-    // there its lines of "T" and of "DT" records apart.
-    std::array<std::string, 2> RecHedPartCounts;
+    // Columns 42-49 and 50-57 of the header line: a ledger-joined table's header states there its lines of
+    // "T" and of "DT" records apart (0 where blank).
+    std::array<std::int32_t, 2> RecHedPartCounts{};
     // Header of the current line or area-structure file; HedCounts holds the seven places of its counts
     // line, place n at index n-1.
     HeaderFields HedFields;

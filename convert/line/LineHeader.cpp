@@ -7,9 +7,9 @@
 #include "convert/line/LineLoaderSteps.h"
 #include "convert/line/LineRecords.h"
 #include "platform/errors/RunTimeError.h"
-#include "platform/text/Conversions.h"
 #include "platform/text/Cp932.h"
 #include "platform/text/FieldReading.h"
+#include "platform/text/HeaderLine.h"
 #include "platform/text/RecordLayout.h"
 #include "platform/text/Sjis.h"
 #include "platform/ui/UiService.h"
@@ -51,6 +51,23 @@ void refuseSplitHeader(std::string_view line1) {
     throw RunTimeError(velmora::err::InputRefused, velmora::text::cutRecordText(at, static_cast<std::size_t>(length), kHeaderFieldsEnd));
 }
 
+// Line 1 of a file the job keeps, read against the header layout: its texts and line width, and where
+// asked the file's lines and a ledger-joined table's lines of each kind. A header that does not match its
+// layout, or a figure that is no number, refuses the file naming its line and column.
+velmora::HeaderFields headerFields(std::string_view line, std::int32_t* fileLines = nullptr,
+                                   std::array<std::int32_t, 2>* tableLines = nullptr) {
+    namespace header = velmora::text::header;
+    static header::HeaderReading h;
+    h.read(line);
+    velmora::HeaderFields fields;
+    for (std::size_t i = 0; i < header::kTextFields; ++i) fields.Text[i] = std::string(h.text(static_cast<header::Field>(i)));
+    // Four digits at most: the width fits 16 bits.
+    fields.Number = static_cast<std::int16_t>(h.number(header::kLineWidth));
+    if (fileLines) *fileLines = h.number(header::kFileLines);
+    if (tableLines) *tableLines = {h.number(header::kTableLines), h.number(header::kTableLedgerLines)};
+    return fields;
+}
+
 }  // namespace
 
 std::string FileKindText(std::span<const velmora::LayerDef> rows, std::string_view headerLine) {
@@ -76,7 +93,7 @@ bool CheckHeaderLines(const HeaderCheck& check, std::int16_t& skip) {
     std::string line1;
     ReadFirstInputLine(line1);
     velmora::modCommon::ChkRecordNul(line1);
-    if (RecordKind(line1) != "H") {
+    if (!velmora::text::hasKind(line1, velmora::text::header::kLayout)) {
         ShowFileFormatMessage();
         return false;
     }
@@ -87,11 +104,8 @@ bool CheckHeaderLines(const HeaderCheck& check, std::int16_t& skip) {
         return true;
     }
     s.ItemInputFiles.push_back(s.InFileNo.file().path());
-    const HeaderColumns h = CutHeader(line1);
-    const std::int16_t number = velmora::text::cInt(h.number);
-    s.HedFields.Text = {std::string(h.text1), std::string(h.text2), std::string(h.text3), std::string(h.text4),
-                        std::string(h.text5)};
-    s.HedFields.Number = number;
+    s.HedFields = headerFields(line1);
+    FileLineWidth() = velmora::text::StatedLineWidth(s.HedFields.Number);
 
     std::string line2;
     ReadInputLine(line2);
@@ -102,7 +116,7 @@ bool CheckHeaderLines(const HeaderCheck& check, std::int16_t& skip) {
                            velmora::text::notRecordText(velmora::text::lastReadPosition().value_or(velmora::text::ReadPosition{}), velmora::text::sjisByteCut(line2, 1, 3)));
     static velmora::text::RecordReading counts(CountsLine());
     ReadRecord(counts, line2);
-    ReadCounts(line2, s.HedCounts, &s.HedCountsStated);
+    PlaceCounts(counts, s.HedCounts, s.HedCountsStated);
     return true;
 }
 
@@ -114,7 +128,7 @@ bool CheckRecordHeaderLine(const std::function<const velmora::LayerDef&()>& sele
     std::string line;
     ReadFirstInputLine(line);
     velmora::modCommon::ChkRecordNul(line);
-    if (RecordKind(line) != "H") {
+    if (!velmora::text::hasKind(line, velmora::text::header::kLayout)) {
         ShowFileFormatMessage();
         return false;
     }
@@ -124,12 +138,7 @@ bool CheckRecordHeaderLine(const std::function<const velmora::LayerDef&()>& sele
         return true;
     }
     s.ItemInputFiles.push_back(s.InFileNo.file().path());
-    const HeaderColumns h = CutHeader(line);
-    s.RecHedFields.Text = {std::string(h.text1), std::string(h.text2), std::string(h.text3), std::string(h.text4),
-                           std::string(h.text5)};
-    s.RecHedFields.Number = velmora::text::cInt(h.number);
-    s.RecHedCount = StatedCount(h.records);
-    s.RecHedPartCounts = {std::string(h.tableLines), std::string(h.ledgerLines)};
+    s.RecHedFields = headerFields(line, &s.RecHedCount, &s.RecHedPartCounts);
     return true;
 }
 

@@ -56,8 +56,6 @@ long lineJustRead() { return conversionState().InFileNo.file().lineNumber(); }
 
 [[noreturn]] void refuse(const std::string& why) { throw RunTimeError(velmora::err::InputRefused, why); }
 
-// The width of the file's lines its header states (1行の桁数): a record may be padded with blanks up to it.
-long fileLineWidth() { return conversionState().HedFields.Number; }
 
 // The count of a record's continuation entries (vertices, references): six digits, there as the layout says.
 std::int32_t entryCount(const text::RecordReading& reading, const RecordTable& table) {
@@ -108,7 +106,7 @@ void readContinuationLines(std::int32_t n, text::RecordReading& reading, int per
     std::string cont;
     for (std::int32_t i = 0, count = ContinuationLineCount(n); i < count; ++i) {
         ReadInputLine(cont);
-        if (IsRecordLine(cont)) throw RecordInPlaceOfContinuation{};
+        if (!KindOf(cont).empty()) throw RecordInPlaceOfContinuation{};
         if (digest) digest->add(cont);
         const std::int32_t stated = std::min<std::int32_t>(5, n - 5 * i);
         ReadRecord(reading, cont, static_cast<std::size_t>(stated * perEntry));
@@ -161,15 +159,36 @@ void noteDataAfterItems(std::string_view line) {
 
 }  // namespace
 
+text::StatedLineWidth& FileLineWidth() {
+    static text::StatedLineWidth width(0);
+    return width;
+}
+
 void ReadRecord(text::RecordReading& reading, std::string_view line, std::size_t fieldCount) {
-    if (!reading.read(line, fileLineWidth(), fieldCount)) refuse(reading.faultText());
+    // A record whose layout states its length is held to it (up to the stated width, padding alone past
+    // it); the header's width limits the others, the ledgers whose items the catalogue places, where the
+    // file's records keep within it.
+    const long stated = conversionState().HedFields.Number;
+    if (reading.layout().length > 0 || fieldCount != text::RecordReading::kAllFields) {
+        if (!reading.read(line, stated, fieldCount)) refuse(reading.faultText());
+        return;
+    }
+    // The limit weighs the record's data length against the stated width alone, and names only a record
+    // past it: bytes within the width are characters within it, so only a longer record is counted by
+    // character, and only its position (a copy of the path) is made.
+    static const text::ReadPosition unnamed;
+    const std::size_t dataBytes = line.find_last_not_of(" \t") + 1;
+    const bool past = static_cast<long>(dataBytes) > stated;
+    const long data = static_cast<long>(past ? text::sjisCharCount(line.substr(0, dataBytes)) : dataBytes);
+    const long limit = FileLineWidth().limitFor(past ? here() : unnamed, data);
+    if (!reading.read(line, limit, fieldCount)) refuse(reading.faultText());
 }
 
 void SkipLedgerLines(std::int64_t lineCount, std::int64_t read) {
     std::string further;
     for (std::int64_t i = read; i < lineCount; ++i) {
         ReadInputLine(further);
-        if (IsRecordLine(further)) throw RecordInPlaceOfContinuation{};
+        if (!KindOf(further).empty()) throw RecordInPlaceOfContinuation{};
         velmora::modCommon::ChkRecordNul(further);
     }
 }
@@ -259,13 +278,19 @@ void AppendReferencingRecord(std::string_view line, const RecordTable& table, Ap
     static text::RecordReading referenceLine(ReferenceLine());
     text::RecordReading& record = readingOf(table);
     ReadRecord(record, line);
+    const long firstLine = lineJustRead();
     const std::int32_t n = entryCount(record, table);
-    rows.newRow();
-    StoreColumns(rows, record, table.rules);
-    const std::int32_t linkIdx = incremented(s.LinkIdxCounter[1]);
-    rows.set("LinkIdx", linkIdx);
-    rows.save();
 
+    // The references are read before anything is stored, as a link's points are: a record given again
+    // byte for byte leaves nothing behind, and one given again with another reference refuses the file.
+    struct Reference {
+        std::int16_t number;
+        std::string mesh, link, flag;  // a few digits each: kept in place, no allocation
+    };
+    static std::vector<Reference> read;
+    std::size_t count = 0;
+    RecordDigest digest;
+    digest.add(line);
     // A reference the count states is refused where its line ends before its number; a mesh code of
     // blanks leaves the line as it always did.
     readContinuationLines(n, referenceLine, kFieldsPerReference, [&](int k, std::int16_t referenceNo) {
@@ -275,15 +300,37 @@ void AppendReferencingRecord(std::string_view line, const RecordTable& table, Ap
             refuse(text::cutRecordText(here(), referenceLine.length(), numberEnd));
         const text::FieldRead& mesh = referenceLine.field(first);
         if (mesh.state != text::FieldState::Value) return false;
+        if (count == read.size()) read.emplace_back();
+        Reference& r = read[count++];
+        r.number = referenceNo;
+        r.mesh.assign(mesh.bytes);
+        r.link.assign(referenceLine.field(first + 1).bytes);
+        r.flag.assign(AsStored(referenceLine.field(first + 2).bytes));
+        return true;
+    }, &digest);
+    // A line is known by its start node's mesh code and its serial, an area by its serial.
+    const bool isLine = &table == &LineRecord();
+    const std::string_view mesh = isLine ? record.field(kLineStartMeshField).bytes : std::string_view();
+    const std::string_view serial = record.field(isLine ? kLineSerialField : kAreaSerialField).bytes;
+    if (!lineRecordIds().first(isLine ? LineRecordIds::Kind::Line : LineRecordIds::Kind::Area, mesh, serial,
+                               digest.value(), firstLine))
+        return;
+
+    rows.newRow();
+    StoreColumns(rows, record, table.rules);
+    const std::int32_t linkIdx = incremented(s.LinkIdxCounter[1]);
+    rows.set("LinkIdx", linkIdx);
+    rows.save();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Reference& r = read[i];
         references.newRow();
         references.set("LinkIdx", linkIdx);
-        references.set("リンク番号", referenceNo);
-        references.set("メッシュコード", mesh.bytes);
-        references.set("番号", referenceLine.field(first + 1).bytes);
-        references.set("フラグ", AsStored(referenceLine.field(first + 2).bytes));
+        references.set("リンク番号", r.number);
+        references.set("メッシュコード", r.mesh);
+        references.set("番号", r.link);
+        references.set("フラグ", r.flag);
         references.save();
-        return true;
-    });
+    }
 }
 
 bool RefuseNonRecordLine(std::string_view line) {
@@ -308,7 +355,7 @@ bool LoadRecordLines(velmora::db::Database& db, double maximum, const RecordDisp
         // A NUL byte anywhere in a record line refuses it here, once for every reader of its kind: in its
         // kind columns it would pass the record over as one of no kind, in a ledger's text cut the text.
         velmora::modCommon::ChkRecordNul(line);
-        if (!record(ExactRecordKind(line), line)) return false;
+        if (!record(KindOf(line), line)) return false;
         velmora::progress::step();
     }
     transaction.commit();

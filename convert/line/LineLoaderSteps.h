@@ -30,7 +30,11 @@ std::string_view AsStored(std::string_view cut);
 // a success. RunRecordReader shows the format message for it.
 struct RecordInPlaceOfContinuation {};
 
-// Reads a record against its layout, the file's line width its header's (1行の桁数); one that does not
+// The file's line width as its header states it (1行の桁数), set when the header is read: the limit of
+// the records whose layout states no length (the ledgers) where the file's records keep within it.
+velmora::text::StatedLineWidth& FileLineWidth();
+
+// Reads a record against its layout, the file's line width FileLineWidth's limit; one that does not
 // match refuses the file naming file, line and column (RunTimeError(InputRefused)).
 void ReadRecord(velmora::text::RecordReading& reading, std::string_view line,
                 std::size_t fieldCount = velmora::text::RecordReading::kAllFields);
@@ -63,7 +67,7 @@ void AppendLinkRecord(std::string_view line, velmora::db::Appender& links, LinkV
 void AppendReferencingRecord(std::string_view line, const RecordTable& table, velmora::db::Appender& rows,
                              velmora::db::Appender& references);
 
-// A line of a line or area-structure file whose kind (ExactRecordKind) is none its loader reads: an empty
+// A line of a line or area-structure file whose kind (KindOf) is none its loader reads: an empty
 // line is padding (true); a line that starts like a vertex or reference line belongs to no record (a count
 // garbled into a smaller one left it over); any other (a kind in lower case or moved, the rest of a record
 // split by a line end, a kind the file does not have) is no record of the file. Both throw
@@ -72,7 +76,7 @@ bool RefuseNonRecordLine(std::string_view line);
 
 // The frame of loading one record file after its header check passed: the progress display up to
 // `maximum` ("初期処理中・・・"), then every further line of InFileNo handed to `record` with its kind
-// (ExactRecordKind: empty for a line of none), in
+// (KindOf: empty for a line of none), in
 // one transaction, one progress step per line; InFileNo closed, the display filled and hidden. A line
 // holding a NUL byte refuses the file before `record` sees it. False as soon as `record` gives false
 // (InFileNo stays open for the job's failure path).

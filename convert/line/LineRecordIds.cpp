@@ -16,7 +16,15 @@ namespace {
 
 constexpr const char* kRepeatedReason = "前の行と同じ内容のレコード（重複）";
 
-const char* kindName(LineRecordIds::Kind k) { return k == LineRecordIds::Kind::Node ? "ノード" : "リンク"; }
+const char* kindName(LineRecordIds::Kind k) {
+    switch (k) {
+        case LineRecordIds::Kind::Node: return "ノード";
+        case LineRecordIds::Kind::Link: return "リンク";
+        case LineRecordIds::Kind::Line: return "ライン";
+        case LineRecordIds::Kind::Area: return "エリア";
+    }
+    return "";
+}
 
 // A text of up to eight digits as a number of base 11 whose digits are the text's digits plus one, so that
 // "01" and "1" differ; false for any other text.
@@ -97,7 +105,7 @@ LineRecordIds::Met* LineRecordIds::meet(Kind what, std::string_view mesh, std::s
         const auto [it, added] = others_.try_emplace(id, here);
         return added ? nullptr : &it->second;
     }
-    // Eight base-11 digits fit in 28 bits: serial, mesh and kind never overlap.
+    // Eight base-11 digits fit in 28 bits: serial, mesh and kind (two bits) never overlap.
     return meetInRun((static_cast<std::uint64_t>(what) << 62) | (m << 32), static_cast<std::uint32_t>(n + 1), here);
 }
 

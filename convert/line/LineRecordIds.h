@@ -1,6 +1,7 @@
 #pragma once
 // Ids once within a line file. A node is known by its mesh code and its serial within that mesh, a link by
-// its start node's mesh code and its serial within that mesh (the layouts number them so). A record given
+// its start node's mesh code and its serial within that mesh (the layouts number them so), a line by its
+// start node's mesh code and its serial, an area by its serial. A record given
 // twice under its id with other content (a line an editor replaced by a copy of another and then changed)
 // would put two places or two shapes under one id: the file is refused naming both lines. One given again
 // byte for byte, continuation lines included, is read once, logged and told before the closing question,
@@ -34,7 +35,7 @@ public:
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
     };
-    enum class Kind : std::uint8_t { Node, Link };
+    enum class Kind : std::uint8_t { Node, Link, Line, Area };
     // The record of kind `what` whose first line is `line`, under the id of `mesh` and `serial` (the
     // fields' texts, blanks around them not counted): true when it is the first of its id, to be stored;
     // false when it repeats the earlier one byte for byte (logged; lastWasRepeat() then holds). Throws

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/errors/RunTimeError.h"
-#include "platform/text/Conversions.h"
+#include "platform/text/HeaderLine.h"
 #include "platform/text/Sjis.h"
 #include "platform/text/StructureRecords.h"
 
@@ -57,7 +56,7 @@ const RecordLayout kReferenceLine{"", 1, 0, kReferenceLineLength, kReferenceFiel
 const RecordLayout kLineLedger{"DS", 1, 3, 0, kLedgerFields, LayoutCut::Byte};
 const RecordTable kRoadLedger{{"DL", 1, 3, 80, kRoadLedgerFields, LayoutCut::Byte}, kRoadLedgerRules};
 const RecordTable kStationLedger{{"DP", 1, 3, 0, kStationLedgerFields, LayoutCut::Character}, kStationLedgerRules};
-const RecordTable kAreaLedger{{"DA", 1, 3, 0, kLedgerFields, LayoutCut::Character}, kLedgerRules};
+const RecordLayout kAreaLedger{"DA", 1, 3, 0, kLedgerFields, LayoutCut::Byte};
 const RecordLayout kCountsLine{"", 1, 0, kCountsLength, kCountFields, LayoutCut::Character};
 
 }  // namespace
@@ -66,26 +65,14 @@ std::string_view CharColumns(std::string_view line, int start, int width) {
     return velmora::text::sjisCharCut(line, start, width);
 }
 
-std::string_view RecordKind(std::string_view line) {
-    // Only blanks are removed around the kind; a tab belongs to the kind as any other character.
-    std::string_view k = CharColumns(line, 1, 3);
-    while (!k.empty() && k.front() == ' ') k.remove_prefix(1);
-    while (!k.empty() && k.back() == ' ') k.remove_suffix(1);
-    return k;
-}
-
-bool IsRecordLine(std::string_view line) {
-    const std::string_view k = RecordKind(line);
-    for (std::string_view kind : {"H", "N", "L", "S", "DS", "DL", "DP", "A", "DA"})
-        if (k == kind) return true;
-    return false;
-}
-
-std::string_view ExactRecordKind(std::string_view line) {
-    const std::string_view k = RecordKind(line);
-    if (k.empty() || line.front() == ' ') return {};
-    for (std::string_view kind : {"H", "N", "L", "S", "DS", "DL", "DP", "A", "DA"})
-        if (k == kind) return kind;
+std::string_view KindOf(std::string_view line) {
+    static const std::array<const RecordLayout*, 9> kKinds{
+        &velmora::text::header::kLayout, &kNode.layout, &kLink.layout, &kLine.layout, &kLineLedger,
+        &kRoadLedger.layout, &kStationLedger.layout, &kArea.layout, &kAreaLedger};
+    // Every kind begins with a capital letter in column 1: nothing else is asked of other lines.
+    if (line.empty() || line.front() < 'A' || line.front() > 'Z') return {};
+    for (const RecordLayout* layout : kKinds)
+        if (velmora::text::hasKind(line, *layout)) return layout->kind;
     return {};
 }
 
@@ -112,22 +99,14 @@ bool KeyNamesFile(std::string_view line1, std::string_view headerKeyCp932) {
     return !headerKeyCp932.empty() && HasHeaderKey(line1, headerKeyCp932);
 }
 
-HeaderColumns CutHeader(std::string_view line1) {
-    return {CharColumns(line1, 1, 3),  CharColumns(line1, 4, 10), CharColumns(line1, 14, 10),
-            CharColumns(line1, 24, 2), CharColumns(line1, 26, 4), CharColumns(line1, 30, 4),
-            CharColumns(line1, 34, 8), CharColumns(line1, 42, 8), CharColumns(line1, 50, 8)};
-}
-
-std::int32_t StatedCount(std::string_view columns) {
-    return velmora::text::trimBlanks(columns).empty() ? 0 : velmora::text::cLng(columns);
-}
-
-void ReadCounts(std::string_view line2, std::array<std::int32_t, 7>& places, std::array<std::int32_t, 7>* stated) {
+void PlaceCounts(const velmora::text::RecordReading& counts, std::array<std::int32_t, 7>& places,
+                 std::array<std::int32_t, 7>& stated) {
     static constexpr int kPlaceOfCount[7] = {1, 2, 3, 4, 5, 3, 7};
-    for (int i = 0; i < 7; ++i) {
-        const std::int32_t count = velmora::text::cLng(CharColumns(line2, 8 * i + 1, 8));
-        places[kPlaceOfCount[i] - 1] = count;
-        if (stated) (*stated)[static_cast<std::size_t>(i)] = count;
+    for (std::size_t i = 0; i < stated.size(); ++i) {
+        // Eight digits at most: a count fits 32 bits.
+        const auto count = static_cast<std::int32_t>(counts.wholeNumber(i));
+        places[static_cast<std::size_t>(kPlaceOfCount[i] - 1)] = count;
+        stated[i] = count;
     }
 }
 
@@ -144,7 +123,7 @@ const RecordLayout& VertexLine() { return kVertexLine; }
 const RecordLayout& ReferenceLine() { return kReferenceLine; }
 const RecordTable& RoadLedgerRecord() { return kRoadLedger; }
 const RecordTable& StationLedgerRecord() { return kStationLedger; }
-const RecordTable& AreaLedgerRecord() { return kAreaLedger; }
+const RecordLayout& AreaLedgerLayout() { return kAreaLedger; }
 const RecordLayout& LineLedgerLayout() { return kLineLedger; }
 std::span<const StoreRule> LineLedgerRules() { return kLedgerRules; }
 const RecordLayout& CountsLine() { return kCountsLine; }

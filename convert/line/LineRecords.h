@@ -16,6 +16,7 @@
 #include "convert/core/LayerDef.h"
 #include "platform/text/RecordLayout.h"
 #include "platform/text/Sjis.h"
+#include "platform/text/StructureRecords.h"
 
 namespace ModLine {
 
@@ -26,15 +27,11 @@ enum class StoreRule {
     NumericElseZero,  // the text when it reads as a number, else 0
 };
 
-// Record kind: columns 1-3 without surrounding blanks ("H", "N", "L", "S", "DS", "DL", "DP").
-std::string_view RecordKind(std::string_view line);
-// The kind of a record line exactly as written: one of the kinds of line and area-structure files ("H",
-// "N", "L", "S", "DS", "DL", "DP", "A", "DA") left-aligned in columns 1-3, blanks after it; empty for any
-// other line (a kind in lower case or after a blank is none).
-std::string_view ExactRecordKind(std::string_view line);
-// A line whose kind is one of these or an area-structure file's "A" or "DA": a record of its own, never a
-// continuation line of another.
-bool IsRecordLine(std::string_view line);
+// The kind of a record line of line and area-structure files ("H", "N", "L", "S", "DS", "DL", "DP", "A",
+// "DA"): the kind of the layout whose kind the line holds exactly where it puts it (text::hasKind); empty
+// for any other line (a kind in lower case or after a blank is none). A line of a kind is a record of its
+// own, never a continuation line of another.
+std::string_view KindOf(std::string_view line);
 // A line whose first byte other than a blank or tab is a digit, a sign or a decimal point: the start of a
 // vertex or reference line, never of a record line, nor blank padding.
 bool StartsLikeContinuationLine(std::string_view line);
@@ -52,30 +49,12 @@ bool HasHeaderKey(std::string_view line1, std::string_view headerKeyCp932);
 // none, or a row without one would claim every file of another kind.
 bool KeyNamesFile(std::string_view line1, std::string_view headerKeyCp932);
 
-// Header line columns, as the line job keeps them (HedFields).
-struct HeaderColumns {
-    std::string_view text1;    // (1, 3)  record kind
-    std::string_view text2;    // (4, 10)
-    std::string_view text3;    // (14, 10) data code
-    std::string_view text4;    // (24, 2)
-    std::string_view text5;    // (26, 4) creation year
-    std::string_view number;   // (30, 4) a 16-bit number
-    std::string_view records;  // (34, 8) record count of the file
-    // A ledger-joined table's header goes on with its lines of each record kind.
-    std::string_view tableLines;   // (42, 8) "T" lines
-    std::string_view ledgerLines;  // (50, 8) "DT" lines
-};
-HeaderColumns CutHeader(std::string_view line1);
-// A count of the header line: a blank one (or a line ending before it) states nothing, as a blank I8
-// field reads 0.
-std::int32_t StatedCount(std::string_view columns);
-
-// The counts line converted into the seven places of HedCounts: counts 1, 2, 4, 5, 7 in places
-// 1, 2, 4, 5, 7, count 6 in place 3 (count 3 is converted first and then replaced); place 6 is never set
-// and keeps what `places` held. Index 0 of the array is place 1. A count that is not a 32-bit number
-// throws RunTimeError (13 or 6). `stated`, when given, gets the seven counts as they stand.
-void ReadCounts(std::string_view line2, std::array<std::int32_t, 7>& places,
-                std::array<std::int32_t, 7>* stated = nullptr);
+// The counts line (line 2), read against CountsLine, into the seven places of HedCounts: counts 1, 2, 4,
+// 5, 7 in places 1, 2, 4, 5, 7, count 6 in place 3 (count 3 is given first and then replaced); place 6
+// is never set and keeps what `places` held. Index 0 of the array is place 1. `stated` gets the seven
+// counts as they stand.
+void PlaceCounts(const velmora::text::RecordReading& counts, std::array<std::int32_t, 7>& places,
+                 std::array<std::int32_t, 7>& stated);
 
 // Continuation lines of a record of n vertices or references: n / 5 plus one for a remainder; none for
 // n <= 0.
@@ -100,13 +79,17 @@ inline constexpr std::string_view kNodeStartMeshField = "起点メッシュコ�
 // its start node's mesh code and its serial within that mesh.
 const RecordTable& LinkRecord();
 inline constexpr std::size_t kLinkMeshField = 1, kLinkSerialField = 5;
-// Line record "S" (53 columns) into ラインデータ; the last field holds the reference count.
+// Line record "S" (53 columns) into ラインデータ; the last field holds the reference count. A line is
+// known by its start node's mesh code and its serial.
 const RecordTable& LineRecord();
+inline constexpr std::size_t kLineStartMeshField = 1, kLineSerialField = 5;
 // The attribute number of a link or a line record, which names its ledger record.
 inline constexpr std::size_t kRecordAttributeField = 7;
 // Area record "A" (51 columns) of area-structure files into ポリゴンデータ; the last field holds the number of
-// link references. The attribute number is stored as read, so a blank one is refused.
+// link references. The attribute number is stored as read, so a blank one is refused. An area is known by
+// its serial.
 const RecordTable& AreaRecord();
+inline constexpr std::size_t kAreaSerialField = velmora::text::structure::kAreaSerial;
 
 // A vertex line of a link: five points of X (16k+1, 8) and Y (16k+9, 8), k = 0-4; the points the count
 // states make the line (RecordReading::read's fieldCount: two fields a point).
@@ -119,12 +102,13 @@ inline constexpr int kFieldsPerVertex = 2, kFieldsPerReference = 3;
 // The ledger records: "DS" of line files (its leading columns; the catalogue's items follow by Shift-JIS
 // byte, LineLedgerLayout), "DL" of the road item (leading columns, 道路種別CD and three names by Shift-JIS
 // byte), "DP" of the railway item (leading columns and 駅名, characters 17-44), "DA" of area-structure
-// files (leading columns; the items are the area ledger reader's). Their leading columns: layer code (1, 3),
+// files (leading columns by byte; the items, by byte too, are the area ledger reader's: AreaLedgerLayout's
+// kind, cut and length, fields per file). Their leading columns: layer code (1, 3),
 // attribute number (4, 10), row count (14, 3: 行数 in 台帳データ, 属性の行数 in the road and station ledgers),
 // the lines of the record including the first.
 const RecordTable& RoadLedgerRecord();
 const RecordTable& StationLedgerRecord();
-const RecordTable& AreaLedgerRecord();
+const velmora::text::RecordLayout& AreaLedgerLayout();
 inline constexpr std::size_t kLedgerAttributeField = 1, kLedgerLineCountField = 2;
 // The "DS" fields: the leading columns, then the selected row's items by Shift-JIS byte (a type name
 // holding "Text" a text, any other a number), each stored by the rule of LedgerItemRule.

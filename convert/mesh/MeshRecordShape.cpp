@@ -9,6 +9,7 @@
 #include "platform/errors/RunTimeError.h"
 #include "platform/text/Cp932.h"
 #include "platform/text/LineReader.h"
+#include "platform/text/HeaderLine.h"
 #include "platform/text/RecordLayout.h"
 
 namespace ModMesh {

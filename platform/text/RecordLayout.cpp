@@ -250,11 +250,4 @@ std::string recordFaultText(const ReadPosition& at, const RecordFault& fault) {
     return {};
 }
 
-long statedLineWidth(std::string_view headerLine) {
-    const std::string_view digits = plainDigits(singleByteCut(headerLine, 29, 4), FieldKind::Number);
-    long width = 0;
-    for (const char c : digits) width = width * 10 + (c - '0');
-    return width;
-}
-
 }  // namespace velmora::text

@@ -184,7 +184,4 @@ private:
     std::size_t length_ = 0;
 };
 
-// The line width the header line states in columns 30-33 (1行の桁数); 0 where they hold no number.
-long statedLineWidth(std::string_view headerLine);
-
 }  // namespace velmora::text

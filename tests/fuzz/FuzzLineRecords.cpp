@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "convert/line/LineRecords.h"
+#include "platform/text/HeaderLine.h"
 #include "platform/text/RecordLayout.h"
 #include "tests/fuzz/FuzzInput.h"
 
@@ -42,22 +43,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static RecordReading node(ModLine::NodeRecord().layout), link(ModLine::LinkRecord().layout),
         line(ModLine::LineRecord().layout), area(ModLine::AreaRecord().layout),
         road(ModLine::RoadLedgerRecord().layout), station(ModLine::StationLedgerRecord().layout),
-        areaLedger(ModLine::AreaLedgerRecord().layout), vertexLine(ModLine::VertexLine()),
+        areaLedger(ModLine::AreaLedgerLayout()), vertexLine(ModLine::VertexLine()),
         referenceLine(ModLine::ReferenceLine()), counts(ModLine::CountsLine());
     const auto lines = fuzz::lines(fuzz::asText(data, size));
     if (lines.empty()) return 0;
-    const ModLine::HeaderColumns h = ModLine::CutHeader(lines[0]);
-    for (auto s : {h.text1, h.text2, h.text3, h.text4, h.text5, h.number, h.records}) use(s);
+    try {
+        static velmora::text::header::HeaderReading h;
+        h.read(lines[0]);
+        for (std::size_t f = 0; f < velmora::text::header::kTextFields; ++f)
+            use(h.text(static_cast<velmora::text::header::Field>(f)));
+        sink = sink + static_cast<unsigned>(h.number(velmora::text::header::kLineWidth));
+    } catch (const std::exception&) {
+    }
     ModLine::HasHeaderKey(lines[0], "N03");
     if (lines.size() > 1 && counts.read(lines[1], 80)) {
-        std::array<std::int32_t, 7> places{};
-        try {
-            ModLine::ReadCounts(lines[1], places);
-        } catch (const std::exception&) {
-        }
+        std::array<std::int32_t, 7> places{}, stated{};
+        ModLine::PlaceCounts(counts, places, stated);
     }
     for (std::size_t i = 2; i < lines.size(); ++i) {
-        const std::string_view kind = ModLine::ExactRecordKind(lines[i]);
+        const std::string_view kind = ModLine::KindOf(lines[i]);
         use(kind);
         std::int32_t continuation = 0;
         RecordReading* entries = nullptr;
@@ -79,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             readAll(areaLedger, lines[i]);
         }
         for (std::int32_t n = continuation, c = 0; entries && c < ModLine::ContinuationLineCount(continuation) &&
-                                                   i + 1 < lines.size() && !ModLine::IsRecordLine(lines[i + 1]);
+                                                   i + 1 < lines.size() && ModLine::KindOf(lines[i + 1]).empty();
              ++c) {
             ++i;
             readAll(*entries, lines[i], -1, static_cast<std::size_t>(std::min(5, n - 5 * c) * perEntry));

@@ -22,7 +22,6 @@ namespace ostrand {
 
 namespace {
 
-const char* const kAreaCodeFailure = "Invalid layer code. KsPolygonMaker::read_area()";
 
 // A shapefile beyond the format's limits is named in the log as well as in the job's failure box.
 void save_polygons_logged(const std::vector<AreaPolygon>& polygons, const std::string& path, OutputFiles& out,
@@ -189,12 +188,12 @@ void KsPolygonMaker::take_links(std::map<LinkRef, Ring>& read) {
 }
 
 void KsPolygonMaker::read_area(AreaLineSource& in, int line_count) {
-    SectionReading section(in, AreaSection::Areas, line_count, kAreaCodeFailure);
+    SectionReading section(in, AreaSection::Areas, line_count);
     velmora::text::RecordReading area(area_layout::kArea);
     std::string id;
     while (section.next_record()) {
         const std::string_view line = in.read_record();
-        if (in.failed()) throw std::string(kAreaCodeFailure);  // a line of the record too long
+        if (in.failed()) in.refuse_failed();
         in.read_fields(area, line);
         const AttrNo attr_no = area.wholeNumber(structure::kAreaAttrNo);
         file_records_.areas.insert(attr_no);
@@ -284,7 +283,7 @@ void KsPolygonMaker::refuse_lost_pairs(const AreaLineSource& in) const {
 }
 
 void KsPolygonMaker::read_attr(AreaLineSource& in, int line_count) {
-    file_records_.cut |= read_ledger_section(in, line_count, "KsPolygonMaker::read_attr", find_attr_field_table(data_id()),
+    file_records_.cut |= read_ledger_section(in, line_count, find_attr_field_table(data_id()),
                                              notices, file_records_.ledgers, [this](LedgerRecord& r) {
                             if (selected_attrs.empty() || selected_attrs.count(r.attr_no))
                                 store_attr_record(r.attr_no, std::move(r.text));

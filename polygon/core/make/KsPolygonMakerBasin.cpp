@@ -32,8 +32,8 @@ void KsPolygonMakerBasin::add_code(const std::string& code) { basin_codes.push_b
 
 void KsPolygonMakerBasin::read_attr(AreaLineSource& in, int line_count) {
     const bool catchment = data_id() == 20;
-    file_records_.cut |= read_ledger_section(in, line_count, "KsPolygonMakerBasin::read_attr",
-                                             find_attr_field_table(data_id()), notices, file_records_.ledgers, [&](LedgerRecord& r) {
+    file_records_.cut |= read_ledger_section(in, line_count, find_attr_field_table(data_id()),
+                                             notices, file_records_.ledgers, [&](LedgerRecord& r) {
                             if (catchment) {
                                 if (basin_codes.empty()) throw sjis("水系域コードが指定されていません。");
                                 const std::string_view code = in.field(r.text, kCodeAt, kCodeWidth);

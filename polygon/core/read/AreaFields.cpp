@@ -90,9 +90,11 @@ double coordinate_field(const AreaLineSource& in, std::string_view s, std::size_
 
 namespace {
 
-// The fields of a ledger line: the leading columns on a first line, then the number items of the data
-// item's table (those it writes as numbers) at positions `from` .. `to` of the record's joined text (and
-// none below `at_least`), counted on the line from `from`.
+// The fields of a ledger line: the leading columns on a first line, then the items of the data item's
+// table at positions `from` .. `to` of the record's joined text (and none below `at_least`), counted on
+// the line from `from`: those it reads as numbers as numbers, its texts after the leading columns as texts
+// (a double-byte character across an edge of one is a byte lost or added before it: every later item
+// shifted).
 std::vector<velmora::text::LayoutField> ledger_line_fields(const AttrFieldTable* table, bool first, std::size_t from,
                                                            std::size_t to, std::size_t at_least = 0) {
     std::vector<velmora::text::LayoutField> fields;
@@ -100,8 +102,12 @@ std::vector<velmora::text::LayoutField> ledger_line_fields(const AttrFieldTable*
     if (!table) return fields;
     for (const AttrFieldMap& f : table->fields) {
         const std::size_t a = static_cast<std::size_t>(f.source.a);
-        if (f.source.type != 'I' || a < std::max(from, at_least) || a >= to) continue;
-        fields.push_back({f.source.name, static_cast<long>(a - from) + 1, f.source.b, velmora::text::ValueKind::Number});
+        const bool number = f.source.type == 'I';
+        const auto leading_end = static_cast<std::size_t>(structure::kLedgerFields.back().end());
+        if (!number && (f.source.type != 'A' || a < leading_end)) continue;
+        if (a < std::max(from, at_least) || a >= to) continue;
+        fields.push_back({f.source.name, static_cast<long>(a - from) + 1, f.source.b,
+                          number ? velmora::text::ValueKind::Number : velmora::text::ValueKind::Text});
     }
     return fields;
 }
@@ -120,10 +126,11 @@ LedgerReading::LedgerReading(const AttrFieldTable* table)
       rest_of_one_line_(kLedgerItems, ledger_line_fields(table, false, 0, std::string::npos, first_line_width_)),
       continuation_(kLedgerItems, ledger_line_fields(table, false, first_line_width_, std::string::npos)) {}
 
-LedgerRecord read_ledger_record(AreaLineSource& in, const char* reader, LedgerReading& reading) {
+LedgerRecord read_ledger_record(AreaLineSource& in, LedgerReading& reading) {
     LedgerRecord r;
-    if (!in.read_whole_record(r.text)) throw std::string("Unexpected EOF. ") + reader + "()";
-    if (!velmora::text::hasKind(r.text, area_layout::kLedger)) throw std::string("Invalid layer code. ") + reader + "()";
+    if (!in.read_whole_record(r.text)) in.refuse_failed();
+    if (!velmora::text::hasKind(r.text, area_layout::kLedger)) in.not_a_record(r.text);
+    const long first_line = in.line_number();
     velmora::text::RecordReading& first = reading.first_;
     in.read_fields(first, r.text);
     const int m = static_cast<int>(std::clamp<long long>(first.wholeNumber(structure::kLedgerLines), INT_MIN, INT_MAX));
@@ -134,7 +141,7 @@ LedgerRecord read_ledger_record(AreaLineSource& in, const char* reader, LedgerRe
     if (first_line_width > 0 && !continued) in.read_fields(reading.rest_of_one_line_, r.text);
     std::string more;
     for (int i = 1; i < m; ++i) {
-        if (!in.read_whole(more)) throw std::string("Unexpected EOF. ") + reader + "()";
+        if (!in.read_whole(more)) in.ended_inside(first_line, m);
         if (i == 1 && continued) {
             in.read_fields(reading.continuation_, more);
             r.text.resize(first_line_width, ' ');
@@ -145,14 +152,13 @@ LedgerRecord read_ledger_record(AreaLineSource& in, const char* reader, LedgerRe
     return r;
 }
 
-bool read_ledger_section(AreaLineSource& in, int line_count, const char* reader, const AttrFieldTable* table,
+bool read_ledger_section(AreaLineSource& in, int line_count, const AttrFieldTable* table,
                          std::vector<std::string>& notices, std::set<AttrNo>& read,
                          const std::function<void(LedgerRecord&)>& take) {
-    const std::string failure = std::string("Invalid layer code. ") + reader + "()";
-    SectionReading section(in, AreaSection::Ledgers, line_count, failure.c_str());
+    SectionReading section(in, AreaSection::Ledgers, line_count);
     LedgerReading reading(table);
     while (section.next_record()) {
-        LedgerRecord r = read_ledger_record(in, reader, reading);
+        LedgerRecord r = read_ledger_record(in, reading);
         read.insert(r.attr_no);
         bool same = false;
         if (const long earlier = section.earlier_record(std::to_string(r.attr_no), line_digest(r.text), same)) {

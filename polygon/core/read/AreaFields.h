@@ -62,8 +62,8 @@ double coordinate_field(const AreaLineSource& in, std::string_view s, std::size_
 // (LedgerReading): the leading columns and the table's number items on the line they stand on. A number
 // cut by its line's end after a digit fails the file as a cut record, one holding what no number holds
 // (a letter, a blank among digits, a double-byte character) as no number; blank, or a mark without
-// digits, is left to the writer as ever. Failures name the reader: "Unexpected EOF. <reader>()",
-// "Invalid layer code. <reader>()".
+// digits, is left to the writer as ever. A record the file ends inside, or a line of no ledger record,
+// fails the file naming its line (AreaLineSource::ended_inside, not_a_record).
 struct LedgerRecord {
     std::string text;
     AttrNo attr_no = 0;
@@ -79,20 +79,20 @@ public:
     explicit LedgerReading(const AttrFieldTable* table);
 
 private:
-    friend LedgerRecord read_ledger_record(AreaLineSource& in, const char* reader, LedgerReading& reading);
+    friend LedgerRecord read_ledger_record(AreaLineSource& in, LedgerReading& reading);
     std::size_t first_line_width_;
     velmora::text::RecordReading first_, rest_of_one_line_, continuation_;
 };
 
-LedgerRecord read_ledger_record(AreaLineSource& in, const char* reader, LedgerReading& reading);
+LedgerRecord read_ledger_record(AreaLineSource& in, LedgerReading& reading);
 
 // The ledger records of one file, held against line_count as AreaSections.h says (a record given twice
 // under its attribute number with other content fails the file, one repeated byte for byte is read once
-// and told in `notices`), each read once handed to `take`. The failure of a line of no ledger record
-// names the reader: "Invalid layer code. <reader>()".
+// and told in `notices`), each read once handed to `take`. A line of no ledger record in their place, or
+// after them, fails the file naming its line.
 // Returns whether the section came short of its stated lines (SectionReading::cut); `read` gets the
 // attribute number of every record read, taken or not.
-bool read_ledger_section(AreaLineSource& in, int line_count, const char* reader, const AttrFieldTable* table,
+bool read_ledger_section(AreaLineSource& in, int line_count, const AttrFieldTable* table,
                          std::vector<std::string>& notices, std::set<AttrNo>& read,
                          const std::function<void(LedgerRecord&)>& take);
 

@@ -1,5 +1,6 @@
 #include "polygon/core/read/AreaLineSource.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/errors/RunTimeError.h"
@@ -10,9 +11,6 @@
 namespace ostrand {
 
 namespace {
-
-const char* const kOpenFailure = "File open failure. KsPolygonMaker::open()";
-const char* const kLineTooLong = "Line too long. KsPolygonMaker::open()";
 
 // A line of nothing but blanks, tabs and full-width blanks (CP932 0x81 0x40), or of nothing.
 bool is_padding(std::string_view line) {
@@ -31,11 +29,14 @@ bool is_padding(std::string_view line) {
 
 AreaLineSource::AreaLineSource(const std::string& path) {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) throw std::string(kOpenFailure);
+    const std::string failure = velmora::text::canEncodeCp932(path)
+                                    ? velmora::text::toCp932("入力ファイル " + path + " を開けません。")
+                                    : velmora::text::toCp932("入力ファイルを開けません。");
+    if (std::filesystem::is_directory(path, ec)) throw failure;
     try {
         reader_.open(path);
     } catch (const velmora::RunTimeError&) {
-        throw std::string(kOpenFailure);
+        throw failure;
     }
 }
 
@@ -63,6 +64,7 @@ void AreaLineSource::refuse_nul(std::string_view line) const {
 
 std::string_view AreaLineSource::read_limited() {
     if (failed_ || !next(limited_, kLimit) || limited_.size() > kLimit) {
+        if (!failed_ && limited_.size() > kLimit) too_long_ = limited_.size();
         failed_ = true;
         limited_.clear();
     }
@@ -103,7 +105,10 @@ bool AreaLineSource::read_whole(std::string& line) {
         line.clear();
         return false;
     }
-    if (line.size() > kLongestLine) throw std::string(kLineTooLong);
+    // The read stops one byte past the bound: the line's own length is not known.
+    if (line.size() > kLongestLine)
+        refuse("入力ファイル " + velmora::text::positionText(position(reader_.lineNumber())) + "が長すぎます（" +
+               std::to_string(kLongestLine) + "バイトを超えています）。");
     refuse_nul(line);
     return true;
 }
@@ -145,14 +150,32 @@ std::string AreaLineSource::place_text(long line) const {
     return text + std::to_string(line) + "行目の";
 }
 
+void AreaLineSource::refuse(std::string text) const {
+    // As place_text names a place whose path CP932 cannot hold.
+    const std::string& path = reader_.path();
+    const std::string named = "入力ファイル " + path + " の ";
+    if (!velmora::text::canEncodeCp932(path) && text.starts_with(named)) text.replace(0, named.size(), "入力ファイルの ");
+    throw velmora::text::toCp932(text);
+}
+
 void AreaLineSource::read_fields(velmora::text::RecordReading& reading, std::string_view line) const {
     if (reading.read(line, line_width_)) return;
-    const std::string& path = reader_.path();
-    const bool named = velmora::text::canEncodeCp932(path);
-    std::string text = velmora::text::recordFaultText({named ? path : std::string(), reader_.lineNumber()}, reading.fault());
-    // As place_text names a place whose path CP932 cannot hold.
-    if (!named) text.replace(0, std::string("入力ファイル  の ").size(), "入力ファイルの ");
-    throw velmora::text::toCp932(text);
+    refuse(velmora::text::recordFaultText(position(reader_.lineNumber()), reading.fault()));
+}
+
+void AreaLineSource::refuse_failed() const {
+    if (too_long_ > 0)
+        refuse(velmora::text::tooLongText(position(reader_.lineNumber()), too_long_, static_cast<long>(kLimit)));
+    refuse(file_text() + "レコードの途中でファイルが終わっています。ファイルが途中で切れている可能性があります。");
+}
+
+void AreaLineSource::not_a_record(std::string_view line) const {
+    refuse(velmora::text::notRecordText(position(reader_.lineNumber()), line.substr(0, std::min<std::size_t>(line.size(), 3))));
+}
+
+void AreaLineSource::ended_inside(long first_line, long lines) const {
+    refuse(place_text(first_line) + "レコードは" + std::to_string(lines) +
+           "行からなりますが、その途中でファイルが終わっています。ファイルが途中で切れている可能性があります。");
 }
 
 void AreaLineSource::cut_short(std::size_t length, std::size_t layout_end) const {

@@ -26,7 +26,7 @@ namespace ostrand {
 
 class AreaLineSource {
 public:
-    // Throws "File open failure. KsPolygonMaker::open()" when the file cannot be opened.
+    // Throws "入力ファイル <path> を開けません。" (CP932) when the file cannot be opened.
     explicit AreaLineSource(const std::string& path);
 
     // A record line of at most kLimit bytes, valid until the next read; empty once the source has failed
@@ -42,8 +42,8 @@ public:
     // end, so that the next line's entries stand where they belong; `ends_inside` tells the fields the
     // line's end cut or left out. Valid until the next read.
     std::string_view read_entries(int n, std::size_t width);
-    // A line of up to kLongestLine bytes; false when the source has failed or ended. Throws
-    // "Line too long. KsPolygonMaker::open()" for a longer line.
+    // A line of up to kLongestLine bytes; false when the source has failed or ended. Throws the refusal of
+    // a longer line naming file and line ("…のN行目が長すぎます（1024バイトを超えています）。").
     bool read_whole(std::string& line);
     // read_whole past lines of padding alone, as read_record.
     bool read_whole_record(std::string& line);
@@ -56,6 +56,15 @@ public:
     // the counts line says.
     std::string_view peek_record();
     bool failed() const { return failed_; }
+    // Throws why the source failed where a record line was to come: a line longer than kLimit
+    // (text::tooLongText), else the file's end before the record's lines (ended_inside).
+    [[noreturn]] void refuse_failed() const;
+    // Throws the refusal of the line last read (or peeked at) as no record of the file
+    // (text::notRecordText, its first three bytes shown).
+    [[noreturn]] void not_a_record(std::string_view line) const;
+    // Throws the refusal of a record begun at `first_line` whose lines (`lines`, as it states them) the file
+    // ends before.
+    [[noreturn]] void ended_inside(long first_line, long lines) const;
     // The line last read (or peeked at), 1-based.
     long line_number() const { return reader_.lineNumber(); }
     const std::string& path() const { return reader_.path(); }
@@ -104,6 +113,10 @@ public:
 
 private:
     bool next(std::string& line, std::size_t limit);
+    // A refusal text (UTF-8, naming a place as text::positionText does) thrown in CP932; a path CP932
+    // cannot hold is left out, as place_text leaves it.
+    [[noreturn]] void refuse(std::string text) const;
+    velmora::text::ReadPosition position(long line) const { return {reader_.path(), line}; }
     [[noreturn]] void cut_short_on(long line, std::size_t length, std::size_t layout_end) const;
     // The line a field at `pos` of a text this source gave stands on, and its 0-based column there.
     std::pair<long, std::size_t> place_of(std::string_view text, std::size_t pos) const;
@@ -122,6 +135,7 @@ private:
     void refuse_nul(std::string_view line) const;
     std::vector<Segment> segments_;  // the lines of joined_, for naming a failing field's line
     bool failed_ = false;
+    std::size_t too_long_ = 0;  // the length of the line past kLimit that failed the source; 0: none
     long line_width_ = 0;
     std::string held_;         // the line peek_record read, until the next read takes it
     bool holding_ = false;

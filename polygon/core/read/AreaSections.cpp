@@ -44,8 +44,8 @@ std::size_t add_digest(std::size_t digest, std::string_view more) {
     return digest * 1000003u ^ std::hash<std::string_view>()(more);
 }
 
-SectionReading::SectionReading(AreaLineSource& in, AreaSection section, long stated, const char* failure)
-    : in_(in), section_(section), stated_(stated), failure_(failure) {}
+SectionReading::SectionReading(AreaLineSource& in, AreaSection section, long stated)
+    : in_(in), section_(section), stated_(stated) {}
 
 bool SectionReading::next_record() {
     const std::string_view line = in_.peek_record();
@@ -70,7 +70,7 @@ void SectionReading::end(std::vector<std::string>& notices) {
             later = later || begins_section_record(next, static_cast<AreaSection>(s));
         // A line in the place of this section's records fails as this section's reader; one after them
         // all, as the reader of the section that comes next (the last section's, after the ledgers).
-        if (!later && (lines_ < stated_ || section_ == AreaSection::Ledgers)) throw std::string(failure_);
+        if (!later && (lines_ < stated_ || section_ == AreaSection::Ledgers)) in_.not_a_record(next);
     }
     const std::string file = in_.file_text();
     if (repeats_ == 1)

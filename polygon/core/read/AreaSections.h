@@ -31,8 +31,7 @@ bool begins_section_record(std::string_view line, AreaSection section);
 
 class SectionReading {
 public:
-    // failure: the text a line of no later section fails the file with, "Invalid layer code. <reader>()".
-    SectionReading(AreaLineSource& in, AreaSection section, long stated, const char* failure);
+    SectionReading(AreaLineSource& in, AreaSection section, long stated);
 
     // Whether a record of the section comes next (looked at, not read); its first line is then
     // record_line().
@@ -41,7 +40,8 @@ public:
     // The record just read took `lines` lines; `repeated`: it repeats an earlier one byte for byte.
     // Throws when the section's records, repeats aside, now go beyond the stated lines.
     void took(long lines, bool repeated = false);
-    // Where the section ends: a line of no later section fails the file; fewer lines than stated, and
+    // Where the section ends: a line of no later section fails the file (AreaLineSource::not_a_record);
+    // fewer lines than stated, and
     // repeated records, are told in `notices` (UTF-8).
     void end(std::vector<std::string>& notices);
     long lines() const { return lines_; }
@@ -66,7 +66,6 @@ private:
     AreaLineSource& in_;
     AreaSection section_;
     long stated_;
-    const char* failure_;
     long lines_ = 0;       // every line the section's records took
     long own_lines_ = 0;   // the same without the repeats
     long record_line_ = 0;

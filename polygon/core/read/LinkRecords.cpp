@@ -7,6 +7,7 @@
 
 #include "polygon/core/base/ParallelIndices.h"
 #include "polygon/core/base/ThreadCount.h"
+#include "platform/text/HeaderLine.h"
 #include "polygon/core/read/AreaFields.h"
 #include "polygon/core/read/AreaRecordLayouts.h"
 #include "polygon/core/read/AreaSections.h"
@@ -14,8 +15,6 @@
 namespace ostrand {
 
 namespace {
-
-const char* const kLinkCodeFailure = "Invalid layer code. KsPolygonMaker::read_link()";
 
 // A file's link records when they read to the end of their section; null for any fault.
 std::unique_ptr<FileLinks> read_ahead(const std::string& path) {
@@ -46,7 +45,7 @@ AreaFileHead read_area_file_head(AreaLineSource& in, std::vector<std::string>& n
     head.area_lines = count(area_layout::kAreaCount);
     head.attr_lines = count(area_layout::kLedgerCount);
     // The link records' reader meets what is neither a node nor a later record.
-    SectionReading nodes(in, AreaSection::Nodes, head.node_lines, kLinkCodeFailure);
+    SectionReading nodes(in, AreaSection::Nodes, head.node_lines);
     velmora::text::RecordReading node(area_layout::kNode);
     while (nodes.next_record()) {
         in.read_whole(counts);
@@ -59,12 +58,12 @@ AreaFileHead read_area_file_head(AreaLineSource& in, std::vector<std::string>& n
 
 long read_link_records(AreaLineSource& in, int line_count, std::map<LinkRef, Ring>& links,
                        std::vector<std::string>& notices) {
-    SectionReading section(in, AreaSection::Links, line_count, kLinkCodeFailure);
+    SectionReading section(in, AreaSection::Links, line_count);
     velmora::text::RecordReading link(area_layout::kLink);
     std::string id;
     while (section.next_record()) {
         const std::string_view line = in.read_record();
-        if (in.failed()) throw std::string(kLinkCodeFailure);  // a line of the record too long
+        if (in.failed()) in.refuse_failed();
         in.read_fields(link, line);
         LinkRef key{std::string(link.field(structure::kLinkStartMesh).bytes),
                     static_cast<int>(std::clamp<long long>(link.wholeNumber(structure::kLinkSerial), INT_MIN, INT_MAX)), true};

@@ -188,12 +188,12 @@ const DamageCase kCases[] = {
      [](Lines& l, const std::string& in) {
          const std::size_t first = firstOf(l, "A");
          l[first][0] = 'a';
-         return DamageExpected{"Invalid layer code. KsPolygonMaker::read_area() " + in + " の " + lineNo(first), ""};
+         return DamageExpected{in + " の " + lineNo(first) + "はこのファイルのレコードではありません", ""};
      }},
     {"ALineAfterTheLedgers",
      [](Lines& l, const std::string& in) {
          l.push_back("X  end");
-         return DamageExpected{"Invalid layer code. KsPolygonMaker::read_attr() " + in + " の " + lineNo(l.size() - 1), ""};
+         return DamageExpected{in + " の " + lineNo(l.size() - 1) + "はこのファイルのレコードではありません", ""};
      }},
 };
 
@@ -244,14 +244,8 @@ const KindDamage kKindDamages[] = {
 struct KindPlace {
     const char* name;
     const char* kind;
-    const char* reader;  // whose refusal names the line: the section that reads where it stands
 };
-const KindPlace kKindPlaces[] = {
-    {"Node", "N", "KsPolygonMaker::read_link()"},
-    {"Link", "L", "KsPolygonMaker::read_link()"},
-    {"Area", "A", "KsPolygonMaker::read_area()"},
-    {"Ledger", "DA", "KsPolygonMaker::read_attr()"},
-};
+const KindPlace kKindPlaces[] = {{"Node", "N"}, {"Link", "L"}, {"Area", "A"}, {"Ledger", "DA"}};
 
 std::vector<DamageCase> kindCases() {
     static std::deque<std::string> names;  // the names stay where they are as more are added
@@ -262,8 +256,7 @@ std::vector<DamageCase> kindCases() {
             cases.push_back({names.back().c_str(), [place, damage](Lines& l, const std::string& in) {
                                  const std::size_t first = firstOf(l, std::string(place.kind) + " ");
                                  damage.damage(l[first]);
-                                 return DamageExpected{
-                                     std::string("Invalid layer code. ") + place.reader + " " + in + " の " + lineNo(first), ""};
+                                 return DamageExpected{in + " の " + lineNo(first) + "はこのファイルのレコードではありません", ""};
                              }});
         }
     return cases;

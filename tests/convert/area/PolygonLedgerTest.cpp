@@ -73,6 +73,24 @@ TEST_F(PolygonLedgerTest, CursorCases) {
     }
 }
 
+// One byte of a name's double-byte character lost in a copy: the name would read "北C道" and every later
+// item shift one byte. The character the shift puts across the next item's edge tells it.
+TEST_F(PolygonLedgerTest, ANameThatLostHalfACharacterIsRefusedNamingLineAndColumn) {
+    const std::string key = datagen::area_row_header_key(8);
+    openDb(8);
+    ui_.answer(ui::Answer::Ok);
+    std::string record = text::toCp932(daRecord(1101, 1, "北海道　　　　　" + padded("石狩支庁", 16) + padded("　", 16) +
+                                                             "札幌市　　　　　"));
+    record.erase(16 + 2, 1);  // the lead byte of 海 (columns 19-20)
+    const std::string bytes = text::toCp932(headerLine("H", key) + "\r\n" + areaCounts() + "\r\n") + record + "\r\n";
+    EXPECT_FALSE(load(writeFile("lost.txt", bytes)));
+    ASSERT_EQ(ui_.boxes().size(), 1u);
+    EXPECT_EQ(ui_.boxes()[0].title, "Error: ModPolygon (SetTextToTbl_Area)");
+    EXPECT_EQ(ui_.boxes()[0].text, "入力ファイル " + program_.file("lost.txt") +
+                                       " の 3行目の33桁目で2バイト文字が項目の境目をまたいでいます（レコードの桁がずれています）。");
+    EXPECT_TRUE(dump("エリア台帳データ").empty());
+}
+
 TEST_F(PolygonLedgerTest, ResortRecordWithoutItsSecondLineFailsWithTheReadersBox) {
     const std::string key = datagen::area_row_header_key(7);
     openDb(7);

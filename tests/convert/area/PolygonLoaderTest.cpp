@@ -143,7 +143,7 @@ TEST_F(PolygonLoaderTest, EachRefusalShowsItsBoxAndStopsTheFile) {
     };
     const std::vector<Case> cases = {
         {"not a header", {"HX" + std::string(12, ' ') + key, areaCounts()}, "ｴﾗｰﾒｯｾｰｼﾞ", "ファイルの形式が正しくありません。", 0},
-        {"blank number in the header", {headerLine("H", key, "    "), areaCounts()}, "Error: ModPolygon (SetTextToTbl_Hed)", "13 ", 0},
+        {"blank number in the header", {headerLine("H", key, "    "), areaCounts()}, "Error: ModPolygon (SetTextToTbl_Hed)", "入力ファイル", 0},
         {"a file of one line", {headerLine("H", key)}, "Error: ModPolygon (SetTextToTbl_Hed)", "62 ", 0},
         {"a count that is no number", {headerLine("H", key), "      20       x"}, "Error: ModPolygon (SetTextToTbl_Hed)", "入力ファイル", 0},
         {"node without a mesh code",

@@ -221,8 +221,10 @@ TEST_F(AttrStreamWriter, FailuresShowTheirBoxAndStopTheJob) {
         {"first line not H", {"T  A0001"}, "ファイルの形式が正しくありません。", "ｴﾗｰﾒｯｾｰｼﾞ", false},
         {"lower-case h", {"h  W07"}, "ファイルの形式が正しくありません。", "ｴﾗｰﾒｯｾｰｼﾞ", false},
         {"empty file", {}, "入力ファイル " + folder.file("in.txt") + " にデータがありません。", hed, true},
-        {"header number", {gen::attrHeaderLine(badNumber)}, "13 型が一致しません。", hed, true},
-        {"record count", {badCount}, "13 型が一致しません。", hed, true},
+        {"header number", {gen::attrHeaderLine(badNumber)},
+         "入力ファイル " + folder.file("in.txt") + " の 1行目の30桁目からの値「ab」が数値ではありません。", hed, true},
+        {"record count", {badCount},
+         "入力ファイル " + folder.file("in.txt") + " の 1行目の34桁目からの値「12x34」が数値ではありません。", hed, true},
         {"missing file", {"<none>"}, "53 ファイルが見つかりません。", "Error: ModAttr (ModAttr MakeAttrFileData)", true},
     };
     for (const auto& c : cases) {

@@ -35,7 +35,7 @@ TEST(LineFileGen, RecordWidthsAndContinuationLines) {
 
     std::map<std::string, std::vector<std::size_t>> widths;
     for (std::size_t i = 2; i < lines.size(); ++i) {
-        const std::string kind(ModLine::RecordKind(lines[i]));
+        const std::string kind(ModLine::KindOf(lines[i]));
         widths[kind == "N" || kind == "L" || kind == "S" || kind == "DS" || kind == "DP" ? kind : "cont"].push_back(
             lines[i].size());
     }
@@ -46,7 +46,9 @@ TEST(LineFileGen, RecordWidthsAndContinuationLines) {
     EXPECT_EQ(widths["cont"], (std::vector<std::size_t>{80, 32, 80, 32, 80, 32, 70, 14, 70, 14}));
 
     std::array<std::int32_t, 7> counts{}, stated{};
-    ModLine::ReadCounts(lines[1], counts, &stated);
+    velmora::text::RecordReading countsLine(ModLine::CountsLine());
+    ASSERT_TRUE(countsLine.read(lines[1])) << countsLine.faultText();
+    ModLine::PlaceCounts(countsLine, counts, stated);
     EXPECT_EQ(counts[0], m.recordLines());
     EXPECT_EQ(counts[1], 5);
     EXPECT_EQ(counts[2], 0);  // count 6, the road ledger's lines, sits in place 3
@@ -55,7 +57,7 @@ TEST(LineFileGen, RecordWidthsAndContinuationLines) {
     EXPECT_TRUE(ModLine::HasHeaderKey(lines[0], o.headerKey));
     // The second reference of every line names its link with a minus sign.
     std::size_t s = 0;
-    while (ModLine::RecordKind(lines[s]) != "S") ++s;
+    while (ModLine::KindOf(lines[s]) != "S") ++s;
     velmora::text::RecordReading references(ModLine::ReferenceLine());
     ASSERT_TRUE(references.read(lines[s + 1], 80)) << references.faultText();
     EXPECT_GT(references.wholeNumber(1), 0);

@@ -31,7 +31,7 @@ TEST_F(LineHeaderTest, AcceptedHeaderFillsHedFieldsAndCounts) {
 
 TEST_F(LineHeaderTest, HeaderKeyAnywhereInLineOneAndTheSelectedRowsEmptyKeyTakesEveryHeader) {
     std::int16_t skip = 0;
-    EXPECT_TRUE(readHeader(crlf({headerLine(" H", "xx", "   1", "      12 N03-L"), kCounts}), skip));
+    EXPECT_TRUE(readHeader(crlf({headerLine("H", "xx", "   1", "      12 N03-L"), kCounts}), skip));
     EXPECT_EQ(skip, 0);
     conversionState().LineLayers[kOrdinaryRow].HeaderKey.clear();
     EXPECT_TRUE(readHeader(crlf({headerLine("H", "N02-RW"), kCounts}), skip));
@@ -70,7 +70,8 @@ TEST_F(LineHeaderTest, FileOfAnotherItemIsLoggedWithCodeThirteenAndSkipped) {
 }
 
 TEST_F(LineHeaderTest, LineOneThatIsNoHeaderShowsTheFormatMessage) {
-    for (const std::string& line1 : {headerLine("HX", "N03-L"), std::string("N  533945"), std::string()}) {
+    // The kind exactly where the layout puts it: moved after a blank, it is no header.
+    for (const std::string& line1 : {headerLine("HX", "N03-L"), headerLine(" H", "N03-L"), std::string("N  533945"), std::string()}) {
         std::int16_t skip = 0;
         ui_.answer(ui::Answer::Ok);
         EXPECT_FALSE(readHeader(crlf({line1, kCounts}), skip)) << line1;
@@ -86,8 +87,10 @@ TEST_F(LineHeaderTest, LineOneThatIsNoHeaderShowsTheFormatMessage) {
 TEST_F(LineHeaderTest, BrokenHeadersEndInTheRunTimeErrorBox) {
     struct Case { const char* what; std::string bytes; std::string box; } cases[] = {
         {"empty file", "", "入力ファイル " + program_.file("in.txt") + " にデータがありません。"},
-        {"header shorter than 33 columns", crlf({headerLine("H", "N03-L", "", ""), kCounts}), "13 型が一致しません。"},
-        {"blanks in columns 30-33", crlf({headerLine("H", "N03-L", "    "), kCounts}), "13 型が一致しません。"},
+        {"header shorter than 33 columns", crlf({headerLine("H", "N03-L", "", ""), kCounts}),
+         "入力ファイル " + program_.file("in.txt") + " の 1行目のレコードが途中で切れています（長さ29、項目の配置は33桁目まで）。"},
+        {"blanks in columns 30-33", crlf({headerLine("H", "N03-L", "    "), kCounts}),
+         "入力ファイル " + program_.file("in.txt") + " の 1行目の30桁目からの値「」が数値ではありません。"},
         {"file ends after line 1", crlf({headerLine("H", "N03-L")}), "62 ファイルの終わりを越えて読み込もうとしました。"},
         {"count that is no number", crlf({headerLine("H", "N03-L"), "      10       x"}),
          "入力ファイル " + program_.file("in.txt") + " の 2行目の9桁目からの値「x」が数値ではありません。"},

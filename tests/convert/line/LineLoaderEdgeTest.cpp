@@ -219,6 +219,43 @@ TEST_F(LineLoaderEdgeTest, LineReferencesAndTheLedgerFlag) {
     }));
 }
 
+// A line is known by its start mesh and serial once a file: given again byte for byte with its reference
+// lines it is one feature, told; given again with a reference or a flag changed it is two geometries under
+// one id, and the file is refused naming both lines.
+TEST_F(LineLoaderEdgeTest, ALineGivenTwiceIsOneFeatureOrRefusedNamingBothLines) {
+    const std::string first = lineRecord(2, "  ", "       101", 2), refs = ref(533945, 1, 0) + ref(533945, -12, 1);
+    struct Case {
+        const char* what;
+        std::string again;  // the record and its reference line given a second time (lines 5 and 6)
+        const char* refused;
+    } cases[] = {
+        {"byte for byte", first + "\r\n" + refs, nullptr},
+        {"a reference changed", first + "\r\n" + ref(533945, 1, 0) + ref(533945, -13, 1), "ライン（533945 2）"},
+        {"a flag changed", first + "\r\n" + ref(533945, 1, 0) + ref(533945, -12, 0), "ライン（533945 2）"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        openDb(kOrdinaryRow);
+        ui_.clearRecords();
+        if (c.refused) ui_.answer(ui::Answer::Ok);
+        conversionState().FewerRecordNotices.clear();
+        const bool loaded = loadLines(kOrdinaryKey, {first, refs, c.again});
+        if (!c.refused) {
+            ASSERT_TRUE(loaded);
+            EXPECT_EQ(dump("ラインデータ"), Dump{"S  |533945|1|533945|2|2|0|101|2|1"});
+            EXPECT_EQ(dump("ラインリンクデータ"), (Dump{"1|1|533945|1|0", "1|2|533945|-12|1"}));
+            EXPECT_THAT(conversionState().FewerRecordNotices,
+                        ::testing::Contains(::testing::HasSubstr(" の 5行目は前の行と同じ内容のレコード（重複）")));
+            continue;
+        }
+        EXPECT_FALSE(loaded);
+        ASSERT_EQ(ui_.boxes().size(), 1u);
+        EXPECT_EQ(ui_.boxes()[0].text, "入力ファイル " + program_.file("in.txt") + " の 5行目のレコードは3行目と同じ" +
+                                           c.refused + "で内容が異なります。");
+        conversionState().InFileNo.closeQuietly();
+    }
+}
+
 TEST_F(LineLoaderEdgeTest, LedgerRecords) {
     openDb(kOrdinaryRow);
     // Items: 名称 Text bytes 17-36, 種別 Integer 37-38, 備考 Text2 39-58, 管理番号 Long 59-66.

@@ -23,14 +23,6 @@ std::string find(const RecordTable& table, std::string_view line, std::string_vi
 
 }  // namespace
 
-TEST(LineRecords, RecordKindIsColumnsOneToThreeWithoutBlanks) {
-    struct Case { const char* line; const char* kind; } cases[] = {
-        {"H  rest", "H"}, {" H ", "H"}, {"HX ", "HX"}, {"DS 123", "DS"}, {"", ""}, {"L", "L"}, {"h", "h"},
-        {"N", "N"}, {"DPX", "DPX"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(RecordKind(c.line), c.kind) << c.line;
-}
-
 TEST(LineRecords, HeaderKeyIsAnExactSubstringAnywhereInLineOne) {
     const std::string line = toCp932("H         N01-07L     2006   1     100 鉄道");
     EXPECT_TRUE(HasHeaderKey(line, "N01-07L"));
@@ -44,30 +36,21 @@ TEST(LineRecords, HeaderKeyIsAnExactSubstringAnywhereInLineOne) {
     EXPECT_FALSE(KeyNamesFile(line, "n01-07l"));
 }
 
-TEST(LineRecords, HeaderColumns) {
-    const std::string line = "H  abcdefghijN01-07L   xx2006  12     345";
-    const HeaderColumns h = CutHeader(line);
-    EXPECT_EQ(h.text1, "H  ");
-    EXPECT_EQ(h.text2, "abcdefghij");
-    EXPECT_EQ(h.text3, "N01-07L   ");
-    EXPECT_EQ(h.text4, "xx");
-    EXPECT_EQ(h.text5, "2006");
-    EXPECT_EQ(h.number, "  12");
-    EXPECT_EQ(h.records, "     345");
-}
-
 TEST(LineRecords, CountSixTakesPlaceThreeAndPlaceSixKeepsItsValue) {
-    const std::string line = "      10       2       2       0       3       5       7";
-    std::array<std::int32_t, 7> places{0, 0, 0, 0, 0, -99, 0};
-    ReadCounts(line, places);
+    velmora::text::RecordReading counts(CountsLine());
+    ASSERT_TRUE(counts.read("      10       2       2       0       3       5       7"));
+    std::array<std::int32_t, 7> places{0, 0, 0, 0, 0, -99, 0}, stated{};
+    PlaceCounts(counts, places, stated);
     EXPECT_EQ(places, (std::array<std::int32_t, 7>{10, 2, 5, 0, 3, -99, 7}));
+    EXPECT_EQ(stated, (std::array<std::int32_t, 7>{10, 2, 2, 0, 3, 5, 7}));
 }
 
-TEST(LineRecords, CountsThatAreNoNumbersAreRunTimeErrors) {
-    std::array<std::int32_t, 7> places{};
-    // Count 3 is converted although place 3 receives count 6.
-    EXPECT_THROW(ReadCounts("      10       2     abc       0       3       5       7", places), velmora::RunTimeError);
-    EXPECT_THROW(ReadCounts("      10", places), velmora::RunTimeError);  // the line ends after count 1
+TEST(LineRecords, ACountsLineHoldsSevenCounts) {
+    velmora::text::RecordReading counts(CountsLine());
+    // Count 3 is read although place 3 receives count 6.
+    EXPECT_FALSE(counts.read("      10       2     abc       0       3       5       7"));
+    EXPECT_FALSE(counts.read("      10"));  // the line ends after count 1
+    EXPECT_FALSE(counts.read("      10       2       2       0       3       5       "));  // count 7 blank
 }
 
 TEST(LineRecords, ContinuationLines) {
@@ -128,10 +111,11 @@ TEST(LineRecords, VertexAndReferenceLinesHoldTheEntriesTheCountStates) {
 
 TEST(LineRecords, AKindIsExactlyAsWritten) {
     struct Case { const char* line; const char* kind; } cases[] = {
-        {"N  533945", "N"}, {"DS         1  1", "DS"}, {"DA ", "DA"}, {"A", "A"},
+        {"N  533945", "N"}, {"DS         1  1", "DS"}, {"DA ", "DA"}, {"A", "A"}, {"H  GSI", "H"}, {"DP", "DP"},
         {" N 533945", ""}, {"n  533945", ""}, {"ds         1", ""}, {"NX 533945", ""}, {"", ""}, {"北海道", ""},
+        {" H ", ""}, {"HX ", ""}, {"DPX", ""}, {"N\t 533945", ""}, {"D  1", ""}, {"   123", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(ExactRecordKind(velmora::text::toCp932(c.line)), c.kind) << c.line;
+    for (const Case& c : cases) EXPECT_EQ(KindOf(velmora::text::toCp932(c.line)), c.kind) << c.line;
 }
 
 TEST(LineRecords, CharacterColumnsCountADoubleByteCharacterOnce) {

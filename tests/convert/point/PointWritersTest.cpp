@@ -248,7 +248,8 @@ TEST_F(PointWriters, FilesThatAreNoPointFilesOfTheItemAreRefused) {
         {"NoHeaderLine", {rec("533945", "4860000", "1260000")}, "ファイルの形式が正しくありません。", "ｴﾗｰﾒｯｾｰｼﾞ"},
         {"EmptyFile", {}, "入力ファイル " + folder.file("bad.txt") + " にデータがありません。",
          "Error: ModPoint (SetPointTextToTbl_Hed)"},
-        {"CountNoNumber", {"H            P03         2008   1     1x3"}, "13 型が一致しません。",
+        {"CountNoNumber", {"H            P03         2008   1     1x3"},
+         "入力ファイル " + folder.file("bad.txt") + " の 1行目の34桁目からの値「1x3」が数値ではありません。",
          "Error: ModPoint (SetPointTextToTbl_Hed)"},
     };
     for (const Case& c : cases) {

@@ -172,9 +172,3 @@ TEST(RecordLayout, RefusalsNameFileLineAndColumn) {
     EXPECT_EQ(recordFaultText(at, f), "入力ファイル /d/x.txt の 7行目の19桁目に制御文字があります。");
     EXPECT_EQ(notRecordText(at, "r  "), "入力ファイル /d/x.txt の 7行目はこのファイルのレコードではありません（1桁目からの種別「r  」）。");
 }
-
-TEST(RecordLayout, TheHeaderStatesItsLineWidth) {
-    EXPECT_EQ(statedLineWidth("H  GSI       C28-59L    21984  80"), 80);
-    EXPECT_EQ(statedLineWidth("H  GSI       L01-08P    11996 488     1234"), 488);
-    EXPECT_EQ(statedLineWidth("H  GSI       C28-59L    21984"), 0);
-}

@@ -77,7 +77,9 @@ TEST(BasinReader, OtherDataItemsKeepEveryRecord) {
 
 TEST(BasinReader, Failures) {
     TempFolder dir("basin-reader");
-    const std::string eof = "Unexpected EOF. KsPolygonMakerBasin::read_attr()";
+    const std::string eof = "入力ファイル " + dir.file("f.txt") +
+                            " の 7行目のレコードは2行からなりますが、その途中でファイルが終わっています。"
+                            "ファイルが途中で切れている可能性があります。";
     struct Case {
         const char* name;
         AreaFileParts parts;
@@ -105,7 +107,8 @@ TEST(BasinReader, Failures) {
         {"the offset itself is a catchment", catchment_file({{900000, "81001"}}), {"81001"}, ""},
         {"a high number of another code is skipped", catchment_file({{900001, "81002"}}), {"81001"}, ""},
         {"continuation line missing", short_record, {"81001"}, eof},
-        {"not a ledger record", wrong_kind, {"81001"}, "Invalid layer code. KsPolygonMakerBasin::read_attr()"},
+        {"not a ledger record", wrong_kind, {"81001"},
+         "入力ファイル " + dir.file("f.txt") + " の 7行目はこのファイルのレコードではありません（1桁目からの種別「DX 」）。"},
     };
     for (const Case& t : cases) {
         BasinCase c;

@@ -382,6 +382,20 @@ std::vector<FailureCase> failure_cases(const TempFolder& dir) {
         return velmora::text::toCp932("入力ファイル " + path + " の " + std::to_string(line) + "行目の" +
                                       std::to_string(column) + "桁目からの値「" + value + "」が数値ではありません。");
     };
+    // A line that is no record of its place, and a line longer than its reader takes.
+    auto not_a_record = [&](int line, const std::string& kind) {
+        return velmora::text::toCp932("入力ファイル " + dir.file("f.txt") + " の " + std::to_string(line) +
+                                      "行目はこのファイルのレコードではありません（1桁目からの種別「" + kind + "」）。");
+    };
+    auto line_too_long = [&](int line) {
+        return velmora::text::toCp932("入力ファイル " + dir.file("f.txt") + " の " + std::to_string(line) +
+                                      "行目が長すぎます（1024バイトを超えています）。");
+    };
+    auto too_long = [&](int line, std::size_t length, int limit) {
+        return velmora::text::toCp932("入力ファイル " + dir.file("f.txt") + " の " + std::to_string(line) +
+                                      "行目のレコードが長すぎます（長さ" + std::to_string(length) + "、レコードは" +
+                                      std::to_string(limit) + "桁目まで）。");
+    };
     auto nul = [&](int line, int column) {
         return velmora::text::toCp932("入力ファイル " + dir.file("f.txt") + " の " + std::to_string(line) + "行目の" +
                                       std::to_string(column) + "桁目にNUL文字があります。");
@@ -399,9 +413,9 @@ std::vector<FailureCase> failure_cases(const TempFolder& dir) {
         return good.substr(0, good.size() - 2) + std::string(n - length, ' ') + "\r\n";
     };
     return {
-        {"link kind", replaced("L  533945", "X  533945"), "Invalid layer code. KsPolygonMaker::read_link()"},
-        {"area kind", replaced("A  000000", "B  000000"), "Invalid layer code. KsPolygonMaker::read_area()"},
-        {"ledger kind", replaced("DA ", "DX "), "Invalid layer code. KsPolygonMaker::read_attr()"},
+        {"link kind", replaced("L  533945", "X  533945"), not_a_record(4, "X  ")},
+        {"area kind", replaced("A  000000", "B  000000"), not_a_record(8, "B  ")},
+        {"ledger kind", replaced("DA ", "DX "), not_a_record(10, "DX ")},
         // Fewer lines than the counts line states: a cut file. One that lost an area's ledger record is
         // refused: what was left would be built as other polygons.
         {"ledger missing", dropped_last_line,
@@ -416,13 +430,13 @@ std::vector<FailureCase> failure_cases(const TempFolder& dir) {
         {"garbled area attribute number", replaced("         7     2\r\n", "        7O     2\r\n"),
          not_a_number(dir.file("f.txt"), 8, 36, "7O")},
         {"link line over 127 bytes", replaced("L  533945", "L  533945" + std::string(130, ' ')),
-         "Invalid layer code. KsPolygonMaker::read_link()"},
+         too_long(4, 181, 127)},
         // Lines read whole stop at 1024 bytes: no area file has longer ones.
         {"ledger line of 1024 bytes", ledger_line_of(1024), ""},
-        {"ledger line of 1025 bytes", ledger_line_of(1025), "Line too long. KsPolygonMaker::open()"},
+        {"ledger line of 1025 bytes", ledger_line_of(1025), line_too_long(10)},
         {"node line over the bound", replaced("N  533945", "N  533945" + std::string(2000, ' ')),
-         "Line too long. KsPolygonMaker::open()"},
-        {"file without line ends", std::string(3000000, 'H'), "Line too long. KsPolygonMaker::open()"},
+         line_too_long(3)},
+        {"file without line ends", std::string(3000000, 'H'), line_too_long(1)},
         // A line that ends before a column its record needs (a vertex or reference line cut short, a
         // record line without its count, a counts line without the ledger count).
         {"vertex line shorter than its points",
@@ -498,8 +512,8 @@ std::vector<FailureCase> failure_cases(const TempFolder& dir) {
                                                      "     100     100     100     200     200     200     300     300"),
          velmora::text::toCp932("入力ファイル " + dir.file("f.txt") +
                                 " の 5行目の49桁目に、レコードに記載の個数（3）を超えるデータがあります。")},
-        {"link kind in lower case", replaced("L  533945", "l  533945"), "Invalid layer code. KsPolygonMaker::read_link()"},
-        {"a line after the ledger", good + "X\r\n", "Invalid layer code. KsPolygonMaker::read_attr()"},
+        {"link kind in lower case", replaced("L  533945", "l  533945"), not_a_record(4, "l  ")},
+        {"a line after the ledger", good + "X\r\n", not_a_record(11, "X")},
     };
 }
 
@@ -513,8 +527,8 @@ TEST(AreaReader, FailureTexts) {
         EXPECT_EQ(open_failure(maker, dir.file("f.txt")), c.failure) << c.what;
     }
     KsPolygonMaker maker(rural_layer(), nullptr, nullptr);
-    EXPECT_EQ(open_failure(maker, dir.file("missing.txt")), "File open failure. KsPolygonMaker::open()");
-    EXPECT_EQ(open_failure(maker, dir.path().string()), "File open failure. KsPolygonMaker::open()");
+    for (const std::string& path : {dir.file("missing.txt"), dir.path().string()})
+        EXPECT_EQ(open_failure(maker, path), velmora::text::toCp932("入力ファイル " + path + " を開けません。"));
 }
 
 namespace {
