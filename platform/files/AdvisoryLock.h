@@ -26,6 +26,8 @@ public:
     ~FolderTurn();
     FolderTurn(const FolderTurn&) = delete;
     FolderTurn& operator=(const FolderTurn&) = delete;
+    // The folder is ours until the object goes: no commit of another process is under way in it.
+    bool held() const { return fd_ >= 0; }
 
 private:
     int fd_ = -1;
