@@ -132,8 +132,12 @@ void ReplaceTogether::clearLeftovers() {
 }
 
 void ReplaceTogether::settleFolder(const std::string& folder) {
+    // A commit of another process under way settles the folder itself before it moves anything aside; a
+    // job about to ask its question does not wait for it.
+    const FolderTurn turn(folder, FolderTurn::Waiting::NotNow);
+    if (turn.busy()) return;
     // An output of no name: every run found in the folder is of another output.
-    ReplaceTogether(folder + "/", "", static_cast<long>(::getpid()), {}, Staging::Never).clearLeftovers();
+    ReplaceTogether(folder + "/", "", static_cast<long>(::getpid()), {}, Staging::Never).settleDeadRuns(false, turn.held());
 }
 
 // Inside the folder's turn. A commit settles the runs that died since this run began, before it moves
