@@ -364,6 +364,24 @@ TEST_F(JobEnd, AnEarlierOutputHiddenByAKilledCommitIsAskedAboutWhereverItsFolder
     EXPECT_EQ(programFiles(program_), programBefore);
 }
 
+// Under a small limit on the address space (ulimit -v) a job starts and ends as a job: it succeeds, or
+// fails with its box and the earlier output whole; never a crash before anything is told.
+TEST_F(JobEnd, AJobUnderASmallAddressSpaceLimitEndsAsAJobNeverByACrash) {
+    const std::string shp = program_.file("out/海岸線.shp");
+    ASSERT_TRUE(run(lineJob(shp, earlierLines_, false)));
+    const Snapshot earlier = snapshot(program_.file("out"));
+    for (const char* limit : {"100000", "150000"}) {
+        SCOPED_TRACE(std::string("ulimit -v ") + limit);
+        const std::string text = capture(std::string("ulimit -v ") + limit + "; '" + VELMORA_BINARY_DIR +
+                                         "/tools/jobrun' --program-folder '" + program_.path() + "' " +
+                                         lineJob(shp, newLines_, true) + " 2>&1; echo \"exit:$?\"");
+        const bool succeeded = text.ends_with("result: success\nexit:0\n");
+        EXPECT_TRUE(succeeded || (text.find("box: ") != std::string::npos && text.ends_with("exit:1\n"))) << text;
+        if (!succeeded) EXPECT_EQ(snapshot(program_.file("out")), earlier);
+        restore(program_.file("out"), earlier);
+    }
+}
+
 // The polygon library inside the job's own process, held before it makes its files durable (nothing named
 // yet), or the job's commit of its set (the polygons and their .prj) held at any of its renames, when the
 // job is told to end: nothing named goes with the process; a commit under way is let finish first. Either
