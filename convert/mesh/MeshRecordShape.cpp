@@ -5,6 +5,7 @@
 #include "convert/core/ConversionLog.h"
 #include "convert/core/LayerDef.h"
 #include "convert/line/LineRecords.h"
+#include "convert/mesh/MeshLedger.h"
 #include "convert/mesh/MeshRunSteps.h"
 #include "platform/errors/RunTimeError.h"
 #include "platform/text/Cp932.h"
@@ -23,6 +24,9 @@ namespace {
 // mountains.
 constexpr const char* kMountainLayerName = "山岳メッシュ";
 
+// A further header line: "H" in column 1, blanks in columns 2-3.
+const text::RecordLayout kFurtherHeader{"H", 1, 3};
+
 constexpr const char* kRepeatedReason = "前の行と同じ内容のレコード（重複）";
 
 std::uint64_t fnv1a(std::string_view bytes) {
@@ -31,20 +35,23 @@ std::uint64_t fnv1a(std::string_view bytes) {
     return h;
 }
 
+// What a record holds, trailing blanks aside: an editor trims them from some lines and not others.
+std::string_view content(std::string_view record) { return record.substr(0, record.find_last_not_of(' ') + 1); }
+
 }  // namespace
 
-MeshLine KindOfMeshLine(std::string_view line, bool ledgers) {
+MeshLine MeshRecordCheck::kindOf(std::string_view line) const {
     if (line.empty()) return MeshLine::Padding;
-    if (line[0] == 'M') return isMeshRecordKind(line) ? MeshLine::Record : MeshLine::Stray;
-    if (line[0] == 'H') return MeshLine::Header;
-    if (ledgers && line.starts_with("DM")) return MeshLine::Ledger;
+    if (text::hasKind(line, record_.layout())) return MeshLine::Record;
+    if (text::hasKind(line, kFurtherHeader)) return MeshLine::Header;
+    if (ledgerLine_ && text::hasKind(line, *ledgerLine_)) return MeshLine::Ledger;
     return MeshLine::Stray;
 }
-
 MeshRecordCheck::MeshRecordCheck(const velmora::MeshLayerDef& layer, bool seasons)
     : layer_(layer),
       seasons_(seasons),
       onePerCode_(text::fromCp932(layer.Name) != kMountainLayerName),
+      ledgerLine_(LedgerKindOf(layer) == LedgerKind::None ? nullptr : &LedgerLineLayout(LedgerKindOf(layer))),
       record_(layer, seasons) {}
 
 void MeshRecordCheck::startFile(std::string_view line1, const std::string& path) {
@@ -97,7 +104,9 @@ std::uint64_t codeKey(std::string_view code) {
 }  // namespace
 
 bool MeshRecordCheck::onceOnly(std::string_view record) {
-    if (!onePerCode_) return true;
+    // Records of one mountain each have no id of their own: a record is told apart by its whole content.
+    if (!onePerCode_)
+        return firstOfKey(fnv1a(content(record)), record_.code(), record, text::lastReadPosition().value_or(text::ReadPosition{}).line);
     const std::string_view code = record_.code();
     std::uint64_t key = codeKey(code);
     if (seasons_) key = key * 256 + static_cast<unsigned char>(record_.season().empty() ? ' ' : record_.season().front());
@@ -109,7 +118,7 @@ bool MeshRecordCheck::onceOnly(std::string_view code, std::string_view record, l
 }
 
 bool MeshRecordCheck::firstOfKey(std::uint64_t key, std::string_view code, std::string_view record, long line) {
-    const std::uint64_t hash = fnv1a(record);
+    const std::uint64_t hash = fnv1a(content(record));
     const auto [it, added] = met_.try_emplace(key, Met{line, hash});
     if (added) return true;
     if (it->second.hash != hash)

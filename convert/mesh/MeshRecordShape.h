@@ -19,11 +19,8 @@ struct MeshLayerDef;
 
 namespace ModMesh {
 
-// What a line of a fixed-column mesh file is: "M" in column 1 and blanks in columns 2-3 a mesh record;
-// "H" in column 1 a further header line; "DM" in columns 1-2 a ledger line of a layer with ledgers; an
-// empty line padding (the line reader reads a line of blanks as one); anything else stray.
+// What a line of a fixed-column mesh file is (MeshRecordCheck::kindOf).
 enum class MeshLine : std::uint8_t { Record, Header, Ledger, Padding, Stray };
-MeshLine KindOfMeshLine(std::string_view line, bool ledgers);
 
 // The checks of one file's records, line by line as the converter reads them (text::lastReadPosition
 // names the line in a refusal).
@@ -31,6 +28,11 @@ class MeshRecordCheck {
 public:
     // `seasons`: the four-way layer, whose code stands once per season (character 12).
     MeshRecordCheck(const velmora::MeshLayerDef& layer, bool seasons);
+
+    // Each kind as its layout declares it (text::hasKind): a mesh record "M", a further header "H", a
+    // ledger line "DM" of a layer with ledgers; an empty line padding (the line reader reads a line of
+    // blanks as one); anything else stray.
+    MeshLine kindOf(std::string_view line) const;
 
     // A new file whose header line is `line1`; `path` names it in notices.
     void startFile(std::string_view line1, const std::string& path);
@@ -55,6 +57,7 @@ private:
     const velmora::MeshLayerDef& layer_;
     const bool seasons_;
     const bool onePerCode_;
+    const velmora::text::RecordLayout* ledgerLine_;  // null: a layer without ledgers
     MeshRecord record_;
     std::string path_;
     velmora::text::StatedLineWidth width_{0};  // the header's 1行の桁数 as the records' limit

@@ -125,19 +125,22 @@ TEST_F(MeshConversion, AFourByFourRecordGivesSixteenCellsInRowOrderWithTheirOwnV
 }
 
 // A subdivided record cut at a cell's edge (no field of its own cut after a digit) would write the cells
-// after the end as empty ones, and a cell's number with a blank after its digits as the number the others
-// make: either refuses the job naming file and line, alone or among several files.
+// after the end as empty ones, a cell's number with a blank after its digits as the number the others
+// make, and a half-width kana as a cell's code: each refuses the job naming file and line, alone or among
+// several files.
 TEST_F(MeshConversion, ASubdividedRecordCutAtACellsEdgeOrWithADigitBlankedIsRefused) {
     struct Case {
         const char* what;
         std::size_t length;  // the second record cut to this many bytes
-        long blanked;        // or this column of it blanked
+        long column;         // or this column of it replaced by `byte`
+        char byte;
         std::string told;
     } cases[] = {
-        {"cut after the fifth cell", 34, 0, "のレコードが途中で切れています（長さ34、項目の配置は78桁目まで）。"},
-        {"cut before the first cell", 14, 0, "のレコードが途中で切れています（長さ14、項目の配置は78桁目まで）。"},
-        {"cut inside the last cell, between its items", 75, 0, "のレコードが途中で切れています（長さ75、項目の配置は78桁目まで）。"},
-        {"the last digit of cell 5 blanked", 0, 38, "の36桁目からの数値「 1 」が右詰めではありません（細分区画の数値の後に空白があります）。"},
+        {"cut after the fifth cell", 34, 0, 0, "のレコードが途中で切れています（長さ34、項目の配置は78桁目まで）。"},
+        {"cut before the first cell", 14, 0, 0, "のレコードが途中で切れています（長さ14、項目の配置は78桁目まで）。"},
+        {"cut inside the last cell, between its items", 75, 0, 0, "のレコードが途中で切れています（長さ75、項目の配置は78桁目まで）。"},
+        {"the last digit of cell 5 blanked", 0, 38, ' ', "の36桁目からの数値「 1 」が右詰めではありません（数値の後に空白があります）。"},
+        {"a half-width katakana as cell 0's code", 0, 15, '\xB1', "の15桁目からの細分区画のコード「ｱ」に英数字でない文字があります。"},
     };
     for (const bool several : {false, true})
         for (const Case& c : cases) {
@@ -150,7 +153,7 @@ TEST_F(MeshConversion, ASubdividedRecordCutAtACellsEdgeOrWithADigitBlankedIsRefu
             gen::MeshFileModel m = gen::makeMeshFileModel(o);
             std::string line = gen::formatMeshFile(m)[2];
             if (c.length > 0) line.resize(c.length);
-            if (c.blanked > 0) line[static_cast<std::size_t>(c.blanked - 1)] = ' ';
+            if (c.column > 0) line[static_cast<std::size_t>(c.column - 1)] = c.byte;
             m.records[1].line = line;
             const std::string a = input("a.txt", m);
             std::vector<std::string> files{a};
