@@ -277,7 +277,7 @@ private:
     }
 
     Outcome subdividedRecord(std::string_view line) {
-        chkCellsReached(line);
+        if (SkippedUnendedShortRecord(line, cellsReach())) return Outcome::Next;
         const MeshRecord& record = shape_.record();
         const std::string_view code = text::sjisCharCut(line, 6, 9);
         if (several_ && (layer_.MeshLevel == 2 || layer_.MeshLevel == 3))
@@ -339,20 +339,16 @@ private:
         return Outcome::Next;
     }
 
-    // A subdivided record holds every one of its cells, packed one after another: a line that ends before
-    // its last cell's last item (a number: before that item's last digit, as numbers stand right-aligned)
-    // was cut at a cell's edge, where no field of its own tells it, and the cells after the end would be
-    // written as empty ones. Such a record refuses the job naming file and line, as a record cut inside a
-    // number does.
-    void chkCellsReached(std::string_view line) const {
+    // Where a subdivided record's last cell's last item ends (a text: where it begins, as a text may be
+    // trimmed): the file's unended last line that ends before it may have been cut with the file's end.
+    long cellsReach() const {
         const auto items = static_cast<std::size_t>(layer_.ItemCount);
-        if (items == 0) return;
+        if (items == 0) return 0;
         long cellWidth = 0;
         for (std::size_t k = 1; k <= items; ++k) cellWidth += layer_.ItemWidth[k];
         const long cells = static_cast<long>(layer_.Subdivision) * layer_.Subdivision;
         const long blockEnd = layer_.ItemStart[1] + cells * cellWidth - 1;
-        const long lastStart = blockEnd - layer_.ItemWidth[items] + 1;
-        ChkRecordReach(line, modCommon::IsTextType(layer_.ItemType[items]) ? lastStart : blockEnd);
+        return modCommon::IsTextType(layer_.ItemType[items]) ? blockEnd - layer_.ItemWidth[items] + 1 : blockEnd;
     }
 
     // Characters of the code a record notes in the work database: its level's whole code.

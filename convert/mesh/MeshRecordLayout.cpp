@@ -145,6 +145,12 @@ bool MeshRecord::itemsInPlace() {
     return true;
 }
 
+long MeshRecord::fieldsEnd() const {
+    long end = 0;
+    for (const text::LayoutField& f : reading_.layout().fields) end = std::max(end, f.end());
+    return end;
+}
+
 std::string MeshRecord::faultText() const {
     if (!shifted_.empty()) return shifted_;
     const text::RecordFault& f = reading_.fault();

@@ -37,6 +37,8 @@ public:
     const velmora::text::RecordFault& fault() const { return reading_.fault(); }
     // "M" in column 1, blanks (or the line's end) in columns 2-3.
     const velmora::text::RecordLayout& layout() const { return reading_.layout(); }
+    // The last column of the layout's fields: a subdivided record's last cell.
+    long fieldsEnd() const;
     // Whether the last read's fault is a cut inside a key or item: past the size, code and season, which
     // any record holds whole.
     bool cutAfterCode() const;

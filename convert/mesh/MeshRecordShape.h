@@ -1,6 +1,7 @@
 #pragma once
 // A mesh record is read only when it matches its layout as a whole (MeshRecord): its kind "M" where the
-// layout puts it, no byte beyond the length the header states (columns 30-33, 1行の桁数) where the file's
+// layout puts it, its full length (its layout's, or what the file's records keep) or shorter only by the
+// trailing blanks an editor trimmed, no byte beyond the length the header states (columns 30-33, 1行の桁数) where the file's
 // records keep within it, single-byte characters alone in its size, code, key and number fields, a code of
 // a cell some mesh has, no control byte in a text, and, in a file of one record per cell, its code once. A line that is neither a
 // record of its file nor padding (the rest of a record a line end was put inside, a kind in lower case or
@@ -62,6 +63,8 @@ private:
     std::string path_;
     velmora::text::StatedLineWidth width_{0};  // the header's 1行の桁数 as the records' limit
     long recordLine_ = 0;    // the line of the record read last, 0 when the line before was none
+    // The file's records' full length: the layout's last field, or the length the file's records keep.
+    long fullLength_ = 0;
     // The code of each record met, with its line and the record's hash.
     struct Met {
         long line;

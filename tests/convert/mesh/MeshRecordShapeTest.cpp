@@ -127,6 +127,55 @@ TEST_F(MeshRecordShape, ValuesAtTheEdgesOfTheirFieldsConvertExactly) {
     }
 }
 
+// A record short of its full length that ends in a blank lost bytes inside (trimming takes every blank at
+// the end), its later fields moved into their neighbours' columns: a digit of 面積 lost, or a whole item.
+// The full length is the layout's, or, where the records run past their items (cells of a code after
+// the items, as a land-use file's totals are followed by its 1/10 cells), the length the file's records
+// keep. An editor's trimmed records, each ending in a non-blank, read as the whole ones.
+TEST_F(MeshRecordShape, ARecordShortOfItsLengthEndingInABlankLostBytesAndIsRefused) {
+    struct Case {
+        const char* what;
+        std::string tail;  // after every record's items
+        std::function<void(std::string&)> edit;  // of the second record
+        std::string told;  // from "の 3行目" on; empty: converts
+    } cases[] = {
+        {"a digit of 面積 lost, 予備 blank", "", [](std::string& l) { l.replace(34, 3, "   "); l.erase(24, 1); },
+         "のレコードが短すぎます（長さ36、このファイルのレコードは37桁）。途中の文字が抜けています。"},
+        {"a whole item lost, 予備 blank", "", [](std::string& l) { l.replace(34, 3, "   "); l.erase(14, 5); },
+         "のレコードが短すぎます（長さ32、このファイルのレコードは37桁）。途中の文字が抜けています。"},
+        {"a byte lost from the cells after the items", "5AF1    ", [](std::string& l) { l.erase(38, 1); },
+         "のレコードが短すぎます（長さ44、このファイルのレコードは45桁）。途中の文字が抜けています。"},
+        {"the cells after the items trimmed", "5AF1    ", [](std::string& l) { l.resize(l.find_last_not_of(' ') + 1); }, ""},
+        {"a record trimmed of its blank last item", "", [](std::string& l) {
+             l.replace(34, 3, "   ");
+             l.resize(l.find_last_not_of(' ') + 1);
+         }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui_.clearRecords();
+        if (!c.told.empty()) ui_.answer(Answer::Ok);
+        gen::MeshFileOptions o = options();
+        o.records = 3;
+        Lines lines = gen::formatMeshFile(gen::makeMeshFileModel(o));
+        for (std::size_t k = 1; k < lines.size(); ++k) lines[k] += c.tail;
+        c.edit(lines[2]);
+        const std::string path = program_.file("in/a.txt");
+        {
+            std::ofstream f(path, std::ios::binary | std::ios::trunc);
+            for (const std::string& l : lines) f << l << "\r\n";
+        }
+        EXPECT_EQ(convert({path}), c.told.empty());
+        if (c.told.empty()) {
+            EXPECT_TRUE(ui_.boxes().empty());
+            EXPECT_EQ(keyed(header(), "DBFITEM").size(), 3u);
+            continue;
+        }
+        ASSERT_EQ(ui_.boxes().size(), 1u);
+        EXPECT_EQ(ui_.boxes()[0].text, "入力ファイル " + path + " の 3行目" + c.told);
+    }
+}
+
 // A record repeated byte for byte (trailing blanks aside) is one record: written once, logged and told
 // before the closing question, in every layer, the mountain layer too, whose records stand per mountain
 // and so may share a cell. Where a file holds one record per cell, a code met again with other content is
