@@ -19,7 +19,7 @@ bool stillNamed(int fd, const std::string& path);
 // process makes them (two windows, or two jobs converting into one folder at once): one commit moving
 // aside the files another has just put in place, while the other settles its own run, left files of two
 // sets under the names of one. A folder that cannot be opened or locked (a file system without locks)
-// goes unlocked, as before.
+// goes unlocked: the commit still runs, only without the guard.
 class FolderTurn {
 public:
     explicit FolderTurn(const std::string& folder);

@@ -253,10 +253,6 @@ void ReplaceTogether::removeCompanionsOnCommit(Describing what) {
     }
 }
 
-void ReplaceTogether::adopt(const std::string& otherBase, const std::string& ext, bool replaced) {
-    addTarget(CommitNames(otherBase, names_.tag(), pid_), ext, replaced, {});
-}
-
 void ReplaceTogether::adoptNoted(const std::string& otherBase, const std::string& line) {
     if (line.size() < 2 || (line[0] != '+' && line[0] != '-')) return;
     std::vector<std::string> words;

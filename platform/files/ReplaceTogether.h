@@ -77,11 +77,10 @@ public:
     // stands is judged when the commit begins, inside the folder's turn and after runs that died were
     // settled: earlier, a run held in its commit may have its earlier files moved aside.
     void removeCompanionsOnCommit(Describing what);
-    // A file of another output in the same folder, written already at its temporary name of this run's
-    // tag and process (replaced), or an earlier file of it to remove: put in place in the same commit.
-    void adopt(const std::string& otherBase, const std::string& ext, bool replaced);
-    // The same from a line of a set's note, as stage() writes it: "+.shp", "-.prj", "-.qix .shp" (removed
-    // only beside an earlier file of one of the extensions after it).
+    // A file of another output in the same folder, put in place in the same commit, from a line of a set's
+    // note as stage() writes it: "+.shp" written already at its temporary name of this run's tag and
+    // process, "-.prj" an earlier file of it to remove, "-.qix .shp" removed only beside an earlier file of
+    // one of the extensions after it.
     void adoptNoted(const std::string& otherBase, const std::string& line);
 
     // Nothing when every file is in place (or handed to the job's set); otherwise what failed (the final

@@ -386,8 +386,8 @@ TEST_F(Files, AKillInACommitOfSeveralOutputsLeavesThemAllEarlierOrAllNew) {
                     write(a.temporary(".prj"), "new prj");
                     write(lines.temporary(".shp"), "new lines");
                     write(lines.temporary(".shx"), "new lines index");
-                    for (const char* ext : {".shp", ".prj"}) set.adopt(file("a"), ext, true);
-                    for (const char* ext : {".shp", ".shx"}) set.adopt(file("a_L"), ext, true);
+                    for (const char* line : {"+.shp", "+.prj"}) set.adoptNoted(file("a"), line);
+                    for (const char* line : {"+.shp", "+.shx"}) set.adoptNoted(file("a_L"), line);
                     set.commit();
                     ::_exit(0);
                 }
