@@ -22,13 +22,19 @@ bool stillNamed(int fd, const std::string& path);
 // goes unlocked: the commit still runs, only without the guard.
 class FolderTurn {
 public:
-    explicit FolderTurn(const std::string& folder);
+    // NotNow: taken at once or not at all (busy() then tells that another process has it).
+    enum class Waiting { Wait, NotNow };
+    explicit FolderTurn(const std::string& folder, Waiting waiting = Waiting::Wait);
     ~FolderTurn();
     FolderTurn(const FolderTurn&) = delete;
     FolderTurn& operator=(const FolderTurn&) = delete;
+    // The folder is ours until the object goes: no commit of another process is under way in it.
+    bool held() const { return fd_ >= 0; }
+    bool busy() const { return busy_; }
 
 private:
     int fd_ = -1;
+    bool busy_ = false;
 };
 
 }  // namespace velmora::files

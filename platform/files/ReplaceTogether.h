@@ -49,9 +49,13 @@ public:
     ReplaceTogether(const ReplaceTogether&) = delete;
     ReplaceTogether& operator=(const ReplaceTogether&) = delete;
 
-    // Settles what earlier runs of the same output left when they were killed, as above. Files of runs
+    // Settles what earlier runs of the same output left when they were killed, as above, and every commit
+    // of another output of the folder that a run left cut short (its list names the outputs). Files of runs
     // still going, and every other file, are left alone. Waits for a commit in the folder under way.
     void clearLeftovers();
+    // The same for every output of a folder: before a job asks whether to replace what stands there, an
+    // earlier file moved aside by a commit cut short is back under its name (or its new set whole).
+    static void settleFolder(const std::string& folder);
 
     // A new file of extension ext (".shp") that is to replace base + ext; gives the temporary path to write
     // it at. Register before creating the file.
@@ -119,8 +123,8 @@ private:
     void noteOutput();
     void addTarget(const CommitNames& names, const std::string& ext, bool replaced, const std::vector<std::string>& besideAny);
     void findEarlier(std::map<std::string, std::vector<std::string>>& listing);
-    void settleDeadRuns(bool committing);
-    void settleRun(const std::vector<std::string>& entries, long pid);
+    void settleDeadRuns(bool committing, bool turnHeld);
+    void settleRun(const std::vector<std::string>& entries, const CommitNames& killed, long pid);
     std::optional<Failure> stage(const std::function<void()>& beforeRenames);
     std::optional<Failure> undo(Failure failure, const std::vector<MovedAside>& movedAside,
                                 const std::vector<std::string>& placed);
