@@ -433,7 +433,7 @@ Answer QtUi::messageBox(const MessageBoxRequest& request) {
         return defaultAnswer(request.buttons);
     }
     PathBox box(qtIcon(request.icon), QString(), boxText(request.text), QMessageBox::NoButton,
-                QApplication::activeWindow());
+                owner_ ? owner_ : QApplication::activeWindow());
     setExactTitle(box, q(title));
     box.setWindowModality(Qt::ApplicationModal);
     const ButtonSet set = buttonSet(request.buttons);

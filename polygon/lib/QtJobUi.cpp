@@ -22,12 +22,13 @@ QString qt_text(const std::string& utf8) { return QString::fromStdString(utf8); 
 
 // The program's boxes: within the screen, a long list scrolling inside. A question goes on only when the
 // user says so: Enter answers いいえ.
-velmora::ui::Answer show_box(const std::string& text, const std::string& caption, BoxIcon icon, BoxButtons buttons) {
+velmora::ui::Answer show_box(const std::string& text, const std::string& caption, BoxIcon icon, BoxButtons buttons,
+                             QWidget* owner = nullptr) {
     velmora::ui::MessageBoxRequest request{text, caption, box_icon(icon),
                                            buttons == BoxButtons::YesNo ? velmora::ui::Buttons::YesNo
                                                                         : velmora::ui::Buttons::Ok};
     if (buttons == BoxButtons::YesNo) request.enterAnswer = velmora::ui::Answer::No;
-    return velmora::ui::QtUi().messageBox(request);
+    return velmora::ui::QtUi(owner).messageBox(request);
 }
 
 }  // namespace
@@ -114,7 +115,7 @@ void QtJobUi::call_and_wait(const std::function<void()>& call) {
 }
 
 void QtJobUi::window_box(const std::string& text, const std::string& caption, BoxIcon icon) {
-    call_and_wait([&text, &caption, icon] { show_box(text, caption, icon, BoxButtons::Ok); });
+    call_and_wait([this, &text, &caption, icon] { show_box(text, caption, icon, BoxButtons::Ok, &dialog); });
 }
 
 void QtJobUi::close_window() {

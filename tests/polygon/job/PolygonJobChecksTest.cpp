@@ -289,7 +289,9 @@ TEST(InputChecks, OverlongLinesSetTheFileAside) {
     const std::vector<std::string> lines = c.lines_after_start();
     EXPECT_EQ(lines[1], long_counts);
     EXPECT_EQ(lines[2], sj("ファイルのレコード数が読み取れませんでした。"));
-    EXPECT_NE(std::find(lines.begin(), lines.end(), no_ends), lines.end());  // among the other files
+    // Among the other files, with why.
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(no_ends, 0) == 0; }),
+              lines.end());
 }
 
 TEST(InputChecks, MixedYearsOfAdministrativeAreas) {
