@@ -162,7 +162,8 @@ bool offerPolygons(std::int16_t status, const std::string& outputPath, const std
     // Polygons whose rings could not all be closed are among the made ones: the user must not need the log
     // to learn that some of them may be short.
     if (counts[2] > 0)
-        text += "（うち " + std::to_string(counts[2]) + " 件は不完全である可能性があります。ログファイルを参照してください。）\r";
+        text += "（うち " + std::to_string(counts[2]) + " 件は不完全である可能性があります。ログファイル " +
+                conversionState().LogFilePath + " を参照してください。）\r";
     text += offering(kAddShapefileQuestion, outputPath);
     askToAddToMap(text.c_str(), {outputPath}, MapAddition::Layers);
     return true;

@@ -73,10 +73,9 @@ void askToAddToMap(const char* question, const std::vector<std::string>& paths, 
     }
     // What the user must know of the output before taking it: input files that held fewer records than
     // their headers state.
-    std::vector<std::string>& notices = conversionState().FewerRecordNotices;
+    JobNotices& notices = conversionState().FewerRecordNotices;
     if (!notices.empty()) {
-        std::string text;
-        for (const std::string& n : notices) text += (text.empty() ? "" : "\r") + n;
+        const std::string text = notices.boxText(conversionState().LogFilePath);
         notices.clear();
         ui::message(text, "ﾒｯｾｰｼﾞ", ui::Icon::Exclamation);
     }

@@ -34,6 +34,11 @@ void TreeWidgetAdapter::rebuild() {
     }
     view_.addTopLevelItems(top);
     model_.takeChanges();
+    if (!top.isEmpty()) {
+        top.front()->setExpanded(true);
+        view_.setCurrentItem(top.front());
+        view_.scrollToTop();
+    }
 }
 
 void TreeWidgetAdapter::showChanges() {

@@ -21,7 +21,8 @@ public:
     using Cascade = std::function<void(int node)>;
     TreeWidgetAdapter(QTreeWidget& view, TreeModel& model, Cascade cascade);
 
-    // Replaces the widget's items by the model's nodes.
+    // Replaces the widget's items by the model's nodes, the root opened and current: a user who reaches the
+    // tree by keyboard sees the item Space ticks, at the top, where the tree is read from.
     void rebuild();
     // Shows the ticks and bold marks the model changed since the last showing.
     void showChanges();

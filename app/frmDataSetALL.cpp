@@ -136,17 +136,6 @@ bool frmDataSetALL::SetMeshTree() {
         loaded = false;
     }
     treeAdapter_->rebuild();
-    // The last prefecture read is the tree's selected node.
-    if (!meshTree_.empty()) {
-        const std::vector<int>& prefectures = meshTree_.node(meshTree_.root()).children;
-        // Selected without scrolling to it, now or when the dialog shows: the tree is read from its top,
-        // 全国 first.
-        const bool scrolls = TreeView->hasAutoScroll();
-        TreeView->setAutoScroll(false);
-        if (!prefectures.empty()) TreeView->setCurrentItem(treeAdapter_->item(prefectures.back()));
-        TreeView->setAutoScroll(scrolls);
-        treeAdapter_->item(meshTree_.root())->setExpanded(true);
-    }
     return loaded;
 }
 

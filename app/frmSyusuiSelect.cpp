@@ -105,12 +105,6 @@ bool frmSyusuiSelect::SetSyusuiCsvToTree() {
         loaded = false;
     }
     treeAdapter_->rebuild();
-    // The last region read is the tree's selected node.
-    if (!tree_.empty()) {
-        const std::vector<int>& regions = tree_.node(tree_.root()).children;
-        if (!regions.empty()) TreeView->setCurrentItem(treeAdapter_->item(regions.back()));
-        treeAdapter_->item(tree_.root())->setExpanded(true);
-    }
     return loaded;
 }
 

@@ -49,14 +49,17 @@ function(velmora_folder_library target)
   endforeach()
 endfunction()
 
-# velmora_screen_test(name [WINDOW_MANAGER] SOURCES ... LIBS ...): a GoogleTest executable that CTest runs
-# as one test in a real X server (xvfb-run, 1280 x 1024 x 24) on Qt's xcb platform, label gui, with the
+# velmora_screen_test(name [WINDOW_MANAGER] [SCREEN WxH] SOURCES ... LIBS ...): a GoogleTest executable that
+# CTest runs as one test in a real X server (xvfb-run, 1280 x 1024 x 24, or SCREEN) on Qt's xcb platform, label gui, with the
 # temporary folder of velmora_test. WINDOW_MANAGER: a window manager (openbox) frames the windows there, as on
 # a user's desktop (title bars, maximising); VELMORA_WITH_WINDOW_MANAGER is the command that runs a program so.
 # Tests save their screen grabs in VELMORA_SHOT_DIR, the build folder's "screenshots", for a person to look at.
 set(VELMORA_WITH_WINDOW_MANAGER ${CMAKE_SOURCE_DIR}/tests/support/with-window-manager.sh)
 function(velmora_screen_test name)
-  cmake_parse_arguments(T "WINDOW_MANAGER" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "WINDOW_MANAGER" "SCREEN" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_SCREEN)
+    set(T_SCREEN 1280x1024)
+  endif()
   find_program(VELMORA_XVFB_RUN xvfb-run REQUIRED)
   set(wm)
   if(T_WINDOW_MANAGER)
@@ -70,7 +73,7 @@ function(velmora_screen_test name)
     VELMORA_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
     VELMORA_SHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  add_test(NAME ${name} COMMAND ${VELMORA_XVFB_RUN} -a -s "-screen 0 1280x1024x24" ${wm} $<TARGET_FILE:${name}>)
+  add_test(NAME ${name} COMMAND ${VELMORA_XVFB_RUN} -a -s "-screen 0 ${T_SCREEN}x24" ${wm} $<TARGET_FILE:${name}>)
   # One at a time: two xvfb-run -a starting together can pick the same display number.
   set_tests_properties(${name} PROPERTIES LABELS gui TIMEOUT 120 ENVIRONMENT "QT_QPA_PLATFORM=xcb"
     FIXTURES_REQUIRED velmora_temp_folder RESOURCE_LOCK velmora_xvfb)

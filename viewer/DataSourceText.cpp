@@ -8,6 +8,7 @@
 #include "platform/errors/RunTimeError.h"
 #include "platform/map/CompanionFile.h"
 #include "platform/map/ShapeTypes.h"
+#include "platform/map/DbaseTextCoding.h"
 #include "platform/text/Cp932.h"
 #include "platform/text/LineReader.h"
 #include "platform/text/Sjis.h"
@@ -86,12 +87,13 @@ void tableFields(const std::string& dbfPath, std::vector<FieldRow>& rows) {
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     in.close();
+    const map::DbaseTextCoding coding(dbfPath, head[29]);
     for (int i = 0; i <= 512 && 32 * i < h - 33; ++i) {
         const std::size_t at = 32 * static_cast<std::size_t>(i);
         if (at + 18 > bytes.size()) throw pastEnd;
         const std::string rawName = bytes.substr(at, 11);
         FieldRow row;
-        row.name = text::fromCp932(rawName.substr(0, rawName.find('\0')));
+        row.name = coding.decode(rawName.substr(0, rawName.find('\0')));
         const char type = bytes[at + 11];
         const int length = static_cast<unsigned char>(bytes[at + 16]);
         const int decimals = static_cast<unsigned char>(bytes[at + 17]);

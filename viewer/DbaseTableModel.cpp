@@ -8,7 +8,7 @@
 
 #include "platform/errors/RunTimeError.h"
 #include "platform/map/DbaseCells.h"
-#include "platform/text/Cp932.h"
+#include "platform/map/DbaseTextCoding.h"
 
 namespace velmora::viewer {
 
@@ -25,7 +25,8 @@ constexpr int UnrecognizedDb = 3343;  // "Unrecognized database format"
 
 struct DbaseTableModel::Handle {
     DBFHandle dbf = nullptr;
-    explicit Handle(DBFHandle h) : dbf(h) {}
+    map::DbaseTextCoding coding;
+    Handle(DBFHandle h, const std::string& path) : dbf(h), coding(path, h->iLanguageDriver) {}
     ~Handle() { DBFClose(dbf); }
 };
 
@@ -37,7 +38,7 @@ DbaseTableModel::DbaseTableModel(const std::string& path, QObject* parent) : QAb
     if (size < 32) damaged(path, "shorter than a header");
     DBFHandle h = DBFOpen(path.c_str(), "rb");
     if (!h) damaged(path, "the header cannot be read");
-    handle_ = std::make_unique<Handle>(h);
+    handle_ = std::make_unique<Handle>(h, path);
 
     // shapelib trusts the header; a damaged file must not make us read or allocate beyond it.
     const std::uint64_t header = static_cast<std::uint64_t>(h->nHeaderLength);
@@ -52,7 +53,7 @@ DbaseTableModel::DbaseTableModel(const std::string& path, QObject* parent) : QAb
         const DBFFieldType type = DBFGetFieldInfo(h, f, name, &width, &decimals);
         if (width <= 0) damaged(path, "a field without width");
         widths += static_cast<std::uint64_t>(width);
-        names_.push_back(QString::fromStdString(text::fromCp932(name)));
+        names_.push_back(QString::fromStdString(handle_->coding.decode(name)));
         numeric_.push_back(type == FTInteger || type == FTDouble);
     }
     if (widths > record) damaged(path, "the fields do not fit the record length");
@@ -83,7 +84,7 @@ QVariant DbaseTableModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue((numeric_[index.column()] ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     if (role != Qt::DisplayRole) return {};
-    return QString::fromStdString(map::dbaseCellText(handle_->dbf, index.row(), index.column()));
+    return QString::fromStdString(map::dbaseCellText(handle_->dbf, handle_->coding, index.row(), index.column()));
 }
 
 QVariant DbaseTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

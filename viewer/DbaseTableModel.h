@@ -1,7 +1,8 @@
 #pragma once
 // A dBASE III/IV table as a read-only Qt table model: the header is read when the file is opened and
 // checked against the file's size; rows are read from the file only when a view asks for them, so a
-// table of any length opens at once and costs no more memory than the rows on screen. Text is CP932.
+// table of any length opens at once and costs no more memory than the rows on screen. Texts are decoded
+// by the table's coding (map::DbaseTextCoding).
 #include <QAbstractTableModel>
 #include <memory>
 #include <string>

@@ -11,9 +11,11 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/ui/UiService.h"
 #include "viewer/ThemeTree.h"
 
 class QAction;
@@ -159,8 +161,10 @@ private:
     void fullExtent();
     // The data-kind dialog on tab 0-4, shown modally.
     void ShowDataSelect(int tab);
-    void showPopUp1();
-    void showPopUp2();
+    void showThemeMenu(std::optional<velmora::ui::ScreenPoint> at);
+    void showThemeMenuByKey();
+    void showPopUp1(std::optional<velmora::ui::ScreenPoint> at);
+    void showPopUp2(std::optional<velmora::ui::ScreenPoint> at);
 
     std::unique_ptr<velmora::viewer::TreeThemeSelection> selection_;
     std::unique_ptr<clsMapToolControl> mapTool_;

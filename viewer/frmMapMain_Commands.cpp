@@ -103,8 +103,8 @@ void frmMapMain::buildMenus() {
     mnuFile->setObjectName("mnuFile");
     const std::pair<int, QString> fileItems[] = {
         {1, QStringLiteral("テーマの追加(&A)") + QString(10, QChar(0x3000))},
-        {2, QStringLiteral("テーマの削除(&R)")}, {3, "-"}, {4, QStringLiteral("画面キャプチャ")}, {5, "-"},
-        {6, QStringLiteral("変換ログフォルダのクリア")}, {7, "-"}, {9, QStringLiteral("終了(&Q)")}};
+        {2, QStringLiteral("テーマの削除(&R)")}, {3, "-"}, {4, QStringLiteral("画面キャプチャ(&C)")}, {5, "-"},
+        {6, QStringLiteral("変換ログフォルダのクリア(&L)")}, {7, "-"}, {9, QStringLiteral("終了(&Q)")}};
     for (const auto& [index, caption] : fileItems) {
         mnuFile1[index] = item(mnuFile, caption, "mnuFile1", index);
         connect(mnuFile1[index], &QAction::triggered, this, [this, index = index] { mnuFile1_Click(index); });

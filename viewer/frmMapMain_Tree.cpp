@@ -222,29 +222,50 @@ void frmMapMain::tvwThemeList_MouseUp(int button, int shift, int x, int y) {
             tvwThemeList->setCurrentItem(pointed);
             pointed->setSelected(true);
         }
-        QTreeWidgetItem* node = tvwThemeList->currentItem();
-        if (node && !node->isSelected()) node = nullptr;
-        if (node && node->parent()) {
-            showPopUp1();
-            return;
-        }
-        if (node) AddThemeFilter = nodeKey(node) == kMapRootKey ? 1 : 2;
-        showPopUp2();
+        showThemeMenu({});
     } catch (const std::exception& e) {
         showTreeError(e, "tvwThemeList_MouseUp");
     }
 }
 
-void frmMapMain::showPopUp1() {
+void frmMapMain::showThemeMenu(std::optional<ui::ScreenPoint> at) {
+    QTreeWidgetItem* node = tvwThemeList->currentItem();
+    if (node && !node->isSelected()) node = nullptr;
+    if (node && node->parent()) {
+        showPopUp1(at);
+        return;
+    }
+    if (node) AddThemeFilter = nodeKey(node) == kMapRootKey ? 1 : 2;
+    showPopUp2(at);
+}
+
+// Shift+F10 and the menu key: the menu of the current node, opened below it.
+void frmMapMain::showThemeMenuByKey() {
+    try {
+        QTreeWidgetItem* node = tvwThemeList->currentItem();
+        if (node && !node->isSelected()) node->setSelected(true);
+        QPoint place = tvwThemeList->viewport()->rect().topLeft();
+        if (node) {
+            tvwThemeList->scrollToItem(node);
+            place = tvwThemeList->visualItemRect(node).bottomLeft() + QPoint(tvwThemeList->indentation(), 0);
+        }
+        const QPoint global = tvwThemeList->viewport()->mapToGlobal(place);
+        showThemeMenu(ui::ScreenPoint{global.x(), global.y()});
+    } catch (const std::exception& e) {
+        showTreeError(e, "tvwThemeList_KeyDown");
+    }
+}
+
+void frmMapMain::showPopUp1(std::optional<ui::ScreenPoint> at) {
     const int chosen = ui::service().popupMenu(
-        {"テーマの削除(&R)", "-", "属性テーブルを開く(&Z)", "-", "プロパティ(&P)..."});
+        {"テーマの削除(&R)", "-", "属性テーブルを開く(&Z)", "-", "プロパティ(&P)..."}, at);
     if (chosen == 0) mnuPDelTheme_Click();
     else if (chosen == 2) mnuPDispAttr_Click();
     else if (chosen == 4) mnuPTProp_Click();
 }
 
-void frmMapMain::showPopUp2() {
-    if (ui::service().popupMenu({"テーマの追加"}) == 0) mnuPAddTheme_Click();
+void frmMapMain::showPopUp2(std::optional<ui::ScreenPoint> at) {
+    if (ui::service().popupMenu({"テーマの追加"}, at) == 0) mnuPAddTheme_Click();
 }
 
 void frmMapMain::tvwThemeList_DblClick() { ShowLayerPropDialog(true); }
@@ -255,6 +276,13 @@ bool frmMapMain::eventFilter(QObject* watched, QEvent* e) {
         return false;
     }
     if (watched == tvwThemeList) {
+        if (e->type() == QEvent::KeyPress) {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() == Qt::Key_Menu || (k->key() == Qt::Key_F10 && k->modifiers() == Qt::ShiftModifier)) {
+                showThemeMenuByKey();
+                return true;
+            }
+        }
         // The window's shortcuts win over the tree's own keys (Ctrl+A selects nothing here).
         if (e->type() == QEvent::ShortcutOverride) {
             const auto* k = static_cast<QKeyEvent*>(e);

@@ -181,15 +181,27 @@ void ShowInputRefusal(const std::string& text, const std::string& title, ui::Ico
 
 namespace {
 
-// A file that held less than it states: the notice goes to the log now and to the box before the job's
-// closing question (FewerRecordNotices).
-void noteShortFile(const std::string& notice) {
+// A file that held less than it states, a record or file passed over: the notice goes to the log now and
+// to the box before the job's closing question (FewerRecordNotices), once.
+void noteShortFile(const std::string& kind, const std::string& notice) {
     ConversionState& s = conversionState();
-    s.FewerRecordNotices.push_back(notice);
-    if (s.LogFileNo.isOpen()) PutLogFileMsg(kFreeLogLine, logBytes(notice));
+    if (s.FewerRecordNotices.add(kind, notice) && s.LogFileNo.isOpen()) PutLogFileMsg(kFreeLogLine, logBytes(notice));
 }
 
 const char* const kMaybeCut = "ファイルが途中で切れている可能性があります。";
+const char* const kCountKind = "行数が記載と異なるファイル";
+const char* const kCutKind = "途中で切れているレコード";
+
+std::string skippedKind(const std::string& reason) { return reason + "のため変換しなかったレコード"; }
+
+std::string skippedText(const std::string& path, long line, const std::string& reason) {
+    return "入力ファイル " + text::positionText({path, line}) + "は" + reason + "のため変換しませんでした。";
+}
+
+std::string partCountText(const std::string& path, const std::string& part, const char* statedIn, long stated, long read) {
+    return "入力ファイル " + path + " の" + part + "の行数（" + std::to_string(read) + "）が" + statedIn + "に記載の行数（" +
+           std::to_string(stated) + "）より";
+}
 
 }  // namespace
 
@@ -198,29 +210,23 @@ void ChkStatedRecordCount(const std::string& path, long stated, long read) {
     if (stated <= 0 || read == stated || read == stated + 1) return;
     const std::string counts = "入力ファイル " + path + " の行数（" + std::to_string(read) + "）がヘッダーに記載の件数（" +
                                std::to_string(stated) + "）より";
-    if (read < stated) noteShortFile(counts + "少なくなっています。" + kMaybeCut);
-    else noteShortFile(counts + "多くなっています。ファイルが壊れている可能性があります。");
+    if (read < stated) noteShortFile(kCountKind, counts + "少なくなっています。" + kMaybeCut);
+    else noteShortFile(kCountKind, counts + "多くなっています。ファイルが壊れている可能性があります。");
 }
 
 void NoteUnendedShortLine(const std::string& path, long line) {
-    noteShortFile("入力ファイル " + text::positionText({path, line}) +
-                  "は行末の改行がなく、項目の途中で終わっているため変換しませんでした。" + kMaybeCut);
+    noteShortFile(kCutKind, "入力ファイル " + text::positionText({path, line}) +
+                                "は行末の改行がなく、項目の途中で終わっているため変換しませんでした。" + kMaybeCut);
 }
 
 void NoteCutRecord(const std::string& path, long line, bool lineEnded) {
     if (!lineEnded) return NoteUnendedShortLine(path, line);
-    noteShortFile("入力ファイル " + text::positionText({path, line}) +
-                  "はレコードが項目の途中で切れているため変換しませんでした。");
+    noteShortFile(kCutKind, "入力ファイル " + text::positionText({path, line}) +
+                                "はレコードが項目の途中で切れているため変換しませんでした。");
 }
-
-namespace {
-std::string skippedText(const std::string& path, long line, const std::string& reason) {
-    return "入力ファイル " + text::positionText({path, line}) + "は" + reason + "のため変換しませんでした。";
-}
-}  // namespace
 
 void NoteSkippedRecord(const std::string& path, long line, const std::string& reason) {
-    noteShortFile(skippedText(path, line, reason));
+    noteShortFile(skippedKind(reason), skippedText(path, line, reason));
 }
 
 void LogSkippedRecord(const std::string& path, long line, const std::string& reason) {
@@ -229,34 +235,29 @@ void LogSkippedRecord(const std::string& path, long line, const std::string& rea
 
 void TellSkippedRecords(const std::string& path, long firstLine, long count, const std::string& reason) {
     if (count <= 0) return;
-    conversionState().FewerRecordNotices.push_back(
+    conversionState().FewerRecordNotices.add(
+        skippedKind(reason),
         count == 1 ? skippedText(path, firstLine, reason)
                    : "入力ファイル " + text::positionText({path, firstLine}) + "ほか" + std::to_string(count - 1) +
                          "件のレコードは" + reason + "のため変換しませんでした。");
 }
 
 void TellPassedOverFile(const std::string& path, const std::string& item, const std::string& kind) {
-    conversionState().FewerRecordNotices.push_back("入力ファイル " + path + " は「" + item +
-                                                   "」のファイルではないため変換しませんでした（" + kind + "）。");
+    conversionState().FewerRecordNotices.add("「" + item + "」のファイルではないため変換しなかったファイル",
+                                             "入力ファイル " + path + " は「" + item +
+                                                 "」のファイルではないため変換しませんでした（" + kind + "）。");
 }
-
-namespace {
-std::string partCountText(const std::string& path, const std::string& part, const char* statedIn, long stated, long read) {
-    return "入力ファイル " + path + " の" + part + "の行数（" + std::to_string(read) + "）が" + statedIn + "に記載の行数（" +
-           std::to_string(stated) + "）より";
-}
-}  // namespace
 
 void ChkStatedLineCount(const std::string& path, const std::string& part, long stated, long read) {
     if (stated <= 0 || read >= stated) return;
-    noteShortFile(partCountText(path, part, "2行目", stated, read) + "少なくなっています。" + kMaybeCut);
+    noteShortFile(kCountKind, partCountText(path, part, "2行目", stated, read) + "少なくなっています。" + kMaybeCut);
 }
 
 void ChkHeaderPartCount(const std::string& path, const std::string& part, long stated, long read) {
     if (stated <= 0 || read == stated) return;
     const std::string counts = partCountText(path, part, "ヘッダー", stated, read);
-    if (read < stated) noteShortFile(counts + "少なくなっています。" + kMaybeCut);
-    else noteShortFile(counts + "多くなっています。ファイルが壊れている可能性があります。");
+    if (read < stated) noteShortFile(kCountKind, counts + "少なくなっています。" + kMaybeCut);
+    else noteShortFile(kCountKind, counts + "多くなっています。ファイルが壊れている可能性があります。");
 }
 
 }  // namespace velmora::modCommon

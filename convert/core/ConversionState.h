@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "convert/core/JobNotices.h"
 #include "convert/core/LayerDef.h"
 #include "platform/errors/RunTimeError.h"
 #include "platform/text/LineReader.h"
@@ -153,9 +154,9 @@ struct ConversionState {
     // Every input file the job was given, in list order (messages about the whole input name them).
     std::vector<std::string> JobInputFiles;
     std::vector<std::string> OtherItemInputFiles;
-    // Files of the job with fewer records than their header states (UTF-8 notices): the job keeps its
-    // output and tells the user before its closing question.
-    std::vector<std::string> FewerRecordNotices;
+    // Input the job could not take whole (files with fewer records than their header states, records or
+    // files passed over): the job keeps its output and tells the user before its closing question.
+    JobNotices FewerRecordNotices;
     // A job procedure runs (from its start to its end, whatever the end).
     bool JobRunning = false;
     // The running job converts the records of the meshes the user chose only (the nationwide mesh job

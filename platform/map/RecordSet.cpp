@@ -4,7 +4,6 @@
 #include "platform/map/DbaseCells.h"
 #include "platform/map/ShapeData.h"
 #include "platform/map/ShapeLibFiles.h"
-#include "platform/text/Cp932.h"
 
 #include <memory>
 
@@ -40,12 +39,13 @@ RecordSet::RecordSet(std::shared_ptr<const ShapeData> shapes, const std::string&
     if (!h) return;
     std::unique_ptr<DBFInfo, void (*)(DBFHandle)> handle(h, &DBFClose);
     tableRead_ = true;
+    const DbaseTextCoding coding(dbfPath, h->iLanguageDriver);
     const int fields = DBFGetFieldCount(h);
     for (int f = 0; f < fields; ++f) {
         char name[XBASE_FLDNAME_LEN_READ + 1] = {};
         int width = 0, decimals = 0;
         DBFGetFieldInfo(h, f, name, &width, &decimals);
-        fieldNames_.push_back(text::fromCp932(name));
+        fieldNames_.push_back(coding.decode(name));
         fieldTypes_.push_back(typeCode(DBFGetNativeFieldType(h, f), decimals));
     }
     const int rows = DBFGetRecordCount(h);
@@ -53,7 +53,7 @@ RecordSet::RecordSet(std::shared_ptr<const ShapeData> shapes, const std::string&
     for (auto r : records_) {
         for (int f = 0; f < fields; ++f) {
             // A shape without its row (a short table) shows empty values.
-            values_.push_back(static_cast<int>(r) < rows ? trimBlanks(dbaseCellText(h, static_cast<int>(r), f))
+            values_.push_back(static_cast<int>(r) < rows ? trimBlanks(dbaseCellText(h, coding, static_cast<int>(r), f))
                                                          : std::string());
         }
     }

@@ -19,7 +19,10 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -150,11 +153,15 @@ QStringList pathLines(const QString& path, const QFontMetrics& metrics, int widt
 class PathBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
-    int widest = 0;  // the box's width its paths need, or 0
+    int widest = 0;            // the box's width its paths need, or 0
+    QLabel* scrolled = nullptr;  // the label, when it scrolls inside the box
 
 protected:
     void showEvent(QShowEvent* e) override {
         QMessageBox::showEvent(e);
+        // Qt's box turns its label's wrapping off and on again as it fixes its size; a label inside a
+        // scroll area must wrap at the area's width.
+        if (scrolled) scrolled->setWordWrap(true);
         grow();
     }
     // Qt fixes the box's size again on some changes (style, font): it grows once more after them.
@@ -288,6 +295,36 @@ void keepLinesWhole(PathBox& box) {
     label->setMinimumWidth(width + slack);
 }
 
+// A text of more lines than the screen can hold (a list of files, records or places) scrolls inside the
+// box, which stays within the screen's height with its buttons in view below the text.
+void keepWithinScreenHeight(PathBox& box) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    QScreen* screen = box.screen();
+    if (!label || !grid || !screen) return;
+    const QFontMetrics metrics(label->font());
+    const int width = std::max(label->minimumWidth(), label->sizeHint().width());
+    const int height = static_cast<int>(wrappedLines(label->text(), label->font(), width).size()) * metrics.lineSpacing();
+    // What the box holds besides its text: the title bar, margins, the row of buttons.
+    constexpr int around = 200;
+    const int room = std::max(screen->availableGeometry().height() - around, 4 * metrics.lineSpacing());
+    if (height <= room) return;
+    auto* scroll = new QScrollArea(&box);
+    scroll->setObjectName(QStringLiteral("velmora_msgbox_scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setWidgetResizable(true);
+    delete grid->replaceWidget(label, scroll);
+    label->setMinimumWidth(0);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scroll->setWidget(label);
+    scroll->setFixedHeight(room);
+    scroll->setMinimumWidth(width + scroll->verticalScrollBar()->sizeHint().width());
+    box.scrolled = label;
+}
+
 // Enter opens what is selected. Qt's views act on their current row only: after a click on the list's empty
 // part there is none, so Ctrl+A then Enter did nothing; and a current folder left out of a selection of
 // files would be entered instead of opening them.
@@ -396,15 +433,19 @@ Answer QtUi::messageBox(const MessageBoxRequest& request) {
         return defaultAnswer(request.buttons);
     }
     PathBox box(qtIcon(request.icon), QString(), boxText(request.text), QMessageBox::NoButton,
-                QApplication::activeWindow());
+                owner_ ? owner_ : QApplication::activeWindow());
     setExactTitle(box, q(title));
     box.setWindowModality(Qt::ApplicationModal);
     const ButtonSet set = buttonSet(request.buttons);
     for (const auto& [button, answer] : set.buttons) box.addButton(button);
-    box.setDefaultButton(set.buttons.front().first);
+    QMessageBox::StandardButton enter = set.buttons.front().first;
+    for (const auto& [button, answer] : set.buttons)
+        if (request.enterAnswer == answer) enter = button;
+    box.setDefaultButton(enter);
     if (set.escape != QMessageBox::NoButton) box.setEscapeButton(set.escape);
     keepLinesWhole(box);
     keepTitleWhole(box, q(title));
+    keepWithinScreenHeight(box);
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
     for (const auto& [button, answer] : set.buttons)
@@ -439,12 +480,13 @@ std::optional<unsigned> QtUi::chooseColour(unsigned initial) {
     return static_cast<unsigned>(c.rgb() & 0xFFFFFFu);
 }
 
-int QtUi::popupMenu(const std::vector<std::string>& items) {
+int QtUi::popupMenu(const std::vector<std::string>& items, std::optional<ScreenPoint> at) {
     if (!haveWidgets()) return -1;
     QMenu menu(QApplication::activeWindow());
     std::vector<QAction*> actions;
     for (const auto& item : items) actions.push_back(item == "-" ? menu.addSeparator() : menu.addAction(q(item)));
-    QAction* chosen = menu.exec(QCursor::pos());
+    if (at) menu.setActiveAction(actions.empty() ? nullptr : actions.front());
+    QAction* chosen = menu.exec(at ? QPoint(at->x, at->y) : QCursor::pos());
     for (std::size_t i = 0; i < actions.size(); ++i)
         if (chosen && actions[i] == chosen && items[i] != "-") return static_cast<int>(i);
     return -1;

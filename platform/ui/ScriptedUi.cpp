@@ -100,7 +100,7 @@ std::optional<unsigned> ScriptedUi::chooseColour(unsigned) {
     return step ? step->rgb : std::nullopt;
 }
 
-int ScriptedUi::popupMenu(const std::vector<std::string>& items) {
+int ScriptedUi::popupMenu(const std::vector<std::string>& items, std::optional<ScreenPoint>) {
     dialogs_.push_back(record(DialogRecord::Kind::Popup));
     dialogs_.back().items = items;
     std::string what = "pop-up menu";

@@ -71,7 +71,7 @@ public:
     std::vector<std::string> openFiles(const FileDialogRequest& request) override;
     std::optional<std::string> saveFile(const FileDialogRequest& request) override;
     std::optional<unsigned> chooseColour(unsigned initial) override;
-    int popupMenu(const std::vector<std::string>& items) override;
+    int popupMenu(const std::vector<std::string>& items, std::optional<ScreenPoint> at) override;
     int runModal(QDialog& dialog) override;
     void yield() override;
     void setBusy(bool busy) override;

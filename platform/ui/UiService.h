@@ -20,12 +20,19 @@ enum class Icon { None, Critical, Question, Exclamation, Information };
 enum class Buttons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
 enum class Answer { Ok, Cancel, Abort, Retry, Ignore, Yes, No };
 
+struct ScreenPoint {
+    int x = 0, y = 0;
+};
+
 struct MessageBoxRequest {
     std::string text;                  // a CR, LF or CR LF starts a new line
     std::optional<std::string> title;  // shown exactly as given, "" included; nothing: defaultTitle()
     Icon icon = Icon::None;
     Buttons buttons = Buttons::Ok;
     bool systemModal = false;  // shown application-modal
+    // The button Enter presses; nothing: the first (OK, はい, 中止, 再試行). A question whose はい changes
+    // or drops what the user chose names いいえ here.
+    std::optional<Answer> enterAnswer;
 };
 
 struct FileDialogRequest {
@@ -51,9 +58,10 @@ public:
     virtual std::optional<std::string> saveFile(const FileDialogRequest& request) = 0;
     // Chosen colour as 0xRRGGBB, or nothing when cancelled.
     virtual std::optional<unsigned> chooseColour(unsigned initial) = 0;
-    // Index into items of the chosen entry of a pop-up menu at the pointer, or -1 when none was chosen.
-    // An item "-" is a separator.
-    virtual int popupMenu(const std::vector<std::string>& items) = 0;
+    // Index into items of the chosen entry of a pop-up menu, or -1 when none was chosen. An item "-" is a
+    // separator. The menu opens at the screen point `at` (a menu asked for by keyboard opens at the item it
+    // serves), else at the pointer.
+    virtual int popupMenu(const std::vector<std::string>& items, std::optional<ScreenPoint> at) = 0;
     // Runs a dialog application-modally and gives its result code (QDialog::Accepted / Rejected / done(n)).
     virtual int runModal(QDialog& dialog) = 0;
     // Lets the event loop process pending events (long work yields after each progress update).

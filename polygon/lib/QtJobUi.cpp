@@ -1,23 +1,35 @@
 #include "polygon/lib/QtJobUi.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QThread>
+
+#include "platform/ui/QtUi.h"
 
 namespace ostrand {
 
 namespace {
 
-QMessageBox::Icon qt_icon(BoxIcon icon) {
+velmora::ui::Icon box_icon(BoxIcon icon) {
     switch (icon) {
-        case BoxIcon::Warning: return QMessageBox::Warning;
-        case BoxIcon::Question: return QMessageBox::Question;
+        case BoxIcon::Warning: return velmora::ui::Icon::Exclamation;
+        case BoxIcon::Question: return velmora::ui::Icon::Question;
         case BoxIcon::Information: break;
     }
-    return QMessageBox::Information;
+    return velmora::ui::Icon::Information;
 }
 
 QString qt_text(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+// The program's boxes: within the screen, a long list scrolling inside. A question goes on only when the
+// user says so: Enter answers いいえ.
+velmora::ui::Answer show_box(const std::string& text, const std::string& caption, BoxIcon icon, BoxButtons buttons,
+                             QWidget* owner = nullptr) {
+    velmora::ui::MessageBoxRequest request{text, caption, box_icon(icon),
+                                           buttons == BoxButtons::YesNo ? velmora::ui::Buttons::YesNo
+                                                                        : velmora::ui::Buttons::Ok};
+    if (buttons == BoxButtons::YesNo) request.enterAnswer = velmora::ui::Answer::No;
+    return velmora::ui::QtUi(owner).messageBox(request);
+}
 
 }  // namespace
 
@@ -28,11 +40,9 @@ bool qt_application_on_this_thread() {
 
 BoxAnswer QtJobUi::message_box(const std::string& text, const std::string& caption, BoxIcon icon,
                                BoxButtons buttons) {
-    QMessageBox box(qt_icon(icon), qt_text(caption), qt_text(text),
-                    buttons == BoxButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
-    const int answer = box.exec();
+    const velmora::ui::Answer answer = show_box(text, caption, icon, buttons);
     if (buttons == BoxButtons::Ok) return BoxAnswer::Ok;
-    return answer == QMessageBox::Yes ? BoxAnswer::Yes : BoxAnswer::No;
+    return answer == velmora::ui::Answer::Yes ? BoxAnswer::Yes : BoxAnswer::No;
 }
 
 void QtJobUi::run_modal() { dialog.exec(); }
@@ -105,10 +115,7 @@ void QtJobUi::call_and_wait(const std::function<void()>& call) {
 }
 
 void QtJobUi::window_box(const std::string& text, const std::string& caption, BoxIcon icon) {
-    call_and_wait([this, &text, &caption, icon] {
-        QMessageBox box(qt_icon(icon), qt_text(caption), qt_text(text), QMessageBox::Ok, &dialog);
-        box.exec();
-    });
+    call_and_wait([this, &text, &caption, icon] { show_box(text, caption, icon, BoxButtons::Ok, &dialog); });
 }
 
 void QtJobUi::close_window() {

@@ -251,6 +251,29 @@ TEST_F(ThemeTree, APressAndMoveAfterARebuild) {
     EXPECT_EQ(layerNames(), (QStringList{"c", "b", "a"}));
 }
 
+// By keyboard: Shift+F10 and the menu key open the menu of the current node, as a right click on it does.
+TEST_F(ThemeTree, ShiftF10AndTheMenuKeyOpenTheCurrentNodesMenu) {
+    addLayer("a");
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QTreeWidgetItem* current;
+        std::vector<std::string> items;
+    };
+    const std::vector<std::string> popUp1 = {"テーマの削除(&R)", "-", "属性テーブルを開く(&Z)", "-", "プロパティ(&P)..."};
+    for (const Case& c : {Case{Qt::Key_F10, Qt::ShiftModifier, mapRoot()->child(0), popUp1},
+                          Case{Qt::Key_Menu, Qt::NoModifier, mapRoot()->child(0), popUp1},
+                          Case{Qt::Key_Menu, Qt::NoModifier, mapRoot(), {"テーマの追加"}}}) {
+        SCOPED_TRACE(c.key);
+        select(c.current);
+        ui_.clearRecords();
+        ui_.answerPopup(-1);
+        QTest::keyClick(&tree(), c.key, c.modifiers);
+        ASSERT_EQ(ui_.dialogs().size(), 1u);
+        EXPECT_EQ(ui_.dialogs()[0].items, c.items);
+    }
+}
+
 TEST_F(ThemeTree, PopUpsFollowTheSelectedNode) {
     addLayer("a");
     ASSERT_TRUE(w().pMapTool->AddTable(tableFile("t.dbf")));

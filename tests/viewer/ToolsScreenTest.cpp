@@ -16,12 +16,14 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/map/MapView.h"
 #include "platform/ui/TestApplication.h"
 #include "tests/convert/core/TempProgramFolder.h"
+#include "tests/support/CommandOutput.h"
 #include "tests/platform/ui/ShownText.h"
 #include "tests/tools/gen/ShapeFileGen.h"
 #include "viewer/TableCopies.h"
@@ -186,6 +188,77 @@ TEST(ToolsScreen, TheTableWindowFitsItsColumnsToWhatTheyShow) {
     EXPECT_EQ(header.sectionSize(2), widest) << "a text longer than the maximum stops there";
     // A row further down is not measured: the columns are fitted when the window opens, to its rows.
     table->close();
+}
+
+// Shapefiles written by another GIS program: GDAL's ogr2ogr writes the table in the coding asked for and
+// names it in a .cpg (or, for a code page, in the header's language driver byte). The table window and the
+// identify window show the texts as written, with the extensions in either letter case.
+TEST(ToolsScreen, ShapefilesOfOtherProgramsShowTheirTextsByTheirCoding) {
+    ui::testApplication();
+    struct Case {
+        const char* coding;
+        const char* name;
+        bool upperCase;
+        const char* shot;
+    };
+    for (const Case c : {Case{"UTF-8", "富士箱根伊豆国立公園", false, "others-utf8-table.png"},
+                         Case{"UTF-8", "富士箱根伊豆国立公園", true, nullptr}, Case{"CP932", "十和田八幡平国立公園", false, nullptr},
+                         Case{"ISO-8859-1", "Zürichsee", false, nullptr}}) {
+        SCOPED_TRACE(std::string(c.coding) + (c.upperCase ? " upper case" : ""));
+        testsupport::TempProgramFolder folder;
+        const std::string csv = folder.file("parks.csv");
+        {
+            std::ofstream out(csv, std::ios::binary);
+            out << "WKT,NAME,CODE\n\"POINT (138.7 35.3)\"," << c.name << ",1\n";
+        }
+        const std::string shp = folder.file("parks.shp");
+        const std::string said = testsupport::commandOutput("ogr2ogr -f 'ESRI Shapefile' -lco ENCODING=" + std::string(c.coding) +
+                                                            " '" + shp + "' '" + csv + "' 2>&1");
+        ASSERT_TRUE(std::filesystem::exists(shp)) << said;
+        std::string layer = shp;
+        if (c.upperCase) {
+            for (const char* ext : {"shp", "shx", "dbf", "cpg", "prj"}) {
+                const std::string from = folder.file(std::string("parks.") + ext);
+                std::string to = folder.file("PARKS.");
+                for (const char* e = ext; *e; ++e) to += static_cast<char>(*e - 'a' + 'A');
+                if (std::filesystem::exists(from)) std::filesystem::rename(from, to);
+            }
+            layer = folder.file("PARKS.SHP");
+        }
+        frmMapMain w;
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ASSERT_TRUE(w.pMapTool->AddLayer(layer));
+        QTreeWidgetItem* layerNode = viewer::root(w.tvwThemeList, viewer::kMapRootKey)->child(0);
+        w.tvwThemeList->setCurrentItem(layerNode);
+        layerNode->setSelected(true);
+        QTest::mouseClick(w.tbrFunc[1]->button(6), Qt::LeftButton);
+        frmTableView* table = tableWindow();
+        ASSERT_NE(table, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(table));
+        QTest::qWait(200);
+        if (c.shot) keep(grabScreen().copy(table->frameGeometry()), c.shot);
+        EXPECT_EQ(table->tdbZokusei->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString().toStdString(), "NAME");
+        EXPECT_EQ(table->tdbZokusei->model()->index(0, 0).data().toString().toStdString(), c.name);
+        table->close();
+
+        // The identify window, over the point.
+        MapView& map = *w.MainMap;
+        map.setExtent(MapRect(138.6, 138.8, 35.2, 35.4));
+        QTest::mouseClick(w.tbrFunc[1]->button(5), Qt::LeftButton);
+        QTest::qWait(100);
+        const MapRect e = map.extent();
+        const double scale = map.width() / e.width();
+        QTest::mouseClick(&map, Qt::LeftButton, {}, QPoint(int((138.7 - e.left) * scale), int((e.top - 35.3) * scale)));
+        frmIdentify* identify = frmIdentify::instance();
+        ASSERT_NE(identify, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(identify));
+        ASSERT_GE(identify->lvwIdentifyResults->topLevelItemCount(), 1);
+        EXPECT_EQ(identify->lvwIdentifyResults->topLevelItem(0)->text(1).toStdString(), c.name);
+        if (c.shot) keep(grabScreen().copy(identify->frameGeometry()), "others-utf8-identify.png");
+        identify->close();
+        w.close();
+    }
 }
 
 // Another instance of the program runs beside this one and shows a table: it made "xxattr01.dbf" and holds

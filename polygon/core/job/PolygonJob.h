@@ -61,9 +61,11 @@ public:
     JobResult result = JobResult::Ok;
     PolygonStats* stats = nullptr;
     std::vector<std::string> files;
-    // The files group_files set aside, each with why (UTF-8 "\n" + path + "（" + why + "）" lines), for the
+    // The files group_files set aside, each with why (UTF-8 path + "（" + why + "）"), for the log and for the
     // boxes that refuse them or ask to go on without them.
-    std::string set_aside;
+    std::vector<std::string> set_aside;
+    // The set-aside files as a box shows them: a line each, the first few, how many more, and the log.
+    std::string set_aside_lines() const;
     LayerRecord layer;
     std::vector<std::string> log_lines;
     JobUi& ui;

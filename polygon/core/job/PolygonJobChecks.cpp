@@ -5,6 +5,7 @@
 
 #include "platform/text/Cp932.h"
 #include "platform/text/LineReader.h"
+#include "platform/text/ListInBox.h"
 #include "polygon/core/base/TextUtil.h"
 #include "polygon/core/job/PolygonJob.h"
 #include "polygon/core/read/AreaFileCounts.h"
@@ -58,7 +59,7 @@ bool PolygonJob::check_input() {
     if (r == 0) {
         // The files are named with why each was set aside: of another item or year, without a header or
         // counts line the job can read.
-        ui.message_box("[" + name + "]に該当するファイルがありませんでした。\nファイル選択をやりなおしてください。" + set_aside,
+        ui.message_box("[" + name + "]に該当するファイルがありませんでした。\nファイル選択をやりなおしてください。" + set_aside_lines(),
                        "メッセージ", BoxIcon::Information, BoxButtons::Ok);
         result = JobResult::NoMatchingFiles;
         return false;
@@ -71,7 +72,7 @@ bool PolygonJob::check_input() {
         return false;
     }
     if (r < 0 && ui.message_box("[" + name + "]以外のファイルが含まれます。\n[" + name +
-                                    "]のファイルのみを使って処理を続けますか？" + set_aside,
+                                    "]のファイルのみを使って処理を続けますか？" + set_aside_lines(),
                                 "メッセージ", BoxIcon::Question, BoxButtons::YesNo) != BoxAnswer::Yes) {
         result = JobResult::UserDeclined;
         return false;
@@ -79,16 +80,23 @@ bool PolygonJob::check_input() {
     return true;
 }
 
+std::string PolygonJob::set_aside_lines() const {
+    std::string lines;
+    for (const std::string& line : velmora::text::listInBox(set_aside)) lines += "\n" + line;
+    if (set_aside.size() > velmora::text::kEntriesInBox && log_path && *log_path)
+        lines += "\n" + velmora::text::logFileLine(log_path);
+    return lines;
+}
+
 long long PolygonJob::group_files(std::set<std::string>& codes) {
-    std::vector<std::string> matching, others;
+    std::vector<std::string> matching;
     long long sum = 0;
     set_aside.clear();
     for (const std::string& path : files) {
         std::string why;
         const long long n = check_file(path, codes, why);
         if (n <= 0) {
-            others.push_back(path);
-            set_aside += "\n" + path + "（" + why + "）";
+            set_aside.push_back(path + "（" + why + "）");
         } else if (std::find(matching.begin(), matching.end(), path) == matching.end()) {
             matching.push_back(path);
             sum += n;
@@ -101,13 +109,14 @@ long long PolygonJob::group_files(std::set<std::string>& codes) {
     };
     log_lines.push_back("[" + layer.name + "]" + sjis("に該当するファイル："));
     list(matching);
+    // With why each was set aside: the boxes name only the first few.
     log_lines.push_back("[" + layer.name + "]" + sjis("に該当しないファイル："));
-    list(others);
+    list(set_aside);
     log_lines.emplace_back();
 
     if (matching.empty()) return 0;
     files = std::move(matching);
-    return others.empty() ? sum : -sum;
+    return set_aside.empty() ? sum : -sum;
 }
 
 long long PolygonJob::check_file(const std::string& path, std::set<std::string>& codes, std::string& why) {

@@ -45,7 +45,7 @@ protected:
     static bool bold(frmSyusuiSelect& d, const std::string& key) { return d.treeItem(key)->font(0).bold(); }
 };
 
-TEST_F(CatchmentDialog, TheTreeShowsRegionsAndCatchmentsWithTheLastRegionSelected) {
+TEST_F(CatchmentDialog, TheTreeShowsRegionsAndCatchmentsWithTheRootCurrent) {
     auto d = loaded();
     EXPECT_EQ(conversionState().SelectedKind, DataKind::Area);
     EXPECT_EQ(d->windowTitle().toStdString(), "変換対象集水域情報設定");
@@ -55,7 +55,7 @@ TEST_F(CatchmentDialog, TheTreeShowsRegionsAndCatchmentsWithTheLastRegionSelecte
     ASSERT_EQ(root->childCount(), 2);
     EXPECT_EQ(root->child(0)->text(0).toStdString(), "81   ");
     EXPECT_EQ(root->child(0)->child(1)->text(0).toStdString(), "81002   十勝川");
-    EXPECT_EQ(d->TreeView->currentItem(), d->treeItem("r82"));
+    EXPECT_EQ(d->TreeView->currentItem(), root);
     EXPECT_TRUE(d->P_ListInputFile->isHidden());
     for (const char* name : {"Frame2", "lblInputFile", "Label3", "Label2", "TreeView", "CmdOK", "cmdEnd"})
         EXPECT_NE(d->findChild<QWidget*>(name), nullptr) << name;

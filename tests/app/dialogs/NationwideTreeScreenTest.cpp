@@ -1,6 +1,8 @@
 // The nationwide dialog on a real X display (Xvfb) with the shipped mesh tree of 47 prefectures: it opens
-// with its tree at the top, 全国 in view, as a user reads a list. The shot stays in the build folder's
+// with its tree at the top, 全国 in view, as a user reads a list; reached by Tab, the tree's current item is
+// 全国, and Space ticks it. The shot stays in the build folder's
 // "screenshots".
+#include <QApplication>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -30,8 +32,17 @@ TEST_F(NationwideDialogTest, TheTreeOpensAtItsTop) {
     ASSERT_GT(tree->verticalScrollBar()->maximum(), 0) << "the tree fits its box: nothing to scroll";
     EXPECT_EQ(tree->verticalScrollBar()->value(), 0);
     EXPECT_TRUE(tree->viewport()->rect().contains(tree->visualItemRect(whole)));
-    // The last prefecture stays the selected node.
-    EXPECT_EQ(tree->currentItem(), whole->child(46));
+    // By keyboard: Tab until the tree has the focus; Space ticks the item shown as current, 全国, and so
+    // every prefecture.
+    EXPECT_EQ(tree->currentItem(), whole);
+    for (int tabs = 0; tabs < 20 && !tree->hasFocus(); ++tabs) QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d.get(), Qt::Key_Tab);
+    ASSERT_TRUE(tree->hasFocus());
+    QTest::keyClick(tree, Qt::Key_Space);
+    QTest::qWait(100);
+    d->screen()->grabWindow(0).copy(d->frameGeometry()).save(QString(VELMORA_SHOT_DIR) + "/nationwide-tree-space.png");
+    EXPECT_EQ(whole->checkState(0), Qt::Checked);
+    EXPECT_EQ(whole->child(46)->checkState(0), Qt::Checked);
+    EXPECT_TRUE(tree->viewport()->rect().contains(tree->visualItemRect(tree->currentItem())));
     d->close();
 }
 

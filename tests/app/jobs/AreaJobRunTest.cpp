@@ -516,8 +516,11 @@ TEST_F(AreaJobRunTest, PolygonsThatMayBeIncompleteAreCountedInTheBox) {
     const std::string file = program_.file("in/city.txt");
     datagen::write_area_file(file, "A09-02A", {}, links, areas, datagen::ledger_lines(0, 7, 1));
     const JobRun run = jobrun("--kind area --row 0 --attached none --out '" + out("市") + "' '" + file + "'");
+    // The box names the log that tells which polygons.
+    ASSERT_EQ(logs().size(), 1u);
     EXPECT_EQ(run.output, "box: ﾒｯｾｰｼﾞ | 全ポリゴンデータ = 1　中　ポリゴンデータ = 1 件作成されました。 "
-                          "（うち 1 件は不完全である可能性があります。ログファイルを参照してください。） "
+                          "（うち 1 件は不完全である可能性があります。ログファイル " + program_.file("Log/" + logs()[0]) +
+                          " を参照してください。） "
                           "変換されたシェープファイルをマップに追加しますか？ " + out("市.shp") + "\nresult: success\n");
     EXPECT_THAT(onlyLog(), HasSubstr("不完全である可能性があります"));
 }

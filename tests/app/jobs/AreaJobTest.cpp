@@ -129,7 +129,8 @@ TEST_F(AreaJob, TheCountsBoxShowsTotalAndMadeAndYesAddsThePolygons) {
     ASSERT_EQ(ui_.boxes().size(), 1u);
     EXPECT_EQ(ui_.boxes()[0].text,
               std::string("全ポリゴンデータ = 120　中　ポリゴンデータ = 118 件作成されました。\r"
-                          "（うち 3 件は不完全である可能性があります。ログファイルを参照してください。）\r") +
+                          "（うち 3 件は不完全である可能性があります。ログファイル ") +
+                  conversionState().LogFilePath + " を参照してください。）\r" +
                   kAddQuestion + "\r" + out("area.shp"));
     EXPECT_EQ(ui_.boxes()[0].title, "ﾒｯｾｰｼﾞ");
     EXPECT_EQ(ui_.boxes()[0].icon, Icon::Question);

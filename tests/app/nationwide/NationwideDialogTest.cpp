@@ -74,8 +74,8 @@ TEST_F(NationwideDialog, LoadSetsUpTheDialogByKindAndBuildsTheTree) {
         EXPECT_EQ(root->text(0), QStringLiteral("全国"));
         EXPECT_EQ(root->child(0)->text(0), QStringLiteral("01   北海道"));
         EXPECT_EQ(root->child(0)->child(1)->text(0), QStringLiteral("644143   北緯42度50分東"));
-        // The last prefecture read is the selected node.
-        EXPECT_EQ(d->TreeView->currentItem(), root->child(1));
+        // 全国 is the current item: where Space ticks, in view.
+        EXPECT_EQ(d->TreeView->currentItem(), root);
     }
     EXPECT_TRUE(ui_.boxes().empty());
 }
@@ -86,7 +86,7 @@ TEST_F(NationwideDialog, TheShippedTreeFileLoadsWithoutABox) {
     auto d = nationwideDialog(DataKind::Line, 3, input("japan.txt"));
     EXPECT_TRUE(ui_.boxes().empty());
     EXPECT_EQ(d->TreeView->topLevelItem(0)->childCount(), 47);
-    EXPECT_EQ(d->TreeView->currentItem()->text(0), QStringLiteral("47   沖縄県"));
+    EXPECT_EQ(d->TreeView->currentItem()->text(0), QStringLiteral("全国"));
 }
 
 TEST_F(NationwideDialog, BrokenTreeFilesShowTheErrorAndKeepWhatWasRead) {

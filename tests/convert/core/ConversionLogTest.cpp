@@ -186,3 +186,36 @@ TEST_F(ConversionLogTest, ErrorsShowTheBoxAndLoseOnlyTheLine) {
 }
 
 }  // namespace
+
+// What a job tells before its closing question: a notice met twice (a file read once for each attached
+// output) is told once, in the box and in the log; of each kind the box names ten and counts the rest,
+// and then names the log, which holds every one.
+TEST_F(ConversionLogTest, TheNoticesBoxNamesTenOfEachKindAndTheLogHoldsEveryOne) {
+    ConversionState& s = conversionState();
+    s.FewerRecordNotices.clear();
+    const std::string log = logOf([] {
+        modCommon::ChkStatedRecordCount("/d/a.txt", 200, 120);
+        modCommon::ChkStatedRecordCount("/d/a.txt", 200, 120);
+        for (long line = 3; line < 3 + 1805; ++line) modCommon::NoteCutRecord("/d/y.txt", line, true);
+        modCommon::NoteSkippedRecord("/d/s.txt", 9, "季節（12桁目）が空白");
+    });
+    const auto cutLine = [](long line) {
+        return "入力ファイル /d/y.txt の " + std::to_string(line) + "行目はレコードが項目の途中で切れているため変換しませんでした。";
+    };
+    std::string expected = "入力ファイル /d/a.txt の行数（120）がヘッダーに記載の件数（200）より少なくなっています。"
+                           "ファイルが途中で切れている可能性があります。";
+    for (long line = 3; line < 13; ++line) expected += "\r" + cutLine(line);
+    expected += "\rほか1795件（途中で切れているレコード）"
+                "\r入力ファイル /d/s.txt の 9行目は季節（12桁目）が空白のため変換しませんでした。"
+                "\rすべてログファイル " + s.LogFilePath + " に記載しています。";
+    EXPECT_EQ(s.FewerRecordNotices.boxText(s.LogFilePath), expected);
+    // The log: the count's notice once, every cut record.
+    const std::string logText = text::fromCp932(log);
+    EXPECT_EQ(logText.find("/d/a.txt"), logText.rfind("/d/a.txt"));
+    EXPECT_NE(logText.find(cutLine(1807)), std::string::npos);
+    // Nothing only counted: the box lists all and sends nowhere.
+    s.FewerRecordNotices.clear();
+    modCommon::NoteCutRecord("/d/y.txt", 3, true);
+    EXPECT_EQ(s.FewerRecordNotices.boxText(s.LogFilePath), cutLine(3));
+    s.FewerRecordNotices.clear();
+}

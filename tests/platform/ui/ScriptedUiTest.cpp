@@ -61,7 +61,7 @@ TEST(ScriptedUi, DialogsAndMenusTakeTheirSteps) {
     EXPECT_EQ(service().saveFile(request("保存")), std::optional<std::string>("/d/out.shp"));
     EXPECT_EQ(service().saveFile({}), std::nullopt);
     EXPECT_EQ(service().chooseColour(0), std::optional<unsigned>(0x102030u));
-    EXPECT_EQ(service().popupMenu({"削除", "-", "プロパティ"}), 2);
+    EXPECT_EQ(service().popupMenu({"削除", "-", "プロパティ"}, {}), 2);
     ASSERT_EQ(ui.dialogs().size(), 5u);
     EXPECT_EQ(ui.dialogs()[0].kind, DialogRecord::Kind::Open);
     EXPECT_TRUE(ui.dialogs()[0].request.multiple);
@@ -76,7 +76,7 @@ TEST(ScriptedUi, UnexpectedEventsAreReportedAndAnsweredSafely) {
     ui.install();
     EXPECT_EQ(message("追加しますか？", {}, Icon::Question, Buttons::YesNo), Answer::No);
     EXPECT_EQ(service().openFiles(request("開く")), std::vector<std::string>{});
-    EXPECT_EQ(service().popupMenu({"a"}), -1);
+    EXPECT_EQ(service().popupMenu({"a"}, {}), -1);
     ASSERT_EQ(reported.size(), 3u);
     EXPECT_NE(reported[0].find("追加しますか？"), std::string::npos);
     EXPECT_EQ(ui.boxes().at(0).answer, Answer::No);

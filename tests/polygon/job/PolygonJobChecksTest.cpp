@@ -125,6 +125,8 @@ TEST(InputChecks, AllMatchingGoesOnWithoutQuestion) {
                                         sj("[農業地域]に該当しないファイル："), sj("なし"), ""}));
 }
 
+const std::string foreign = "（データコード「A13-60A」が[農業地域]のものではありません）";
+
 TEST(InputChecks, GroupsFilesAndListsThem) {
     TempFolder dir("job-group");
     const std::string good = grid_file(dir, "good", 3);
@@ -140,11 +142,12 @@ TEST(InputChecks, GroupsFilesAndListsThem) {
                                         "", sj("ファイルが開けませんでした。"),
                                         missing, sj("ファイルが開けませんでした。"),
                                         sj("[農業地域]に該当するファイル："), good,
-                                        sj("[農業地域]に該当しないファイル："), other, other, "", empty, missing,
+                                        sj("[農業地域]に該当しないファイル："), other + sj(foreign),
+                                        other + sj(foreign), sj("（ファイルが開けませんでした）"),
+                                        empty + sj("（レコード数が0です）"), missing + sj("（ファイルが開けませんでした）"),
                                         ""}));
     ASSERT_EQ(c.ui.boxes.size(), 1u);
     // The question names every file it would go on without, with why.
-    const std::string foreign = "（データコード「A13-60A」が[農業地域]のものではありません）";
     EXPECT_EQ(c.ui.boxes[0].text, "[農業地域]以外のファイルが含まれます。\n[農業地域]のファイルのみを使って処理を続けますか？\n" +
                                       other + foreign + "\n" + other + foreign + "\n（ファイルが開けませんでした）\n" + empty +
                                       "（レコード数が0です）\n" + missing + "（ファイルが開けませんでした）");
@@ -152,6 +155,22 @@ TEST(InputChecks, GroupsFilesAndListsThem) {
     EXPECT_EQ(c.ui.boxes[0].icon, BoxIcon::Question);
     EXPECT_TRUE(c.ui.boxes[0].yes_no);
     EXPECT_FALSE(c.ui.boxes[0].on_window);
+}
+
+// Three hundred files of another item: the question names ten and the log, which lists them all with why.
+TEST(InputChecks, TheQuestionNamesTenFilesSetAsideAndTheLog) {
+    TempFolder dir("job-many");
+    const std::string good = grid_file(dir, "good", 3), other = grid_file(dir, "other", 4);
+    std::string list = good;
+    for (int i = 0; i < 300; ++i) list += "," + other;
+    Checked c(3, list, {BoxAnswer::Yes});
+    ASSERT_TRUE(c.passed);
+    ASSERT_EQ(c.ui.boxes.size(), 1u);
+    std::string named;
+    for (int i = 0; i < 10; ++i) named += "\n" + other + foreign;
+    EXPECT_EQ(c.ui.boxes[0].text, "[農業地域]以外のファイルが含まれます。\n[農業地域]のファイルのみを使って処理を続けますか？" +
+                                      named + "\nほか290件\nすべてログファイル /tmp/o.log に記載しています。");
+    EXPECT_EQ(std::count(c.job.log_lines.begin(), c.job.log_lines.end(), other + sj(foreign)), 300);
 }
 
 TEST(InputChecks, DeclinedQuestionRefuses) {
@@ -270,7 +289,9 @@ TEST(InputChecks, OverlongLinesSetTheFileAside) {
     const std::vector<std::string> lines = c.lines_after_start();
     EXPECT_EQ(lines[1], long_counts);
     EXPECT_EQ(lines[2], sj("ファイルのレコード数が読み取れませんでした。"));
-    EXPECT_NE(std::find(lines.begin(), lines.end(), no_ends), lines.end());  // among the other files
+    // Among the other files, with why.
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(no_ends, 0) == 0; }),
+              lines.end());
 }
 
 TEST(InputChecks, MixedYearsOfAdministrativeAreas) {
