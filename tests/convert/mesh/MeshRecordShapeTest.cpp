@@ -14,7 +14,6 @@
 
 using namespace velmora;
 using namespace velmora::testsupport;
-using ui::Answer;
 
 namespace {
 
