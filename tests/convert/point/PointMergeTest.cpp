@@ -146,6 +146,8 @@ TEST_F(PointMerge, TheWorkTableHoldsEveryItemWithItsIndexes) {
     ASSERT_TRUE(ModPoint::MakePointDb());
     db::Database database = db::Database::open(ModPoint::PointDbPath());
     EXPECT_EQ(testsupport::tableColumns(database, "ポイントデータ"), (std::vector<std::string>{"レイヤコード", "メッシュコード", "Ｘ座標", "Ｙ座標", "名称", "数", "備考"}));
+    // The indexes stand once the table is read: a work database builds them before its first query.
+    database.query("SELECT * FROM ポイントデータ");
     db::Query indexes = database.query("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'");
     ASSERT_TRUE(indexes.next());
     EXPECT_EQ(indexes.asLong(0), 2);
