@@ -5,6 +5,21 @@ function(velmora_program target)
     LIBRARY_OUTPUT_DIRECTORY ${VELMORA_PROGRAM_DIR})
 endfunction()
 
+# velmora_bench(name SOURCES ... LIBS ... [DEPENDS ...]): one benchmark executable in build/bench, which
+# finds the built program folder through VELMORA_PROGRAM_DIR and the build's tools through
+# VELMORA_BINARY_DIR; DEPENDS names the programs it runs.
+function(velmora_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS;DEPENDS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS})
+  target_compile_definitions(${name} PRIVATE VELMORA_PROGRAM_DIR="${VELMORA_PROGRAM_DIR}"
+    VELMORA_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  if(B_DEPENDS)
+    add_dependencies(${name} ${B_DEPENDS})
+  endif()
+endfunction()
+
 # velmora_test(name LABEL label SOURCES ... LIBS ...): one GoogleTest executable registered with CTest.
 # Tests find the built program folder through VELMORA_PROGRAM_DIR and fixtures through VELMORA_FIXTURES.
 # Their temporary files go to the build's own temporary folder, which the run checks is left empty

@@ -42,6 +42,13 @@ double medianMillis(const std::function<void()>& work, int runs) {
     return median(t);
 }
 
+double residentMb() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 namespace {
 
 // The resident high-water mark of a running process (kB), or -1 once it is gone.

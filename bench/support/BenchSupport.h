@@ -21,8 +21,12 @@ void readRunsAndScale(int argc, char** argv, int& runs, double& scale);
 double median(std::vector<double> figures);
 
 // The wall time of one call of `work`, in milliseconds; the median of `runs` such calls.
+inline constexpr int kRuns = 5;
 double millis(const std::function<void()>& work);
-double medianMillis(const std::function<void()>& work, int runs);
+double medianMillis(const std::function<void()>& work, int runs = kRuns);
+
+// This process's resident memory now, in MB.
+double residentMb();
 
 struct ChildRun {
     bool started = false;

@@ -41,16 +41,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int Runs = 5;
-
-double medianMillis(const std::function<void()>& work, int runs = Runs) { return velmora::bench::medianMillis(work, runs); }
-
-double residentMb() {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
+constexpr int Runs = velmora::bench::kRuns;
+using velmora::bench::medianMillis;
+using velmora::bench::residentMb;
 
 double ogrinfo(const QStringList& args) {
     return medianMillis([&] {

@@ -13,7 +13,6 @@
 
 using namespace velmora;
 using namespace velmora::testsupport;
-using ::testing::HasSubstr;
 
 namespace {
 

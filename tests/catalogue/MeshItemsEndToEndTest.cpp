@@ -8,7 +8,6 @@
 
 using namespace velmora;
 using namespace velmora::testsupport;
-using ::testing::HasSubstr;
 
 namespace {
 

@@ -11,7 +11,6 @@
 
 using namespace velmora;
 using namespace velmora::testsupport;
-using ::testing::HasSubstr;
 
 namespace {
 
@@ -186,8 +185,8 @@ TEST_F(ShippedItemRun, PrefecturalLandPriceSurveyConvertsFromItsCsv) {
 }
 
 // A delimited land-price file of a data year that the item layout files do not describe (the layouts of
-// the prefectural survey start with 2005; the official prices have none in delimited form) used to write
-// every point at (longitude, longitude) without attributes: the job is refused before anything is
+// the prefectural survey start with 2005; the official prices have none in delimited form) has no column of
+// its latitude nor of its attributes: rather than write every point at (longitude, longitude) without them, the job is refused before anything is
 // written, naming the item and the year.
 TEST_F(ShippedItemRun, ADelimitedLandPriceFileOfAYearWithoutItemLayoutIsRefusedNamingItemAndYear) {
     struct Refused {

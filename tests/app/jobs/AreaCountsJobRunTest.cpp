@@ -1,6 +1,6 @@
 // The counts an area file states and the ids of its records, through the polygon job as the convert button
 // runs it. A section that holds more lines than the counts line states is refused naming the record that
-// goes beyond (the records after the count used to be dropped in silence: a ledger count one short lost a
+// goes beyond (dropping the records after the count in silence, a ledger count one short would lose a
 // polygon under "4 中 4 件作成"); one that holds fewer converts what it holds and says so before the
 // question; an id given twice with other content is refused naming both lines; a record repeated byte for
 // byte converts once and is told. A line that is no record of its place is refused naming it.
@@ -17,7 +17,6 @@
 
 using namespace velmora;
 using namespace velmora::testsupport;
-using ::testing::HasSubstr;
 
 namespace {
 
@@ -69,7 +68,7 @@ TEST_P(AreaCountsJobRun, MoreThanStatedOrAnIdTwiceIsRefusedFewerOrARepeatIsTold)
     ASSERT_THAT(plain.output, ::testing::EndsWith("result: success\n")) << plain.output;
     ASSERT_THAT(plain.output, HasSubstr("全ポリゴンデータ = 4　中　ポリゴンデータ = 4 件作成されました。"));
     ASSERT_THAT(plain.output, ::testing::Not(HasSubstr("box: ﾒｯｾｰｼﾞ | 入力ファイル")));
-    const std::map<std::string, std::string> undamaged = folderFiles(program_.file("out"));
+    const std::map<std::string, std::string> undamaged = filesIn(program_.file("out"));
     const std::string undamagedFeatures = ogrinfoReport(program_.file("out/result.shp"), "");
 
     const DamageExpected e = damageLines(input_, GetParam());
@@ -88,7 +87,7 @@ TEST_P(AreaCountsJobRun, MoreThanStatedOrAnIdTwiceIsRefusedFewerOrARepeatIsTold)
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_THAT(run.output, ::testing::EndsWith("result: failure\n"));
     EXPECT_THAT(run.output, HasSubstr(e.refusal)) << run.output;
-    EXPECT_EQ(folderFiles(program_.file("out")), undamaged);
+    EXPECT_EQ(filesIn(program_.file("out")), undamaged);
 }
 
 const std::string kCut = "ファイルが途中で切れている可能性があります。";

@@ -16,12 +16,7 @@
 
 using namespace velmora;
 using namespace velmora::testsupport;
-using ::testing::HasSubstr;
-using ::testing::EndsWith;
 using ::testing::StartsWith;
-using ui::Answer;
-using ui::Icon;
-namespace fs = std::filesystem;
 
 namespace {
 

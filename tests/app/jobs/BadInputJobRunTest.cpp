@@ -12,9 +12,6 @@
 
 using namespace velmora;
 using namespace velmora::testsupport;
-using ::testing::HasSubstr;
-using ::testing::Not;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -66,7 +63,7 @@ class BadInputJobRun : public JobKindFixture, public ::testing::WithParamInterfa
 protected:
     // Breaks the sound input as the fault says; gives the text the box and the log must hold.
     std::string breakInput(const JobSetup& job, Fault fault) {
-        const std::string bytes = bytesOf(input_);
+        const std::string bytes = readFile(input_);
         std::vector<std::string> lines = linesOf(bytes);
         const int firstData = job.headerLines + 1;
         switch (fault) {
@@ -88,7 +85,7 @@ protected:
             case Fault::NoCatalogueRows: return job.itemName;
             case Fault::NoCatalogueLine: {
                 // Item lines are left: without its DataDBF.csv line the item is not defined all the same.
-                const std::vector<std::string> data = linesOf(bytesOf(program_.file("DataDBF.csv")));
+                const std::vector<std::string> data = linesOf(readFile(program_.file("DataDBF.csv")));
                 writeBytes(program_.file("DataDBF.csv"), joined({data.front()}));
                 return "「" + buttonName(job) + "」の定義がDataDBF.csvにありません。";
             }
@@ -217,7 +214,7 @@ TEST_P(BadInputJobRun, EndsInAFailureNamingTheFileWithItsCauseLoggedAndNothingLe
     const JobSetup job = setUp(c.job);
     if (c.fault == Fault::NoCatalogueRows && c.job != JobKind::PointComma) {
         // The catalogue declares the item's items but holds no row of them.
-        const std::vector<std::string> items = linesOf(bytesOf(program_.file("DataDBFItem.csv")));
+        const std::vector<std::string> items = linesOf(readFile(program_.file("DataDBFItem.csv")));
         writeBytes(program_.file("DataDBFItem.csv"), joined({items.front()}));
     }
     const std::string named = breakInput(job, c.fault);
@@ -286,7 +283,7 @@ protected:
 TEST_F(InputReportsJobRun, AFileWithFewerRecordsThanItsHeaderStatesKeepsItsOutputAndSaysSoBeforeTheQuestion) {
     // Whole records missing at the end: the header still counts 9 lines, its own included.
     const std::string in = pointFile("cut.txt", 8);
-    std::vector<std::string> lines = linesOf(bytesOf(in));
+    std::vector<std::string> lines = linesOf(readFile(in));
     lines.resize(lines.size() - 3);
     writeBytes(in, joined(lines));
     const JobRun run = pointJob({in});
@@ -316,7 +313,7 @@ TEST_F(InputReportsJobRun, OnlyFilesOfAnotherItemFailNamingThemAndAMixedListConv
 TEST_F(InputReportsJobRun, AFailedReadNamesTheFileAndLineInTheBoxAndTheLog) {
     // An X coordinate that is no number in the third record (line 4).
     const std::string in = pointFile("bad.txt", 5);
-    std::vector<std::string> lines = linesOf(bytesOf(in));
+    std::vector<std::string> lines = linesOf(readFile(in));
     lines[3].replace(9, 8, "12A45678");
     writeBytes(in, joined(lines));
     const JobRun run = pointJob({in});

@@ -8,8 +8,6 @@
 
 using namespace velmora;
 using namespace velmora::testsupport;
-using ::testing::HasSubstr;
-using ui::Answer;
 
 namespace {
 

@@ -11,8 +11,6 @@
 
 using namespace velmora;
 using namespace velmora::testsupport;
-using ::testing::HasSubstr;
-using ::testing::Not;
 
 namespace {
 
@@ -108,8 +106,8 @@ protected:
         const std::string out = program_.file("out/result");
         r.run = jobrun(job.arguments + " --answer no --out '" + out + "' '" + input_ + "'");
         if (std::filesystem::exists(out + ".dbf")) {
-            r.dbf = bytesOf(out + ".dbf");
-            if (job.output == ".shp") r.shp = bytesOf(out + ".shp");
+            r.dbf = readFile(out + ".dbf");
+            if (job.output == ".shp") r.shp = readFile(out + ".shp");
             r.info = ogrinfo(out + job.output);
         }
         for (const auto& e : std::filesystem::directory_iterator(program_.file("out"))) std::filesystem::remove(e.path());
@@ -126,7 +124,7 @@ TEST_P(CodeFieldJobRun, SoundCodesAsTextDamagedOnesNeverValues) {
     Layout job = setUp(c.kind, "Text1", true);
 
     // The second of three records holds the code.
-    std::vector<std::string> lines = linesOf(bytesOf(input_));
+    std::vector<std::string> lines = linesOf(readFile(input_));
     const std::size_t at = static_cast<std::size_t>(job.headerLines) + 1;
     std::string& line = lines[at];
     const auto from = static_cast<std::size_t>(job.codeStart - 1);

@@ -18,8 +18,6 @@
 
 using namespace velmora;
 using namespace velmora::testsupport;
-using ::testing::HasSubstr;
-using ::testing::Not;
 
 namespace {
 
@@ -179,7 +177,7 @@ protected:
 TEST_P(CutFileJobRun, KeepsTheOutputAndTellsACutBeforeTheQuestionAndASoundFileGetsNoSuchBox) {
     const Case c = GetParam();
     const Job job = setUp(c.kind, c.cut);
-    std::vector<std::string> lines = linesOf(bytesOf(input_));
+    std::vector<std::string> lines = linesOf(readFile(input_));
     ASSERT_GT(lines.size(), static_cast<std::size_t>(c.cut) + 2);
     if (c.cut > 0) {
         lines.resize(lines.size() - static_cast<std::size_t>(c.cut));

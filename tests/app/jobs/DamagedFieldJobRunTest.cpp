@@ -13,9 +13,6 @@
 
 using namespace velmora;
 using namespace velmora::testsupport;
-using ::testing::HasSubstr;
-using ::testing::Not;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -115,8 +112,8 @@ protected:
         r.run = jobrun(job.arguments + " --answer no --out '" + program_.file("out/result") + "' '" + input_ + "'");
         const std::string out = program_.file("out/result");
         if (fs::exists(out + ".dbf")) {
-            r.dbf = bytesOf(out + ".dbf");
-            if (f.output == ".shp") r.shp = bytesOf(out + ".shp");
+            r.dbf = readFile(out + ".dbf");
+            if (f.output == ".shp") r.shp = readFile(out + ".shp");
             r.info = ogrinfo(out + f.output);
         }
         emptyOutputsAndLogs();
@@ -208,7 +205,7 @@ TEST_P(DamagedFieldJobRun, NeverBecomesAValue) {
     ASSERT_EQ(sound.run.exitCode, 0) << sound.run.output;
     ASSERT_FALSE(sound.dbf.empty());
 
-    std::vector<std::string> lines = linesOf(bytesOf(input_));
+    std::vector<std::string> lines = linesOf(readFile(input_));
     // A record among others whose number has three digits or more (a garbled digit inside it, neither the
     // first nor the last: a number that lost its first or last digit to a blank is a number still).
     const bool last = c.family == Family::LastLineCutInsideX;

@@ -15,9 +15,6 @@
 
 using namespace velmora;
 using namespace velmora::testsupport;
-using ::testing::EndsWith;
-using ::testing::HasSubstr;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -34,7 +31,7 @@ protected:
     Snapshot outputs() const {
         Snapshot files;
         for (const auto& e : fs::directory_iterator(program_.file("out")))
-            files[e.path().filename().string()] = bytesOf(e.path().string());
+            files[e.path().filename().string()] = readFile(e.path().string());
         return files;
     }
     // A job of the kind set up last over its input into out/result; answers as given (the closing question
@@ -96,7 +93,7 @@ TEST_F(EarlierOutputJobRun, AnItemWithoutItsCatalogueLineIsRefusedAndTheEarlierO
         const Snapshot earlier = outputs();
 
         // The item's DataDBF.csv line is removed; its item lines stay.
-        writeBytes(program_.file("DataDBF.csv"), joined({linesOf(bytesOf(program_.file("DataDBF.csv"))).front()}));
+        writeBytes(program_.file("DataDBF.csv"), joined({linesOf(readFile(program_.file("DataDBF.csv"))).front()}));
         // Yes to replacing the earlier output: the refusal still comes before anything is written.
         const JobRun run = job(setup, "--answer yes --answer no");
         EXPECT_EQ(run.exitCode, 1) << run.output;
@@ -133,7 +130,7 @@ TEST_F(EarlierOutputJobRun, AReplacedOutputTakesTheFilesDescribingTheEarlierOneW
         EXPECT_THAT(run.output, EndsWith("result: success\n"));
         for (const std::string& ext : table ? tableCompanions : shapeCompanions)
             EXPECT_FALSE(fs::exists(result_ + ext)) << ext;
-        EXPECT_EQ(bytesOf(result_ + ".shp.xml"), UserMetadata);
+        EXPECT_EQ(readFile(result_ + ".shp.xml"), UserMetadata);
         EXPECT_EQ(featureCount(ogrinfo(data)), counted);
     }
 }
@@ -180,14 +177,14 @@ TEST_F(EarlierOutputJobRun, EveryFileAJobWouldReplaceIsAskedAboutAndNoInputIsEve
     const std::string inputRefusal = "box: 指定エラー | 入力ファイルが出力によって上書きまたは削除されるため変換できません、"
                                      "出力先を指定し直して下さい ";
     const JobSetup line = setUp(JobKind::Line);
-    const std::string lines = bytesOf(input_);
+    const std::string lines = readFile(input_);
 
     // A user's lone .prj: asked about, and kept on No.
     emptyOutputs();
     writeBytes(result_ + ".prj", "the user's projection");
     JobRun run = job(line, "--answer no");
     EXPECT_THAT(run.output, HasSubstr(question + result_ + ".prj\n"));
-    EXPECT_EQ(bytesOf(result_ + ".prj"), "the user's projection");
+    EXPECT_EQ(readFile(result_ + ".prj"), "the user's projection");
     EXPECT_FALSE(fs::exists(result_ + ".shp"));
 
     // An input named as the output's .prj, with a datum and without one: refused, the input kept.
@@ -199,7 +196,7 @@ TEST_F(EarlierOutputJobRun, EveryFileAJobWouldReplaceIsAskedAboutAndNoInputIsEve
                      result_ + ".prj'");
         EXPECT_THAT(run.output, HasSubstr(inputRefusal + result_ + ".prj\n"));
         EXPECT_THAT(run.output, EndsWith("result: failure\n"));
-        EXPECT_EQ(bytesOf(result_ + ".prj"), lines);
+        EXPECT_EQ(readFile(result_ + ".prj"), lines);
     }
 
     // An input named as an index: beside no earlier shapefile it is no output's and stays; beside an
@@ -208,17 +205,17 @@ TEST_F(EarlierOutputJobRun, EveryFileAJobWouldReplaceIsAskedAboutAndNoInputIsEve
     writeBytes(result_ + ".sbn", lines);
     run = jobrun(line.arguments + " --answer no --out '" + result_ + ".shp' '" + result_ + ".sbn'");
     EXPECT_THAT(run.output, EndsWith("result: success\n"));
-    EXPECT_EQ(bytesOf(result_ + ".sbn"), lines);
+    EXPECT_EQ(readFile(result_ + ".sbn"), lines);
     run = jobrun(line.arguments + " --answer yes --answer no --out '" + result_ + ".shp' '" + result_ + ".sbn'");
     EXPECT_THAT(run.output, HasSubstr(inputRefusal + result_ + ".sbn\n"));
-    EXPECT_EQ(bytesOf(result_ + ".sbn"), lines);
+    EXPECT_EQ(readFile(result_ + ".sbn"), lines);
 
     // An input named as the code page, which any new table would be read by: refused, kept.
     emptyOutputs();
     writeBytes(result_ + ".cpg", lines);
     run = jobrun(line.arguments + " --answer yes --answer no --out '" + result_ + ".shp' '" + result_ + ".cpg'");
     EXPECT_THAT(run.output, HasSubstr(inputRefusal + result_ + ".cpg\n"));
-    EXPECT_EQ(bytesOf(result_ + ".cpg"), lines);
+    EXPECT_EQ(readFile(result_ + ".cpg"), lines);
 }
 
 }  // namespace

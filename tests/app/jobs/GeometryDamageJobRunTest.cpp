@@ -3,7 +3,8 @@
 // an empty line. No right shape can be made of such a file: the job is refused with a box naming the file
 // and the line, nothing is written and the output of an earlier job at the same path is kept byte for byte.
 // Padding between and after the geometry records is no damage: the output is the undamaged file's, byte
-// for byte.
+// for byte. Each job kind converts its undamaged file once; every family of damage is then held against
+// that output.
 #include <gmock/gmock.h>
 
 #include <cctype>
@@ -15,7 +16,6 @@
 
 using namespace velmora;
 using namespace velmora::testsupport;
-using ::testing::HasSubstr;
 
 namespace {
 
@@ -121,18 +121,13 @@ const char* name(Family f) {
 
 bool sound(Family f) { return f >= Family::BlanksAfterGeometryLines; }
 
-struct Case {
-    Job job;
-    Family family;
-};
-
 // What a damaged file must be refused for: the line named (1-based) and a text the box holds after it.
 struct Refusal {
     long line = 0;
     std::string what;
 };
 
-class GeometryDamageJobRun : public JobRunFixture, public ::testing::WithParamInterface<Case> {
+class GeometryDamageJobRun : public JobRunFixture, public ::testing::WithParamInterface<Job> {
 protected:
     GeometryDamageJobRun() {
         fs::copy_file(std::string(VELMORA_PROGRAM_DIR) + "/libOstrand.so", program_.file("libOstrand.so"),
@@ -186,7 +181,7 @@ protected:
 
     // Damages or pads the input as the family says; gives the refusal a damaged file must get.
     Refusal vary(Family family) {
-        std::vector<std::string> lines = linesOf(bytesOf(input_));
+        std::vector<std::string> lines = linesOf(readFile(input_));
         std::size_t link = 0;
         while (link < lines.size() && lines[link].rfind("L  ", 0) != 0) ++link;
         EXPECT_LT(link + 2, lines.size());
@@ -335,19 +330,22 @@ protected:
                       program_.file("out/" + folder + "/result") + "' '" + input_ + "'");
     }
 
-    std::map<std::string, std::string> outputs(const std::string& folder) const {
-        return folderFiles(program_.file("out/" + folder));
+    Files outputs(const std::string& folder) const {
+        return filesIn(program_.file("out/" + folder));
     }
 
     std::string input_ = program_.file("in/input.txt");
 };
 
+bool applies(Job job, Family family);
+
 TEST_P(GeometryDamageJobRun, IsRefusedNamingFileAndLineOrGivesTheUndamagedOutput) {
-    const Case c = GetParam();
-    const std::string arguments = setUp(c.job);
+    const Job job = GetParam();
+    const std::string arguments = setUp(job);
+    const std::string soundInput = readFile(input_);
     const JobRun plain = convert(arguments, "plain");
     ASSERT_THAT(plain.output, ::testing::EndsWith("result: success\n")) << plain.output;
-    const std::map<std::string, std::string> undamaged = outputs("plain");
+    const Files undamaged = outputs("plain");
     ASSERT_FALSE(undamaged.empty());
     // GDAL reads what the undamaged file gave, which every sound variant must give byte for byte.
     for (const auto& [file, bytes] : undamaged) {
@@ -356,20 +354,29 @@ TEST_P(GeometryDamageJobRun, IsRefusedNamingFileAndLineOrGivesTheUndamagedOutput
         }
     }
 
-    const Refusal refusal = vary(c.family);
-    if (sound(c.family)) {
-        const JobRun padded = convert(arguments, "padded");
-        EXPECT_THAT(padded.output, ::testing::EndsWith("result: success\n")) << padded.output;
-        EXPECT_EQ(outputs("padded"), undamaged) << padded.output;
-        return;
+    for (int f = 0; f <= static_cast<int>(Family::EndMarkLineBetweenLinks); ++f) {
+        const Family family = static_cast<Family>(f);
+        if (!applies(job, family)) continue;
+        SCOPED_TRACE(name(family));
+        writeBytes(input_, soundInput);
+        const Refusal refusal = vary(family);
+        const std::string folder = name(family);
+        if (sound(family)) {
+            const JobRun padded = convert(arguments, folder);
+            EXPECT_THAT(padded.output, ::testing::EndsWith("result: success\n")) << padded.output;
+            EXPECT_EQ(outputs(folder), undamaged) << padded.output;
+            continue;
+        }
+        // Over the undamaged output, as an earlier job left it: the refused job must leave it as it was.
+        fs::create_directories(program_.file("out/" + folder));
+        putBack(program_.file("out/" + folder), undamaged);
+        const JobRun damaged = convert(arguments, folder);
+        EXPECT_EQ(damaged.exitCode, 1) << damaged.output;
+        EXPECT_THAT(damaged.output, ::testing::EndsWith("result: failure\n"));
+        EXPECT_THAT(damaged.output, HasSubstr(input_ + " の " + std::to_string(refusal.line) + "行目" + refusal.what))
+            << damaged.output;
+        EXPECT_EQ(outputs(folder), undamaged);
     }
-    // Over the earlier job's output: the refused job must leave it as it was.
-    const JobRun damaged = convert(arguments, "plain");
-    EXPECT_EQ(damaged.exitCode, 1) << damaged.output;
-    EXPECT_THAT(damaged.output, ::testing::EndsWith("result: failure\n"));
-    EXPECT_THAT(damaged.output, HasSubstr(input_ + " の " + std::to_string(refusal.line) + "行目" + refusal.what))
-        << damaged.output;
-    EXPECT_EQ(outputs("plain"), undamaged);
 }
 
 bool applies(Job job, Family family) {
@@ -390,17 +397,10 @@ bool applies(Job job, Family family) {
     }
 }
 
-std::vector<Case> everyCase() {
-    std::vector<Case> cases;
-    for (int j = 0; j <= static_cast<int>(Job::Catchments); ++j)
-        for (int f = 0; f <= static_cast<int>(Family::EndMarkLineBetweenLinks); ++f)
-            if (applies(static_cast<Job>(j), static_cast<Family>(f))) cases.push_back({static_cast<Job>(j), static_cast<Family>(f)});
-    return cases;
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryGeometryJob, GeometryDamageJobRun, ::testing::ValuesIn(everyCase()),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             return std::string(name(info.param.job)) + "_" + name(info.param.family);
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryGeometryJob, GeometryDamageJobRun,
+                         ::testing::Values(Job::Coastline, Job::Road, Job::Railway, Job::NationwideLine,
+                                           Job::AreaLinesAndPoints, Job::AreaRepairing, Job::AreaCleaning,
+                                           Job::AreaRural, Job::Catchments),
+                         [](const ::testing::TestParamInfo<Job>& info) { return std::string(name(info.param)); });
 
 }  // namespace

@@ -15,9 +15,6 @@
 
 using namespace velmora;
 using namespace velmora::testsupport;
-using ::testing::EndsWith;
-using ::testing::HasSubstr;
-namespace fs = std::filesystem;
 
 namespace {
 

@@ -19,8 +19,6 @@
 
 namespace velmora::testsupport {
 
-namespace fs = std::filesystem;
-
 enum class JobKind { PointFixed, PointComma, Line, Table, Mesh, MeshCensus, Area };
 
 inline const char* name(JobKind k) {
@@ -43,20 +41,6 @@ inline std::vector<CatalogueItem> pointItems(const gen::PointGenLayer& layer) {
     std::vector<CatalogueItem> items;
     for (const gen::PointGenItem& it : layer.items) items.push_back({it.name, it.type, it.start, it.width, it.output});
     return items;
-}
-
-inline std::string bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Every file of a folder, by name, with its bytes.
-inline std::map<std::string, std::string> folderFiles(const std::string& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& e : fs::directory_iterator(folder)) files[e.path().filename().string()] = bytesOf(e.path().string());
-    return files;
 }
 
 inline void writeBytes(const std::string& path, const std::string& bytes) {
@@ -109,7 +93,7 @@ struct DamageCase {
 
 // Damages the lines of the file at `input` as `c` says, and gives what the damage expects.
 inline DamageExpected damageLines(const std::string& input, const DamageCase& c) {
-    std::vector<std::string> lines = linesOf(bytesOf(input));
+    std::vector<std::string> lines = linesOf(readFile(input));
     const DamageExpected e = c.damage(lines, input);
     writeBytes(input, joined(lines));
     return e;
@@ -120,6 +104,17 @@ inline void expectToldBefore(const std::string& output, const std::string& told,
     const std::size_t at = output.find("box: ﾒｯｾｰｼﾞ | " + told);
     EXPECT_NE(at, std::string::npos) << output;
     EXPECT_LT(at, output.find(before)) << output;
+}
+
+// A fixed-column land-price file of `points` points in the layout of 2001 at `input`, and the catalogue
+// row 8 that describes it.
+inline void writeLandPriceInput(const BrunhaleFolder& program, const std::string& input, long points) {
+    const gen::PointGenLayer layer = gen::landPriceLayer();
+    writeCatalogue(program.path(), {{CatalogKind::Point, 8, layer.name, layer.headerKey, pointItems(layer)}});
+    gen::PointFileOptions o;
+    o.points = points;
+    o.year = "2001";
+    gen::writeFixedPointFile(input, layer, o);
 }
 
 // A one-file area-structure input of a row (a grid of 2 × 2 areas, links of `verticesPerLink` vertices) at

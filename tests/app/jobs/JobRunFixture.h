@@ -1,6 +1,7 @@
 #pragma once
 // Whole jobs through the headless job runner, as the convert button runs them: a program folder with
 // Brunhale, "Log", "in" and "out"; the test writes the catalogue rows it converts with.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,12 @@
 #include "tests/tools/gen/LineFileGen.h"
 
 namespace velmora::testsupport {
+
+// What the job-run tests hold outputs against, named once for all of them.
+namespace fs = std::filesystem;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 struct JobRun {
     std::string output;

@@ -11,7 +11,6 @@
 
 using namespace velmora;
 using namespace velmora::testsupport;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -50,14 +49,7 @@ protected:
         std::string shp, dbf, table, points, rows;  // bytes of the outputs; ogrinfo of the points and the table
     };
 
-    void SetUp() override {
-        const gen::PointGenLayer layer = gen::landPriceLayer();
-        writeCatalogue(program_.path(), {{CatalogKind::Point, 8, layer.name, layer.headerKey, pointItems(layer)}});
-        gen::PointFileOptions o;
-        o.points = 6;
-        o.year = "2001";
-        gen::writeFixedPointFile(input_, layer, o);
-    }
+    void SetUp() override { writeLandPriceInput(program_, input_, 6); }
 
     // Split the attributes (yes); no map.
     Result convert() {
@@ -65,9 +57,9 @@ protected:
         const std::string out = program_.file("out/chika");
         r.run = jobrun("--kind point --row 8 --answer yes --answer no --out '" + out + ".shp' '" + input_ + "'");
         if (fs::exists(out + "_Z.dbf")) {
-            r.shp = bytesOf(out + ".shp");
-            r.dbf = bytesOf(out + ".dbf");
-            r.table = bytesOf(out + "_Z.dbf");
+            r.shp = readFile(out + ".shp");
+            r.dbf = readFile(out + ".dbf");
+            r.table = readFile(out + "_Z.dbf");
             r.points = ogrinfo(out + ".shp");
             r.rows = ogrinfo(out + "_Z.dbf");
         }
@@ -83,7 +75,7 @@ TEST_P(LandPriceJobRun, NeverWritesAValueTheFileDoesNotHoldNorMovesAKey) {
     ASSERT_EQ(featuresOf(sound.points).size(), 6u) << sound.points;
     ASSERT_EQ(featuresOf(sound.rows).size(), 6u) << sound.rows;
 
-    std::vector<std::string> lines = linesOf(bytesOf(input_));
+    std::vector<std::string> lines = linesOf(readFile(input_));
     const std::size_t at = c.lastLine ? lines.size() - 1 : 2;  // after the header line
     std::string& line = lines[at];
     const std::size_t from = static_cast<std::size_t>(c.column - 1);

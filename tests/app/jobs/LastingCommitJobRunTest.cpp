@@ -11,7 +11,6 @@
 
 using namespace velmora;
 using namespace velmora::testsupport;
-namespace fs = std::filesystem;
 
 namespace {
 

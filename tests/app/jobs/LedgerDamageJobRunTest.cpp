@@ -12,7 +12,6 @@
 
 using namespace velmora;
 using namespace velmora::testsupport;
-using ::testing::HasSubstr;
 
 namespace {
 
@@ -42,11 +41,11 @@ protected:
                       program_.file("out/" + folder + "/result") + "' '" + input_ + "'");
     }
     std::map<std::string, std::string> outputs(const std::string& folder) const {
-        return folderFiles(program_.file("out/" + folder));
+        return filesIn(program_.file("out/" + folder));
     }
     // Sets the first ledger line's code and cut; gives its line number.
     long setLedger(const char* code, std::size_t length) {
-        std::vector<std::string> lines = linesOf(bytesOf(input_));
+        std::vector<std::string> lines = linesOf(readFile(input_));
         std::size_t at = 0;
         while (at < lines.size() && lines[at].rfind("DA", 0) != 0) ++at;
         EXPECT_LT(at, lines.size());

@@ -1,7 +1,7 @@
 // The ids of a line file's records, through the line job as the convert button runs it. A node is known by
 // its mesh code and serial within the mesh, a link by its start node's mesh code and serial: one given
 // twice with other content (a record an editor replaced by a changed copy of another) is refused naming
-// both lines, where it used to put two shapes under one id in silence; one given again byte for byte
+// both lines rather than put two shapes under one id in silence; one given again byte for byte
 // converts once and is told before the question, its lines not held against the counts line.
 #include <gmock/gmock.h>
 
@@ -10,7 +10,6 @@
 
 using namespace velmora;
 using namespace velmora::testsupport;
-using ::testing::HasSubstr;
 
 namespace {
 
@@ -42,7 +41,7 @@ TEST_P(LineIdsJobRun, AnIdTwiceWithOtherContentIsRefusedARepeatIsTold) {
     gen::writeLineFile(input_, gen::makeLineFileModel(coastlineFile(1)));
     const JobRun plain = convert();
     ASSERT_THAT(plain.output, ::testing::EndsWith("result: success\n")) << plain.output;
-    const std::map<std::string, std::string> undamaged = folderFiles(program_.file("out"));
+    const std::map<std::string, std::string> undamaged = filesIn(program_.file("out"));
     const std::string features = ogrinfoReport(program_.file("out/coast.shp"), "");
 
     const DamageExpected e = damageLines(input_, GetParam());
@@ -55,7 +54,7 @@ TEST_P(LineIdsJobRun, AnIdTwiceWithOtherContentIsRefusedARepeatIsTold) {
     }
     EXPECT_THAT(run.output, ::testing::EndsWith("result: failure\n"));
     EXPECT_THAT(run.output, HasSubstr(input_ + " の " + e.refusal)) << run.output;
-    EXPECT_EQ(folderFiles(program_.file("out")), undamaged);
+    EXPECT_EQ(filesIn(program_.file("out")), undamaged);
 }
 
 const DamageCase kCases[] = {

@@ -7,24 +7,19 @@
 #include <functional>
 
 #include "tests/app/jobs/JobCatalogue.h"
-#include "tests/brunhale/BrunhaleFolder.h"
+#include "tests/app/jobs/JobRunFixture.h"
 #include "tests/tools/gen/MeshFileGen.h"
 
 using namespace velmora;
 using namespace velmora::testsupport;
-using ::testing::EndsWith;
-using ::testing::HasSubstr;
-using ::testing::Not;
-namespace fs = std::filesystem;
 
 namespace {
 
 constexpr const char* kAddQuestion = "box: ﾒｯｾｰｼﾞ | 変換されたシェープファイルをマップに追加しますか？\nresult: success\n";
 
-class MeshJobRun : public ::testing::Test {
+class MeshJobRun : public JobRunFixture {
 protected:
     MeshJobRun() {
-        for (const char* sub : {"Log", "in", "out"}) fs::create_directories(program_.file(sub));
         using gen::MeshFileFormat;
         writeCatalogue(program_.path(),
                        {{CatalogKind::Mesh, 0, "指定地域メッシュ", "M99", meshCatalogueItems(MeshFileFormat::Fixed, 0), 3, 0},
@@ -66,7 +61,6 @@ protected:
             EXPECT_FALSE(fs::exists(program_.file(left))) << left;
     }
 
-    BrunhaleFolder program_;
 };
 
 gen::MeshFileOptions cells(int records, int firstCell = 0) {

@@ -10,10 +10,6 @@
 
 using namespace velmora;
 using namespace velmora::testsupport;
-using ::testing::EndsWith;
-using ::testing::HasSubstr;
-using ::testing::Not;
-namespace fs = std::filesystem;
 
 namespace {
 

@@ -11,8 +11,6 @@
 
 using namespace velmora;
 using namespace velmora::testsupport;
-using ui::Answer;
-using ui::Icon;
 
 namespace {
 

@@ -14,7 +14,6 @@
 
 using namespace velmora;
 using namespace velmora::testsupport;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -57,7 +56,7 @@ protected:
             if (f.size() < 7 || f[5].empty() || f[5][0] == '.') continue;
             fs::remove(dumped);
             run("debugfs -R 'dump /out/" + f[5] + " " + dumped + "' '" + copy + "'");
-            files[f[5]] = bytesOf(dumped);
+            files[f[5]] = readFile(dumped);
         }
         fs::remove(dumped);
         fs::remove(copy);
@@ -84,7 +83,7 @@ TEST_F(PowerCutJobRun, RightAfterASuccessTheNewSetIsOnTheDeviceWhole) {
         const JobRun next = job(setup.arguments + " " + c.options + " --datum 2000", "--answer yes");
         ASSERT_EQ(next.exitCode, 0) << next.output;
         const std::map<std::string, std::string> cut = afterTheCut();
-        const std::map<std::string, std::string> written = folderFiles(mount_ + "/out");
+        const std::map<std::string, std::string> written = filesIn(mount_ + "/out");
         ASSERT_GE(written.size(), 4u);
         EXPECT_EQ(cut, written);
     }

@@ -19,8 +19,6 @@
 
 using namespace velmora;
 using namespace velmora::testsupport;
-using ::testing::HasSubstr;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -174,17 +172,12 @@ protected:
                 gen::PointFileOptions p;
                 p.points = 6;
                 gen::writeFixedPointFile(input_, layer_, p);
-                lines = linesOf(bytesOf(input_));
+                lines = linesOf(readFile(input_));
                 return "--kind point --row 12 --answer no";
             }
             case Job::LandPrice: {
-                const gen::PointGenLayer layer = gen::landPriceLayer();
-                writeCatalogue(program_.path(), {{CatalogKind::Point, 8, layer.name, layer.headerKey, pointItems(layer)}});
-                gen::PointFileOptions p;
-                p.points = 6;
-                p.year = "2001";
-                gen::writeFixedPointFile(input_, layer, p);
-                lines = linesOf(bytesOf(input_));
+                writeLandPriceInput(program_, input_, 6);
+                lines = linesOf(readFile(input_));
                 // Split the attributes (yes); no map.
                 return "--kind point --row 8 --answer yes --answer no";
             }
@@ -224,8 +217,8 @@ protected:
         r.run = jobrun(arguments + " --out '" + out + ".shp' '" + input_ + "'");
         const std::string shp = j == Job::FourWay ? out + "1" : out;
         if (fs::exists(shp + ".dbf")) {
-            r.dbf = bytesOf(shp + ".dbf");
-            r.shp = bytesOf(shp + ".shp");
+            r.dbf = readFile(shp + ".dbf");
+            r.shp = readFile(shp + ".shp");
             r.info = ogrinfo(shp + ".shp");
         }
         emptyOutputsAndLogs();

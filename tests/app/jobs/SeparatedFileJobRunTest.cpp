@@ -15,8 +15,6 @@
 
 using namespace velmora;
 using namespace velmora::testsupport;
-using ::testing::HasSubstr;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -201,10 +199,10 @@ protected:
         if (k == Kind::LandPriceMerged) inputs += " '" + second_ + "'";
         r.run = jobrun(arguments + " --out '" + out + ".shp' " + inputs);
         if (fs::exists(out + ".dbf")) {
-            r.shp = bytesOf(out + ".shp");
-            r.dbf = bytesOf(out + ".dbf");
+            r.shp = readFile(out + ".shp");
+            r.dbf = readFile(out + ".dbf");
             r.info = ogrinfo(out + ".shp");
-            if (fs::exists(out + "_Z.dbf")) r.table = bytesOf(out + "_Z.dbf");
+            if (fs::exists(out + "_Z.dbf")) r.table = readFile(out + "_Z.dbf");
         }
         for (const auto& e : fs::directory_iterator(program_.file("out"))) fs::remove(e.path());
         return r;
@@ -277,7 +275,7 @@ TEST_P(SeparatedFileJobRun, ReadsAsQuotedAndJudgesEveryRecordWhole) {
     ASSERT_EQ(sound.run.exitCode, 0) << sound.run.output;
     for (const std::string& log : logs()) fs::remove(program_.file("Log/" + log));
 
-    std::vector<std::string> lines = linesOf(bytesOf(input_));
+    std::vector<std::string> lines = linesOf(readFile(input_));
     const std::size_t at = 2;  // the second record, after the heading or header line
     for (std::string& l : lines) l = text::fromCp932(l);
     damage(c.kind, c.family, lines, at);

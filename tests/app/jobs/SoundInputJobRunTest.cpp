@@ -13,7 +13,6 @@
 
 using namespace velmora;
 using namespace velmora::testsupport;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -119,13 +118,13 @@ protected:
     // kept as blanks, which the trimmed variant must read alike.
     void prepare(JobKind kind, Variant variant) {
         if (variant == Variant::NamesThatTellNoCoding) {
-            std::vector<std::string> lines = linesOf(bytesOf(input_));
+            std::vector<std::string> lines = linesOf(readFile(input_));
             for (std::string& line : lines) line = withoutJapaneseText(line);
             writeBytes(input_, joined(lines));
             return;
         }
         if (variant == Variant::LastRecordTrimmedWithoutLineEnd) {
-            std::vector<std::string> lines = linesOf(bytesOf(input_));
+            std::vector<std::string> lines = linesOf(readFile(input_));
             // Fixed columns: the last record's Y and items blank (logged with code 10 and skipped). Delimited:
             // the last record kept aside, to come back cut short.
             if (kind == JobKind::PointFixed) blankFrom(lines.back(), 18);
@@ -134,7 +133,7 @@ protected:
             return;
         }
         if (variant != Variant::BlankTrailingFieldsTrimmed && variant != Variant::TabAfterTrimmedLines) return;
-        std::vector<std::string> lines = linesOf(bytesOf(input_));
+        std::vector<std::string> lines = linesOf(readFile(input_));
         for (std::size_t i = 1; i < lines.size(); ++i) {
             std::string& line = lines[i];
             const std::string kindText = trimmedEnd(line.substr(0, 3));
@@ -158,7 +157,7 @@ protected:
 
     // Rewrites the sound input as the variant says, keeping every record it holds.
     void vary(const JobSetup& job, Variant variant) {
-        const std::vector<std::string> lines = linesOf(bytesOf(input_));
+        const std::vector<std::string> lines = linesOf(readFile(input_));
         switch (variant) {
             case Variant::NoFinalLineEnd: {
                 const std::string whole = joined(lines);
@@ -174,7 +173,7 @@ protected:
             }
             case Variant::EmptyHeaderKey: {
                 // The selected row's header key left empty: every file of a header line is the item's.
-                std::vector<std::string> rows = linesOf(bytesOf(program_.file("DataDBF.csv")));
+                std::vector<std::string> rows = linesOf(readFile(program_.file("DataDBF.csv")));
                 for (std::string& row : rows) {
                     std::vector<std::string> f = csvFields(row);
                     if (f.size() <= 9 || f[9] != job.key) continue;
@@ -289,7 +288,7 @@ protected:
     long cutLine_ = 0;       // the line it ends on
 
     std::map<std::string, std::string> outputs(const std::string& folder) const {
-        return folderFiles(program_.file("out/" + folder));
+        return filesIn(program_.file("out/" + folder));
     }
 };
 

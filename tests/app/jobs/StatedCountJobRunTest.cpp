@@ -15,9 +15,6 @@
 
 using namespace velmora;
 using namespace velmora::testsupport;
-using ::testing::HasSubstr;
-using ::testing::Not;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -102,7 +99,7 @@ protected:
                 gen::PointFileOptions p;
                 p.points = 5;
                 gen::writeFixedPointFile(input_, layer_, p);
-                lines = linesOf(bytesOf(input_));
+                lines = linesOf(readFile(input_));
                 if (k == Kind::Point) return "--kind point --row 12 --answer no";
                 // Two files go through the work database; the first one sound.
                 p.first = 100;
@@ -110,13 +107,8 @@ protected:
                 return "--kind point --row 12 --answer no '" + program_.file("in/first.txt") + "'";
             }
             case Kind::LandPrice: {
-                const gen::PointGenLayer layer = gen::landPriceLayer();
-                writeCatalogue(program_.path(), {{CatalogKind::Point, 8, layer.name, layer.headerKey, pointItems(layer)}});
-                gen::PointFileOptions p;
-                p.points = 5;
-                p.year = "2001";
-                gen::writeFixedPointFile(input_, layer, p);
-                lines = linesOf(bytesOf(input_));
+                writeLandPriceInput(program_, input_, 5);
+                lines = linesOf(readFile(input_));
                 // Split the attributes (yes); no map.
                 return "--kind point --row 8 --answer yes --answer no";
             }
@@ -152,7 +144,7 @@ protected:
         r.run = jobrun(arguments + " --out '" + out + (table ? "" : ".shp") + "' '" + input_ + "'");
         const std::string base = k == Kind::FourWay ? out + "1" : out;
         if (fs::exists(base + ".dbf")) {
-            r.dbf = bytesOf(base + ".dbf");
+            r.dbf = readFile(base + ".dbf");
             r.info = ogrinfo(base + (table ? ".dbf" : ".shp"));
         }
         emptyOutputsAndLogs();

@@ -9,7 +9,6 @@
 
 using namespace velmora;
 using namespace velmora::testsupport;
-using ::testing::ElementsAre;
 
 namespace {
 

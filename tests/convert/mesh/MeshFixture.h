@@ -3,6 +3,7 @@
 // progress bar and label, the scripted user interface, mesh layer row 1 describing the generator's files,
 // and a stand-in for Brunhale that keeps a copy of the pair it was given ("captured_H", "captured_D"),
 // counts its runs and exits with a chosen code.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -25,6 +26,12 @@
 #include "tests/tools/gen/MeshFileGen.h"
 
 namespace velmora::testsupport {
+
+// What the mesh converter's tests name, once for all of them.
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ui::Answer;
+using ui::Icon;
 
 class MeshFixture : public ::testing::Test {
 protected:

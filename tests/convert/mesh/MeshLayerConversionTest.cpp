@@ -11,11 +11,7 @@
 
 using namespace velmora;
 using namespace velmora::testsupport;
-using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-using ui::Answer;
-using ui::Icon;
-namespace fs = std::filesystem;
 
 namespace {
 

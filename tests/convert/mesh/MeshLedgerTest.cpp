@@ -9,8 +9,6 @@
 
 using namespace velmora;
 using namespace velmora::testsupport;
-using ::testing::ElementsAre;
-using ui::Answer;
 
 namespace {
 

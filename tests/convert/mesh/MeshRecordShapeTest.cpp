@@ -15,7 +15,6 @@
 
 using namespace velmora;
 using namespace velmora::testsupport;
-using ui::Answer;
 
 namespace {
 

@@ -8,9 +8,6 @@
 
 using namespace velmora;
 using namespace velmora::testsupport;
-using ::testing::ElementsAre;
-using ui::Answer;
-namespace fs = std::filesystem;
 
 namespace {
 

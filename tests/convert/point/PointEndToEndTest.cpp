@@ -12,8 +12,6 @@
 
 using namespace velmora;
 using namespace velmora::testsupport;
-using ::testing::HasSubstr;
-namespace fs = std::filesystem;
 
 namespace {
 

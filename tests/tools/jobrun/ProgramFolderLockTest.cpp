@@ -13,15 +13,11 @@
 
 #include "platform/files/OutputNotes.h"
 #include "tests/app/jobs/JobCatalogue.h"
-#include "tests/brunhale/BrunhaleFolder.h"
+#include "tests/app/jobs/JobRunFixture.h"
 #include "tests/tools/gen/LineFileGen.h"
 
 using namespace velmora;
 using namespace velmora::testsupport;
-using ::testing::EndsWith;
-using ::testing::HasSubstr;
-using ::testing::Not;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -30,10 +26,9 @@ bool waitFor(const std::string& path) {
     return fs::exists(path);
 }
 
-class ProgramFolderLock : public ::testing::Test {
+class ProgramFolderLock : public JobRunFixture {
 protected:
     ProgramFolderLock() {
-        for (const char* sub : {"Log", "in", "out"}) fs::create_directories(program_.file(sub));
         writeCatalogue(program_.path(),
                        {{CatalogKind::Line, 3, "海岸線", "N03-L", lineItems(gen::ordinaryLedgerItems())}});
         gen::writeLineFile(input_, gen::makeLineFileModel(coastlineFile(1)));
@@ -78,7 +73,6 @@ protected:
         writer_ = std::stoi(readFile(program_.file("held/pid")));
     }
 
-    BrunhaleFolder program_;
     std::string input_ = program_.file("in/coast.txt");
     pid_t holder_ = -1;
     pid_t writer_ = -1;
