@@ -235,15 +235,17 @@ bool LineReader::next(std::string& line, std::size_t limit) {
     for (;;) {
         if (!readLine(line, limit)) return false;
         if (line.size() > limit) return true;
-        if (isPaddingOnly(line)) {
-            // Padding another tool added after the last line (blank lines, an end mark) is no line at all:
-            // line counts agree with the file's header, and a cut last record stays the last line.
+        if (line.empty() || isPaddingOnly(line)) {
+            // Padding another tool added after the last line (empty lines, lines of blanks, an end mark) is
+            // no line at all: line counts agree with the file's header, and a cut last record stays the last
+            // line.
             if (restIsPadding()) {
                 --lineNumber_;
                 lineEnded_ = true;
                 ended_ = true;
                 return false;
             }
+            if (line.empty()) return true;
             // Files joined by copying keep each part's end mark on a line of its own: no data, but a line
             // that messages about the lines after it still count.
             if (line.find_first_not_of('\x1A') == std::string::npos) continue;

@@ -14,9 +14,9 @@
 // of marks alone is no line; one inside the file is skipped but keeps its number (messages name the lines
 // after it as an editor numbers them).
 //
-// A line of nothing but blanks, tabs, full-width blanks (CP932 81 40) and end marks is padding: after the
-// last line that holds data such lines are no lines (as a last line of marks); inside the file such a line
-// reads as an empty line (a line of marks alone is skipped, as above). Both reads do so.
+// An empty line, and a line of nothing but blanks, tabs, full-width blanks (CP932 81 40) and end marks, is
+// padding: after the last line that holds data such lines are no lines (as a last line of marks); inside the
+// file such a line reads as an empty line (a line of marks alone is skipped, as above). Both reads do so.
 #include <cstdint>
 #include <cstdio>
 #include <optional>

@@ -80,7 +80,7 @@ TEST(LineReader, ALoneCrAtTheEndOfTheFileEndsTheLastLine) {
         {"53390001,2,13\r53390002,3,26\r", {"53390001,2,13", "53390002,3,26"}},
         {"x\r\ny,1\r", {"x", "y,1"}},
         {"only\r", {"only"}},
-        {"\r", {""}},
+        {"\r", {}},  // a file of one empty line holds no line
     };
     for (const auto& [bytes, lines] : cases) {
         std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
@@ -98,7 +98,7 @@ TEST(LineReader, CrCrLfEndsALineAsCrLfDoes) {
         {"a\r\r\n\r\r\nb\r\n", {"a", "", "b"}},
         {"a\r\r\r\nb\r\n", {"a", "b"}},
         {"a\r\rb\r", {"a", "", "b"}},
-        {"a\r\r", {"a", ""}},
+        {"a\r\r", {"a"}},
         {"a\n\rb\r\n", {"a", "", "b"}},
     };
     for (const auto& [bytes, lines] : cases) {
@@ -116,8 +116,8 @@ TEST(LineReader, CrCrLfEndsALineAsCrLfDoes) {
     }
 }
 
-// A line of nothing but blanks, tabs, full-width blanks (81 40) and end marks is padding: after the last
-// line of data it is no line (the last data line keeps its number and its line end); inside the file it
+// An empty line, and a line of nothing but blanks, tabs, full-width blanks (81 40) and end marks, is
+// padding: after the last line of data it is no line (the last data line keeps its number and its line end); inside the file it
 // reads as an empty line, a line of marks alone being skipped. Both reads alike.
 TEST(LineReader, ALineOfBlanksIsPadding) {
     const fs::path p = tempFile("blank-lines.txt");
@@ -130,7 +130,11 @@ TEST(LineReader, ALineOfBlanksIsPadding) {
         {"a\r\nb\x1A\r\n \r\n", {{"a", 1}, {"b", 2}}},  // the mark ends the file: padding follows only
         {"a\r\n" + wide + "\r\nb\r\n", {{"a", 1}, {"", 2}, {"b", 3}}},
         {"a\r\n \t \r\nb", {{"a", 1}, {"", 2}, {"b", 3}}},
-        {"a\r\n\r\n  \r\n", {{"a", 1}, {"", 2}}},  // an empty line before the padding is a line
+        {"a\r\n\r\n  \r\n", {{"a", 1}}},
+        {"a\r\n\r\n\r\n", {{"a", 1}}},
+        {"a\n\n\n", {{"a", 1}}},
+        {"a\r\n\r\nb\r\n\r\n", {{"a", 1}, {"", 2}, {"b", 3}}},
+        {"\r\n\r\n", {}},
         {wide + "\r\n", {}},
         // A full-width blank is 81 40: 81 before another byte, or 40 alone, is data.
         {"a\r\n\x81\x41\r\n", {{"a", 1}, {"\x81\x41", 2}}},
@@ -158,6 +162,12 @@ TEST(LineReader, ALineOfBlanksIsPadding) {
     }
     EXPECT_EQ(readAll(p), (std::vector<std::string>{"a", "", "", "", "", "", "", "", "", "b"}));
     std::ofstream(p, std::ios::binary | std::ios::trunc) << "a\r\n \r\n" << std::string(200000, '\n');
+    EXPECT_EQ(readAll(p), (std::vector<std::string>{"a"}));
+    {
+        std::ofstream o(p, std::ios::binary | std::ios::trunc);
+        o << "a\r\n";
+        for (int i = 0; i < 1000; ++i) o << "\r\n";
+    }
     EXPECT_EQ(readAll(p), (std::vector<std::string>{"a"}));
 }
 
