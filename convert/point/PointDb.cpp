@@ -147,7 +147,7 @@ bool loadLines(db::Database& database, const char* procedure, Store&& store) {
                                                    store(line, r.columns);
                                            });
     if (loaded) {
-        modCommon::ChkStatedRecordCount(path, s.RecHedCount, lines);
+        modCommon::ChkStatedRecordCount(path, s.RecHedCount, lines - check.repetitions());
         damaged.tell(path);
     }
     return loaded;
