@@ -141,7 +141,7 @@ bool SetAttrTextToTbl(db::Database& database, const std::string& path) {
             progress::step();
         }
         transaction.commit();
-        const long lines = in.lineNumber();
+        const long lines = in.lastDataLine();
         s.InFileNo.close();
         modCommon::ChkStatedRecordCount(path, s.RecHedCount, lines - record.repeated());
         modCommon::ChkHeaderPartCount(path, "表データ", statedParts[0], partLines[0] - record.repeated());

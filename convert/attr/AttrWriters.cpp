@@ -114,7 +114,7 @@ bool MakeAttrFileData(const std::string& path) {
             }
             progress::step();
         }
-        const long lines = in.lineNumber();
+        const long lines = in.lastDataLine();
         s.InFileNo.close();
         modCommon::ChkStatedRecordCount(path, s.RecHedCount, lines - record.repeated());
         record.tell();

@@ -64,7 +64,7 @@ public:
             showWriterProgress(s.RecHedCount);
             const bool ok = writeRecords(s.InFileNo.file());
             if (ok) {
-                const long lines = s.InFileNo.file().lineNumber();
+                const long lines = s.InFileNo.file().lastDataLine();
                 s.InFileNo.close();
                 modCommon::ChkStatedRecordCount(path, s.RecHedCount, lines - repetitions_);
                 damaged_.tell(path);

@@ -113,6 +113,7 @@ void LineReader::open(const std::string& path, Accept accept) {
     eof_ = false;
     ended_ = false;
     lineNumber_ = 0;
+    lastDataLine_ = 0;
     coding_ = Told::Nothing;
     lineEnded_ = true;
     readBytes_ = 0;
@@ -235,17 +236,15 @@ bool LineReader::next(std::string& line, std::size_t limit) {
     for (;;) {
         if (!readLine(line, limit)) return false;
         if (line.size() > limit) return true;
-        if (line.empty() || isPaddingOnly(line)) {
-            // Padding another tool added after the last line (empty lines, lines of blanks, an end mark) is
-            // no line at all: line counts agree with the file's header, and a cut last record stays the last
-            // line.
+        if (isPaddingOnly(line)) {
+            // Padding another tool added after the last line (blank lines, an end mark) is no line at all:
+            // line counts agree with the file's header, and a cut last record stays the last line.
             if (restIsPadding()) {
                 --lineNumber_;
                 lineEnded_ = true;
                 ended_ = true;
                 return false;
             }
-            if (line.empty()) return true;
             // Files joined by copying keep each part's end mark on a line of its own: no data, but a line
             // that messages about the lines after it still count.
             if (line.find_first_not_of('\x1A') == std::string::npos) continue;
@@ -255,6 +254,7 @@ bool LineReader::next(std::string& line, std::size_t limit) {
         }
         if (!line.empty() && line.back() == '\x1A' && (atEnd() || restIsPadding()))
             line.erase(line.find_last_not_of('\x1A') + 1);
+        if (!line.empty()) lastDataLine_ = lineNumber_;
         return true;
     }
 }

@@ -173,7 +173,9 @@ bool RecordReading::read(std::string_view record, long lineWidth, std::size_t fi
     }
     // Trimming takes every blank at the end: a short record ending in one lost bytes inside (an item's
     // padding, a digit), and its later fields moved into their neighbours' columns.
-    const long fullLength = fieldCount != kAllFields ? fieldsEnd : layout_.length > 0 ? layout_.length : fullLength_;
+    // The further lines of a record (vertex and reference lines, a kind of none) hold as many entries as
+    // their record states: the last of them is as long as its entries, padded or not.
+    const long fullLength = fieldCount != kAllFields ? 0 : !layout_.kind.empty() && layout_.length > 0 ? layout_.length : fullLength_;
     if (fullLength > 0 && static_cast<long>(length_) < fullLength && !record.empty() && record.back() == ' ')
         return fail(RecordFaultKind::Short, static_cast<long>(length_), {}, fullLength);
 

@@ -19,9 +19,10 @@
 //     before it shifted the record: cut there, the character would be lost and the rest read as values);
 //   - where the line ends early, only padding is missing: a blank text or a number not yet begun. A line
 //     that ends inside a number or code that has begun, or before a coordinate, was cut;
-//   - a record shorter than its kind's full length (the layout's length, or the length the file's other
-//     records of the kind keep: RecordReading::setFullLength) ends in a non-blank: trimming an editor's
-//     trailing blanks leaves one there, so a short record that ends in a blank lost bytes inside.
+//   - a record shorter than its kind's full length (the length of a kind's layout, or the length the
+//     file's other records of the kind keep: RecordReading::setFullLength) ends in a non-blank: trimming
+//     an editor's trailing blanks leaves one there, so a short record that ends in a blank lost bytes
+//     inside. A record's further lines (no kind) are as long as the entries they hold.
 //
 // The first fault found is told as the project's refusals name a place (text::FieldReading's texts, and
 // the few below for what a single field does not tell).

@@ -285,6 +285,7 @@ TEST_F(AttrStreamWriter, ARepeatedRowIsOneRowAndAShortRowIsRefused) {
                                        " の 4行目は前の行と同じ内容のレコード（重複）のため変換しませんでした。"});
     closePair();
     EXPECT_EQ(coordinateFile().size(), 2u);
+    openLogAndPair();
 
     std::string shortB = b;
     shortB.erase(12, 1);  // a blank of 名称's padding

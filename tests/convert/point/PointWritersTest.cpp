@@ -342,7 +342,7 @@ TEST_F(PointWriters, RepeatedAndShortRecordsAreLeftOutAndTold) {
     const std::string a = rec("533945", "4860000", "1260000", "ab  12 7cd ");  // 36 bytes, D padded
     const std::string b = rec("533945", "4860036", "1260000", "xy  34 8ef ");
     std::string shortA = a;
-    shortA.erase(27, 1);  // a blank of A's padding lost: 35 bytes, still ending in a blank
+    shortA.erase(34, 1);  // a letter of D lost: 35 bytes, still ending in D's padding
     const std::string repeated = "は前の行と同じ内容のレコード（重複）のため変換しませんでした。";
     struct Case {
         const char* what;

@@ -80,7 +80,7 @@ TEST(LineReader, ALoneCrAtTheEndOfTheFileEndsTheLastLine) {
         {"53390001,2,13\r53390002,3,26\r", {"53390001,2,13", "53390002,3,26"}},
         {"x\r\ny,1\r", {"x", "y,1"}},
         {"only\r", {"only"}},
-        {"\r", {}},  // a file of one empty line holds no line
+        {"\r", {""}},
     };
     for (const auto& [bytes, lines] : cases) {
         std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
@@ -98,7 +98,7 @@ TEST(LineReader, CrCrLfEndsALineAsCrLfDoes) {
         {"a\r\r\n\r\r\nb\r\n", {"a", "", "b"}},
         {"a\r\r\r\nb\r\n", {"a", "b"}},
         {"a\r\rb\r", {"a", "", "b"}},
-        {"a\r\r", {"a"}},
+        {"a\r\r", {"a", ""}},
         {"a\n\rb\r\n", {"a", "", "b"}},
     };
     for (const auto& [bytes, lines] : cases) {
@@ -116,8 +116,8 @@ TEST(LineReader, CrCrLfEndsALineAsCrLfDoes) {
     }
 }
 
-// An empty line, and a line of nothing but blanks, tabs, full-width blanks (81 40) and end marks, is
-// padding: after the last line of data it is no line (the last data line keeps its number and its line end); inside the file it
+// A line of nothing but blanks, tabs, full-width blanks (81 40) and end marks is padding: after the last
+// line of data it is no line (the last data line keeps its number and its line end); inside the file it
 // reads as an empty line, a line of marks alone being skipped. Both reads alike.
 TEST(LineReader, ALineOfBlanksIsPadding) {
     const fs::path p = tempFile("blank-lines.txt");
@@ -130,11 +130,7 @@ TEST(LineReader, ALineOfBlanksIsPadding) {
         {"a\r\nb\x1A\r\n \r\n", {{"a", 1}, {"b", 2}}},  // the mark ends the file: padding follows only
         {"a\r\n" + wide + "\r\nb\r\n", {{"a", 1}, {"", 2}, {"b", 3}}},
         {"a\r\n \t \r\nb", {{"a", 1}, {"", 2}, {"b", 3}}},
-        {"a\r\n\r\n  \r\n", {{"a", 1}}},
-        {"a\r\n\r\n\r\n", {{"a", 1}}},
-        {"a\n\n\n", {{"a", 1}}},
-        {"a\r\n\r\nb\r\n\r\n", {{"a", 1}, {"", 2}, {"b", 3}}},
-        {"\r\n\r\n", {}},
+        {"a\r\n\r\n  \r\n", {{"a", 1}, {"", 2}}},  // an empty line before the padding is a line
         {wide + "\r\n", {}},
         // A full-width blank is 81 40: 81 before another byte, or 40 alone, is data.
         {"a\r\n\x81\x41\r\n", {{"a", 1}, {"\x81\x41", 2}}},
@@ -163,12 +159,27 @@ TEST(LineReader, ALineOfBlanksIsPadding) {
     EXPECT_EQ(readAll(p), (std::vector<std::string>{"a", "", "", "", "", "", "", "", "", "b"}));
     std::ofstream(p, std::ios::binary | std::ios::trunc) << "a\r\n \r\n" << std::string(200000, '\n');
     EXPECT_EQ(readAll(p), (std::vector<std::string>{"a"}));
-    {
-        std::ofstream o(p, std::ios::binary | std::ios::trunc);
-        o << "a\r\n";
-        for (int i = 0; i < 1000; ++i) o << "\r\n";
+}
+
+// The last line that held data is what a header's count counts: empty lines after it (an editor's) and
+// lines of padding are none of the file's lines, empty lines inside it are.
+TEST(LineReader, TheLastDataLineLeavesTrailingEmptyLinesOut) {
+    const fs::path p = tempFile("data-lines.txt");
+    const std::pair<std::string, long> cases[] = {
+        {"a\r\nb\r\n", 2},
+        {"a\r\nb\r\n\r\n\r\n", 2},
+        {"a\r\n\r\nb", 3},
+        {"a\r\nb\r\n\r\n  \r\n\r\n", 2},
+        {"\r\n\r\n", 0},
+        {std::string("a\r\n") + std::string(2000, '\n'), 1},
+    };
+    for (const auto& [bytes, last] : cases) {
+        std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+        LineReader r(p.string());
+        for (std::string line; r.next(line);) {
+        }
+        EXPECT_EQ(r.lastDataLine(), last) << bytes;
     }
-    EXPECT_EQ(readAll(p), (std::vector<std::string>{"a"}));
 }
 
 // Line ends are looked for eight bytes at a time: every end, at every place in and across such words.
