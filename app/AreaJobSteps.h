@@ -43,7 +43,7 @@ bool offerPolygons(std::int16_t status, const std::string& outputPath, const std
 struct AttachedOutputs {
     bool points = false;
     bool lines = false;
-    // The writers of a mesh selection (RepMeshWhere, StartMeshWhere) instead of the whole database.
+    // The writers of a mesh selection (MeshRanges) instead of the whole database.
     bool selection = false;
     // Icon of the two boxes that report a failed writer.
     ui::Icon failureIcon = ui::Icon::Exclamation;

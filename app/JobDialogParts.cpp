@@ -17,6 +17,8 @@
 #include "app/RunningJob.h"
 #include "app/WorkFiles.h"
 #include "convert/core/ConversionState.h"
+#include "platform/files/Flush.h"
+#include "platform/files/ReplaceTogether.h"
 #include "platform/process/ProgramFolderJob.h"
 #include "platform/ui/UiService.h"
 
@@ -156,6 +158,9 @@ bool convert(const ConvertRun& run) {
             ui::message(std::string(kProgramFolderBusy) + "\r" + s.AppFolder, "ﾒｯｾｰｼﾞ", ui::Icon::Exclamation);
             return false;
         }
+        // A commit cut short (a power cut) may hide an earlier output: it is put right before the question
+        // whether to replace it is asked.
+        files::ReplaceTogether::settleFolder(files::folderOfPath(run.output.text().toStdString()));
         if (!checkJobInputs(run.inputs, run.output, s.SelectedKind)) return false;
         s.DatumCode = run.make[1]->isChecked() ? -1 : run.sys[0]->isChecked() ? 0 : 2000;
         bool finished = false;

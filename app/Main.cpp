@@ -4,6 +4,7 @@
 
 #include "app/frmDataSelect.h"
 #include "convert/core/ConversionState.h"
+#include "platform/files/OutputNotes.h"
 #include "platform/ui/QtTranslations.h"
 #include "platform/ui/UiService.h"
 #include "viewer/DataSelectOpening.h"
@@ -36,6 +37,9 @@ bool Main() {
         installDataSelectOpening();
         // Qt's buttons and dialogs speak Japanese like every text of the program, whatever the locale.
         ui::installJapaneseQtTexts(programFolder());
+        // Outputs of jobs cut short by a power cut are settled as soon as the program runs with their folder
+        // reachable: the earlier set or the new set, whole, before any is opened or asked about.
+        files::settleNotedOutputs(programFolder(), false);
         ConversionState& s = conversionState();
         s.HelpFile = programFolder() + "/Velmora600.html";
         s.HelpOpened = false;

@@ -34,11 +34,6 @@ std::int64_t nextSecondaryCode(std::int64_t v) {
     return v;
 }
 
-// Starts a selection: MeshRangeCount 0 and the lists it fills back to their unused entries 0 and 1.
-template <class List>
-void resetList(List& list) {
-    list.assign(2, {});
-}
 
 }  // namespace
 
@@ -57,13 +52,11 @@ std::vector<std::string> walkTickedMeshCodes(const TreeModel& tree) {
     return codes;
 }
 
-std::vector<MeshCodeRun> exactMeshRuns(const TreeModel& tree) {
-    std::vector<std::pair<std::int64_t, std::string>> ticked;
-    for (const std::string& code : walkTickedMeshCodes(tree)) ticked.emplace_back(codeValue(code), code);
+std::vector<MeshRange> exactMeshRuns(const TreeModel& tree) {
+    std::vector<std::int64_t> ticked;
+    for (const std::string& code : walkTickedMeshCodes(tree)) ticked.push_back(codeValue(code));
     std::sort(ticked.begin(), ticked.end());
-    ticked.erase(std::unique(ticked.begin(), ticked.end(),
-                             [](const auto& a, const auto& b) { return a.first == b.first; }),
-                 ticked.end());
+    ticked.erase(std::unique(ticked.begin(), ticked.end()), ticked.end());
     if (ticked.empty()) return {};
 
     // Two ticked codes share an entry only when nothing a record could hold lies between them: no secondary
@@ -82,48 +75,28 @@ std::vector<MeshCodeRun> exactMeshRuns(const TreeModel& tree) {
     all.erase(std::unique(all.begin(), all.end()), all.end());
     auto position = [&](std::int64_t v) { return std::lower_bound(all.begin(), all.end(), v) - all.begin(); };
 
-    std::vector<MeshCodeRun> runs;
-    runs.push_back({ticked.front().second, ticked.front().second});
+    std::vector<MeshRange> runs;
+    runs.push_back({ticked.front(), ticked.front()});
     for (std::size_t i = 1; i < ticked.size(); ++i) {
-        if (position(ticked[i].first) == position(ticked[i - 1].first) + 1 &&
-            nextSecondaryCode(ticked[i - 1].first) >= ticked[i].first)
-            runs.back().last = ticked[i].second;
+        if (position(ticked[i]) == position(ticked[i - 1]) + 1 && nextSecondaryCode(ticked[i - 1]) >= ticked[i])
+            runs.back().ToCode = ticked[i];
         else
-            runs.push_back({ticked[i].second, ticked[i].second});
+            runs.push_back({ticked[i], ticked[i]});
     }
     return runs;
-}
-
-std::string meshCondition(const std::string& column, const MeshCodeRun& run) {
-    if (run.first == run.last) return column + " = " + run.first;
-    return column + " >= " + run.first + " AND " + column + " <= " + run.last;
 }
 
 void selectMeshRanges(const TreeModel& tree) {
     ConversionState& s = conversionState();
     s.MeshRangeCount = 0;
-    resetList(s.MeshRanges);
+    s.MeshRanges.assign(1, {});  // entry 0, unused
     if (rootTicked(tree)) {
         s.MeshRangeCount = -1;
         return;
     }
-    for (const MeshCodeRun& run : exactMeshRuns(tree)) {
-        s.MeshRanges.resize(static_cast<std::size_t>(s.MeshRangeCount) + 2);
-        s.MeshRanges[static_cast<std::size_t>(++s.MeshRangeCount)] = {run.first, run.last};
-    }
-}
-
-void selectMeshLine(const TreeModel& tree) {
-    ConversionState& s = conversionState();
-    s.MeshRangeCount = 0;
-    resetList(s.StartMeshWhere);
-    if (rootTicked(tree)) {
-        s.MeshRangeCount = -1;
-        return;
-    }
-    for (const MeshCodeRun& run : exactMeshRuns(tree)) {
-        s.StartMeshWhere.resize(static_cast<std::size_t>(s.MeshRangeCount) + 2);
-        s.StartMeshWhere[static_cast<std::size_t>(++s.MeshRangeCount)] = meshCondition(kStartMeshColumn, run);
+    for (const MeshRange& run : exactMeshRuns(tree)) {
+        s.MeshRanges.push_back(run);
+        ++s.MeshRangeCount;
     }
 }
 
@@ -136,17 +109,7 @@ void selectMeshPolygon(const TreeModel& tree, bool attachedOutputs, std::string&
         return;
     }
     for (const std::string& code : walkTickedMeshCodes(tree)) meshCodeList += (meshCodeList.empty() ? "" : ",") + code;
-    if (!attachedOutputs) return;
-    resetList(s.RepMeshWhere);
-    resetList(s.StartMeshWhere);
-    for (const MeshCodeRun& run : exactMeshRuns(tree)) {
-        const auto next = static_cast<std::size_t>(s.MeshRangeCount) + 2;
-        s.RepMeshWhere.resize(next);
-        s.StartMeshWhere.resize(next);
-        ++s.MeshRangeCount;
-        s.RepMeshWhere[next - 1] = meshCondition(kRepMeshColumn, run);
-        s.StartMeshWhere[next - 1] = meshCondition(kStartMeshColumn, run);
-    }
+    if (attachedOutputs) selectMeshRanges(tree);
 }
 
 std::vector<std::string> tickedMeshKeys(const TreeModel& tree) {

@@ -10,12 +10,13 @@
 // and 533950 do not, for 533946 and 533947 may stand in the data).
 //
 // Entries go into the conversion state as the converters read them: MeshRangeCount (-1 the root is
-// ticked, 0 nothing, else the number of entries), MeshRanges, StartMeshWhere and RepMeshWhere (entry 0
-// unused). Mesh codes are read as numbers: a code that is not one is run-time error 13.
+// ticked, 0 nothing, else the number of entries) and MeshRanges (entry 0 unused). Mesh codes are read as
+// numbers: a code that is not one is run-time error 13.
 #include <string>
 #include <vector>
 
 #include "app/TreeModel.h"
+#include "convert/core/ConversionState.h"
 
 namespace velmora {
 
@@ -25,25 +26,14 @@ std::string meshNodeCode(const TreeModel::Node& node);
 // The codes of the ticked meshes the walk meets, in walk order.
 std::vector<std::string> walkTickedMeshCodes(const TreeModel& tree);
 
-// One entry: the texts of its first and last code (equal for an entry of one code).
-struct MeshCodeRun {
-    std::string first, last;
-};
-// The exact entries of the walk's codes, ascending.
-std::vector<MeshCodeRun> exactMeshRuns(const TreeModel& tree);
+// The exact entries of the walk's codes, ascending (first and last equal for an entry of one code).
+std::vector<MeshRange> exactMeshRuns(const TreeModel& tree);
 
-// The condition fragments of an entry on a column: "<column> = F" or "<column> >= F AND <column> <= L".
-std::string meshCondition(const std::string& column, const MeshCodeRun& run);
-inline constexpr const char* kStartMeshColumn = "起点メッシュコード";
-inline constexpr const char* kRepMeshColumn = "代表点メッシュコード";
-
-// The point job's selection: MeshRangeCount and MeshRanges.
+// The point and line jobs' selection: MeshRangeCount and MeshRanges.
 void selectMeshRanges(const TreeModel& tree);
-// The line job's selection: MeshRangeCount and StartMeshWhere.
-void selectMeshLine(const TreeModel& tree);
 // The area job's selection: the comma list of the walk's codes for the polygon library ("" when the root
-// is ticked or nothing is), and, when an attached output is wanted, MeshRangeCount with StartMeshWhere
-// and RepMeshWhere. Without attached outputs MeshRangeCount stays 0 and the fragment lists as they were.
+// is ticked or nothing is), and, when an attached output is wanted, MeshRangeCount with MeshRanges.
+// Without attached outputs MeshRangeCount stays 0 and MeshRanges as it was.
 void selectMeshPolygon(const TreeModel& tree, bool attachedOutputs, std::string& meshCodeList);
 
 // Whether the root is ticked: the whole country, whatever is unticked below it.

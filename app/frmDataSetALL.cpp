@@ -170,7 +170,7 @@ bool frmDataSetALL::SetSelectMesh() {
 
 bool frmDataSetALL::SetSelectMeshLine() {
     try {
-        velmora::selectMeshLine(meshTree_);
+        velmora::selectMeshRanges(meshTree_);
         return true;
     } catch (const std::exception& e) {
         showProcedureError(e, "(SetSelectMeshLine)");

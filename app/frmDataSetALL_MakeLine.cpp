@@ -1,5 +1,5 @@
 // The nationwide line job: the input file into the temporary line database, then the line writer of
-// every line (root ticked) or the selection writer over StartMeshWhere; the railway row also writes its
+// every line (root ticked) or the selection writer over MeshRanges; the railway row also writes its
 // stations. The writers run Brunhale themselves.
 #include <exception>
 #include <string>

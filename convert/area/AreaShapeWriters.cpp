@@ -227,15 +227,14 @@ bool finish(const Variant& v, bool written, const MapOffer& offerToMap) {
     return ok;
 }
 
-// The rows of every mesh condition of the nationwide selection, in order; a condition without rows is
-// passed over. The conditions' codes are bound, never spliced into the query.
+// The rows of every entry of the nationwide selection, in order; an entry without rows is passed over.
+// The entries' codes are bound into the query.
 template <class Row, class Read, class Write>
-bool writeSelection(const Variant& v, Query& q, const std::vector<std::string>& conditions, const char* field,
-                    const std::string& caption, Read&& read, Write&& write) {
+bool writeSelection(const Variant& v, Query& q, const std::string& caption, Read&& read, Write&& write) {
     auto& s = conversionState();
     for (std::int32_t i = 1; i <= s.MeshRangeCount; ++i) {
-        const ModLine::MeshCondition c = ModLine::ParseMeshWhere(conditions.at(static_cast<std::size_t>(i)), field);
-        q.bind(1, c.from).bind(2, c.to);
+        const MeshRange& r = s.MeshRanges.at(static_cast<std::size_t>(i));
+        q.bind(1, r.FromCode).bind(2, r.ToCode);
         const std::vector<Row> rows = read(q);
         if (rows.empty()) continue;
         if (!writeRows(v.output, rows, ModLine::ConditionCaption(caption, i, s.MeshRangeCount), write)) return false;
@@ -245,13 +244,12 @@ bool writeSelection(const Variant& v, Query& q, const std::vector<std::string>& 
 
 template <class Row, class Read, class Shapes>
 bool writeOutput(Database& db, const Variant& v, const MapOffer& offerToMap, const char* allQuery,
-                 const char* conditionQuery, const std::vector<std::string>& conditions, const char* field,
-                 const std::string& caption, Read&& read, Shapes& shapes) {
+                 const char* conditionQuery, const std::string& caption, Read&& read, Shapes& shapes) {
     bool written = false;
     auto write = [&](const Row& row) { return shapes.write(row, written); };
     if (v.selection) {
         Query q = db.query(conditionQuery);
-        if (!writeSelection<Row>(v, q, conditions, field, caption, read, write)) return ModLine::ClosePairQuietly(), false;
+        if (!writeSelection<Row>(v, q, caption, read, write)) return ModLine::ClosePairQuietly(), false;
     } else {
         Query q = db.query(allQuery);
         const std::vector<Row> rows = read(q);
@@ -265,8 +263,7 @@ bool writeLines(Database& db, const Variant& v, const MapOffer& offerToMap) {
         writeLineHeader(v);
         LineShapes shapes(db);
         return writeOutput<LinkRow>(db, v, offerToMap, ModLine::kDistinctLinksQuery, kLinksOfCondition,
-                                    conversionState().StartMeshWhere, "起点メッシュコード", "線データ変換中・・・",
-                                    readLinks, shapes);
+                                    "線データ変換中・・・", readLinks, shapes);
     });
 }
 
@@ -277,8 +274,8 @@ bool writePoints(Database& db, const Variant& v, const MapOffer& offerToMap) {
                                            sd::Kind::Point, "C"))
             return ModLine::ClosePairQuietly(), false;
         PointShapes shapes(db);
-        return writeOutput<AreaRow>(db, v, offerToMap, kDistinctAreas, kAreasOfCondition, s.RepMeshWhere,
-                                    "代表点メッシュコード", "代表点データ変換中・・・", readAreas, shapes);
+        return writeOutput<AreaRow>(db, v, offerToMap, kDistinctAreas, kAreasOfCondition,
+                                    "代表点データ変換中・・・", readAreas, shapes);
     });
 }
 
@@ -286,17 +283,16 @@ bool writePoints(Database& db, const Variant& v, const MapOffer& offerToMap) {
 
 bool SelectionHoldsData(Database& db) {
     auto& s = conversionState();
-    const auto any = [&](const char* sql, const std::vector<std::string>& conditions, const char* field) {
+    const auto any = [&](const char* sql) {
         Query q = db.query(sql);
         for (std::int32_t i = 1; i <= s.MeshRangeCount; ++i) {
-            const ModLine::MeshCondition c = ModLine::ParseMeshWhere(conditions.at(static_cast<std::size_t>(i)), field);
-            q.bind(1, c.from).bind(2, c.to);
+            const MeshRange& r = s.MeshRanges.at(static_cast<std::size_t>(i));
+            q.bind(1, r.FromCode).bind(2, r.ToCode);
             if (q.next()) return true;
         }
         return false;
     };
-    return any(kAreasOfCondition, s.RepMeshWhere, "代表点メッシュコード") ||
-           any(kLinksOfCondition, s.StartMeshWhere, "起点メッシュコード");
+    return any(kAreasOfCondition) || any(kLinksOfCondition);
 }
 
 int LinkIdxFieldWidth() { return conversionState().LinkIdxCounter[0] > kWidestSixDigitIdx ? 10 : 6; }

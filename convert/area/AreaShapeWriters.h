@@ -25,7 +25,7 @@ bool MakeShapeArcFileData_Select(velmora::db::Database& db, const MapOffer& offe
 bool MakeShapePolygon_PointFileData(velmora::db::Database& db, const MapOffer& offerToMap = {});
 bool MakeShapePolygon_PointFileData_Select(velmora::db::Database& db, const MapOffer& offerToMap = {});
 
-// Whether the nationwide selection (RepMeshWhere, StartMeshWhere) holds an area or a link of the loaded
+// Whether the nationwide selection (MeshRanges) holds an area or a link of the loaded
 // database: without either, neither selection writer has anything to write.
 bool SelectionHoldsData(velmora::db::Database& db);
 

@@ -2,8 +2,8 @@
 // Numbers that read as numbers but cannot stand in their dBASE field: laid out as the field holds them
 // ("1e5" is 100000) they are wider than the field, or beyond the range of any number. Such a value is damage
 // (text::fitDbaseNumber, the rule every dBASE writer keeps): the job is refused naming the record, the item
-// and the value, before anything is written. Written empty, as it once was, the table would have claimed
-// the file held no value there.
+// and the value, before anything is written. Written empty, the table would claim the file held no value
+// there.
 #include <string>
 #include <string_view>
 

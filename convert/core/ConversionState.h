@@ -73,9 +73,10 @@ struct HeaderFields {
 
 // One entry of selected mesh codes: the texts of its first and last code, compared as numbers by the
 // converters (a text keeps codes of ten digits that no 32-bit number holds).
+// The mesh codes a nationwide selection takes, ends included.
 struct MeshRange {
-    std::string FromCode;
-    std::string ToCode;
+    std::int64_t FromCode = 0;
+    std::int64_t ToCode = 0;
 };
 
 struct ConversionState {
@@ -140,11 +141,11 @@ struct ConversionState {
     QPointer<QProgressBar> ConvProgressBar;
     QPointer<QLabel> ConvMsgLabel;
 
-    // Mesh selection: -1 whole country, 0 nothing chosen, n entries.
+    // Mesh selection: -1 whole country, 0 nothing chosen, n entries MeshRanges(1 .. n), entry 0 unused. A
+    // point's mesh code, a line's or link's start mesh and an area's representative point are held
+    // against the same ranges, bound into the writers' queries as numbers.
     std::int32_t MeshRangeCount = 0;
     std::vector<MeshRange> MeshRanges;
-    std::vector<std::string> RepMeshWhere;
-    std::vector<std::string> StartMeshWhere;
     // The input files of the running job as their header lines told them apart: files of the selected
     // item, and files of another item (logged and passed over). A job that read none of the item's
     // files fails instead of writing an empty output.

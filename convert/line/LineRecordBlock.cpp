@@ -40,7 +40,7 @@ LineLedger::LineLedger(velmora::db::Database& db) : query_(db.query(ledgerQuery(
 
 // Gives the same values as the look-up by number: a Null number matches no row, numbers compare as
 // numbers (a whole-number field's 5 is the double 5), and the first row by rowid wins. Anything out of
-// the ordinary while reading leaves the look-up by number to do its work as before.
+// the ordinary while reading leaves the work to the look-up by number.
 void LineLedger::readRows(velmora::db::Database& db) {
     try {
         velmora::db::Query rows = db.query(ledgerRowsQuery());

@@ -49,7 +49,7 @@ private:
     // The rows read in advance: per attribute number the first row's values, one after another in text_
     // (row r's value i ends at ends_[r * (flagged items + 1) + i]).
     bool read_ = false;
-    bool missingField_ = false;  // a flagged item the table lacks: a number with a row fails as before
+    bool missingField_ = false;  // a flagged item the table lacks: a number with a row fails in the look-up by number
     std::unordered_map<double, std::uint32_t> rowOf_;
     std::string text_;
     std::vector<std::uint64_t> ends_;

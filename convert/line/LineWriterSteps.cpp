@@ -99,44 +99,6 @@ void FinishEmptySelection() {
     ui::service().yield();
 }
 
-MeshCondition ParseStartMeshWhere(std::string_view condition) { return ParseMeshWhere(condition, "起点メッシュコード"); }
-
-MeshCondition ParseMeshWhere(std::string_view condition, std::string_view fieldUtf8) {
-    namespace text = velmora::text;
-    auto refuse = [&]() -> MeshCondition {
-        velmora::db::fail(velmora::db::err::SyntaxError,
-                          "Syntax error in query expression '" + std::string(condition) + "'.");
-    };
-    auto code = [&](std::string_view t, std::int64_t& v) {
-        t = text::trimBlanks(t);
-        if (!text::isNumeric(t)) return false;
-        v = text::cLng(t);
-        return true;
-    };
-    const std::string_view field = fieldUtf8;
-    auto afterOperator = [&](std::string_view t, std::string_view op, std::string_view& rest) {
-        t = text::trimBlanks(t);
-        if (t.substr(0, field.size()) != field) return false;
-        t = text::trimBlanks(t.substr(field.size()));
-        if (t.substr(0, op.size()) != op) return false;
-        rest = t.substr(op.size());
-        return true;
-    };
-    MeshCondition c;
-    std::string_view rest;
-    if (afterOperator(condition, "=", rest)) {
-        if (!code(rest, c.from)) return refuse();
-        c.to = c.from;
-        return c;
-    }
-    const std::size_t andAt = condition.find(" AND ");
-    std::string_view second;
-    if (andAt == std::string_view::npos || !afterOperator(condition.substr(0, andAt), ">=", rest) ||
-        !code(rest, c.from) || !afterOperator(condition.substr(andAt + 5), "<=", second) || !code(second, c.to))
-        return refuse();
-    return c;
-}
-
 void WriteBox(velmora::text::LineWriter& h, const RunningBox& box) {
     using velmora::ModPolygon::XYtoMillionths;
     sd::writeBox(h, sd::Millionths{XYtoMillionths(box.minX)}, sd::Millionths{XYtoMillionths(box.minY)},

@@ -57,16 +57,6 @@ bool FinishSelection(bool written, YieldAfterRun yieldAfterRun = YieldAfterRun::
 // データがありませんでした。", delete the pair, yield.
 void FinishEmptySelection();
 
-// A condition of StartMeshWhere ("起点メッシュコード = F" or "起点メッシュコード >= F AND 起点メッシュコード
-// <= L") as the range of mesh codes it selects. The codes are bound into the writers' queries, never
-// spliced; a condition of any other form is run-time error 3075.
-struct MeshCondition {
-    std::int64_t from = 0, to = 0;
-};
-MeshCondition ParseStartMeshWhere(std::string_view condition);
-// The same for a condition on another mesh-code field (代表点メッシュコード of RepMeshWhere).
-MeshCondition ParseMeshWhere(std::string_view condition, std::string_view fieldUtf8);
-
 // Every distinct link of リンクデータ (equal in its eight fields), under the smallest LinkIdx of its copies
 // as LinkIdx2, ordered by the grouped fields: a link loaded from several files is one shape.
 inline constexpr const char* kDistinctLinksQuery =
@@ -148,15 +138,15 @@ bool WriteRows(const Rows& rows, const std::string& captionUtf8, Write&& write, 
     return true;
 }
 
-// The loop of a selection writer: for each condition i of StartMeshWhere, its range bound into `q`
-// (whose two parameters are the lowest and highest 起点メッシュコード), the rows read by `read(q)` and
-// written as by WriteRows under the caption "<caption>(i/n)".
+// The loop of a selection writer: for each entry i of MeshRanges, its codes bound into `q` (whose two
+// parameters are the lowest and highest 起点メッシュコード), the rows read by `read(q)` and written as by
+// WriteRows under the caption "<caption>(i/n)".
 template <class Read, class Write>
 bool WriteSelection(velmora::db::Query& q, const std::string& captionUtf8, Read&& read, Write&& write, bool& written) {
     auto& s = velmora::conversionState();
     for (std::int32_t i = 1; i <= s.MeshRangeCount; ++i) {
-        const MeshCondition c = ParseStartMeshWhere(s.StartMeshWhere.at(static_cast<std::size_t>(i)));
-        q.bind(1, c.from).bind(2, c.to);
+        const velmora::MeshRange& r = s.MeshRanges.at(static_cast<std::size_t>(i));
+        q.bind(1, r.FromCode).bind(2, r.ToCode);
         const auto rows = read(q);
         const std::string caption = ConditionCaption(captionUtf8, i, s.MeshRangeCount);
         if (rows.empty()) ShowEmptyConditionProgress(caption);

@@ -11,7 +11,7 @@ namespace ModLine {
 // when the database holds no line).
 bool MakeShapeLineFileData(velmora::db::Database& db);
 
-// The lines the mesh selection picks: one query per condition of StartMeshWhere (1 .. MeshRangeCount).
+// The lines the mesh selection picks: one query per entry of MeshRanges (1 .. MeshRangeCount).
 // `written` tells whether at least one line was written; without any, the user is told that nothing
 // matched, Brunhale is not run and the result is true.
 bool MakeShapeLineFileData_Select(velmora::db::Database& db, bool& written);

@@ -75,7 +75,7 @@ std::string MeshCodeFault(std::string_view code, int level) {
         if (code[i] < '0' || code[i] > '9') return "に数字でない文字があります";
     const auto digit = [&](std::size_t i) { return code[i] - '0'; };
     if (!velmora::text::isMeshCode(code.substr(0, digits)))
-        return "はどのメッシュの範囲にもありません（1次メッシュの上2桁は30～68、下2桁は22～53、2次メッシュの各桁は0～7）";
+        return "はどのメッシュの範囲にもありません（1次メッシュの上2桁は30～68、下2桁は22～54、2次メッシュの各桁は0～7）";
     if (level == 4 && (digit(8) < 1 || digit(8) > 4)) return "の2分の1細分区画（9桁目）が1～4ではありません";
     return {};
 }

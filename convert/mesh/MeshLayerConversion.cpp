@@ -175,7 +175,7 @@ private:
                 // A NUL byte where the record's kind stands would make the line one of no kind.
                 modCommon::ChkRecordNul(line);
                 if (in.lineNumber() == 1) shape_.startFile(line, path);
-                const MeshLine kind = KindOfMeshLine(line, fields_.ledger != LedgerKind::None);
+                const MeshLine kind = shape_.kindOf(line);
                 if (kind == MeshLine::Ledger && fields_.ledger == LedgerKind::Forest) accountLines = 2;
                 const Outcome o = meshLine(line, kind);
                 if (o != Outcome::Next) return o;
@@ -277,13 +277,12 @@ private:
     }
 
     Outcome subdividedRecord(std::string_view line) {
-        chkCellsReached(line);
+        if (SkippedUnendedShortRecord(line, cellsReach())) return Outcome::Next;
         const MeshRecord& record = shape_.record();
         const std::string_view code = text::sjisCharCut(line, 6, 9);
         if (several_ && (layer_.MeshLevel == 2 || layer_.MeshLevel == 3))
             if (const Outcome o = noteCode(text::sjisCharCut(line, 6, levelCodeWidth())); o != Outcome::Next) return o;
         const int n = layer_.Subdivision;
-        long position = layer_.ItemStart[1];
         std::size_t cellIndex = 0;
         for (std::int16_t row = 0; row < n; ++row)
             for (std::int16_t column = 0; column < n; ++column) {
@@ -294,10 +293,7 @@ private:
                 if (fields_.subdivisionCode) values_.push_back(std::string_view(cell, 2));
                 cellItems_.assign(static_cast<std::size_t>(layer_.ItemCount) + 1, {});
                 for (std::size_t k = 1; k <= static_cast<std::size_t>(layer_.ItemCount); ++k) {
-                    const std::string_view bytes = record.cellItemBytes(cellIndex, k);
-                    cellItems_[k] = text::trimBlanks(bytes);
-                    chkRightAligned(k, position, bytes);
-                    position += layer_.ItemWidth[k];
+                    cellItems_[k] = text::trimBlanks(record.cellItemBytes(cellIndex, k));
                 }
                 ++cellIndex;
                 appendValues([&](int k) { return cellItems_[static_cast<std::size_t>(k)]; }, nullptr, kNoLedgerRows);
@@ -343,34 +339,16 @@ private:
         return Outcome::Next;
     }
 
-    // A subdivided record holds every one of its cells, packed one after another: a line that ends before
-    // its last cell's last item (a number: before that item's last digit, as numbers stand right-aligned)
-    // was cut at a cell's edge, where no field of its own tells it, and the cells after the end would be
-    // written as empty ones. Such a record refuses the job naming file and line, as a record cut inside a
-    // number does.
-    void chkCellsReached(std::string_view line) const {
+    // Where a subdivided record's last cell's last item ends (a text: where it begins, as a text may be
+    // trimmed): the file's unended last line that ends before it may have been cut with the file's end.
+    long cellsReach() const {
         const auto items = static_cast<std::size_t>(layer_.ItemCount);
-        if (items == 0) return;
+        if (items == 0) return 0;
         long cellWidth = 0;
         for (std::size_t k = 1; k <= items; ++k) cellWidth += layer_.ItemWidth[k];
         const long cells = static_cast<long>(layer_.Subdivision) * layer_.Subdivision;
         const long blockEnd = layer_.ItemStart[1] + cells * cellWidth - 1;
-        const long lastStart = blockEnd - layer_.ItemWidth[items] + 1;
-        ChkRecordReach(line, modCommon::IsTextType(layer_.ItemType[items]) ? lastStart : blockEnd);
-    }
-
-    // A cell's number stands right-aligned in its field: the cells are packed one after another, so a
-    // blank after its digits is a digit lost, not a layout that leaves its last digit blank (no layout
-    // of subdivided cells does). Such a number refuses the job naming file, line and column rather than
-    // being written as the number its other digits make.
-    void chkRightAligned(std::size_t k, long start, std::string_view bytes) const {
-        if (modCommon::IsTextType(layer_.ItemType[k])) return;
-        const std::size_t last = bytes.find_last_not_of(" \t");
-        if (last == std::string_view::npos || last + 1 == bytes.size()) return;
-        throw velmora::RunTimeError(velmora::err::InputRefused,
-                                    "入力ファイル " + text::positionText(text::lastReadPosition().value_or(text::ReadPosition{})) +
-                                        "の" + std::to_string(start) + "桁目からの数値「" + std::string(bytes) +
-                                        "」が右詰めではありません（細分区画の数値の後に空白があります）。");
+        return modCommon::IsTextType(layer_.ItemType[items]) ? blockEnd - layer_.ItemWidth[items] + 1 : blockEnd;
     }
 
     // Characters of the code a record notes in the work database: its level's whole code.

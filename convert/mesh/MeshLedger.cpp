@@ -95,6 +95,8 @@ void refuseStrayLine(std::string_view line, const text::LineReader& in) {
 
 }  // namespace
 
+const text::RecordLayout& LedgerLineLayout(LedgerKind kind) { return kind == LedgerKind::Forest ? kForestLine : kLakeLine; }
+
 LedgerKind LedgerKindOf(const velmora::MeshLayerDef& layer) {
     const std::string name = text::fromCp932(layer.Name);
     if (name == kForestLayerName) return LedgerKind::Forest;
@@ -147,7 +149,7 @@ bool DmDataMake(LedgerKind kind, const std::string& path, long* lines) {
         db::Appender& dm = ledger.appender("DM");
         ledger.begin();
         text::LineReader in(path);
-        const text::RecordLayout& layout = kind == LedgerKind::Forest ? kForestLine : kLakeLine;
+        const text::RecordLayout& layout = LedgerLineLayout(kind);
         text::RecordReading reading(layout);
         std::string line, name, address;
         bool afterBlock = false;

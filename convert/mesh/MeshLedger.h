@@ -17,6 +17,9 @@
 namespace velmora::db {
 class Database;
 }
+namespace velmora::text {
+struct RecordLayout;
+}
 
 namespace ModMesh {
 
@@ -30,6 +33,9 @@ enum class LedgerKind { None = 0, Forest = 1, Lake = 2 };
 
 // The ledger kind of a layer, by its name.
 LedgerKind LedgerKindOf(const velmora::MeshLayerDef& layer);
+
+// The ledger line ("DM") of a layer with ledgers, declared once.
+const velmora::text::RecordLayout& LedgerLineLayout(LedgerKind kind);
 
 // One entry of a record: where its key stands and which item it follows.
 struct LedgerEntry {

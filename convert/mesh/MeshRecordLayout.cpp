@@ -1,5 +1,7 @@
 #include "convert/mesh/MeshRecordLayout.h"
 
+#include <algorithm>
+
 #include "convert/core/LayerDef.h"
 #include "convert/core/RecordFields.h"
 #include "convert/mesh/MeshGeometry.h"
@@ -95,8 +97,6 @@ std::vector<text::LayoutField> meshFields(const velmora::MeshLayerDef& layer, bo
 
 }  // namespace
 
-bool isMeshRecordKind(std::string_view line) { return text::hasKind(line, kMeshLayout); }
-
 MeshRecord::MeshRecord(const velmora::MeshLayerDef& layer, bool seasons)
     : reading_(kMeshLayout, meshFields(layer, seasons)), layer_(layer), misplaced_(itemsMisplaced(layer)) {
     std::size_t next = kCodeField + 1;
@@ -117,10 +117,42 @@ MeshRecord::MeshRecord(const velmora::MeshLayerDef& layer, bool seasons)
 bool MeshRecord::read(std::string_view record, long lineWidth) {
     if (misplaced_) throw velmora::RunTimeError(velmora::err::InvalidProcedureCall, "Invalid procedure call or argument");
     record_ = record;
-    return reading_.read(record, lineWidth);
+    shifted_.clear();
+    return reading_.read(record, lineWidth) && itemsInPlace();
+}
+
+// Numbers (a catalogue code stands as the file holds it) stand right-aligned and a cell of a subdivided
+// record holds its code in letters and digits (the layouts' rules): a blank after a number's digits is a digit lost and its neighbours' bytes moved
+// into its columns, and a half-width kana or a double-byte byte in a cell is no code. Either is told
+// naming its column rather than written as the value its bytes happen to make.
+bool MeshRecord::itemsInPlace() {
+    const std::span<const text::LayoutField> fields = reading_.layout().fields;
+    for (std::size_t i = itemsFrom_; i < fields.size(); ++i) {
+        const text::FieldRead& f = reading_.field(i);
+        if (f.state != text::FieldState::Value) continue;
+        const text::ReadPosition at = text::lastReadPosition().value_or(text::ReadPosition{});
+        const std::string place = "入力ファイル " + text::positionText(at) + "の" + std::to_string(fields[i].start) + "桁目からの";
+        if (fields[i].kind == Number && fields[i].sign && !f.bytes.empty() && f.bytes.back() == ' ') {
+            shifted_ = place + "数値「" + std::string(f.bytes) + "」が右詰めではありません（数値の後に空白があります）。";
+            return false;
+        }
+        if (layer_.Subdivision != 0 && fields[i].kind == Text &&
+            std::any_of(f.bytes.begin(), f.bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+            shifted_ = place + "細分区画のコード「" + text::shownValue(f.bytes) + "」に英数字でない文字があります。";
+            return false;
+        }
+    }
+    return true;
+}
+
+long MeshRecord::fieldsEnd() const {
+    long end = 0;
+    for (const text::LayoutField& f : reading_.layout().fields) end = std::max(end, f.end());
+    return end;
 }
 
 std::string MeshRecord::faultText() const {
+    if (!shifted_.empty()) return shifted_;
     const text::RecordFault& f = reading_.fault();
     const bool codeFault = f.column == kCodeStart &&
                            (f.kind == text::RecordFaultKind::NotNumber || f.kind == text::RecordFaultKind::Domain);

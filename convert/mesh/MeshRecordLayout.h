@@ -24,9 +24,6 @@ namespace ModMesh {
 
 struct LedgerEntry;
 
-// "M" in column 1, blanks (or the line's end) in columns 2-3.
-bool isMeshRecordKind(std::string_view line);
-
 class MeshRecord {
 public:
     // `seasons`: the four-way layer, whose season digit stands in column 12.
@@ -38,6 +35,10 @@ public:
     // when it matches; else fault() tells why and faultText() gives the refusal's text.
     bool read(std::string_view record, long lineWidth);
     const velmora::text::RecordFault& fault() const { return reading_.fault(); }
+    // "M" in column 1, blanks (or the line's end) in columns 2-3.
+    const velmora::text::RecordLayout& layout() const { return reading_.layout(); }
+    // The last column of the layout's fields: a subdivided record's last cell.
+    long fieldsEnd() const;
     // Whether the last read's fault is a cut inside a key or item: past the size, code and season, which
     // any record holds whole.
     bool cutAfterCode() const;
@@ -58,11 +59,14 @@ public:
     std::optional<std::int64_t> key(const LedgerEntry& entry) const;
 
 private:
+    bool itemsInPlace();
+
     static constexpr std::size_t kCodeField = 1;
     velmora::text::RecordReading reading_;
     const velmora::MeshLayerDef& layer_;
     const bool misplaced_;          // an item the catalogue places before column 1 or gives a negative width
     std::string_view record_;       // the record last read
+    std::string shifted_;           // the last read's refusal where its fields read but stand out of place
     std::size_t seasonField_ = 0;   // 0: none
     std::size_t keysFrom_ = 0;      // the first key's field
     std::size_t itemsFrom_ = 0;     // the first item's field

@@ -5,6 +5,7 @@
 #include "convert/core/ConversionLog.h"
 #include "convert/core/LayerDef.h"
 #include "convert/line/LineRecords.h"
+#include "convert/mesh/MeshLedger.h"
 #include "convert/mesh/MeshRunSteps.h"
 #include "platform/errors/RunTimeError.h"
 #include "platform/text/Cp932.h"
@@ -23,6 +24,9 @@ namespace {
 // mountains.
 constexpr const char* kMountainLayerName = "山岳メッシュ";
 
+// A further header line: "H" in column 1, blanks in columns 2-3.
+const text::RecordLayout kFurtherHeader{"H", 1, 3};
+
 constexpr const char* kRepeatedReason = "前の行と同じ内容のレコード（重複）";
 
 std::uint64_t fnv1a(std::string_view bytes) {
@@ -31,25 +35,53 @@ std::uint64_t fnv1a(std::string_view bytes) {
     return h;
 }
 
+// What a record holds, trailing blanks aside: an editor trims them from some lines and not others.
+std::string_view content(std::string_view record) { return record.substr(0, record.find_last_not_of(' ') + 1); }
+
 }  // namespace
 
-MeshLine KindOfMeshLine(std::string_view line, bool ledgers) {
+MeshLine MeshRecordCheck::kindOf(std::string_view line) const {
     if (line.empty()) return MeshLine::Padding;
-    if (line[0] == 'M') return isMeshRecordKind(line) ? MeshLine::Record : MeshLine::Stray;
-    if (line[0] == 'H') return MeshLine::Header;
-    if (ledgers && line.starts_with("DM")) return MeshLine::Ledger;
+    if (text::hasKind(line, record_.layout())) return MeshLine::Record;
+    if (text::hasKind(line, kFurtherHeader)) return MeshLine::Header;
+    if (ledgerLine_ && text::hasKind(line, *ledgerLine_)) return MeshLine::Ledger;
     return MeshLine::Stray;
 }
-
 MeshRecordCheck::MeshRecordCheck(const velmora::MeshLayerDef& layer, bool seasons)
     : layer_(layer),
       seasons_(seasons),
       onePerCode_(text::fromCp932(layer.Name) != kMountainLayerName),
+      ledgerLine_(LedgerKindOf(layer) == LedgerKind::None ? nullptr : &LedgerLineLayout(LedgerKindOf(layer))),
       record_(layer, seasons) {}
+
+namespace {
+
+// The length the file's mesh records keep: the commonest among those that end in a blank (padded to their
+// full length; one an editor trimmed ends in a non-blank and tells nothing of it), the longer of two as
+// common; 0 when none ends in one. A look over the file beside its reading.
+long keptRecordLength(const std::string& path, const text::RecordLayout& layout) {
+    const text::ReadPositionKept kept;
+    text::LineReader in(path);
+    std::unordered_map<long, long> counts;
+    std::string line;
+    while (in.next(line, text::LineReader::kLongestLine))
+        if (!line.empty() && line.back() == ' ' && text::hasKind(line, layout)) ++counts[static_cast<long>(line.size())];
+    long best = 0, most = 0;
+    for (const auto& [length, n] : counts)
+        if (n > most || (n == most && length > best)) {
+            best = length;
+            most = n;
+        }
+    return best;
+}
+
+}  // namespace
 
 void MeshRecordCheck::startFile(std::string_view line1, const std::string& path) {
     path_ = path;
     width_ = text::StatedLineWidth(text::statedLineWidth(line1));
+    // A census file (no header line here) holds no fixed-column records.
+    fullLength_ = line1.empty() ? 0 : std::max(record_.fieldsEnd(), keptRecordLength(path, record_.layout()));
     recordLine_ = 0;
     met_.clear();
     repeated_ = firstRepeated_ = 0;
@@ -75,6 +107,14 @@ bool MeshRecordCheck::line(std::string_view line, MeshLine kind) {
         return false;
     }
     recordLine_ = number;
+    // Trimming takes every blank at the end: a record short of its full length that ends in one lost bytes
+    // inside (a digit, an item's padding, a whole item), and its later fields moved into their
+    // neighbours' columns. The file's unended last line is the file's end's to tell (below).
+    if (static_cast<long>(line.size()) < fullLength_ && line.back() == ' ' && !text::lastLineUnended())
+        throw RunTimeError(velmora::err::InputRefused,
+                           "入力ファイル " + text::positionText({path_, number}) + "のレコードが短すぎます（長さ" +
+                               std::to_string(line.size()) + "、このファイルのレコードは" + std::to_string(fullLength_) +
+                               "桁）。途中の文字が抜けています。");
     const long limit = width_.limitFor({path_, number}, static_cast<long>(line.find_last_not_of(" \t") + 1));
     if (!record_.read(line, limit)) {
         // The file's last line without its line end, cut inside an item or key, may have lost its end with
@@ -97,7 +137,9 @@ std::uint64_t codeKey(std::string_view code) {
 }  // namespace
 
 bool MeshRecordCheck::onceOnly(std::string_view record) {
-    if (!onePerCode_) return true;
+    // Records of one mountain each have no id of their own: a record is told apart by its whole content.
+    if (!onePerCode_)
+        return firstOfKey(fnv1a(content(record)), record_.code(), record, text::lastReadPosition().value_or(text::ReadPosition{}).line);
     const std::string_view code = record_.code();
     std::uint64_t key = codeKey(code);
     if (seasons_) key = key * 256 + static_cast<unsigned char>(record_.season().empty() ? ' ' : record_.season().front());
@@ -109,7 +151,7 @@ bool MeshRecordCheck::onceOnly(std::string_view code, std::string_view record, l
 }
 
 bool MeshRecordCheck::firstOfKey(std::uint64_t key, std::string_view code, std::string_view record, long line) {
-    const std::uint64_t hash = fnv1a(record);
+    const std::uint64_t hash = fnv1a(content(record));
     const auto [it, added] = met_.try_emplace(key, Met{line, hash});
     if (added) return true;
     if (it->second.hash != hash)

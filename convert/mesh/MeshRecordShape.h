@@ -1,6 +1,7 @@
 #pragma once
 // A mesh record is read only when it matches its layout as a whole (MeshRecord): its kind "M" where the
-// layout puts it, no byte beyond the length the header states (columns 30-33, 1行の桁数) where the file's
+// layout puts it, its full length (its layout's, or what the file's records keep) or shorter only by the
+// trailing blanks an editor trimmed, no byte beyond the length the header states (columns 30-33, 1行の桁数) where the file's
 // records keep within it, single-byte characters alone in its size, code, key and number fields, a code of
 // a cell some mesh has, no control byte in a text, and, in a file of one record per cell, its code once. A line that is neither a
 // record of its file nor padding (the rest of a record a line end was put inside, a kind in lower case or
@@ -19,11 +20,8 @@ struct MeshLayerDef;
 
 namespace ModMesh {
 
-// What a line of a fixed-column mesh file is: "M" in column 1 and blanks in columns 2-3 a mesh record;
-// "H" in column 1 a further header line; "DM" in columns 1-2 a ledger line of a layer with ledgers; an
-// empty line padding (the line reader reads a line of blanks as one); anything else stray.
+// What a line of a fixed-column mesh file is (MeshRecordCheck::kindOf).
 enum class MeshLine : std::uint8_t { Record, Header, Ledger, Padding, Stray };
-MeshLine KindOfMeshLine(std::string_view line, bool ledgers);
 
 // The checks of one file's records, line by line as the converter reads them (text::lastReadPosition
 // names the line in a refusal).
@@ -31,6 +29,11 @@ class MeshRecordCheck {
 public:
     // `seasons`: the four-way layer, whose code stands once per season (character 12).
     MeshRecordCheck(const velmora::MeshLayerDef& layer, bool seasons);
+
+    // Each kind as its layout declares it (text::hasKind): a mesh record "M", a further header "H", a
+    // ledger line "DM" of a layer with ledgers; an empty line padding (the line reader reads a line of
+    // blanks as one); anything else stray.
+    MeshLine kindOf(std::string_view line) const;
 
     // A new file whose header line is `line1`; `path` names it in notices.
     void startFile(std::string_view line1, const std::string& path);
@@ -55,10 +58,13 @@ private:
     const velmora::MeshLayerDef& layer_;
     const bool seasons_;
     const bool onePerCode_;
+    const velmora::text::RecordLayout* ledgerLine_;  // null: a layer without ledgers
     MeshRecord record_;
     std::string path_;
     velmora::text::StatedLineWidth width_{0};  // the header's 1行の桁数 as the records' limit
     long recordLine_ = 0;    // the line of the record read last, 0 when the line before was none
+    // The file's records' full length: the layout's last field, or the length the file's records keep.
+    long fullLength_ = 0;
     // The code of each record met, with its line and the record's hash.
     struct Met {
         long line;

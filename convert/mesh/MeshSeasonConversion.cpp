@@ -98,7 +98,7 @@ private:
                 // A NUL byte where the record's kind stands would make the line one of no kind.
                 modCommon::ChkRecordNul(line);
                 if (in.lineNumber() == 1) shape_.startFile(line, path);
-                const MeshLine kind = KindOfMeshLine(line, false);
+                const MeshLine kind = shape_.kindOf(line);
                 if ((kind != MeshLine::Record || chosen(line)) && shape_.line(line, kind) && !record(line)) {
                     conversionState().InFileNo.closeQuietly();
                     return failed();

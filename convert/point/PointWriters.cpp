@@ -44,7 +44,7 @@ bool meshCodeSelected(std::string_view meshCode) {
         if (static_cast<std::size_t>(i) >= s.MeshRanges.size())
             throw RunTimeError(err::SubscriptOutOfRange, "Subscript out of range");
         const MeshRange& r = s.MeshRanges[static_cast<std::size_t>(i)];
-        if (text::toDouble(r.FromCode) <= code && code <= text::toDouble(r.ToCode)) return true;
+        if (static_cast<double>(r.FromCode) <= code && code <= static_cast<double>(r.ToCode)) return true;
     }
     return false;
 }

@@ -103,7 +103,7 @@ void Connection::buildDeferredIndexesFor(std::string_view sql) {
     const int rc = sqlite3_prepare_v2(handle, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
     sqlite3_finalize(stmt);
     sqlite3_set_authorizer(handle, nullptr, nullptr);
-    // A statement that does not prepare fails on its own when it is made; build them all, as before.
+    // A statement that does not prepare fails on its own when it is made; build them all one by one.
     if (rc != SQLITE_OK) return buildDeferredIndexes();
     for (std::size_t i = 0; i < deferredIndexes.size();) {
         bool read = false;

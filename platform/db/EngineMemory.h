@@ -3,7 +3,7 @@
 // more, and every new 4 KB of memory costs a page fault on its first touch: about a fifth of a large line
 // job went to those faults. Pieces of a cache page's size are therefore taken from mappings the
 // kernel may back with 2 MB pages, touched (and so resident) only as they are used; other pieces go to
-// malloc as before.
+// malloc.
 
 namespace velmora::db::detail {
 

@@ -120,12 +120,6 @@ int Query::columnCount() const {
     return sqlite3_column_count(stmt_);
 }
 
-std::string Query::columnName(int column) const {
-    connection_->checkOpen();
-    const char* name = sqlite3_column_name(stmt_, column);
-    if (!name) fail(err::ItemNotFound, "Item not found in this collection. (column " + std::to_string(column) + ")");
-    return name;
-}
 
 int Query::column(std::string_view name) const {
     auto it = byName_.find(foldName(name));

@@ -56,7 +56,6 @@ public:
     void reset();
 
     int columnCount() const;
-    std::string columnName(int column) const;
     // Position of a column by name (ASCII letters without regard to case); 3265 when there is none.
     int column(std::string_view name) const;
 

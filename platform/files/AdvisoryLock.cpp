@@ -22,13 +22,14 @@ bool stillNamed(int fd, const std::string& path) {
            open.st_ino == named.st_ino;
 }
 
-FolderTurn::FolderTurn(const std::string& folder) {
+FolderTurn::FolderTurn(const std::string& folder, Waiting waiting) {
     fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) return;
     int locked;
-    do locked = ::flock(fd_, LOCK_EX);
+    do locked = ::flock(fd_, waiting == Waiting::Wait ? LOCK_EX : LOCK_EX | LOCK_NB);
     while (locked != 0 && errno == EINTR);
     if (locked != 0) {
+        busy_ = errno == EWOULDBLOCK;
         ::close(fd_);
         fd_ = -1;
     }

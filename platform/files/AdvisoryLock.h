@@ -19,16 +19,22 @@ bool stillNamed(int fd, const std::string& path);
 // process makes them (two windows, or two jobs converting into one folder at once): one commit moving
 // aside the files another has just put in place, while the other settles its own run, left files of two
 // sets under the names of one. A folder that cannot be opened or locked (a file system without locks)
-// goes unlocked, as before.
+// goes unlocked: the commit still runs, only without the guard.
 class FolderTurn {
 public:
-    explicit FolderTurn(const std::string& folder);
+    // NotNow: taken at once or not at all (busy() then tells that another process has it).
+    enum class Waiting { Wait, NotNow };
+    explicit FolderTurn(const std::string& folder, Waiting waiting = Waiting::Wait);
     ~FolderTurn();
     FolderTurn(const FolderTurn&) = delete;
     FolderTurn& operator=(const FolderTurn&) = delete;
+    // The folder is ours until the object goes: no commit of another process is under way in it.
+    bool held() const { return fd_ >= 0; }
+    bool busy() const { return busy_; }
 
 private:
     int fd_ = -1;
+    bool busy_ = false;
 };
 
 }  // namespace velmora::files

@@ -55,21 +55,37 @@ std::string CommitNames::movedAside(std::string_view ext) const {
 std::string CommitNames::folder() const { return folderPrefix_.empty() ? std::string(".") : folderPrefix_; }
 
 std::optional<CommitNames::Leftover> CommitNames::leftover(std::string_view name) const {
-    if (name.substr(0, prefix_.size()) != prefix_) return std::nullopt;
-    name.remove_prefix(prefix_.size());
-    if (name.empty() || name.front() != '-') return std::nullopt;
-    name.remove_prefix(1);
+    const auto left = anyLeftover(name);
+    if (!left || !sameRun(*left)) return std::nullopt;
+    return static_cast<const Leftover&>(*left);
+}
 
-    Leftover l;
-    const auto digits = std::from_chars(name.data(), name.data() + name.size(), l.pid);
-    if (digits.ec != std::errc() || digits.ptr == name.data() || l.pid <= 0) return std::nullopt;
-    name.remove_prefix(static_cast<std::size_t>(digits.ptr - name.data()));
-    if (name.substr(0, 4) == "-old") {
+// Read from the right: the extension, "-old", "-" and the process id, the sixteen hex digits; what lies
+// between the leading dot and the digits is the tag ("" or ending in "-").
+std::optional<CommitNames::AnyLeftover> CommitNames::anyLeftover(std::string_view name) {
+    if (name.size() < 2 || name.front() != '.') return std::nullopt;
+    AnyLeftover l;
+    const std::size_t dot = name.rfind('.');
+    if (dot == 0 || !isExtension(name.substr(dot))) return std::nullopt;
+    l.ext = std::string(name.substr(dot));
+    name = name.substr(0, dot);
+    if (name.ends_with("-old")) {
         l.movedAside = true;
-        name.remove_prefix(4);
+        name.remove_suffix(4);
+        if (l.ext == JournalExtension) return std::nullopt;
     }
-    if (!isExtension(name) || (l.movedAside && name == JournalExtension)) return std::nullopt;
-    l.ext = std::string(name);
+    const std::size_t dash = name.rfind('-');
+    if (dash == std::string_view::npos || dash + 1 == name.size()) return std::nullopt;
+    const std::string_view digits = name.substr(dash + 1);
+    const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), l.pid);
+    if (parsed.ec != std::errc() || parsed.ptr != digits.data() + digits.size() || l.pid <= 0) return std::nullopt;
+    name = name.substr(1, dash - 1);
+    if (name.size() < 16) return std::nullopt;
+    l.hex = std::string(name.substr(name.size() - 16));
+    for (char c : l.hex)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return std::nullopt;
+    l.tag = std::string(name.substr(0, name.size() - 16));
+    if (!l.tag.empty() && l.tag.back() != '-') return std::nullopt;
     return l;
 }
 

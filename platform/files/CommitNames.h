@@ -51,6 +51,16 @@ public:
     };
     std::optional<Leftover> leftover(std::string_view fileName) const;
 
+    // A file name written by a run of any output: the writer's tag, the sixteen hex digits naming the
+    // output's base (fingerprintHex of its file name), and what leftover() tells. A later job settles
+    // by these what a run that died left in a folder, whatever output it was for.
+    struct AnyLeftover : Leftover {
+        std::string tag, hex;
+    };
+    static std::optional<AnyLeftover> anyLeftover(std::string_view fileName);
+    // The same names for the run `left` was written by, of the base fileName in this folder.
+    bool sameRun(const AnyLeftover& left) const { return left.tag == tag_ && "." + left.tag + left.hex == prefix_; }
+
 private:
     std::string finalBase_;
     std::string tag_;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/files/CommitNames.h"
+#include "platform/files/Flush.h"
 #include "platform/files/ReplaceTogether.h"
 
 namespace velmora::files {
@@ -84,6 +85,15 @@ bool parseNote(const std::string& text, std::string& tag, std::string& base) {
     tag = text.substr(0, first);
     base = text.substr(first + 1, text.size() - first - 2);
     return base.find('\n') == std::string::npos;
+}
+
+// Whether the folder of an output's base can be listed: otherwise what the note names cannot be settled.
+bool folderReached(const std::string& base) {
+    const std::string folder = folderOfPath(base);
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return false;
+    ::closedir(d);
+    return true;
 }
 
 long notePid(std::string_view name) {
@@ -230,12 +240,26 @@ void settleNotedOutputs(const std::string& folder, bool ownToo) {
             continue;
         }
         std::string tag, base;
+        // A note whose output folder cannot be reached (a disk not mounted, or mounted elsewhere) is kept for
+        // a later job: the list beside the outputs settles them wherever the disk comes back, and this note
+        // once it is back where it was.
+        bool reached = true;
         if (text.starts_with(std::string(SetTag) + "\n")) {
             // A job's set: every output it names, each settled as a whole set (its list names them all).
-            for (const SetOutput& o : readSetNote(text))
+            for (const SetOutput& o : readSetNote(text)) {
+                if (!folderReached(o.base)) {
+                    reached = false;
+                    continue;
+                }
                 ReplaceTogether(o.base, SetTag, self, {}, ReplaceTogether::Staging::Never).clearLeftovers();
+            }
         } else if (parseNote(text, tag, base)) {
-            ReplaceTogether(base, tag, self, {}, ReplaceTogether::Staging::Never).clearLeftovers();
+            reached = folderReached(base);
+            if (reached) ReplaceTogether(base, tag, self, {}, ReplaceTogether::Staging::Never).clearLeftovers();
+        }
+        if (!reached) {
+            if (!own) ::close(fd);
+            continue;
         }
         ::unlink(path.c_str());
         if (!own) ::close(fd);

@@ -8,7 +8,7 @@
 // shapes beside the earlier .prj).
 //
 // It needs the notes folder of a job that holds its program folder (NotesFolderVariable); without it the
-// writers put their outputs in place each on its own, as before. One set at a time in a process.
+// writers put their outputs in place each on its own. One set at a time in a process.
 #include <memory>
 #include <optional>
 #include <string>

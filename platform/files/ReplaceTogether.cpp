@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "platform/files/AdvisoryLock.h"
 #include "platform/files/ExtensionCase.h"
@@ -56,8 +57,9 @@ struct Listed {
     std::set<std::string> placed, earlier;
 };
 
-// By the file name of each output's base (lines before any "=<name>" are of the list's own output);
-// nothing for a list cut short or missing.
+// By the file name of each output's base, relative to the list's folder, so that the list is read the same
+// wherever the folder is mounted (lines before any "=<name>" are of the list's own output); nothing for a
+// list cut short or missing.
 std::map<std::string, Listed> readJournal(const std::string& text, const std::string& ownName) {
     std::map<std::string, Listed> listed;
     if (text.size() < JournalEnd.size() || text.compare(text.size() - JournalEnd.size(), JournalEnd.size(), JournalEnd) != 0)
@@ -126,33 +128,69 @@ ReplaceTogether::~ReplaceTogether() {
 
 void ReplaceTogether::clearLeftovers() {
     const FolderTurn turn(names_.folder());
-    settleDeadRuns(false);
+    settleDeadRuns(false, turn.held());
+}
+
+void ReplaceTogether::settleFolder(const std::string& folder) {
+    // A commit of another process under way settles the folder itself before it moves anything aside; a
+    // job about to ask its question does not wait for it.
+    const FolderTurn turn(folder, FolderTurn::Waiting::NotNow);
+    if (turn.busy()) return;
+    // An output of no name: every run found in the folder is of another output.
+    ReplaceTogether(folder + "/", "", static_cast<long>(::getpid()), {}, Staging::Never).settleDeadRuns(false, turn.held());
 }
 
 // Inside the folder's turn. A commit settles the runs that died since this run began, before it moves
 // anything aside: a commit killed meanwhile would otherwise be settled after this one, over its files.
-void ReplaceTogether::settleDeadRuns(bool committing) {
-    const std::vector<std::string> listed = folderEntries(names_.folder());
-    std::set<long> runs;
+//
+// Every output of the folder is settled, not this one alone: the list a killed commit leaves beside its
+// outputs names them by their file names, so whichever job next writes into the folder puts them right,
+// wherever the disk is mounted by then and whatever output that job is for.
+void ReplaceTogether::settleDeadRuns(bool committing, bool turnHeld) {
+    const std::string folder = names_.folder();
+    const std::vector<std::string> listed = folderEntries(folder);
+    std::map<std::tuple<std::string, std::string, long>, bool> runs;  // tag, hex, pid: whether its list stands
     for (const std::string& name : listed) {
-        const auto left = names_.leftover(name);
-        if (left && isRegularFile(names_.inFolder(name))) runs.insert(left->pid);
+        const auto left = CommitNames::anyLeftover(name);
+        if (!left || !isRegularFile(names_.inFolder(name))) continue;
+        runs[{left->tag, left->hex, left->pid}] |= left->ext == CommitNames::JournalExtension;
     }
-    for (const long pid : runs) {
+    for (const auto& [run, journal] : runs) {
+        const auto& [tag, hex, pid] = run;
         // The files of the job's set are the set's to put in place or remove.
         if (staging() && pid == setPid_) continue;
-        // Asked once for all the files of a run, so that one ending meanwhile is not settled by halves. Before
-        // a run writes, our own process id in a name can only come from an earlier process.
-        if (pid == pid_ ? committing : processAlive(pid)) continue;
-        settleRun(listed, pid);
+        CommitNames::AnyLeftover of;
+        of.tag = tag;
+        of.hex = hex;
+        const bool thisOutput = names_.sameRun(of);
+        // Another output of this process is being written beside this one.
+        if (!thisOutput && pid == pid_) continue;
+        // Before a run writes, our own process id in a name of its output can only come from an earlier
+        // process. A list is written and removed only inside the folder's turn, so one that stands while we
+        // hold the turn is of a commit cut short, whatever process now has its number (after a power cut,
+        // another one).
+        if (pid == pid_ ? committing : !(journal && turnHeld) && processAlive(pid)) continue;
+        if (thisOutput) {
+            settleRun(listed, names_.ofProcess(pid), pid);
+            continue;
+        }
+        // Of another output, a run without its list never moved anything aside: its temporaries are that
+        // output's next run's to remove. A list names the run's base, which the hex digits pick out.
+        if (!journal) continue;
+        const std::string journalPath = names_.inFolder("." + tag + hex + "-" + std::to_string(pid) +
+                                                        std::string(CommitNames::JournalExtension));
+        for (const auto& [name, unused] : readJournal(readWholeFile(journalPath), std::string()))
+            if (!name.empty() && fingerprintHex(name) == hex) {
+                settleRun(listed, CommitNames(names_.inFolder(name), tag, pid), pid);
+                break;
+            }
     }
 }
 
 // Until every file its list names, of every output, was in place, each output of the run goes back to its
 // earlier files; once they all were, the new ones stay. The list stands beside each output of a set, so
 // whichever is settled first settles them all.
-void ReplaceTogether::settleRun(const std::vector<std::string>& entries, long pid) {
-    const CommitNames killed = names_.ofProcess(pid);
+void ReplaceTogether::settleRun(const std::vector<std::string>& entries, const CommitNames& killed, long pid) {
     const std::map<std::string, Listed> listed = isRegularFile(killed.journal())
                                                      ? readJournal(readWholeFile(killed.journal()), killed.baseName())
                                                      : std::map<std::string, Listed>{};
@@ -165,7 +203,7 @@ void ReplaceTogether::settleRun(const std::vector<std::string>& entries, long pi
     std::vector<Output> outputs{{killed, leftBy(killed, entries, pid), {}, {}}};
     for (const auto& [name, exts] : listed)
         if (name != killed.baseName()) {
-            const CommitNames other(names_.inFolder(name), names_.tag(), pid);
+            const CommitNames other(killed.inFolder(name), killed.tag(), pid);
             outputs.push_back({other, leftBy(other, entries, pid), {}, {}});
         }
     bool newSetWhole = false;
@@ -185,16 +223,18 @@ void ReplaceTogether::settleRun(const std::vector<std::string>& entries, long pi
         if (newSetWhole) {
             for (const std::string& ext : o.left.movedAside) ::unlink(o.names.movedAside(ext).c_str());
         } else {
+            // A placed file with no earlier one goes; where the list says an earlier one was moved aside and
+            // none is left aside, a settling killed meanwhile has put it back already. It goes before the
+            // earlier files come back: where letter case is not told apart ("X.SHP" back under "X.shp"),
+            // removing it after would remove the earlier file.
+            for (const std::string& ext : o.placed)
+                if (!o.left.movedAside.count(ext) && !o.earlier.count(ext)) ::unlink(o.names.finalPath(ext).c_str());
             for (const std::string& ext : o.left.movedAside) {
                 const std::string final = o.names.finalPath(ext);
                 // A name someone else has filled since is theirs.
                 if (o.placed.count(ext) || !exists(final)) rename_(o.names.movedAside(ext), final);
                 else ::unlink(o.names.movedAside(ext).c_str());
             }
-            // A placed file with no earlier one goes; where the list says an earlier one was moved aside and
-            // none is left aside, a settling killed meanwhile has put it back already.
-            for (const std::string& ext : o.placed)
-                if (!o.left.movedAside.count(ext) && !o.earlier.count(ext)) ::unlink(o.names.finalPath(ext).c_str());
         }
         for (const std::string& ext : o.left.temporaries) ::unlink(o.names.temporary(ext).c_str());
     }
@@ -253,10 +293,6 @@ void ReplaceTogether::removeCompanionsOnCommit(Describing what) {
     }
 }
 
-void ReplaceTogether::adopt(const std::string& otherBase, const std::string& ext, bool replaced) {
-    addTarget(CommitNames(otherBase, names_.tag(), pid_), ext, replaced, {});
-}
-
 void ReplaceTogether::adoptNoted(const std::string& otherBase, const std::string& line) {
     if (line.size() < 2 || (line[0] != '+' && line[0] != '-')) return;
     std::vector<std::string> words;
@@ -301,7 +337,7 @@ bool ReplaceTogether::writeJournal() const {
     const std::vector<CommitNames> all = outputs();
     std::string text;
     for (const CommitNames& n : all) {
-        if (all.size() > 1) text += "=" + n.baseName() + "\n";
+        text += "=" + n.baseName() + "\n";
         for (const Target& t : targets_)
             if (t.names.finalBase() == n.finalBase()) {
                 text += (t.replaced ? "+" : "-") + t.ext + "\n";
@@ -427,23 +463,37 @@ std::optional<ReplaceTogether::Failure> ReplaceTogether::commit(const std::funct
     std::vector<std::string> locked = folders();
     std::sort(locked.begin(), locked.end());
     std::vector<std::unique_ptr<FolderTurn>> turns;
-    for (const std::string& folder : locked) turns.push_back(std::make_unique<FolderTurn>(folder));
-    settleDeadRuns(true);
+    bool turnHeld = true;
+    for (const std::string& folder : locked) {
+        turns.push_back(std::make_unique<FolderTurn>(folder));
+        turnHeld = turnHeld && turns.back()->held();
+    }
+    settleDeadRuns(true, turnHeld);
     std::map<std::string, std::vector<std::string>> listing;  // the entries of each folder, listed once
     findEarlier(listing);
     // The list cannot be written where the files cannot be replaced: the failure names the folder.
     if (!writeJournal()) return undo({folderOfPath(names_.finalBase()), std::strerror(errno)}, movedAside, placed);
     if (auto failure = flushFolders()) return undo(std::move(*failure), movedAside, placed);
-    for (const Target& t : targets_) {
+    // The earlier files that no new one replaces (a stale .prj, the spatial indexes) go aside first; then
+    // each name is empty only between the two renames of its own file, since every new file lies beside
+    // its final name already: its earlier file is moved aside just before it takes the name. A GIS that
+    // opens the output meanwhile finds the earlier shapes and table whole until the first of them is
+    // replaced, and each file earlier or new after that; the set is new and whole at the last rename.
+    const auto moveAside = [&](const Target& t) {
         for (const std::string& ext : t.earlier) {
             const std::string final = t.names.finalPath(ext);
             std::string aside = t.names.movedAside(ext);
-            if (rename_(final, aside) != 0) return undo({final, std::strerror(errno)}, movedAside, placed);
+            if (rename_(final, aside) != 0) return std::optional<Failure>(Failure{final, std::strerror(errno)});
             movedAside.push_back({final, std::move(aside)});
         }
-    }
+        return std::optional<Failure>();
+    };
+    for (const Target& t : targets_)
+        if (!t.replaced)
+            if (auto failure = moveAside(t)) return undo(std::move(*failure), movedAside, placed);
     for (const Target& t : targets_) {
         if (!t.replaced) continue;
+        if (auto failure = moveAside(t)) return undo(std::move(*failure), movedAside, placed);
         const std::string final = t.names.finalPath(t.ext);
         if (rename_(t.names.temporary(t.ext), final) != 0) return undo({final, std::strerror(errno)}, movedAside, placed);
         placed.push_back(final);

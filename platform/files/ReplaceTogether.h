@@ -49,9 +49,13 @@ public:
     ReplaceTogether(const ReplaceTogether&) = delete;
     ReplaceTogether& operator=(const ReplaceTogether&) = delete;
 
-    // Settles what earlier runs of the same output left when they were killed, as above. Files of runs
+    // Settles what earlier runs of the same output left when they were killed, as above, and every commit
+    // of another output of the folder that a run left cut short (its list names the outputs). Files of runs
     // still going, and every other file, are left alone. Waits for a commit in the folder under way.
     void clearLeftovers();
+    // The same for every output of a folder: before a job asks whether to replace what stands there, an
+    // earlier file moved aside by a commit cut short is back under its name (or its new set whole).
+    static void settleFolder(const std::string& folder);
 
     // A new file of extension ext (".shp") that is to replace base + ext; gives the temporary path to write
     // it at. Register before creating the file.
@@ -77,11 +81,10 @@ public:
     // stands is judged when the commit begins, inside the folder's turn and after runs that died were
     // settled: earlier, a run held in its commit may have its earlier files moved aside.
     void removeCompanionsOnCommit(Describing what);
-    // A file of another output in the same folder, written already at its temporary name of this run's
-    // tag and process (replaced), or an earlier file of it to remove: put in place in the same commit.
-    void adopt(const std::string& otherBase, const std::string& ext, bool replaced);
-    // The same from a line of a set's note, as stage() writes it: "+.shp", "-.prj", "-.qix .shp" (removed
-    // only beside an earlier file of one of the extensions after it).
+    // A file of another output in the same folder, put in place in the same commit, from a line of a set's
+    // note as stage() writes it: "+.shp" written already at its temporary name of this run's tag and
+    // process, "-.prj" an earlier file of it to remove, "-.qix .shp" removed only beside an earlier file of
+    // one of the extensions after it.
     void adoptNoted(const std::string& otherBase, const std::string& line);
 
     // Nothing when every file is in place (or handed to the job's set); otherwise what failed (the final
@@ -120,8 +123,8 @@ private:
     void noteOutput();
     void addTarget(const CommitNames& names, const std::string& ext, bool replaced, const std::vector<std::string>& besideAny);
     void findEarlier(std::map<std::string, std::vector<std::string>>& listing);
-    void settleDeadRuns(bool committing);
-    void settleRun(const std::vector<std::string>& entries, long pid);
+    void settleDeadRuns(bool committing, bool turnHeld);
+    void settleRun(const std::vector<std::string>& entries, const CommitNames& killed, long pid);
     std::optional<Failure> stage(const std::function<void()>& beforeRenames);
     std::optional<Failure> undo(Failure failure, const std::vector<MovedAside>& movedAside,
                                 const std::vector<std::string>& placed);

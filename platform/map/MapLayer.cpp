@@ -37,7 +37,6 @@ int MapLayer::shapeType() const { return shapes_->shapeType; }
 
 MapRect MapLayer::extent() const { return shapes_->extent; }
 
-int MapLayer::shapeCount() const { return static_cast<int>(shapes_->count()); }
 
 void MapLayer::setSymbol(const Symbol& s) {
     symbol_ = s;

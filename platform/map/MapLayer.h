@@ -39,7 +39,6 @@ public:
 
     // The union of the shapes' boxes; empty for a layer without shapes.
     MapRect extent() const;
-    int shapeCount() const;
     const ShapeData& shapes() const { return *shapes_; }
 
     // method 12: the polygons that contain p (nothing on other layers). Another method or a filter

@@ -89,9 +89,4 @@ MapShape RecordSet::shape() const {
     return shapes_->shape(records_[current_]);
 }
 
-std::uint32_t RecordSet::recordNumber() const {
-    requireRecord();
-    return records_[current_];
-}
-
 }  // namespace velmora::map

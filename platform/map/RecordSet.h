@@ -42,8 +42,6 @@ public:
     const std::string& value(const std::string& name) const;
     // The current record's shape (not a field); RunTimeError 5 at the end.
     MapShape shape() const;
-    // The current record's number in the layer (0-based, as in its files).
-    std::uint32_t recordNumber() const;
 
 private:
     void requireRecord() const;

@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -21,6 +22,11 @@ void reserveLargePageHeap() {
     static bool done = false;
     if (done) return;
     done = true;
+    // Under a limit on the address space (ulimit -v) the pad would take 64 MB of it at every growth of the
+    // heap, leaving the stack no room to grow: the program died by a segmentation fault at its first deep
+    // call, before it could tell anything. There the heap grows only as it needs.
+    struct rlimit space;
+    if (::getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY) return;
     // Blocks of up to 32 MB (a growing vector, a sort buffer) come from the heap, which keeps up to twice
     // the reserve free at its top instead of handing it back and faulting it in again.
     ::mallopt(M_MMAP_THRESHOLD, 32 << 20);

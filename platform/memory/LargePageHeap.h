@@ -6,6 +6,7 @@ namespace velmora::memory {
 
 // Grows the heap once by a reserve marked for large pages and keeps malloc from giving it back or from
 // serving middle-sized blocks from mappings of their own. Call once, early in main; later calls do nothing.
+// Under a limit on the address space, nothing is reserved.
 void reserveLargePageHeap();
 
 }  // namespace velmora::memory

@@ -199,7 +199,7 @@ bool isMeshCode(std::string_view digits) {
     if (digits.size() < 4 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return false;
     const auto two = [&](std::size_t i) { return (digits[i] - '0') * 10 + (digits[i + 1] - '0'); };
-    if (two(0) < 30 || two(0) > 68 || two(2) < 22 || two(2) > 53) return false;
+    if (two(0) < 30 || two(0) > 68 || two(2) < 22 || two(2) > 54) return false;
     for (std::size_t i = 4; i < std::min<std::size_t>(digits.size(), 6); ++i)
         if (digits[i] > '7') return false;
     return true;

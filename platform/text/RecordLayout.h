@@ -58,7 +58,8 @@ enum class LayoutCut : std::uint8_t { Byte, Character };
 using CodeDomain = bool (*)(std::string_view digits);
 
 // The domain of a standard regional mesh code of any level: a first-level mesh of latitude digits 30-68 and
-// longitude digits 22-53 (20° to 46° north, 122° to 154° east), second-level row and column digits 0-7, any
+// longitude digits 22-54 (20° to 46° north, 122° to 155° east, the range the polygon library's mesh
+// selection keeps too), second-level row and column digits 0-7, any
 // digits after them. A code outside it names no mesh: a second-level digit 8 would put what it places into
 // the next first-level mesh, a first level 0000 far outside the country.
 bool isMeshCode(std::string_view digits);

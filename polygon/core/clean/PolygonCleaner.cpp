@@ -52,6 +52,8 @@ bool append_next_piece(std::vector<Point>& chain, std::vector<std::vector<Point>
     return false;
 }
 
+}  // namespace
+
 bool crossing_vertex(const Ring& a, int m, CleanerPointLocator& in_b) {
     const int n = static_cast<int>(a.points.size());
     const Point& prev = a.points[(m + n - 1) % n];
@@ -63,15 +65,13 @@ bool crossing_vertex(const Ring& a, int m, CleanerPointLocator& in_b) {
     return (before == 0) != (after == 0);
 }
 
-bool within(const Ring& a, const Ring& b, CleanerPointLocator& in_b) {
+bool ring_within(const Ring& a, const Ring& b, CleanerPointLocator& in_b) {
     if (!boxes_overlap(a.bbox(), b.bbox())) return false;
     const std::size_t n = a.points.size();
     for (std::size_t i = 0; i < n; ++i)
         if (in_b.locate(midpoint(a.points[i], a.points[(i + 1) % n])) < 0) return false;
     return true;
 }
-
-}  // namespace
 
 PolygonCleaner::PolygonCleaner(const AreaPolygon& polygon) {
     rings.reserve(polygon.rings.size());
@@ -208,15 +208,15 @@ void PolygonCleaner::transform_intersected_polygons(const CleanerRing& a, const 
     CleanerPointLocator in_outline(outline);
     double inside = 0.0;
     for (std::size_t i = 1; i < clockwise.size(); ++i)
-        if (within(clockwise[i], outline, in_outline)) inside += clockwise[i].area;
+        if (ring_within(clockwise[i], outline, in_outline)) inside += clockwise[i].area;
     if (b.area * kHalf >= inside) {
         // The union's outline with the holes it encloses replaces a and b; what lies inside is dropped.
         std::vector<CleanerRing> keep;
         keep.push_back(outline);
         for (std::size_t i = 1; i < clockwise.size(); ++i)
-            if (!within(clockwise[i], outline, in_outline)) keep.push_back(clockwise[i]);
+            if (!ring_within(clockwise[i], outline, in_outline)) keep.push_back(clockwise[i]);
         for (const CleanerRing& r : counter_clockwise)
-            if (within(r, outline, in_outline)) keep.push_back(r);
+            if (ring_within(r, outline, in_outline)) keep.push_back(r);
         for (CleanerRing& r : keep) insert_by_area(rings, std::move(r));
         return;
     }
@@ -235,7 +235,7 @@ void PolygonCleaner::orient_rings() {
     if (!rings[0].is_clockwise()) reverse_ring(rings[0]);
     CleanerPointLocator in_outer(rings[0]);
     for (std::size_t i = 1; i < n; ++i) {
-        const bool hole = within(rings[i], rings[0], in_outer);
+        const bool hole = ring_within(rings[i], rings[0], in_outer);
         if (rings[i].is_clockwise() == hole) reverse_ring(rings[i]);
     }
     // Each further level of nesting flips the orientation once more.
@@ -243,7 +243,7 @@ void PolygonCleaner::orient_rings() {
     for (std::size_t j = 1; j + 1 < n; ++j) {
         CleanerPointLocator in_j(rings[j]);
         for (std::size_t k : after.rings_after(j))
-            if (within(rings[k], rings[j], in_j)) reverse_ring(rings[k]);
+            if (ring_within(rings[k], rings[j], in_j)) reverse_ring(rings[k]);
     }
 }
 
@@ -279,16 +279,6 @@ bool enum_intersections(const Ring& a, const CleanerSegmentIndex* a_segments, co
     if (idx_a.size() == 1) throw std::string("Error : enum_intersections()");
     std::sort(idx_b.begin(), idx_b.end());
     return true;
-}
-
-bool is_crossing_vertex(const Ring& a, int m, const Ring& b) {
-    CleanerPointLocator in_b(b);
-    return crossing_vertex(a, m, in_b);
-}
-
-bool ring_within(const Ring& a, const Ring& b) {
-    CleanerPointLocator in_b(b);
-    return within(a, b, in_b);
 }
 
 }  // namespace ostrand

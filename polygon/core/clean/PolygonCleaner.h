@@ -11,6 +11,8 @@
 
 namespace ostrand {
 
+class CleanerPointLocator;
+
 class PolygonCleaner {
 public:
     // One cleaner ring per ring of the polygon, in the polygon's order.
@@ -49,11 +51,11 @@ bool enum_intersections(const Ring& a, const Ring& b, std::vector<int>& idx_a, s
 bool enum_intersections(const Ring& a, const CleanerSegmentIndex* a_segments, const Ring& b, std::vector<int>& idx_a,
                         std::vector<int>& idx_b);
 
-// Vertex m of a is a crossing of b when its two edges' midpoints lie on either side of b, or exactly one
-// of them on b's boundary.
-bool is_crossing_vertex(const Ring& a, int m, const Ring& b);
+// Vertex m of a is a crossing of b (located by in_b) when its two edges' midpoints lie on either side of
+// b, or exactly one of them on b's boundary.
+bool crossing_vertex(const Ring& a, int m, CleanerPointLocator& in_b);
 
-// a lies in b: the midpoint of every edge of a is inside b or on its boundary.
-bool ring_within(const Ring& a, const Ring& b);
+// a lies in b (located by in_b): the midpoint of every edge of a is inside b or on its boundary.
+bool ring_within(const Ring& a, const Ring& b, CleanerPointLocator& in_b);
 
 }  // namespace ostrand

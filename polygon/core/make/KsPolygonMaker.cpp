@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/text/Cp932.h"
+#include "platform/text/RecordLayout.h"
 #include "polygon/core/base/TextUtil.h"
 #include "polygon/core/read/AreaFields.h"
 #include "polygon/core/read/AreaLineSource.h"
@@ -51,10 +52,10 @@ void KsPolygonMaker::select_meshes(const char* codes) {
     std::sort(list.begin(), list.end());
     list.erase(std::unique(list.begin(), list.end()), list.end());
     for (const std::string& code : list) {
-        if (code.size() != 6) continue;
+        // The one mesh domain every reader of a mesh code keeps.
+        if (code.size() != 6 || !velmora::text::isMeshCode(code)) continue;
         const long long pp = read_integer_at(code, 0, 2), uu = read_integer_at(code, 2, 2);
         const long long r = read_integer_at(code, 4, 1), c = read_integer_at(code, 5, 1);
-        if (pp < 30 || pp > 68 || uu < 22 || uu > 54 || r < 0 || r > 7 || c < 0 || c > 7) continue;
         const double lon0 = static_cast<double>(uu + 100);
         const double lat0 = static_cast<double>(pp) * 2.0 / 3.0;
         const double x0 = static_cast<double>(c) * 0.125 + lon0;

@@ -4,6 +4,7 @@
 // clock that moves on one second per reading (every log of a test has its own name), and Brunhale as the
 // real program or as a stand-in that records each run (the first line of the header file) and exits with
 // a chosen code.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -33,7 +34,13 @@
 
 namespace velmora::testsupport {
 
+// What the job-procedure tests name, once for all of them: the answers and icons of the scripted boxes,
+// the matchers, the filesystem.
 namespace fs = std::filesystem;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ui::Answer;
+using ui::Icon;
 
 class JobTest : public ::testing::Test {
 protected:

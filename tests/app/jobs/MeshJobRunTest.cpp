@@ -248,8 +248,10 @@ TEST_F(MeshJobRun, DamagedRecordsAreRefusedOrSkippedAndToldNeverWrittenAsOtherVa
         std::string told;  // the box from the line number on
         int convertedCells;  // 0: refused
     } cases[] = {
-        {"1/10 cells cut at a cell's edge", 12, kindOf(gen::MeshLayerKind::Plain, 10), [](Lines& l) { l[2].resize(138); },
-         " の 3行目のレコードが途中で切れています（長さ138、項目の配置は414桁目まで）。", 0},
+        // Cut at a cell's edge with a digit last, the record would read as one an editor trimmed of its
+        // blank cells; cut before a number's digits, it ends in a blank, which trimming never leaves.
+        {"1/10 cells cut before a cell's digits", 12, kindOf(gen::MeshLayerKind::Plain, 10), [](Lines& l) { l[2].resize(136); },
+         " の 3行目のレコードが短すぎます（長さ136、このファイルのレコードは414桁）。途中の文字が抜けています。", 0},
         {"a forest key garbled", 2, kindOf(gen::MeshLayerKind::Forest), [](Lines& l) { l[3][29] = 'A'; },
          " の 4行目の27桁目からの値「", 0},
         {"an empty line after a forest ledger line", 2, kindOf(gen::MeshLayerKind::Forest),

@@ -12,9 +12,6 @@
 
 using namespace velmora;
 using namespace velmora::testsupport;
-using ::testing::HasSubstr;
-using ui::Answer;
-using ui::Icon;
 
 namespace {
 
@@ -104,9 +101,14 @@ TEST_F(NationwideAreaJob, TheLibraryAndTheAttachedOutputsGetTheTickedMeshesAlone
     ASSERT_EQ(library_.calls.size(), 1u);
     EXPECT_EQ(library_.calls[0].meshCodes, "533945,533947,533977,534000");
     const ConversionState& s = conversionState();
-    EXPECT_EQ(s.RepMeshWhere, (std::vector<std::string>{"", "代表点メッシュコード = 533945", "代表点メッシュコード = 533947",
-                                                         "代表点メッシュコード >= 533977 AND 代表点メッシュコード <= 534000"}));
-    EXPECT_EQ(s.StartMeshWhere.size(), 4u);
+    ASSERT_EQ(s.MeshRangeCount, 3);
+    ASSERT_EQ(s.MeshRanges.size(), 4u);
+    const std::vector<std::pair<std::int64_t, std::int64_t>> ranges = {
+        {s.MeshRanges[1].FromCode, s.MeshRanges[1].ToCode},
+        {s.MeshRanges[2].FromCode, s.MeshRanges[2].ToCode},
+        {s.MeshRanges[3].FromCode, s.MeshRanges[3].ToCode}};
+    EXPECT_EQ(ranges, (std::vector<std::pair<std::int64_t, std::int64_t>>{
+                          {533945, 533945}, {533947, 533947}, {533977, 534000}}));
 }
 
 TEST_F(NationwideAreaJob, ALibraryRefusalEndsTheJobWithoutABoxOfItsOwn) {

@@ -1,5 +1,5 @@
-// The selections the nationwide jobs read from the mesh tree: exact entries of the ticked codes, their
-// condition fragments, the point job's ranges as texts, and the polygon library's code list.
+// The selections the nationwide jobs read from the mesh tree: exact ranges of the ticked codes and the
+// polygon library's code list.
 #include <gtest/gtest.h>
 
 #include "app/MeshSelection.h"
@@ -13,6 +13,15 @@ using namespace velmora::testsupport;
 namespace {
 
 using Texts = std::vector<std::string>;
+using Ranges = std::vector<std::pair<std::int64_t, std::int64_t>>;
+
+// MeshRanges(1 .. MeshRangeCount) as pairs of codes.
+Ranges selected() {
+    const ConversionState& s = conversionState();
+    Ranges r;
+    for (std::int32_t i = 1; i <= s.MeshRangeCount; ++i) r.emplace_back(s.MeshRanges.at(i).FromCode, s.MeshRanges.at(i).ToCode);
+    return r;
+}
 
 // Two prefectures whose codes interleave (the file order is not the code order) and a third after them.
 TreeModel interleaved() {
@@ -25,10 +34,10 @@ struct SelectionCase {
     const char* name;
     Texts clicks;
     std::int32_t count;
-    Texts start;  // StartMeshWhere entries 1..count
+    Ranges ranges;
 };
 
-TEST(MeshSelection, LineSelectionsHoldExactlyTheTickedMeshes) {
+TEST(MeshSelection, SelectionsHoldExactlyTheTickedMeshes) {
     const SelectionCase cases[] = {
         {"root", {"t"}, -1, {}},
         {"root, also after unticking below it", {"t", "r01", "IDX543901"}, -1, {}},
@@ -36,41 +45,36 @@ TEST(MeshSelection, LineSelectionsHoldExactlyTheTickedMeshes) {
         {"one prefecture whose codes have the other's between them",
          {"r01"},
          2,
-         {"起点メッシュコード >= 533945 AND 起点メッシュコード <= 533947", "起点メッシュコード = 533949"}},
+         {{533945, 533947}, {533949, 533949}}},
         {"m1 m2 m4: two entries, the second an equality",
          {"IDX533945", "IDX533946", "IDX533949"},
          2,
-         {"起点メッシュコード >= 533945 AND 起点メッシュコード <= 533946", "起点メッシュコード = 533949"}},
+         {{533945, 533946}, {533949, 533949}}},
         {"two neighbouring prefectures: no entry over the codes between their meshes",
          {"r02", "r03"},
          3,
-         {"起点メッシュコード = 533948", "起点メッシュコード = 533950",
-          "起点メッシュコード >= 543901 AND 起点メッシュコード <= 543902"}},
+         {{533948, 533948}, {533950, 533950},
+          {543901, 543902}}},
         {"interleaved codes: the unticked neighbours stay out",
          {"IDX533947", "IDX533949", "IDX533950"},
          2,
-         {"起点メッシュコード = 533947", "起点メッシュコード >= 533949 AND 起点メッシュコード <= 533950"}},
+         {{533947, 533947}, {533949, 533950}}},
         {"a run in tree order into smaller codes still selects its ticks",
          {"IDX533949", "IDX533948"},
          1,
-         {"起点メッシュコード >= 533948 AND 起点メッシュコード <= 533949"}},
+         {{533948, 533949}}},
         {"a prefecture ticked and its mesh unticked again keeps the others",
          {"r03", "IDX543901"},
          1,
-         {"起点メッシュコード = 543902"}},
+         {{543902, 543902}}},
     };
     for (const SelectionCase& c : cases) {
         TreeModel tree = interleaved();
         for (const std::string& key : c.clicks) click(tree, key);
         resetConversionState();
-        selectMeshLine(tree);
-        const ConversionState& s = conversionState();
-        EXPECT_EQ(s.MeshRangeCount, c.count) << c.name;
-        const Texts entries(s.StartMeshWhere.begin() + (s.StartMeshWhere.empty() ? 0 : 1), s.StartMeshWhere.end());
-        if (c.count <= 0)
-            EXPECT_EQ(s.StartMeshWhere, Texts(2)) << c.name;
-        else
-            EXPECT_EQ(entries, c.start) << c.name;
+        selectMeshRanges(tree);
+        EXPECT_EQ(conversionState().MeshRangeCount, c.count) << c.name;
+        EXPECT_EQ(selected(), c.ranges) << c.name;
     }
 }
 
@@ -81,58 +85,40 @@ TEST(MeshSelection, EntriesNeverSpanASecondaryMeshCodeTheTreeLeavesOut) {
     for (const char* key : {"r01", "IDX534000"}) click(tree, key);
     resetConversionState();
     selectMeshRanges(tree);
-    const ConversionState& s = conversionState();
-    std::vector<std::pair<std::string, std::string>> ranges;
-    for (std::int32_t i = 1; i <= s.MeshRangeCount; ++i) ranges.emplace_back(s.MeshRanges[i].FromCode, s.MeshRanges[i].ToCode);
     // 533908 and 533909 are no mesh codes; 533946 is one; 533978 to 533999 are none, so the last row's
     // eastmost mesh and the next first-level mesh's first one share an entry.
-    EXPECT_EQ(ranges, (std::vector<std::pair<std::string, std::string>>{
-                          {"533907", "533910"}, {"533945", "533945"}, {"533947", "533947"}, {"533977", "534000"}}));
+    const Ranges expected = {{533907, 533910}, {533945, 533945}, {533947, 533947}, {533977, 534000}};
+    EXPECT_EQ(selected(), expected);
 
-    selectMeshLine(tree);
-    EXPECT_EQ(s.MeshRangeCount, 4);
-    EXPECT_EQ(s.StartMeshWhere.at(4), "起点メッシュコード >= 533977 AND 起点メッシュコード <= 534000");
+    resetConversionState();
     std::string list;
     selectMeshPolygon(tree, true, list);
     EXPECT_EQ(list, "533907,533910,533945,533947,533977,534000");
-    EXPECT_EQ(s.RepMeshWhere.at(2), "代表点メッシュコード = 533945");
-    EXPECT_EQ(s.RepMeshWhere.at(3), "代表点メッシュコード = 533947");
+    EXPECT_EQ(selected(), expected);
 }
 
-TEST(MeshSelection, PointRangesHoldTheCodesAsTexts) {
+TEST(MeshSelection, ANodesCodeIsTheSixCharactersAfterItsPrefix) {
     TreeModel tree = smallTree({{"01", {"5339452311", "5339452312", "5339452314"}}, {"02", {"5339452313"}}});
     // Ten-digit codes: the node's code is the six characters after "IDX", as the tree file's meshes are.
     EXPECT_EQ(meshNodeCode(tree.node(tree.find("IDX5339452311"))), "533945");
-
-    TreeModel secondary = interleaved();
-    for (const char* key : {"IDX533945", "IDX533946", "IDX533950"}) click(secondary, key);
-    resetConversionState();
-    selectMeshRanges(secondary);
-    const ConversionState& s = conversionState();
-    ASSERT_EQ(s.MeshRangeCount, 2);
-    ASSERT_EQ(s.MeshRanges.size(), 3u);
-    EXPECT_EQ(s.MeshRanges[1].FromCode, "533945");
-    EXPECT_EQ(s.MeshRanges[1].ToCode, "533946");
-    EXPECT_EQ(s.MeshRanges[2].FromCode, "533950");
-    EXPECT_EQ(s.MeshRanges[2].ToCode, "533950");
 }
 
-TEST(MeshSelection, ThePolygonSelectionListsTheWalkAndFillsBothFragmentListsOnlyWithAttachedOutputs) {
+TEST(MeshSelection, ThePolygonSelectionListsTheWalkAndFillsTheRangesOnlyWithAttachedOutputs) {
     TreeModel tree = interleaved();
     for (const char* key : {"IDX533949", "r02"}) click(tree, key);
     resetConversionState();
     ConversionState& s = conversionState();
-    s.StartMeshWhere = {"", "untouched"};
+    s.MeshRanges = {{}, {1, 2}};
     std::string list = "old";
     selectMeshPolygon(tree, false, list);
     EXPECT_EQ(list, "533949,533948,533950");
     EXPECT_EQ(s.MeshRangeCount, 0);
-    EXPECT_EQ(s.StartMeshWhere, (Texts{"", "untouched"}));
+    ASSERT_EQ(s.MeshRanges.size(), 2u);
+    EXPECT_EQ(s.MeshRanges[1].FromCode, 1);
 
     selectMeshPolygon(tree, true, list);
     EXPECT_EQ(s.MeshRangeCount, 1);
-    EXPECT_EQ(s.RepMeshWhere, (Texts{"", "代表点メッシュコード >= 533948 AND 代表点メッシュコード <= 533950"}));
-    EXPECT_EQ(s.StartMeshWhere, (Texts{"", "起点メッシュコード >= 533948 AND 起点メッシュコード <= 533950"}));
+    EXPECT_EQ(selected(), (Ranges{{533948, 533950}}));
 
     click(tree, "t");
     selectMeshPolygon(tree, true, list);
@@ -148,13 +134,11 @@ TEST(MeshSelection, ANonNumericCodeIsARunTimeErrorAndAnEmptyTreeToo) {
     TreeModel tree = smallTree({{"01", {"53394A", "533946"}}});
     click(tree, "r01");
     std::string list;
-    for (auto select : {+[](const TreeModel& t) { selectMeshRanges(t); }, +[](const TreeModel& t) { selectMeshLine(t); }}) {
-        try {
-            select(tree);
-            ADD_FAILURE() << "no error";
-        } catch (const RunTimeError& e) {
-            EXPECT_EQ(e.number(), 13);
-        }
+    try {
+        selectMeshRanges(tree);
+        ADD_FAILURE() << "no error";
+    } catch (const RunTimeError& e) {
+        EXPECT_EQ(e.number(), 13);
     }
     EXPECT_THROW(selectMeshPolygon(tree, true, list), RunTimeError);
     // Without attached outputs no code is read as a number.
@@ -163,7 +147,7 @@ TEST(MeshSelection, ANonNumericCodeIsARunTimeErrorAndAnEmptyTreeToo) {
 
     const TreeModel empty;
     try {
-        selectMeshLine(empty);
+        selectMeshRanges(empty);
         ADD_FAILURE() << "no error";
     } catch (const RunTimeError& e) {
         EXPECT_EQ(e.number(), 35600);

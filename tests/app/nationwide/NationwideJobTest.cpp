@@ -16,10 +16,7 @@
 
 using namespace velmora;
 using namespace velmora::testsupport;
-using ui::Answer;
-using ui::Icon;
 using Texts = std::vector<std::string>;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -71,7 +68,7 @@ TEST_F(PointJob, TheRootConvertsEveryRecordAndASelectionOnlyItsMeshes) {
     EXPECT_EQ(point_.calls, (Texts{"MakeShapePointFileData_ini()", "MakeShapePointFileData_ALL(p.txt)"}));
     // Two entries: the mesh of the other prefecture lies between the ticked codes.
     EXPECT_EQ(conversionState().MeshRangeCount, 2);
-    EXPECT_EQ(conversionState().MeshRanges[2].FromCode, "533947");
+    EXPECT_EQ(conversionState().MeshRanges[2].FromCode, 533947);
     // The fake writes no point: the no-data box; the pair goes with the job.
     EXPECT_EQ(ui_.boxes().back().text, "選択されたメッシュコードに該当するデータがありませんでした。");
     EXPECT_FALSE(pairOnDisk());

@@ -65,13 +65,11 @@ protected:
             pairAtOffer_ = std::filesystem::exists(shapedesc::headerFilePath());
         };
     }
-    void selectConditions(std::vector<std::string> start, std::vector<std::string> rep) {
+    void selectRanges(std::vector<MeshRange> ranges) {
         ConversionState& s = conversionState();
-        s.MeshRangeCount = static_cast<std::int32_t>(start.size());
-        start.insert(start.begin(), "");
-        rep.insert(rep.begin(), "");
-        s.StartMeshWhere = start;
-        s.RepMeshWhere = rep;
+        s.MeshRangeCount = static_cast<std::int32_t>(ranges.size());
+        ranges.insert(ranges.begin(), MeshRange{});
+        s.MeshRanges = ranges;
     }
 
     const std::string key_ = datagen::area_row_header_key(3);
@@ -119,16 +117,15 @@ TEST_F(AreaShapeWritersTest, RepresentativePointsGoldenPair) {
     EXPECT_EQ(bar_->maximum(), 5);
 }
 
-TEST_F(AreaShapeWritersTest, SelectionTwinsWriteConditionByCondition) {
+TEST_F(AreaShapeWritersTest, SelectionTwinsWriteRangeByRange) {
     loadTwoFiles();
-    selectConditions({"起点メッシュコード = 999999", "起点メッシュコード >= 533946 AND 起点メッシュコード <= 533950"},
-                     {"代表点メッシュコード = 999999", "代表点メッシュコード = 533946"});
+    selectRanges({{999999, 999999}, {533946, 533946}});
     ui_.shown.clear();
     ASSERT_TRUE(ModPolygon::MakeShapeArcFileData_Select(db_, noting()));
     EXPECT_EQ(capturedHeader(), joined(lineHeader("LINK一連No"), {"LINKNO,5", "BOX,140.05,35.05,140.05,35.05",
                                                                    "PARTS_POINTS,1,1", "PARTIDX,0",
                                                                    "DBFITEM,533946,1,533946,2,4,5"}));
-    // The first condition found nothing and was passed over: the caption counts the second of two.
+    // The first range found nothing and was passed over: the caption counts the second of two.
     ASSERT_FALSE(ui_.shown.empty());
     EXPECT_EQ(ui_.shown.front().caption, "線データ変換中・・・(2/2)");
 
@@ -140,7 +137,7 @@ TEST_F(AreaShapeWritersTest, SelectionTwinsWriteConditionByCondition) {
 
 TEST_F(AreaShapeWritersTest, SelectionWithoutDataSaysSoAndRunsNothing) {
     loadTwoFiles();
-    selectConditions({"起点メッシュコード = 999999"}, {"代表点メッシュコード = 999999"});
+    selectRanges({{999999, 999999}});
     for (auto writer : {ModPolygon::MakeShapeArcFileData_Select, ModPolygon::MakeShapePolygon_PointFileData_Select}) {
         ui_.clearRecords();
         ui_.answer(ui::Answer::Ok);

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/errors/RunTimeError.h"
 #include "tests/convert/area/AreaJobFixture.h"
+#include "tests/support/TableColumns.h"
 
 using namespace velmora;
 using namespace velmora::testsupport;
@@ -13,13 +14,6 @@ using Items = std::vector<datagen::AreaLedgerItemDef>;
 
 const std::vector<std::string> kFiveTables = {"ノードデータ", "リンクデータ", "リンクデータ中間点", "ポリゴンデータ",
                                               "ポリゴンリンクデータ"};
-
-std::vector<std::string> columns(db::Database& d, const std::string& table) {
-    db::Query q = d.query("SELECT * FROM " + table);
-    std::vector<std::string> names;
-    for (int c = 0; c < q.columnCount(); ++c) names.push_back(q.columnName(c));
-    return names;
-}
 
 // The number of a run-time error `f` throws, 0 when it throws none.
 template <class F>
@@ -60,7 +54,7 @@ TEST_F(PolygonDbTest, CasesOfTheCatalogueRow) {
         for (const std::string& t : kFiveTables) EXPECT_TRUE(db_.hasTable(t)) << t;
         EXPECT_EQ(db_.hasTable("エリア台帳データ"), !c.ledgerColumns.empty());
         if (!c.ledgerColumns.empty()) {
-            EXPECT_EQ(columns(db_, "エリア台帳データ"), c.ledgerColumns);
+            EXPECT_EQ(tableColumns(db_, "エリア台帳データ"), c.ledgerColumns);
         }
         if (c.message.empty()) {
             EXPECT_TRUE(ui_.boxes().empty());

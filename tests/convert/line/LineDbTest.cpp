@@ -3,21 +3,14 @@
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseFiles.h"
 #include "tests/convert/line/LineJobFixture.h"
+#include "tests/support/TableColumns.h"
 
 using namespace velmora;
 using namespace velmora::testsupport;
 
 namespace {
 
-class LineDbTest : public LineJobFixture {
-protected:
-    std::vector<std::string> columns(db::Database& d, const std::string& table) {
-        db::Query q = d.query("SELECT * FROM " + table);
-        std::vector<std::string> names;
-        for (int c = 0; c < q.columnCount(); ++c) names.push_back(q.columnName(c));
-        return names;
-    }
-};
+using LineDbTest = LineJobFixture;
 
 TEST_F(LineDbTest, TablesDependOnTheSelectedRow) {
     const std::vector<std::string> base = {"ノードデータ", "リンクデータ", "リンクデータ中間点", "ラインデータ",
@@ -31,7 +24,7 @@ TEST_F(LineDbTest, TablesDependOnTheSelectedRow) {
         for (const std::string& t : base) EXPECT_TRUE(d.hasTable(t)) << t;
         EXPECT_EQ(d.hasTable("リンク台帳データ"), c.road);
         EXPECT_EQ(d.hasTable("ノード台帳データ"), c.station);
-        const auto nodeColumns = columns(d, "ノードデータ");
+        const auto nodeColumns = tableColumns(d, "ノードデータ");
         EXPECT_EQ(nodeColumns.size(), c.station ? 12u : 11u);
         EXPECT_EQ(nodeColumns.back(), c.station ? "起点メッシュコード" : "対応点番号");
     }
@@ -54,7 +47,7 @@ TEST_F(LineDbTest, LedgerTakesEveryItemWhetherFlaggedOrNot) {
                {{"A", "Text", 17, 20, true}, {"B", "Long", 37, 5, false}, {"C", "Integer", 42, 3, false}});
     ASSERT_TRUE(ModLine::MakeLineDb());
     db::Database d = db::Database::open(ModLine::LineDbPath());
-    EXPECT_EQ(columns(d, "台帳データ"), (std::vector<std::string>{"レイヤコード", "属性番号", "行数", "A", "B", "C"}));
+    EXPECT_EQ(tableColumns(d, "台帳データ"), (std::vector<std::string>{"レイヤコード", "属性番号", "行数", "A", "B", "C"}));
     // The types show in what the fields accept.
     db::Appender& a = d.appender("台帳データ");
     a.newRow();

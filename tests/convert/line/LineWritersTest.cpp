@@ -71,15 +71,14 @@ TEST_F(LineWritersTest, LayerWithoutFlaggedItemsHasTheAttributeNumberAlone) {
     EXPECT_EQ(h.back(), "DBFITEM,");
 }
 
-TEST_F(LineWritersTest, SelectionWritesConditionByCondition) {
+TEST_F(LineWritersTest, SelectionWritesRangeByRange) {
     ConversionState& s = conversionState();
     s.MeshRangeCount = 3;
-    s.StartMeshWhere = {"", "起点メッシュコード = 533945", "起点メッシュコード = 999999",
-                        "起点メッシュコード >= 533900 AND 起点メッシュコード <= 533945"};
+    s.MeshRanges = {{}, {533945, 533945}, {999999, 999999}, {533900, 533945}};
     bool written = false;
     ASSERT_TRUE(ModLine::MakeShapeLineFileData_Select(db_, written));
     EXPECT_TRUE(written);
-    // Lines 1 and 3 match the first and the third condition: each is written once for each.
+    // Lines 1 and 3 lie in the first and the third range: each is written once for each.
     std::vector<std::string> ids;
     for (const std::string& l : capturedHeader())
         if (l.rfind("LINKNO,", 0) == 0) ids.push_back(l);
@@ -91,7 +90,7 @@ TEST_F(LineWritersTest, SelectedLineIsWrittenWholeAndAConditionWithoutLinesShows
     loadRecords(kOrdinaryKey, {lineRecord(4, " 1", "       103", 2), ref(533945, 3, 0) + ref(533946, 9, 0)}, "more.txt");
     ConversionState& s = conversionState();
     s.MeshRangeCount = 3;
-    s.StartMeshWhere = {"", "起点メッシュコード = 533945", "起点メッシュコード = 533946", "起点メッシュコード = 533945"};
+    s.MeshRanges = {{}, {533945, 533945}, {533946, 533946}, {533945, 533945}};
     bool written = false;
     ASSERT_TRUE(ModLine::MakeShapeLineFileData_Select(db_, written));
     EXPECT_TRUE(written);
@@ -101,7 +100,7 @@ TEST_F(LineWritersTest, SelectedLineIsWrittenWholeAndAConditionWithoutLinesShows
     EXPECT_EQ(std::vector<std::string>(at, at + 4),
               (std::vector<std::string>{"LINKNO,4", "BOX,140.03,35.03,140.09,35.09", "PARTS_POINTS,2,2", "PARTIDX,0,1"}));
 
-    // What the user saw at the yields: each condition under its own caption; the second, which found no
+    // What the user saw at the yields: each range under its own caption; the second, which found no
     // line, with a full bar of one step.
     using Shown = ProgressNotingUi::Shown;
     auto lastShownUnder = [&](const std::string& caption) {
@@ -118,7 +117,7 @@ TEST_F(LineWritersTest, SelectedLineIsWrittenWholeAndAConditionWithoutLinesShows
 TEST_F(LineWritersTest, SelectionWithoutAnyLineTellsTheUserAndRunsNothing) {
     ConversionState& s = conversionState();
     s.MeshRangeCount = 1;
-    s.StartMeshWhere = {"", "起点メッシュコード >= 100000 AND 起点メッシュコード <= 200000"};
+    s.MeshRanges = {{}, {100000, 200000}};
     ui_.answer(ui::Answer::Ok);
     bool written = true;
     ASSERT_TRUE(ModLine::MakeShapeLineFileData_Select(db_, written));
@@ -129,23 +128,10 @@ TEST_F(LineWritersTest, SelectionWithoutAnyLineTellsTheUserAndRunsNothing) {
     EXPECT_EQ(ui_.boxes()[0].icon, ui::Icon::Exclamation);
     EXPECT_FALSE(brunhaleRan());
     EXPECT_TRUE(pairGone());
-    // The condition that found nothing shows a full bar.
+    // The range that found nothing shows a full bar.
     EXPECT_EQ(bar_->maximum(), 1);
     EXPECT_EQ(bar_->value(), 1);
     EXPECT_EQ(label_->text().toStdString(), "線データ変換中・・・(1/1)");
-}
-
-TEST_F(LineWritersTest, ConditionOfAnotherFormIsRefusedBeforeAnyQuery) {
-    ConversionState& s = conversionState();
-    s.MeshRangeCount = 1;
-    s.StartMeshWhere = {"", "起点メッシュコード = 1; DROP TABLE ラインデータ"};
-    ui_.answer(ui::Answer::Ok);
-    bool written = true;
-    EXPECT_FALSE(ModLine::MakeShapeLineFileData_Select(db_, written));
-    ASSERT_EQ(ui_.boxes().size(), 1u);
-    EXPECT_EQ(ui_.boxes()[0].title, "Error: ModLine (ModLine MakeShapeLineFileData_Select)");
-    EXPECT_EQ(ui_.boxes()[0].text.substr(0, 5), "3075 ");
-    EXPECT_TRUE(db_.hasTable("ラインデータ"));
 }
 
 TEST_F(LineWritersTest, FailedShapeWriterShowsItsMessageAndDeletesThePair) {

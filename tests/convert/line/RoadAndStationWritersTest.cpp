@@ -176,7 +176,7 @@ TEST_F(StationWritersTest, StationsWithoutLedgerRowsAreLoggedAndTheirOutputIsWri
 TEST_F(StationWritersTest, SelectionWritesTheStationsOfItsMeshes) {
     ConversionState& s = conversionState();
     s.MeshRangeCount = 2;
-    s.StartMeshWhere = {"", "起点メッシュコード = 533946", "起点メッシュコード >= 533000 AND 起点メッシュコード <= 533945"};
+    s.MeshRanges = {{}, {533946, 533946}, {533000, 533945}};
     bool written = false;
     ASSERT_TRUE(ModLine::MakeShapeLine_PointFileData_Select(db_, written));
     EXPECT_TRUE(written);
@@ -190,7 +190,7 @@ TEST_F(StationWritersTest, SelectionWritesTheStationsOfItsMeshes) {
 TEST_F(StationWritersTest, SelectionWithoutStationsRunsNothing) {
     ConversionState& s = conversionState();
     s.MeshRangeCount = 1;
-    s.StartMeshWhere = {"", "起点メッシュコード = 533947"};
+    s.MeshRanges = {{}, {533947, 533947}};
     ui_.answer(ui::Answer::Ok);
     bool written = true;
     ASSERT_TRUE(ModLine::MakeShapeLine_PointFileData_Select(db_, written));

@@ -3,6 +3,8 @@
 // it fails.
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "convert/mesh/MeshDb.h"
 #include "platform/db/Database.h"
 #include "tests/convert/mesh/MeshFixture.h"
@@ -124,20 +126,28 @@ TEST_F(MeshConversion, AFourByFourRecordGivesSixteenCellsInRowOrderWithTheirOwnV
     EXPECT_EQ(keyed(coordinates(), "LINKIDX").size(), 32u);
 }
 
-// A subdivided record cut at a cell's edge (no field of its own cut after a digit) would write the cells
-// after the end as empty ones, and a cell's number with a blank after its digits as the number the others
-// make: either refuses the job naming file and line, alone or among several files.
-TEST_F(MeshConversion, ASubdividedRecordCutAtACellsEdgeOrWithADigitBlankedIsRefused) {
+// A subdivided record shorter than its cells yet ending in a blank lost bytes inside (trimming takes every
+// blank at the end), and its later cells would be written out of place; a cell's number with a blank after
+// its digits would be written as the number the others make, and a half-width kana as a cell's code: each
+// refuses the job naming file and line, alone or among several files.
+TEST_F(MeshConversion, ASubdividedRecordWithBytesLostOrOutOfPlaceIsRefused) {
+    const std::string kShort = "のレコードが短すぎます（長さ%、このファイルのレコードは78桁）。途中の文字が抜けています。";
+    const auto shortText = [&](int length) {
+        std::string t = kShort;
+        return t.replace(t.find('%'), 1, std::to_string(length));
+    };
     struct Case {
         const char* what;
-        std::size_t length;  // the second record cut to this many bytes
-        long blanked;        // or this column of it blanked
+        std::function<void(std::string&)> damage;  // of the second record's line
         std::string told;
     } cases[] = {
-        {"cut after the fifth cell", 34, 0, "のレコードが途中で切れています（長さ34、項目の配置は78桁目まで）。"},
-        {"cut before the first cell", 14, 0, "のレコードが途中で切れています（長さ14、項目の配置は78桁目まで）。"},
-        {"cut inside the last cell, between its items", 75, 0, "のレコードが途中で切れています（長さ75、項目の配置は78桁目まで）。"},
-        {"the last digit of cell 5 blanked", 0, 38, "の36桁目からの数値「 1 」が右詰めではありません（細分区画の数値の後に空白があります）。"},
+        {"cut before the first cell", [](std::string& l) { l.resize(14); }, shortText(14)},
+        {"a byte lost from cell 1, the last cell blank",
+         [](std::string& l) { l.replace(74, 4, "    "); l.erase(19, 1); }, shortText(77)},
+        {"the last digit of cell 5 blanked", [](std::string& l) { l[37] = ' '; },
+         "の36桁目からの数値「 1 」が右詰めではありません（数値の後に空白があります）。"},
+        {"a half-width katakana as cell 0's code", [](std::string& l) { l[14] = '\xB1'; },
+         "の15桁目からの細分区画のコード「ｱ」に英数字でない文字があります。"},
     };
     for (const bool several : {false, true})
         for (const Case& c : cases) {
@@ -149,8 +159,7 @@ TEST_F(MeshConversion, ASubdividedRecordCutAtACellsEdgeOrWithADigitBlankedIsRefu
             o.subdivision = 4;
             gen::MeshFileModel m = gen::makeMeshFileModel(o);
             std::string line = gen::formatMeshFile(m)[2];
-            if (c.length > 0) line.resize(c.length);
-            if (c.blanked > 0) line[static_cast<std::size_t>(c.blanked - 1)] = ' ';
+            c.damage(line);
             m.records[1].line = line;
             const std::string a = input("a.txt", m);
             std::vector<std::string> files{a};
@@ -165,6 +174,30 @@ TEST_F(MeshConversion, ASubdividedRecordCutAtACellsEdgeOrWithADigitBlankedIsRefu
             EXPECT_EQ(ui_.boxes()[0].text, "入力ファイル " + a + " の 3行目" + c.told);
             EXPECT_EQ(writerRuns(), 0);
         }
+}
+
+// An editor that strips trailing blanks leaves a record's blank last cells out: the record reads as the
+// whole one, whose cells after its end are blank.
+TEST_F(MeshConversion, ASubdividedRecordWhoseBlankLastCellsWereTrimmedReadsAsTheWholeOne) {
+    layer(3, 4);
+    gen::MeshFileOptions o = options(2);
+    o.subdivision = 4;
+    gen::MeshFileModel m = gen::makeMeshFileModel(o);
+    for (std::size_t v = 26; v < 32; ++v) m.records[1].values[v] = "";  // cells 13-15
+    std::vector<std::string> cells[2];
+    for (const bool trimmed : {false, true}) {
+        SCOPED_TRACE(trimmed ? "trimmed" : "whole");
+        std::string line = gen::formatMeshFile(m)[2];
+        ASSERT_EQ(line.size(), 78u);
+        if (trimmed) line.resize(line.find_last_not_of(' ') + 1);
+        gen::MeshFileModel edited = m;
+        edited.records[1].line = line;
+        ASSERT_TRUE(convert({input(trimmed ? "b.txt" : "a.txt", edited)}));
+        EXPECT_TRUE(ui_.boxes().empty());
+        cells[trimmed] = keyed(header(), "DBFITEM");
+    }
+    EXPECT_EQ(cells[1].size(), 32u);
+    EXPECT_EQ(cells[1], cells[0]);
 }
 
 // The file's last line without its line end, ending before its last number's last column: the file may

@@ -150,21 +150,33 @@ TEST_F(Seasons, AFailedRunLetsTheOtherSeasonsBeWrittenAndFails) {
     expectCleanEnd();
 }
 
+// A code cut short, or one whose second-level digit 8 would draw the cell in the next first-level mesh.
 TEST_F(Seasons, ACodeOfNoCellRefusesTheJobAndRemovesTheSeasonFiles) {
-    gen::MeshFileOptions o;
-    o.kind = gen::MeshLayerKind::FourWay;
-    o.records = 3;
-    gen::MeshFileModel m = gen::makeMeshFileModel(o);
-    m.records[1].code = "53390";
-    ui_.answer(Answer::Ok);
-    const std::string in = input("a.txt", m);
-    EXPECT_FALSE(convert({in}));
-    ASSERT_EQ(ui_.boxes().size(), 1u);
-    EXPECT_EQ(ui_.boxes()[0].title, "Error: ModMesh (TokusyuMakeShape)");
-    EXPECT_EQ(ui_.boxes()[0].text, "入力ファイル " + in + " の 3行目の6桁目からのメッシュコード「53390 」に数字でない文字があります。");
-    EXPECT_EQ(writerRuns(), 0);
-    expectNoSeasonFiles();
-    expectCleanEnd();
+    const struct {
+        const char* code;
+        std::string told;  // after "の 3行目の6桁目からのメッシュコード"
+    } cases[] = {
+        {"53390", "「53390 」に数字でない文字があります。"},
+        {"533980", "「533980」はどのメッシュの範囲にもありません（1次メッシュの上2桁は30～68、下2桁は22～54、2次メッシュの各桁は0～7）。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        ui_.clearRecords();
+        gen::MeshFileOptions o;
+        o.kind = gen::MeshLayerKind::FourWay;
+        o.records = 3;
+        gen::MeshFileModel m = gen::makeMeshFileModel(o);
+        m.records[1].code = c.code;
+        ui_.answer(Answer::Ok);
+        const std::string in = input("a.txt", m);
+        EXPECT_FALSE(convert({in}));
+        ASSERT_EQ(ui_.boxes().size(), 1u);
+        EXPECT_EQ(ui_.boxes()[0].title, "Error: ModMesh (TokusyuMakeShape)");
+        EXPECT_EQ(ui_.boxes()[0].text, "入力ファイル " + in + " の 3行目の6桁目からのメッシュコード" + c.told);
+        EXPECT_EQ(writerRuns(), 0);
+        expectNoSeasonFiles();
+        expectCleanEnd();
+    }
 }
 
 TEST_F(Seasons, ARunTimeErrorShowsItsBoxAndCleansUp) {

@@ -7,6 +7,7 @@
 #include "convert/point/PointWriters.h"
 #include "platform/db/Database.h"
 #include "tests/convert/point/PointTestSupport.h"
+#include "tests/support/TableColumns.h"
 
 using namespace velmora;
 using namespace velmora::pointtest;
@@ -144,10 +145,9 @@ TEST_F(PointMerge, ALayerWithAText3ItemCannotBeMerged) {
 TEST_F(PointMerge, TheWorkTableHoldsEveryItemWithItsIndexes) {
     ASSERT_TRUE(ModPoint::MakePointDb());
     db::Database database = db::Database::open(ModPoint::PointDbPath());
-    db::Query q = database.query("SELECT * FROM ポイントデータ");
-    std::vector<std::string> columns;
-    for (int i = 0; i < q.columnCount(); ++i) columns.push_back(q.columnName(i));
-    EXPECT_EQ(columns, (std::vector<std::string>{"レイヤコード", "メッシュコード", "Ｘ座標", "Ｙ座標", "名称", "数", "備考"}));
+    EXPECT_EQ(testsupport::tableColumns(database, "ポイントデータ"), (std::vector<std::string>{"レイヤコード", "メッシュコード", "Ｘ座標", "Ｙ座標", "名称", "数", "備考"}));
+    // The indexes stand once the table is read: a work database builds them before its first query.
+    database.query("SELECT * FROM ポイントデータ");
     db::Query indexes = database.query("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'");
     ASSERT_TRUE(indexes.next());
     EXPECT_EQ(indexes.asLong(0), 2);

@@ -32,7 +32,7 @@ protected:
         ConversionState& s = conversionState();
         s.MeshRangeCount = 1;
         // Entry 0 stays unused and empty, as the selection leaves it.
-        s.MeshRanges = {{}, {"533945", "533947"}};
+        s.MeshRanges = {{}, {533945, 533947}};
         openLogAndPair();
     }
     std::string file(const std::vector<std::string>& records, const std::string& key = "P03") {
@@ -290,7 +290,7 @@ TEST_F(PointWriters, MeshRangesIncludeTheirEndsAndNothingElse) {
     // The last entry counts too.
     ConversionState& s = conversionState();
     s.MeshRangeCount = 2;
-    s.MeshRanges.push_back({"533950", "533950"});
+    s.MeshRanges.push_back({533950, 533950});
     EXPECT_TRUE(ModPoint::ChkSelectMeshCode("533950"));
     EXPECT_FALSE(ModPoint::ChkSelectMeshCode("533949"));
     s.MeshRanges.pop_back();

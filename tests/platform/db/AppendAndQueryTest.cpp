@@ -124,7 +124,6 @@ TEST_F(AppendAndQuery, ValuesReadAsTheWritersNeedThem) {
     EXPECT_EQ(q.asText("t"), " 12 ");  // as stored, untrimmed
     EXPECT_EQ(q.asLong("t"), 12);
     EXPECT_EQ(q.columnCount(), 3);
-    EXPECT_EQ(q.columnName(2), "t");
 }
 
 TEST_F(AppendAndQuery, OneQueryServesManyLookUps) {

@@ -141,7 +141,7 @@ TEST_F(LastingCommit, LongListsAndNotesAreReadWhole) {
         for (const std::string& b : bases) {
             const velmora::files::CommitNames names(b, "test-", static_cast<long>(::getpid()));
             for (const char* ext : {".shp", ".dbf"}) write(names.temporary(ext), "newer");
-            for (const char* ext : {".shp", ".dbf"}) all.adopt(b, ext, true);
+            for (const char* line : {"+.shp", "+.dbf"}) all.adoptNoted(b, line);
         }
         all.commit();
         ::_exit(1);

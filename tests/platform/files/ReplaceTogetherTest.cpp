@@ -1,6 +1,7 @@
 // New files that take their names only when complete, and a set of files put in place together.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -156,7 +157,8 @@ TEST_F(Files, AKillAtAnyRenameOfACommitLeavesOneWholeSetForTheNextRun) {
         for (const std::string& n : names()) c[n] = read(file(n));
         return c;
     };
-    constexpr int Renames = 6;  // three moved aside, three put in place
+    // In order: the .prj no new file replaces aside, .shp aside, .shp, .shx, .dbf aside, .dbf put in place.
+    constexpr int Renames = 6;
     constexpr int SettlingRenames = 3;  // at most: what was moved aside put back
     std::map<int, int> newSets;  // by the rename the settling was killed at (0: not killed)
     for (int at = 1; at <= Renames; ++at)
@@ -253,7 +255,7 @@ TEST_F(Files, CompanionsOfTheEarlierSetGoWithItAndComeBackWithIt) {
 TEST_F(Files, CompanionsGoBesideTheEarlierSetAsItStandsWhenTheCommitBegins) {
     for (const char* name : {"a.shp", "a.dbf", "a.qix", "a.sbn"}) write(file(name), name);
     inChild([&] {
-        ReplaceTogether held(file("a"), "test-", static_cast<long>(::getpid()), killedAt(2, true));
+        ReplaceTogether held(file("a"), "test-", static_cast<long>(::getpid()), killedAt(1, true));
         for (const char* ext : {".shp", ".dbf"}) write(held.place(ext), "held");
         held.commit();
     });
@@ -291,7 +293,7 @@ TEST_F(Files, AJobSettlesWhatARunNotedInItsFolderLeftWhateverOutputItWas) {
         ReplaceTogether set(file("out/a"), "test-", static_cast<long>(::getpid()),
                             [&](const std::string& from, const std::string& to) {
                                 const int r = std::rename(from.c_str(), to.c_str());
-                                if (++calls == 2) ::kill(::getpid(), SIGKILL);
+                                if (++calls == 1) ::kill(::getpid(), SIGKILL);
                                 return r;
                             });
         for (const char* ext : {".shp", ".dbf"}) write(set.place(ext), "new");
@@ -386,8 +388,8 @@ TEST_F(Files, AKillInACommitOfSeveralOutputsLeavesThemAllEarlierOrAllNew) {
                     write(a.temporary(".prj"), "new prj");
                     write(lines.temporary(".shp"), "new lines");
                     write(lines.temporary(".shx"), "new lines index");
-                    for (const char* ext : {".shp", ".prj"}) set.adopt(file("a"), ext, true);
-                    for (const char* ext : {".shp", ".shx"}) set.adopt(file("a_L"), ext, true);
+                    for (const char* line : {"+.shp", "+.prj"}) set.adoptNoted(file("a"), line);
+                    for (const char* line : {"+.shp", "+.shx"}) set.adoptNoted(file("a_L"), line);
                     set.commit();
                     ::_exit(0);
                 }
@@ -533,3 +535,97 @@ TEST_F(Files, AnEndedProcessReapedMeanwhileIsNeverTakenAsRunning) {
 }
 
 }  // namespace
+
+// A power cut inside a job's set commit, the disk then coming back at another path (a stick plugged in
+// again, mounted elsewhere): the list beside the outputs names them by their file names, so the next job
+// writing anything into the folder settles the set whole, and the program folder's note, whose folder is
+// not reached, is kept until the disk is back where the note says; start-up settling then removes it.
+TEST_F(Files, ACommitCutShortIsSettledWhereverItsFolderIsReachedAgain) {
+    const std::string program = file("program");
+    fs::create_directory(program);
+    const std::map<std::string, std::string> earlier{{"park.shp", "old park"}, {"park.dbf", "old table"},
+                                                     {"park_P.shp", "old points"}};
+    const std::map<std::string, std::string> next{{"park.shp", "new park"}, {"park.dbf", "new table"},
+                                                  {"park_P.shp", "new points"}};
+    const auto contents = [&](const std::string& folder) {
+        std::map<std::string, std::string> c;
+        for (const auto& e : fs::directory_iterator(folder)) c[e.path().filename().string()] = read(e.path().string());
+        return c;
+    };
+    const bool root = ::geteuid() == 0;
+    constexpr int Renames = 6;  // each of the three files moved aside, then the new one put in place
+    int newSets = 0, runs = 0;
+    for (const bool bindMount : {false, true}) {
+        if (bindMount && !root) continue;  // remounting needs root; the moved folder shows the same
+        for (const bool byStartUp : {false, true})
+            for (int at = 1; at <= Renames; ++at)
+                for (const bool afterIt : {false, true}) {
+                    SCOPED_TRACE(std::string(bindMount ? "remounted" : "moved") + ", cut " + (afterIt ? "after" : "before") +
+                                 " rename " + std::to_string(at) + (byStartUp ? ", start-up" : ", another output"));
+                    // The disk: the folder "store" reached at "first" (a bind mount, or the folder itself).
+                    const std::string store = file("store"), first = file("first"), second = file("second");
+                    fs::create_directories(store + "/out");
+                    fs::create_directory(first);
+                    fs::create_directory(second);
+                    if (bindMount) ASSERT_EQ(::mount(store.c_str(), first.c_str(), nullptr, MS_BIND, nullptr), 0);
+                    else fs::rename(store + "/out", first + "/out");
+                    for (const auto& [name, bytes] : earlier) write(first + "/out/" + name, bytes);
+                    inChild([&] {
+                        ::setenv(velmora::files::NotesFolderVariable, program.c_str(), 1);
+                        velmora::files::OutputSet set;
+                        for (const char* base : {"park", "park_P"}) {
+                            ReplaceTogether writer(first + "/out/" + base, "", static_cast<long>(::getpid()));
+                            for (const auto& [name, bytes] : next)
+                                if (fs::path(name).stem() == base) write(writer.place(fs::path(name).extension().string()), bytes);
+                            writer.commit();
+                        }
+                        // The set's commit, cut at the rename.
+                        ReplaceTogether all(first + "/out/park", velmora::files::SetTag, static_cast<long>(::getpid()),
+                                            killedAt(at, afterIt), ReplaceTogether::Staging::Never);
+                        for (const auto& [name, bytes] : next)
+                            all.adoptNoted(first + "/out/" + fs::path(name).stem().string(), "+" + fs::path(name).extension().string());
+                        all.commit();
+                    });
+                    // Back at another path.
+                    if (bindMount) {
+                        ASSERT_EQ(::umount(first.c_str()), 0);
+                        ASSERT_EQ(::mount(store.c_str(), second.c_str(), nullptr, MS_BIND, nullptr), 0);
+                    } else {
+                        fs::rename(first + "/out", second + "/out");
+                    }
+                    const std::string out = second + "/out";
+                    ASSERT_GT(contents(out).size(), earlier.size());  // the cut left hidden files
+                    velmora::files::settleNotedOutputs(program, false);
+                    EXPECT_FALSE(fs::is_empty(program)) << "a note whose folder is not reached is kept";
+                    if (byStartUp) {
+                        // Back where it was: start-up settles what its notes name.
+                        if (bindMount) {
+                            ASSERT_EQ(::umount(second.c_str()), 0);
+                            ASSERT_EQ(::mount(store.c_str(), first.c_str(), nullptr, MS_BIND, nullptr), 0);
+                        } else {
+                            fs::rename(out, first + "/out");
+                        }
+                        velmora::files::settleNotedOutputs(program, false);
+                        EXPECT_TRUE(fs::is_empty(program));
+                        const auto left = contents(first + "/out");
+                        EXPECT_TRUE(left == earlier || left == next) << testing::PrintToString(left);
+                        newSets += left == next;
+                    } else {
+                        ReplaceTogether other(out + "/road", "", static_cast<long>(::getpid()), {}, ReplaceTogether::Staging::Never);
+                        write(other.place(".shp"), "road");
+                        ASSERT_FALSE(other.commit());
+                        auto left = contents(out);
+                        EXPECT_EQ(left["road.shp"], "road");
+                        left.erase("road.shp");
+                        EXPECT_TRUE(left == earlier || left == next) << testing::PrintToString(left);
+                        newSets += left == next;
+                    }
+                    ++runs;
+                    if (bindMount) ::umount(byStartUp ? first.c_str() : second.c_str());
+                    for (const std::string& f : {store, first, second, program}) fs::remove_all(f);
+                    fs::create_directory(program);
+                }
+    }
+    // The new set stands once its last file took its name (6+), whichever settled it.
+    EXPECT_EQ(newSets * Renames * 2, runs);
+}

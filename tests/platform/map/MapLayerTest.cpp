@@ -36,7 +36,7 @@ TEST(MapLayer, ReadsEveryKindOntoTheFourTypes) {
         const std::string path = writeShapeFile(dir.file("kind" + std::to_string(c.shpType)), f);
         MapLayer layer(path);
         EXPECT_EQ(layer.shapeType(), c.expectedType) << c.shpType;
-        EXPECT_EQ(layer.shapeCount(), 3) << c.shpType;
+        EXPECT_EQ(layer.shapes().count(), 3u) << c.shpType;
         EXPECT_TRUE(layer.shapes().shape(1).isNull()) << c.shpType;
         const MapRect e = layer.extent();
         if (single) EXPECT_EQ(e, MapRect(1, 4, 2, 3)) << c.shpType;
@@ -77,7 +77,7 @@ TEST(MapLayer, HeaderOnlyFileIsALayerWithoutExtent) {
     f.shpType = SHPT_ARC;
     MapLayer layer(writeShapeFile(dir.file("empty"), f));
     EXPECT_EQ(layer.shapeType(), 22);
-    EXPECT_EQ(layer.shapeCount(), 0);
+    EXPECT_EQ(layer.shapes().count(), 0u);
     EXPECT_TRUE(layer.extent().isEmpty());
 }
 
@@ -123,7 +123,7 @@ TEST(MapLayer, ReadsTheGivenFileEvenWhenItsExtensionIsNotShp) {
     std::filesystem::copy_file(dir.file("data.shx"), dir.file("data.shp.shx"));
     // A different file under the name shapelib would derive ("data.shp.shp") must not be read.
     MapLayer layer(dir.file("data.shp.bak"));
-    EXPECT_EQ(layer.shapeCount(), 2);
+    EXPECT_EQ(layer.shapes().count(), 2u);
     EXPECT_EQ(layer.name(), "data.shp");
 }
 

@@ -4,6 +4,7 @@
 #include "PlainDrawing.h"
 #include "platform/map/MapLayer.h"
 #include "platform/map/MapRenderer.h"
+#include "platform/map/ShapeData.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ TEST(MeshLayerDrawing, PaintsThePixelsOfThePlainDrawing) {
     const std::string path = writeMeshCellLayer(dir.file("mesh"), 20000);
     TestMap map(800, 600);
     auto layer = std::make_shared<MapLayer>(path);
-    ASSERT_EQ(layer->shapeCount(), 20000);
+    ASSERT_EQ(layer->shapes().count(), 20000u);
     const MapRect full = layer->extent();
     EXPECT_GE(full.left, 122);
     EXPECT_LE(full.right, 154);

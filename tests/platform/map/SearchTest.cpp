@@ -2,6 +2,7 @@
 #include "MapFixtures.h"
 #include "platform/errors/RunTimeError.h"
 #include "platform/map/MapLayer.h"
+#include "platform/map/ShapeData.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,24 @@ using namespace maptest;
 
 namespace {
 
-std::vector<std::uint32_t> records(RecordSet rs) {
+bool sameShape(const MapShape& a, const MapShape& b) {
+    if (a.shapeType != b.shapeType || !(a.box == b.box) || a.parts.size() != b.parts.size()) return false;
+    for (std::size_t p = 0; p < a.parts.size(); ++p) {
+        if (a.parts[p].size() != b.parts[p].size()) return false;
+        for (std::size_t i = 0; i < a.parts[p].size(); ++i)
+            if (a.parts[p][i].x != b.parts[p][i].x || a.parts[p][i].y != b.parts[p][i].y) return false;
+    }
+    return true;
+}
+
+// The record numbers of what a search found, each told by its shape (every fixture's shapes differ).
+std::vector<std::uint32_t> records(const MapLayer& layer, RecordSet rs) {
     std::vector<std::uint32_t> n;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) n.push_back(rs.recordNumber());
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        std::uint32_t r = 0;
+        while (r < layer.shapes().count() && !sameShape(layer.shapes().shape(r), rs.shape())) ++r;
+        n.push_back(r);
+    }
     return n;
 }
 
@@ -33,7 +49,7 @@ TEST_F(Search, PolygonsContainingThePointLeaveHolesOut) {
         {{2, 2}, {0}}, {{5, 5}, {}},   // inside the hole of the first square
         {{25, 5}, {1}}, {{15, 5}, {}}, {{-1, -1}, {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(records(layer.searchShape(c.p, 12, "")), c.expected) << c.p.x << "," << c.p.y;
+    for (const auto& c : cases) EXPECT_EQ(records(layer, layer.searchShape(c.p, 12, "")), c.expected) << c.p.x << "," << c.p.y;
     RecordSet none = layer.searchShape({15, 5}, 12, "");
     EXPECT_TRUE(none.eof());
     EXPECT_EQ(none.recordCount(), 0);
@@ -42,7 +58,7 @@ TEST_F(Search, PolygonsContainingThePointLeaveHolesOut) {
     f.shpType = SHPT_POLYGON;
     for (int i = 0; i < 40; ++i) f.shapes.push_back({{rectangleRing(-i, -i, 1 + i, 1 + i)}});
     MapLayer nested(writeShapeFile(dir.file("nested"), f));
-    const Found all = records(nested.searchShape({0.5, 0.5}, 12, ""));
+    const Found all = records(nested, nested.searchShape({0.5, 0.5}, 12, ""));
     ASSERT_EQ(all.size(), 40u);
     EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));
 }
@@ -62,7 +78,7 @@ TEST_F(Search, PolygonsContainThePointsTheMapFills) {
         {{15, 12}, {0}}, {{5, 2}, {0}}, {{25, 22}, {0}}, {{25, 15}, {}},  // overlap, each ring, the hole
         {{42, 8}, {1}}, {{50, 5}, {}},                                   // the self-crossing ring: twice round
     };
-    for (const auto& c : cases) EXPECT_EQ(records(layer.searchShape(c.p, 12, "")), c.expected) << c.p.x << "," << c.p.y;
+    for (const auto& c : cases) EXPECT_EQ(records(layer, layer.searchShape(c.p, 12, "")), c.expected) << c.p.x << "," << c.p.y;
 }
 
 TEST_F(Search, DistanceSearchMeasuresPointsAndSegments) {
@@ -93,7 +109,7 @@ TEST_F(Search, DistanceSearchMeasuresPointsAndSegments) {
         {&polygons, {15, 5}, 5.0, {0, 1}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(records(c.layer->searchByDistance(c.p, c.d, "")), c.expected) << c.p.x << "," << c.p.y << " " << c.d;
+        EXPECT_EQ(records(*c.layer, c.layer->searchByDistance(c.p, c.d, "")), c.expected) << c.p.x << "," << c.p.y << " " << c.d;
 }
 
 TEST_F(Search, UnsupportedMethodsAndFiltersThrow5) {

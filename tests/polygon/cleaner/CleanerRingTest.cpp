@@ -121,17 +121,20 @@ TEST(CrossingVertex, MidpointsOnEitherSideOrOneOnTheBoundary) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ostrand::is_crossing_vertex(CleanerRing(c.a), c.m, b), c.crossing);
+        ostrand::CleanerPointLocator in_b(b);
+        EXPECT_EQ(ostrand::crossing_vertex(CleanerRing(c.a), c.m, in_b), c.crossing);
     }
 }
 
 TEST(RingWithin, EdgeMidpointsInsideOrOnTheBoundary) {
     const CleanerRing outer(Points{{0, 0}, {0, 4}, {4, 4}, {4, 0}});
-    EXPECT_TRUE(ostrand::ring_within(CleanerRing(Points{{1, 1}, {1, 2}, {2, 2}, {2, 1}}), outer));
-    EXPECT_TRUE(ostrand::ring_within(CleanerRing(Points{{0, 0}, {0, 4}, {4, 4}, {4, 0}}), outer));
-    EXPECT_TRUE(ostrand::ring_within(CleanerRing(Points{{0, 1}, {0, 2}, {1, 2}, {1, 1}}), outer));
-    EXPECT_FALSE(ostrand::ring_within(CleanerRing(Points{{3, 1}, {3, 2}, {5, 2}, {5, 1}}), outer));
-    EXPECT_FALSE(ostrand::ring_within(CleanerRing(Points{{5, 5}, {5, 6}, {6, 6}}), outer));
+    ostrand::CleanerPointLocator in_outer(outer);
+    const auto within = [&](const Points& a) { return ostrand::ring_within(CleanerRing(a), outer, in_outer); };
+    EXPECT_TRUE(within(Points{{1, 1}, {1, 2}, {2, 2}, {2, 1}}));
+    EXPECT_TRUE(within(Points{{0, 0}, {0, 4}, {4, 4}, {4, 0}}));
+    EXPECT_TRUE(within(Points{{0, 1}, {0, 2}, {1, 2}, {1, 1}}));
+    EXPECT_FALSE(within(Points{{3, 1}, {3, 2}, {5, 2}, {5, 1}}));
+    EXPECT_FALSE(within(Points{{5, 5}, {5, 6}, {6, 6}}));
 }
 
 // The segment index must report exactly what testing every segment box reports, in the same order.

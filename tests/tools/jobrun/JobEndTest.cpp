@@ -160,6 +160,9 @@ protected:
     }
     // After a job held at the writer's start was ended by `signal`: it ended by that signal, the outputs
     // are the earlier ones byte for byte, and the program folder is as before (the real writer aside).
+    // The line job's earlier output (with companions) at shp, and a job killed outright while its writer is
+    // held inside its commit with the .shp moved aside; the writer has ended with it. The earlier output.
+    std::map<std::string, std::string> killInTheCommitOver(const std::string& shp);
     void expectTheEarlierOutputsLeft(int status, int signal, const std::map<std::string, std::string>& earlier,
                                      const std::set<std::string>& programBefore) const;
 
@@ -176,6 +179,20 @@ std::set<std::string> programFiles(const BrunhaleFolder& program) {
     std::set<std::string> n = names(program.path());
     n.erase("hold");
     return n;
+}
+
+Snapshot JobEnd::killInTheCommitOver(const std::string& shp) {
+    EXPECT_TRUE(run(lineJob(shp, earlierLines_, false)));
+    EXPECT_TRUE(addCompanionFiles(shp));
+    const Snapshot earlier = snapshot(program_.file("out"));
+    // The four companions go aside first, then the .shp.
+    const pid_t writer = startHeld(lineJob(shp, newLines_, true), {{"VELMORA_HOLD_AT_RENAME", "5+"}}, false);
+    EXPECT_GT(writer, 0) << jobText();
+    EXPECT_FALSE(fs::exists(shp));  // moved aside, hidden
+    ::kill(job_, SIGKILL);
+    ::waitpid(job_, nullptr, 0);
+    EXPECT_TRUE(waitFor([&] { return !files::processAlive(writer); })) << "the writer outlived its job";
+    return earlier;
 }
 
 void JobEnd::expectTheEarlierOutputsLeft(int status, int signal, const Snapshot& earlier,
@@ -309,17 +326,8 @@ TEST_F(JobEnd, ASignalBetweenTwoOutputsLeavesTheEarlierSetWhole) {
 // output back whole and removes what the writer left; a job to the same output then replaces it.
 TEST_F(JobEnd, AWriterEndsWithItsKilledJobAndTheNextJobSettlesWhatItLeft) {
     const std::string shp = program_.file("out/海岸線.shp");
-    ASSERT_TRUE(run(lineJob(shp, earlierLines_, false)));
-    ASSERT_TRUE(addCompanionFiles(shp));
-    const Snapshot earlier = snapshot(program_.file("out"));
     const std::set<std::string> programBefore = programFiles(program_);
-
-    const pid_t writer = startHeld(lineJob(shp, newLines_, true), {{"VELMORA_HOLD_AT_RENAME", "3+"}}, false);
-    ASSERT_GT(writer, 0) << jobText();
-    EXPECT_FALSE(fs::exists(shp));  // moved aside, hidden
-    ::kill(job_, SIGKILL);
-    ::waitpid(job_, nullptr, 0);
-    EXPECT_TRUE(waitFor([&] { return !files::processAlive(writer); })) << "the writer outlived its job";
+    const Snapshot earlier = killInTheCommitOver(shp);
 
     const std::string other = program_.file("out/other.shp");
     ASSERT_TRUE(run(lineJob(other, newLines_, false)));
@@ -334,6 +342,44 @@ TEST_F(JobEnd, AWriterEndsWithItsKilledJobAndTheNextJobSettlesWhatItLeft) {
     EXPECT_EQ(names(program_.file("out")),
               (std::set<std::string>{"other.dbf", "other.prj", "other.shp", "other.shx", "海岸線.dbf", "海岸線.prj",
                                      "海岸線.shp", "海岸線.shp.xml", "海岸線.shx"}));
+}
+
+// The same kill, the output folder then reached by another path (a disk mounted elsewhere): the program
+// folder's note cannot reach it, but a job to that output settles the folder before it asks, so the
+// question is asked over the earlier set brought back, and a No keeps it whole. The note stays until the
+// folder is back where it named it, and the next job there removes it.
+TEST_F(JobEnd, AnEarlierOutputHiddenByAKilledCommitIsAskedAboutWhereverItsFolderComesBack) {
+    const std::set<std::string> programBefore = programFiles(program_);
+    const Snapshot earlier = killInTheCommitOver(program_.file("out/海岸線.shp"));
+
+    fs::rename(program_.file("out"), program_.file("elsewhere"));
+    EXPECT_FALSE(run(lineJob(program_.file("elsewhere/海岸線.shp"), newLines_, false)));  // asked, answered No
+    EXPECT_EQ(snapshot(program_.file("elsewhere")), earlier);
+    const std::set<std::string> program = programFiles(program_);
+    EXPECT_TRUE(std::any_of(program.begin(), program.end(), [](const std::string& n) { return n.starts_with("Velmora.output-"); }))
+        << "the note of a folder not reached is kept";
+
+    fs::rename(program_.file("elsewhere"), program_.file("out"));
+    ASSERT_TRUE(run(lineJob(program_.file("out/other.shp"), newLines_, false)));
+    EXPECT_EQ(programFiles(program_), programBefore);
+}
+
+// Under a small limit on the address space (ulimit -v) a job starts and ends as a job: it succeeds, or
+// fails with its box and the earlier output whole; never a crash before anything is told.
+TEST_F(JobEnd, AJobUnderASmallAddressSpaceLimitEndsAsAJobNeverByACrash) {
+    const std::string shp = program_.file("out/海岸線.shp");
+    ASSERT_TRUE(run(lineJob(shp, earlierLines_, false)));
+    const Snapshot earlier = snapshot(program_.file("out"));
+    for (const char* limit : {"100000", "150000"}) {
+        SCOPED_TRACE(std::string("ulimit -v ") + limit);
+        const std::string text = capture(std::string("ulimit -v ") + limit + "; '" + VELMORA_BINARY_DIR +
+                                         "/tools/jobrun' --program-folder '" + program_.path() + "' " +
+                                         lineJob(shp, newLines_, true) + " 2>&1; echo \"exit:$?\"");
+        const bool succeeded = text.ends_with("result: success\nexit:0\n");
+        EXPECT_TRUE(succeeded || (text.find("box: ") != std::string::npos && text.ends_with("exit:1\n"))) << text;
+        if (!succeeded) EXPECT_EQ(snapshot(program_.file("out")), earlier);
+        restore(program_.file("out"), earlier);
+    }
 }
 
 // The polygon library inside the job's own process, held before it makes its files durable (nothing named

@@ -1,8 +1,4 @@
 // linegen: writes one generated line file of the data set (see tests/tools/gen/LineFileGen.h).
-//
-//   linegen OUT [--item ordinary|road|railway] [--key KEY] [--links N] [--vertices N] [--lines N]
-//               [--links-per-line N] [--stations N] [--first-link N] [--first-line N] [--meshes A,B,...]
-//               [--blank] [--reversed] [--missing-every K] [--serials-per-mesh]
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -14,10 +10,19 @@
 
 using namespace velmora::gen;
 
+namespace {
+
+constexpr const char* kUsage =
+    "linegen OUT [--item ordinary|road|railway] [--key KEY] [--links N] [--vertices N] [--lines N]\n"
+    "               [--links-per-line N] [--stations N] [--first-link N] [--first-line N] [--meshes A,B,...]\n"
+    "               [--blank] [--reversed] [--missing-every K] [--serials-per-mesh]\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
     LineFileOptions o;
     return runGenerator(
-        "linegen", argc, argv,
+        "linegen", kUsage, argc, argv,
         [&](const std::string& a, const NextValue& next) {
             if (a == "--item") {
                 const std::string v = next();

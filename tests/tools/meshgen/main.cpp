@@ -1,13 +1,5 @@
 // meshgen: writes one generated mesh file of the data set (see tests/tools/gen/MeshFileGen.h), and with
 // --row the lines of its catalogue row.
-//
-//   meshgen OUT [--format fixed|comma|tab] [--key KEY] [--level 2|3|4] [--subdivision 0|4|5|10]
-//               [--mesh NNNN] [--records N] [--first-cell N] [--dashes] [--extra-field-every K]
-//               [--header-line-every K] [--mixed] [--short-code-every K] [--bad-half-every K]
-//               [--layer plain|forest|lake|fourway] [--ledger N] [--row N --name NAME]
-//
-// --row prints the two catalogue lines a program folder needs for the file (UTF-8; DataDBF.csv first,
-// then one DataDBFItem.csv line per item), the mesh kind being 4 in the catalogue.
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
@@ -18,12 +10,24 @@
 
 using namespace velmora::gen;
 
+namespace {
+
+constexpr const char* kUsage =
+    "meshgen OUT [--format fixed|comma|tab] [--key KEY] [--level 2|3|4] [--subdivision 0|4|5|10]\n"
+    "               [--mesh NNNN] [--records N] [--first-cell N] [--dashes] [--extra-field-every K]\n"
+    "               [--header-line-every K] [--mixed] [--short-code-every K] [--bad-half-every K]\n"
+    "               [--layer plain|forest|lake|fourway] [--ledger N] [--row N --name NAME]\n"
+    "--row prints the two catalogue lines a program folder needs for the file (UTF-8; DataDBF.csv first,\n"
+    "then one DataDBFItem.csv line per item), the mesh kind being 4 in the catalogue.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
     MeshFileOptions o;
     int row = -1;
     std::string name = "メッシュ";
     return runGenerator(
-        "meshgen", argc, argv,
+        "meshgen", kUsage, argc, argv,
         [&](const std::string& a, const NextValue& next) {
             if (a == "--format") {
                 const std::string v = next();

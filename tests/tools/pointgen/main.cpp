@@ -1,17 +1,5 @@
 // pointgen: writes one generated point file of the data set, or the catalogue rows that describe it (see
 // tests/tools/gen/PointFileGen.h).
-//
-//   pointgen OUT [--format fixed|csv|tsv|ogr|catalogue] [--layer standard|port|landprice|landprice-csv]
-//                [--items N] [--points N] [--seed N] [--first N] [--key KEY] [--year YYYY]
-//                [--blank-y-every K] [--invalid-x-every K] [--bad-mesh-every K] [--blank-line-every K]
-//                [--other-line-every K] [--quoted] [--arc-seconds]
-//
-// "catalogue" writes DataDBF.csv, DataDBFItem.csv and DataDBFItemCS.csv (point row 0, 1 for the port
-// layer, 8 for the land-price layers; DataDBFItemCS2.csv too for land price) into the folder OUT; "ogr"
-// writes the UTF-8 CSV in degrees and its .csvt for ogr2ogr. "landprice" is the fixed-column layer, its
-// catalogue rows in the layout of 2001 (--items, 277 by default) and its files in the layout of --year
-// (1982 to 2001; another year keeps the 2001 layout); "landprice-csv" the delimited one with the year in column 6
-// (--year) and --items more numbers; land-price delimited files want --arc-seconds.
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
@@ -34,6 +22,18 @@ void writeCatalogueFolder(const std::string& folder, const PointGenLayer& layer,
     if (row == 8) writeCsvLayoutFile(folder + "/DataDBFItemCS2.csv", {layer});
 }
 
+constexpr const char* kUsage =
+    "pointgen OUT [--format fixed|csv|tsv|ogr|catalogue] [--layer standard|port|landprice|landprice-csv]\n"
+    "                [--items N] [--points N] [--seed N] [--first N] [--key KEY] [--year YYYY]\n"
+    "                [--blank-y-every K] [--invalid-x-every K] [--bad-mesh-every K] [--blank-line-every K]\n"
+    "                [--other-line-every K] [--quoted] [--arc-seconds]\n"
+    "\"catalogue\" writes DataDBF.csv, DataDBFItem.csv and DataDBFItemCS.csv (point row 0, 1 for the port\n"
+    "layer, 8 for the land-price layers; DataDBFItemCS2.csv too for land price) into the folder OUT; \"ogr\"\n"
+    "writes the UTF-8 CSV in degrees and its .csvt for ogr2ogr. \"landprice\" is the fixed-column layer, its\n"
+    "catalogue rows in the layout of 2001 (--items, 277 by default) and its files in the layout of --year\n"
+    "(1982 to 2001; another year keeps the 2001 layout); \"landprice-csv\" the delimited one with the year in\n"
+    "column 6 (--year) and --items more numbers; land-price delimited files want --arc-seconds.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     int items = 0;
     PointFileOptions o;
     return runGenerator(
-        "pointgen", argc, argv,
+        "pointgen", kUsage, argc, argv,
         [&](const std::string& a, const NextValue& next) {
             if (a == "--format") format = next();
             else if (a == "--layer") layerName = next();
