@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <exception>
 #include <map>
 #include <optional>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "convert/attr/AttrLoader.h"
+#include "convert/core/CatalogueRules.h"
+#include "convert/point/CsvItemLayout.h"
 #include "platform/errors/RunTimeError.h"
 #include "platform/text/Conversions.h"
 #include "platform/text/Cp932.h"
@@ -66,11 +69,14 @@ auto converted(const Fields& fields, std::size_t i, const char* what, const char
     }
 }
 constexpr const char* kNoNumber = "が数値ではありません";
-std::int16_t intField(const Fields& f, std::size_t i, const char* what) {
-    return converted(f, i, what, kNoNumber, [](std::string_view v) { return text::cInt(v); });
-}
 std::int32_t longField(const Fields& f, std::size_t i, const char* what) {
     return converted(f, i, what, kNoNumber, [](std::string_view v) { return text::cLng(v); });
+}
+// A count, width or start: a whole number as written (19.5 or 2E1 would be taken as some other number).
+long wholeField(const Fields& f, std::size_t i, const char* what) {
+    const std::string_view value = field(f, i, what);
+    if (const std::optional<long> n = wholeNumber(value)) return *n;
+    lineFault(std::string(what) + "「" + text::fromCp932(value) + "」" + (text::isNumeric(value) ? "が整数ではありません" : kNoNumber));
 }
 bool boolField(const Fields& f, std::size_t i, const char* what) {
     return converted(f, i, what, "が数値でも True、False でもありません", [](std::string_view v) { return text::cBool(v); });
@@ -97,10 +103,10 @@ void storeHead(const Fields& fields, Row& row) {
     row.Flag5 = boolField(fields, 7, "フラグ5");
     row.Flag6 = boolField(fields, 8, "フラグ6");
     row.HeaderKey = std::string(field(fields, 9, "ヘッダキー"));
-    const std::int16_t count = intField(fields, 10, "項目数");
+    const long count = wholeField(fields, 10, "項目数");
     if (count < 0 || static_cast<std::size_t>(count) > Row::MaxItem)
         lineFault("項目数「" + std::to_string(count) + "」が範囲（0～" + std::to_string(Row::MaxItem) + "）にありません");
-    row.ItemCount = count;
+    row.ItemCount = static_cast<std::int16_t>(count);
 }
 
 // The attribute-table row of the river table, which joins its "DT" ledger.
@@ -122,14 +128,21 @@ void storeItem(const Fields& fields, Row& row) {
     if ((n < 1 || n > last) && !isLedgerTitleItem(fields, n))
         lineFault("項目番号「" + std::to_string(n) + "」が範囲（1～" + std::to_string(last) + "、DataDBF.csv の項目数まで）にありません");
     const auto i = static_cast<std::size_t>(n);
+    // Stored column by column, as read: a refused row keeps what its line gave up to the fault.
     row.ItemName[i] = std::string(field(fields, 5, "項目名"));
     const std::string_view type = field(fields, 6, "項目の型");
     if (!isItemTypeName(type))
         lineFault("項目の型「" + text::fromCp932(type) + "」は使えません（使える型は " + kItemTypeNames + "）");
     row.ItemType[i] = std::string(type);
-    row.ItemWidth[i] = intField(fields, 7, "項目の幅");
+    const long width = wholeField(fields, 7, "項目の幅");
+    row.ItemWidth[i] = static_cast<std::int16_t>(std::clamp<long>(width, INT16_MIN, INT16_MAX));
     row.ItemOutput[i] = boolField(fields, 8, "項目の出力");
-    row.ItemStart[i] = intField(fields, 9, "項目の開始位置");
+    const long start = wholeField(fields, 9, "項目の開始位置");
+    row.ItemStart[i] = static_cast<std::int16_t>(std::clamp<long>(start, INT16_MIN, INT16_MAX));
+    const std::optional<long> kindNumber = wholeNumber(fields[0]);
+    const std::optional<CatalogKind> kind = kindNumber ? catalogKindFromNumber(*kindNumber) : std::nullopt;
+    if (const std::string fault = itemDefinitionFault(kind, row.ItemName[i], type, width, start); !fault.empty())
+        lineFault(fault);
 }
 
 // A row refused for a fault of one of its lines: the first fault is kept for its jobs and shown.
@@ -248,7 +261,19 @@ struct ItemLine {
         }
         if constexpr (std::is_same_v<Row, MeshLayerDef>) SetCsvFile2ToTableMesh(fields, row);
         else SetCsvFile2ToTable(fields, row);
-        if (n && row.Unreadable.empty()) seen.itemLines[*n] = line.number;
+        if (!n || !row.Unreadable.empty()) return;
+        // Two items of one name would be one dBASE field. The river table's title item beyond the count
+        // names its last item's field, and so shares that name.
+        if (*n <= row.ItemCount) {
+            const std::string name = text::fromCp932(row.ItemName[static_cast<std::size_t>(*n)]);
+            for (const auto& [other, otherLine] : seen.itemLines)
+                if (other <= row.ItemCount && sameFieldName(name, text::fromCp932(row.ItemName[static_cast<std::size_t>(other)]))) {
+                    refuseRow(row, lineText(file, line.number) + ": " + sameNameFault(row.ItemName[static_cast<std::size_t>(*n)], otherLine) + "。",
+                              errorTitle(procedure));
+                    return;
+                }
+        }
+        seen.itemLines[*n] = line.number;
     }
 };
 
@@ -344,6 +369,29 @@ void refuseGaps(Load& load, CatalogKind kind, Table& table) {
     }
 }
 
+// The river table's ledger title is its last item: item 46, beyond the count, names it, and the item
+// before the title is a column of the "T" records. An item added after the title would take the title's
+// place, and the title that of a column.
+void refuseRiverTitleNotLast(Load& load, AttrLayerTable& table) {
+    if (table.size() <= static_cast<std::size_t>(kRiverTableRow)) return;
+    LayerDef& row = table[kRiverTableRow];
+    if (!row.Defined || !row.Unreadable.empty() || row.ItemCount <= 0 || row.ItemCount == ModAttr::kTitleItem) return;
+    const RowLines& seen = load.of(CatalogKind::Attr, kRiverTableRow);
+    if (seen.itemLines.empty()) return;
+    const auto last = static_cast<std::size_t>(row.ItemCount);
+    const auto title = seen.itemLines.find(ModAttr::kTitleItem);
+    const std::string where = title == seen.itemLines.end() ? std::string(kItemFile) : lineText(kItemFile, seen.itemLines.at(static_cast<long>(last)));
+    if (title != seen.itemLines.end() &&
+        sameFieldName(text::fromCp932(row.ItemName[last]), text::fromCp932(row.ItemName[ModAttr::kTitleItem])) &&
+        row.ItemType[last] == "Text")
+        return;
+    refuseRow(row,
+              where + ": 「" + text::fromCp932(row.Name) + "」の最後の項目（項目番号 " + std::to_string(last) +
+                  "）が台帳の名称の項目ではありません（最後の項目は項目番号 " + std::to_string(ModAttr::kTitleItem) +
+                  " の行と同じ名前の Text にしてください）。",
+              errorTitle("SetKisoJyoho"));
+}
+
 }  // namespace
 
 bool SetKisoJyoho(ConversionState& state) {
@@ -354,6 +402,8 @@ bool SetKisoJyoho(ConversionState& state) {
     state.PolygonLayers = {};
     state.AttrLayers = {};
     state.MeshLayers = {};
+    // The item layout files of delimited points are read now too: a job works from this one reading.
+    readCatalogueFiles({state.AppFolder + ModPoint::kCsvItemLayoutFile, state.AppFolder + ModPoint::kNewerCsvItemLayoutFile});
     try {
         Load load{state};
         load.dataLines = loadFile<DataLine>(load, state.AppFolder + kDataFile);
@@ -370,6 +420,7 @@ bool SetKisoJyoho(ConversionState& state) {
         refuseGaps(load, CatalogKind::Area, state.PolygonLayers);
         refuseGaps(load, CatalogKind::Attr, state.AttrLayers);
         refuseGaps(load, CatalogKind::Mesh, state.MeshLayers);
+        refuseRiverTitleNotLast(load, state.AttrLayers);
         return true;
     } catch (const std::exception& e) {
         ui::showError(e, errorTitle("SetKisoJyoho"));
@@ -384,8 +435,11 @@ void SetCsvFile1ToTable(const Fields& fields, LayerDef& row) {
 void SetCsvFile1ToTableMesh(const Fields& fields, MeshLayerDef& row) {
     guarded("SetCsvFile1ToTableMesh", row, [&] {
         storeHead(fields, row);
-        row.MeshLevel = intField(fields, 11, "メッシュ階層");
-        row.Subdivision = intField(fields, 12, "細分区画");
+        const long level = wholeField(fields, 11, "メッシュ階層");
+        row.MeshLevel = static_cast<std::int16_t>(std::clamp<long>(level, INT16_MIN, INT16_MAX));
+        const long subdivision = wholeField(fields, 12, "細分区画");
+        row.Subdivision = static_cast<std::int16_t>(std::clamp<long>(subdivision, INT16_MIN, INT16_MAX));
+        if (const std::string fault = meshLevelFault(level, subdivision); !fault.empty()) lineFault(fault);
     });
 }
 

@@ -1,46 +1,12 @@
 #include "app/CatchmentTree.h"
 
-#include "app/Catalogue.h"
 #include "app/MeshTree.h"
-#include "app/TreeFileLines.h"
-#include "platform/errors/RunTimeError.h"
-#include "platform/text/Conversions.h"
-#include "platform/text/Cp932.h"
+#include "app/TreeFile.h"
 
 namespace velmora {
 
-namespace {
-
-void needFields(const catalogue::Fields& fields, std::size_t n) {
-    if (fields.size() < n) throw RunTimeError(err::SubscriptOutOfRange, "Subscript out of range");
-}
-
-}  // namespace
-
 std::vector<std::string> loadCatchmentTree(TreeModel& tree, const std::string& path) {
-    int root = TreeModel::kNoNode;
-    int region = TreeModel::kNoNode;
-    std::string regionName;
-    std::vector<std::string> otherCoding = readTreeFileLines(path, [&](const std::string& raw) {
-        if (root == TreeModel::kNoNode) root = tree.add(TreeModel::kNoNode, kCatchmentTreeRootKey, "全国");
-        if (raw.empty()) return;
-        const std::string line = text::fromCp932(raw);
-        const catalogue::Fields fields = catalogue::splitFields(line);
-        if (!text::isNumeric(fields[0])) throw RunTimeError(err::TypeMismatch, "Type mismatch");
-        const double kind = text::toDouble(fields[0]);
-        if (kind == 1) {
-            needFields(fields, 2);
-            regionName = std::string(fields[1]);
-            region = tree.add(root, kRegionKeyPrefix + regionName, regionName + "   ");
-        } else if (kind == 2) {
-            needFields(fields, 4);
-            if (region == TreeModel::kNoNode || fields[1] != regionName) return;
-            tree.add(region, kCatchmentKeyPrefix + std::string(fields[2]),
-                     std::string(fields[2]) + "   " + std::string(fields[3]));
-        }
-    });
-    if (root == TreeModel::kNoNode) tree.add(TreeModel::kNoNode, kCatchmentTreeRootKey, "全国");
-    return otherCoding;
+    return loadTreeFile(tree, path, {kCatchmentTreeRootKey, kRegionKeyPrefix, kCatchmentKeyPrefix, 2, "地域"});
 }
 
 void catchmentTreeNodeCheck(TreeModel& tree, int n) {

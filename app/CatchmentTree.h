@@ -3,11 +3,10 @@
 // its catchments, read from the program folder's "DataSyusui.csv"; the cascade of a tick; the selection
 // it gives the catchment export.
 //
-// DataSyusui.csv (CP932, no heading, fields split on "," without quoting):
+// DataSyusui.csv (CP932, no heading; read as app/TreeFile.h reads a tree file):
 //   1,<region>
 //   2,<region>,<catchment code>,<catchment name>
-// A catchment record is used only under the latest region record of the same region; records of other
-// kinds are skipped.
+// A catchment goes under its region wherever the region's line stands; records of other kinds are skipped.
 #include <string>
 #include <vector>
 
@@ -24,7 +23,8 @@ inline constexpr const char* kCatchmentKeyPrefix = "IDX";
 // three blanks), catchments (key "IDX" + code, text code, three blanks, name). A missing file (53), a
 // first field that is not a number (13), a record too short for its kind (9) and a repeated key (35602)
 // are run-time errors; the nodes added before stay.
-// Lines in another coding than CP932 are left out, the rest loaded: the texts returned name them.
+// Lines in another coding than CP932 and catchments of a region without its line are left out, the rest
+// loaded: the texts returned name them.
 std::vector<std::string> loadCatchmentTree(TreeModel& tree, const std::string& path);
 
 // The cascade after the user ticked or unticked node n. Ticking a node with children marks it bold and

@@ -1,6 +1,6 @@
 #include "app/MeshTree.h"
 
-#include "app/TreeFileLines.h"
+#include "app/TreeFile.h"
 
 #include <filesystem>
 #include <string_view>
@@ -12,45 +12,10 @@
 
 namespace velmora {
 
-namespace {
-
-std::vector<std::string> splitFields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t from = 0;
-    for (std::size_t at; (at = line.find(',', from)) != std::string::npos; from = at + 1)
-        fields.push_back(line.substr(from, at - from));
-    fields.push_back(line.substr(from));
-    return fields;
-}
-
-void needFields(const std::vector<std::string>& fields, std::size_t n) {
-    if (fields.size() < n) throw RunTimeError(err::SubscriptOutOfRange, "Subscript out of range");
-}
-
-}  // namespace
-
 std::vector<std::string> loadMeshTree(TreeModel& tree, const std::string& path) {
-    int root = TreeModel::kNoNode;
-    int prefecture = TreeModel::kNoNode;
-    std::string prefectureCode;
-    std::vector<std::string> otherCoding = readTreeFileLines(path, [&](const std::string& raw) {
-        if (root == TreeModel::kNoNode) root = tree.add(TreeModel::kNoNode, kMeshTreeRootKey, "全国");
-        if (raw.empty()) return;
-        const std::vector<std::string> fields = splitFields(text::fromCp932(raw));
-        needFields(fields, 2);
-        if (!text::isNumeric(fields[0])) throw RunTimeError(err::TypeMismatch, "Type mismatch");
-        const double kind = text::toDouble(fields[0]);
-        if (kind == 1) {
-            needFields(fields, 3);
-            prefecture = tree.add(root, kPrefectureKeyPrefix + fields[1], fields[1] + "   " + fields[2]);
-            prefectureCode = fields[1];
-        } else if (kind == 2) {
-            needFields(fields, 4);
-            if (prefecture == TreeModel::kNoNode || fields[1] != prefectureCode) return;
-            tree.add(prefecture, kMeshKeyPrefix + fields[2], fields[2] + "   " + fields[3]);
-        }
-    });
-    if (root == TreeModel::kNoNode) root = tree.add(TreeModel::kNoNode, kMeshTreeRootKey, "全国");
+    std::vector<std::string> otherCoding =
+        loadTreeFile(tree, path, {kMeshTreeRootKey, kPrefectureKeyPrefix, kMeshKeyPrefix, 3, "都道府県"});
+    const int root = tree.root();
     // A tree of 全国 alone offers nothing to tick but the whole country.
     if (tree.node(root).children.empty()) {
         // Every line in another coding: that is why, not a file without prefectures.

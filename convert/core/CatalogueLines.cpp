@@ -5,6 +5,7 @@
 #include "platform/errors/RunTimeError.h"
 #include "platform/text/Cp932.h"
 #include "platform/text/LineReader.h"
+#include "platform/text/SeparatedFields.h"
 #include "platform/text/TextCoding.h"
 
 namespace velmora::catalogue {
@@ -13,6 +14,24 @@ namespace {
 
 constexpr const char* kUtf8Fault = "UTF-8の文字で書かれています（Shift-JIS（CP932）で保存してください）";
 constexpr const char* kNotCp932Fault = "Shift-JIS（CP932）ではない文字があります";
+
+// A UTF-8 byte-order mark, which a spreadsheet may put before the first line of any file it saves.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// A row cleared in a spreadsheet is saved as its commas: nothing but commas, blanks, tabs and full-width
+// blanks (CP932 81 40).
+bool clearedRow(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == ',' || c == ' ' || c == '\t') continue;
+        if (c == '\x81' && i + 1 < bytes.size() && bytes[i + 1] == '\x40') {
+            ++i;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -26,6 +45,8 @@ std::vector<CatalogueLine> readCatalogueLines(const std::string& path) {
     for (std::string bytes; in.next(bytes, text::LineReader::kLongestLine);) {
         if (bytes.size() > text::LineReader::kLongestLine)
             throw RunTimeError(err::InputRefused, text::positionText({path, in.lineNumber()}) + " が長すぎます。");
+        if (lines.empty() && bytes.starts_with(kByteOrderMark)) bytes.erase(0, kByteOrderMark.size());
+        if (clearedRow(bytes)) bytes.clear();
         const text::LineCoding coding = text::lineCoding(bytes);
         shiftJisFile = shiftJisFile || coding == text::LineCoding::ShiftJis;
         utf8Line = utf8Line || coding == text::LineCoding::Utf8;
@@ -57,6 +78,34 @@ std::vector<CatalogueLine> readCatalogueLines(const std::string& path) {
     return lines;
 }
 
+namespace {
+
+std::map<std::string, CatalogueReading>& readings() {
+    static std::map<std::string, CatalogueReading> taken;
+    return taken;
+}
+
+}  // namespace
+
+void readCatalogueFiles(const std::vector<std::string>& paths) {
+    readings().clear();
+    for (const std::string& path : paths) {
+        CatalogueReading& reading = readings()[path];
+        try {
+            reading.lines = readCatalogueLines(path);
+        } catch (const RunTimeError& e) {
+            reading.failure = e;
+        }
+    }
+}
+
+std::vector<CatalogueLine> catalogueFileLines(const std::string& path) {
+    const auto found = readings().find(path);
+    if (found == readings().end()) return readCatalogueLines(path);
+    if (found->second.failure) throw *found->second.failure;
+    return found->second.lines;
+}
+
 std::vector<std::string> codingFaultTexts(std::string_view file, const std::vector<CatalogueLine>& lines,
                                           std::size_t firstLine, std::string_view one, std::string_view several) {
     std::map<std::string, std::vector<long>> byFault;
@@ -75,11 +124,9 @@ std::vector<std::string> codingFaultTexts(std::string_view file, const std::vect
 }
 
 Fields splitFields(std::string_view line) {
-    Fields fields;
-    for (std::size_t at; (at = line.find(',')) != std::string_view::npos; line.remove_prefix(at + 1))
-        fields.push_back(line.substr(0, at));
-    fields.push_back(line);
-    return fields;
+    text::SeparatedFields split;
+    split.split(line, ',');
+    return Fields(split.all().begin(), split.all().end());
 }
 
 std::string surplusColumnsFault(const Fields& fields, std::size_t columns) {

@@ -5,9 +5,13 @@
 // comes with what is wrong with its coding, if anything; the caller decides whose line it is (its kind
 // and row, or its key) and refuses that item alone.
 #include <cstddef>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/errors/RunTimeError.h"
 
 namespace velmora::catalogue {
 
@@ -18,11 +22,29 @@ struct CatalogueLine {
     std::string codingFault;
 };
 
-// Every line of the file, the first (heading) included, empty ones included. A line that reads either as
+// Every line of the file, the first (heading) included, empty ones included. The files are kept in
+// spreadsheets, which save them with habits of their own that change nothing of what a line says: a
+// byte-order mark before the first line is no part of it, and a line of commas and blanks only (a row
+// cleared in the sheet) reads as an empty line. A line that reads either as
 // Shift-JIS or as UTF-8 goes by the reading that gives more running Japanese text, the file's coding
 // deciding a tie. A missing or unreadable file, or a line longer than any catalogue line can be, is a RunTimeError
 // as text::LineReader gives it.
 std::vector<CatalogueLine> readCatalogueLines(const std::string& path);
+
+// The item layout files of delimited points are read with the other catalogue files, when a job's
+// catalogue is read (the data-kind dialog opens): a job works from that one reading, and a change to a file
+// after it waits for the next job. Each file's lines, or the run-time error its reading gave.
+struct CatalogueReading {
+    std::vector<CatalogueLine> lines;
+    std::optional<RunTimeError> failure;
+};
+
+// Reads each file, a missing or unreadable one as its failure, in place of the last such reading.
+void readCatalogueFiles(const std::vector<std::string>& paths);
+
+// The lines of a file as that reading holds them (its failure thrown again). A file it does not hold (a
+// converter run without the catalogue's loading) is read now.
+std::vector<CatalogueLine> catalogueFileLines(const std::string& path);
 
 // The lines of `file` in another coding than CP932, one text for each kind of fault naming its lines (the
 // first three, then how many more), ending with `one` or `several` as one line or more have it; the lines
@@ -30,8 +52,10 @@ std::vector<CatalogueLine> readCatalogueLines(const std::string& path);
 std::vector<std::string> codingFaultTexts(std::string_view file, const std::vector<CatalogueLine>& lines,
                                           std::size_t firstLine, std::string_view one, std::string_view several);
 
-// The columns of a line split at every "," (no quoting).
-using Fields = std::vector<std::string_view>;
+// The columns of a line split at every "," outside quotes, as a spreadsheet quotes a column (a column
+// in double quotes may hold a comma; a doubled quote inside it is one quote; the enclosing quotes are no
+// part of the value). The one splitter of every catalogue and tree file.
+using Fields = std::vector<std::string>;
 Fields splitFields(std::string_view line);
 
 // A line holding columns beyond the `columns` its file has, one of them not empty: a "," written inside a

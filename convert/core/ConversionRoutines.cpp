@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "convert/core/CatalogueLines.h"
 #include "convert/core/ConversionLog.h"
 #include "convert/core/ConversionState.h"
 #include "convert/core/RecordFields.h"
@@ -241,7 +242,7 @@ bool SetTextToVbidx(std::string_view typeName, std::int16_t& fieldType) {
             fieldType = FieldType::Integer;
         } else if (typeName == "Long") {
             fieldType = FieldType::Long;
-        } else if (typeName == "Text" || typeName == "Text1" || typeName == "Text2") {
+        } else if (typeName.starts_with("Text") && catalogue::isItemTypeName(typeName)) {
             fieldType = FieldType::Text;
         } else {
             refuseTypeName(typeName);
@@ -258,7 +259,7 @@ bool SetTextToShpeidx(std::string_view typeName, std::string& letter) {
     try {
         if (typeName == "Integer" || typeName == "Long") {
             letter.assign(1, 'N');  // not operator=("N"): g++ 12 warns falsely (-Wrestrict)
-        } else if (typeName == "Text" || typeName == "Text1" || typeName == "Text2" || typeName == "Text3") {
+        } else if (typeName.starts_with("Text") && catalogue::isItemTypeName(typeName)) {
             letter.assign(1, 'C');
         } else {
             refuseTypeName(typeName);

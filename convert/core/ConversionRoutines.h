@@ -90,7 +90,8 @@ inline constexpr std::int16_t Long = 4;     // 32-bit
 inline constexpr std::int16_t Text = 10;
 }  // namespace FieldType
 
-// "Integer" → 3, "Long" → 4, "Text"/"Text1"/"Text2" → 10 (exact names). Any other name shows
+// "Integer" → 3, "Long" → 4, "Text"/"Text1"/"Text2"/"Text3" → 10 (exact names): the catalogue's one set
+// of types, which its loading holds every item to. Any other name (a row set up without it) shows
 // "型が一致しません" and gives false, leaving fieldType as it was. The name is CP932 as read from the catalogue.
 bool SetTextToVbidx(std::string_view typeName, std::int16_t& fieldType);
 

@@ -41,7 +41,7 @@ void splitAt(std::string_view line, char separator, std::vector<std::string_view
 
 std::string csvItemLayoutFile(int row, int dataYear) {
     const bool newer = (row == 8 && dataYear >= 2006) || (row == 9 && dataYear >= 2005);
-    return newer ? "DataDBFItemCS2.csv" : kCsvItemLayoutFile;
+    return newer ? kNewerCsvItemLayoutFile : kCsvItemLayoutFile;
 }
 
 std::vector<std::string_view> layoutFields(std::string_view line) { return split(line, ','); }
@@ -82,7 +82,8 @@ void refuseLayoutLine(const std::string& path, long line, const std::string& wha
 std::vector<LayoutItemLine> layoutItemLines(const LayerDef& layer, const std::string& path, std::int32_t count,
                                             std::size_t columns) {
     constexpr std::size_t kColumns = 14;
-    const std::vector<catalogue::CatalogueLine> lines = catalogue::readCatalogueLines(path);
+    const std::vector<catalogue::CatalogueLine> lines =
+        catalogue::catalogueFileLines(path);
     std::map<long, LayoutItemLine> byNumber;
     long highest = 0;
     // The heading is no item line, whatever it holds.

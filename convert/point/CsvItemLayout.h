@@ -15,6 +15,7 @@ struct LayerDef;
 namespace ModPoint {
 
 inline constexpr const char* kCsvItemLayoutFile = "DataDBFItemCS.csv";
+inline constexpr const char* kNewerCsvItemLayoutFile = "DataDBFItemCS2.csv";
 
 // How an item's value is taken from its source column.
 struct SubFieldSpec {

@@ -102,7 +102,55 @@ std::string reversed(Lines& l, const std::string& prefix) {
     return {};
 }
 
+// Rows a spreadsheet clears are saved as their commas; its lines may end the file.
+std::string clearedRows(Lines& l, std::size_t columns) {
+    l.insert(l.begin() + 1, std::string(columns - 1, ','));
+    l.push_back(std::string(columns - 1, ','));
+    l.push_back(" ," + std::string(columns - 2, ','));
+    return {};
+}
+// Every column of the item's lines in quotes, as a spreadsheet may save them.
+std::string quoted(Lines& l, const std::string& prefix) {
+    for (std::string& line : l) {
+        if (line.rfind(prefix, 0) != 0) continue;
+        std::string q;
+        for (const std::string& c : columnsOf(line)) q += (q.empty() ? "\"" : ",\"") + c + "\"";
+        line = q;
+    }
+    return {};
+}
+std::string withItemColumn(Lines& l, std::size_t k, std::size_t column, const std::string& value) {
+    const std::size_t i = lineOf(l, "3,13,", k);
+    l[i] = withColumn(l[i], column, value);
+    return at("DataDBFItem.csv", i);
+}
+
 const Break kBreaks[] = {
+    // What a spreadsheet does to a file it saves: read as the plain file.
+    {"ItemFileWithClearedRows", Item::RiverBasins, "DataDBFItem.csv", [](Lines& l, const Lines&) { return clearedRows(l, 10); }},
+    {"DataFileWithClearedRows", Item::RiverBasins, "DataDBF.csv", [](Lines& l, const Lines&) { return clearedRows(l, 13); }},
+    {"LayoutFileWithClearedRows", Item::BlockAddresses, "DataDBFItemCS.csv",
+     [](Lines& l, const Lines&) { return clearedRows(l, 14); }},
+    {"ItemFileQuoted", Item::RiverBasins, "DataDBFItem.csv", [](Lines& l, const Lines&) { return quoted(l, "3,13,"); }},
+    {"DataFileQuoted", Item::RiverBasins, "DataDBF.csv", [](Lines& l, const Lines&) { return quoted(l, "3,13,"); }},
+    {"LayoutFileQuoted", Item::BlockAddresses, "DataDBFItemCS.csv", [](Lines& l, const Lines&) { return quoted(l, "0,15,"); }},
+    // The rules of a definition, each at its edge: the item refused naming the line, never bent.
+    {"ItemNameBeyondTenBytes", Item::RiverBasins, "DataDBFItem.csv",
+     [](Lines& l, const Lines&) { return withItemColumn(l, 0, 5, text::toCp932("地建番号ABC")) + ": 項目名「地建番号ABC」が11バイトあり"; }},
+    {"ItemNamesAlikeButForCase", Item::RiverBasins, "DataDBFItem.csv",
+     [](Lines& l, const Lines&) {
+         withItemColumn(l, 0, 5, "code");
+         return withItemColumn(l, 1, 5, "CODE") + ": 項目名「CODE」が同じデータ項目の";
+     }},
+    {"ItemTextWidthBeyond254", Item::RiverBasins, "DataDBFItem.csv",
+     [](Lines& l, const Lines&) { return withItemColumn(l, 0, 7, "255") + ": 項目の幅「255」が Text1 の範囲（1～254バイト）にありません"; }},
+    {"ItemWidthZero", Item::RiverBasins, "DataDBFItem.csv",
+     [](Lines& l, const Lines&) { return withItemColumn(l, 0, 7, "0") + ": 項目の幅「0」が Text1 の範囲"; }},
+    {"ItemWidthAFraction", Item::RiverBasins, "DataDBFItem.csv",
+     [](Lines& l, const Lines&) { return withItemColumn(l, 0, 7, "2.0") + ": 項目の幅「2.0」が整数ではありません"; }},
+    {"ItemStartZero", Item::RiverBasins, "DataDBFItem.csv",
+     [](Lines& l, const Lines&) { return withItemColumn(l, 0, 9, "0") + ": 項目の開始位置「0」が1より小さくなっています"; }},
+
     // DataDBFItem.csv
     {"ItemLineCopiedTwice", Item::RiverBasins, "DataDBFItem.csv",
      [](Lines& l, const Lines&) { return copiedTwice(l, "3,13,", "DataDBFItem.csv") + ": 項目番号「1」の行が二つあります"; }},

@@ -43,7 +43,7 @@ TEST(CatalogueFixture, SampleLoadsOneItemOfEveryKind) {
     EXPECT_EQ(mesh.Name, toCp932("指定地域メッシュ・1/10細分区画"));
     EXPECT_EQ(mesh.MeshLevel, 3);
     EXPECT_EQ(mesh.Subdivision, 10);
-    EXPECT_EQ(mesh.ItemName[1], toCp932("メッシュコード"));
+    EXPECT_EQ(mesh.ItemName[1], toCp932("メッシュCD"));
     EXPECT_EQ(mesh.ItemWidth[2], 2);
 }
 

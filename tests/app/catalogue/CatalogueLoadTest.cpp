@@ -102,7 +102,7 @@ const std::vector<Case>& cases() {
         {"AnItemRowOutsideItsTableEndsTheLoad", {{head(3, 13, "attr")}}, {{"3,14,attr,1,,F,Text,2,1,1"}},
          false, {error("DataDBFItem.csv の 2行目: 行「14」が範囲（0～13）にありません。", "SetKisoJyoho")},
          [](ConversionState& s) { EXPECT_EQ(s.AttrLayers[13].Name, "attr"); }},
-        {"MeshRowsEndAt26", {{"4,26,mesh,1,0,1,0,1,0,MK,3,4,10", "4,27,beyond,0,0,0,0,0,0,K,1,2,0"}}, {},
+        {"MeshRowsEndAt26", {{"4,26,mesh,1,0,1,0,1,0,MK,3,3,10", "4,27,beyond,0,0,0,0,0,0,K,1,2,0"}}, {},
          false, {error("DataDBF.csv の 3行目: 行「27」が範囲（0～26）にありません。", "SetKisoJyoho")},
          [](ConversionState& s) {
              const MeshLayerDef& m = s.MeshLayers[26];
@@ -113,7 +113,7 @@ const std::vector<Case>& cases() {
              EXPECT_TRUE(m.Flag5);
              EXPECT_EQ(m.HeaderKey, "MK");
              EXPECT_EQ(m.ItemCount, 3);
-             EXPECT_EQ(m.MeshLevel, 4);
+             EXPECT_EQ(m.MeshLevel, 3);
              EXPECT_EQ(m.Subdivision, 10);
          }},
         {"AreaRow12IsFilledThoughNoButtonOffersIt", {{head(2, 12, "row12", "1")}}, {{"2,12,row12,1,,F,Long,8,1,5"}},
@@ -315,23 +315,24 @@ const std::vector<Case>& cases() {
              s.MeshLayers[2].Subdivision = 10;
              s.PointLayers[4].HeaderKey = "old key";
          }},
-        {"FractionsRoundHalfToEvenAndRangesAreChecked",
-         {{"1,1.5,rounded,0,0,0,0,0,0,K, 2.5 ", "1,3,odd,0,0,0,0,0,0,K,3.5", "1,4,big,0,0,0,0,0,0,K,32768"}},
-         {{"1,2,rounded,1.5,,I2,Integer, 7 ,1,16", "1,2,rounded,0.5,,I0,Integer,2.5,1,-0.5",
-           "1,3,odd,1,,S,Integer,1,1,100000"}},
+        // 19.5 or 2E1 as a width would be some other width: a count, width or start is written whole.
+        {"CountsWidthsAndStartsAreWholeNumbers",
+         {{"1,1.5,rounded,0,0,0,0,0,0,K, 2 ", "1,3,frac,0,0,0,0,0,0,K,3.5", "1,4,big,0,0,0,0,0,0,K,32768",
+           head(1, 5, "w", "1"), head(1, 6, "e", "1"), head(1, 7, "s", "1")}},
+         {{"1,2,rounded,1,,I4,Integer, 4 ,1,16", "1,2,rounded,2,,I2,Integer,2,1,20", "1,5,w,1,,W,Text,19.5,1,1",
+           "1,6,e,1,,E,Text,2E1,1,1", "1,7,s,1,,S,Integer,1,1,100000"}},
          true,
-         {error("DataDBF.csv の 4行目: 項目数「32768」が範囲を超えています。", "SetCsvFile1ToTable"),
-          error(std::string("DataDBFItem.csv の 3行目: 項目番号「0」が範囲（1～2") + kToTheCount, "SetCsvFile2ToTable"),
-          error("DataDBFItem.csv の 4行目: 項目の開始位置「100000」が範囲を超えています。", "SetCsvFile2ToTable")},
+         {error("DataDBF.csv の 3行目: 項目数「3.5」が整数ではありません。", "SetCsvFile1ToTable"),
+          error("DataDBF.csv の 4行目: 項目数「32768」が範囲（0～600）にありません。", "SetCsvFile1ToTable"),
+          error("DataDBFItem.csv の 4行目: 項目の幅「19.5」が整数ではありません。", "SetCsvFile2ToTable"),
+          error("DataDBFItem.csv の 5行目: 項目の幅「2E1」が整数ではありません。", "SetCsvFile2ToTable"),
+          error("DataDBFItem.csv の 6行目: 項目の開始位置「100000」が範囲を超えています。", "SetCsvFile2ToTable")},
          [](ConversionState& s) {
              EXPECT_EQ(s.LineLayers[2].Name, "rounded");
              EXPECT_EQ(s.LineLayers[2].ItemCount, 2);
-             EXPECT_EQ(s.LineLayers[3].ItemCount, 4);
-             EXPECT_EQ(s.LineLayers[4].Name, "big");
-             EXPECT_EQ(s.LineLayers[4].ItemCount, 0);
-             EXPECT_EQ(s.LineLayers[2].ItemName[0], "");
-             EXPECT_EQ(s.LineLayers[2].ItemName[2], "I2");
-             EXPECT_EQ(s.LineLayers[2].ItemWidth[2], 7);
+             EXPECT_EQ(s.LineLayers[2].ItemWidth[1], 4);
+             EXPECT_EQ(s.LineLayers[2].Unreadable, "");
+             for (std::size_t row : {3, 4, 5, 6, 7}) EXPECT_FALSE(s.LineLayers[row].Unreadable.empty()) << row;
          }},
         {"BooleansAreNumbersOrTheWordsTrueAndFalse",
          {{"0,0,words,True,False,true,FALSE,-1,0,K,1", "0,1,numbers,2,0,0.5,0,0,1,K,1",
@@ -355,11 +356,78 @@ const std::vector<Case>& cases() {
              EXPECT_FALSE(s.PointLayers[2].AllowNationwide);
          }},
         {"TextColumnsAreStoredExactly", {{"0,3, name with blanks ,0,0,0,0,0,0, H01 ,1"}},
-         {{"0,3,x name with blanks x,1,,Field ,Long,3,0,1"}}, true, {},
+         {{"0,3,x name with blanks x,1,,Field,Long,3,0,1"}}, true, {},
          [](ConversionState& s) {
              EXPECT_EQ(s.PointLayers[3].Name, " name with blanks ");
              EXPECT_EQ(s.PointLayers[3].HeaderKey, " H01 ");
-             EXPECT_EQ(s.PointLayers[3].ItemName[1], "Field ");
+             EXPECT_EQ(s.PointLayers[3].ItemName[1], "Field");
+         }},
+        // Every writer honours a definition that keeps these rules; one that breaks one is refused with its
+        // line, its item alone, whatever the writer.
+        {"FieldDefinitionsKeepOneSetOfRules",
+         {{head(3, 0, "a", "1"), head(3, 1, "b", "1"), head(3, 2, "c", "1"), head(3, 3, "d", "2"), head(1, 0, "e", "1"),
+           head(3, 4, "f", "1"), head(3, 5, "g", "1"), head(3, 6, "h", "1"), head(3, 7, "i", "1"), head(3, 8, "j", "1"),
+           head(3, 9, "k", "1"), head(0, 0, "l", "1"), head(2, 0, "m", "1"), "4,0,n,0,0,0,0,0,0,K,1,4,10",
+           "4,1,o,0,0,0,0,0,0,K,1,3,0", head(3, 10, "river", "2")}},
+         {{"3,0,a,1,,海水浴場名称です,Text,20,1,1", "3,1,b,1,, 名称,Text,20,1,1", "3,2,c,1,,名称.1,Text,20,1,1",
+           "3,3,d,1,,abc,Text,20,1,1", "3,3,d,2,,ABC,Text,20,1,21", "1,0,e,1,,属性番号,Long,9,1,1",
+           "3,4,f,1,,属性番号,Long,9,1,1", "3,5,g,1,,G,Text,0,1,1", "3,6,h,1,,H,Text,255,1,1",
+           "3,7,i,1,,海水浴場名,Text,254,1,1", "3,8,j,1,,J,Integer,5,1,1", "3,9,k,1,,K,Long,10,1,1",
+           "0,0,l,1,,L,Text,5,1,0", "2,0,m,1,,M,Text,5,1,0", "4,1,o,1,,1MCODE,Text,5,1,14",
+           "3,10,river,1,,台帳名称,Text,40,1,17", "3,10,river,2,,追加,Text,5,1,57", "3,10,river,46,,台帳名称,Text,40,1,17"}},
+         true,
+         {error("DataDBF.csv の 15行目: メッシュ階層「4」と細分区画「10」の組はメッシュにできません（使える組は 2と0、3と0、4と0、"
+                "2と5、3と4、3と10）。",
+                "SetCsvFile1ToTableMesh"),
+          error("DataDBFItem.csv の 2行目: 項目名「海水浴場名称です」が16バイトあり、dBASEの項目名の10バイト（全角5文字）を超えています。",
+                "SetCsvFile2ToTable"),
+          error("DataDBFItem.csv の 3行目: 項目名「 名称」の前か後ろに空白があります（項目名に空白は付けられません）。",
+                "SetCsvFile2ToTable"),
+          error("DataDBFItem.csv の 4行目: 項目名「名称.1」に使えない文字があります（. ! ` [ ] と制御文字は項目名に使えません）。",
+                "SetCsvFile2ToTable"),
+          error("DataDBFItem.csv の 6行目: 項目名「ABC」が同じデータ項目の 5行目の項目と同じです（大文字と小文字は区別されません）。",
+                "SetCsvFile2ToTable"),
+          error("DataDBFItem.csv の 7行目: 項目名「属性番号」は変換で付け加える項目の名前です（別の名前にしてください）。",
+                "SetCsvFile2ToTable"),
+          error("DataDBFItem.csv の 9行目: 項目の幅「0」が Text の範囲（1～254バイト）にありません。", "SetCsvFile2ToTable"),
+          error("DataDBFItem.csv の 10行目: 項目の幅「255」が Text の範囲（1～254バイト）にありません。", "SetCsvFile2ToTable"),
+          error("DataDBFItem.csv の 12行目: 項目の幅「5」が Integer の範囲（1～4桁）にありません。", "SetCsvFile2ToTable"),
+          error("DataDBFItem.csv の 13行目: 項目の幅「10」が Long の範囲（1～9桁）にありません。", "SetCsvFile2ToTable"),
+          error("DataDBFItem.csv の 14行目: 項目の開始位置「0」が1より小さくなっています（レコードの1バイト目が1です）。",
+                "SetCsvFile2ToTable"),
+          error("DataDBFItem.csv の 16行目: 項目名「1MCODE」は変換で付け加える項目の名前です（別の名前にしてください）。",
+                "SetCsvFile2ToTableMesh"),
+          error("DataDBFItem.csv の 18行目: 「river」の最後の項目（項目番号 2）が台帳の名称の項目ではありません（最後の項目は項目番号 46 "
+                "の行と同じ名前の Text にしてください）。",
+                "SetKisoJyoho")},
+         [](ConversionState& s) {
+             for (std::size_t row : {0, 1, 2, 3, 5, 6, 8, 9, 10}) EXPECT_FALSE(s.AttrLayers[row].Unreadable.empty()) << row;
+             EXPECT_FALSE(s.LineLayers[0].Unreadable.empty());
+             EXPECT_FALSE(s.PointLayers[0].Unreadable.empty());
+             EXPECT_FALSE(s.MeshLayers[0].Unreadable.empty());
+             EXPECT_FALSE(s.MeshLayers[1].Unreadable.empty());
+             // A name one writer adds is another writer's to give; the edges of a rule pass.
+             EXPECT_EQ(s.AttrLayers[4].Unreadable, "");
+             EXPECT_EQ(s.AttrLayers[7].Unreadable, "");
+             EXPECT_EQ(s.AttrLayers[7].ItemWidth[1], 254);
+             // Area items are placed by their widths: the start column is not read.
+             EXPECT_EQ(s.PolygonLayers[0].Unreadable, "");
+         }},
+        // A file kept in a spreadsheet: a byte-order mark, quoted columns, cleared rows saved as commas.
+        {"ASpreadsheetsHabitsReadAsThePlainFile",
+         {.raw = "\xEF\xBB\xBF" + n("種別,行,名称") + "\r\n" + head(3, 0, "t", "2") + ",,\r\n,,,,,,,,,,,,\r\n" +
+                 "\"3\",\"1\",\"u\",0,0,0,0,0,0,\"K,1\",\"1\",,\r\n , ,\t,\r\n"},
+         {.raw = "\xEF\xBB\xBF" + n("種別,行,キー,番号") + "\r\n3,0,t,1,\"remark, with a comma\",A,Text,1,1,1\r\n" +
+                 ",,,,,,,,,\r\n3,0,t,2,,\"B\"\"\",Text,1,1,2\r\n3,1,u,1,,\"U\",Text,1,1,1\r\n,,,,,,,,,\r\n"},
+         true, {},
+         [](ConversionState& s) {
+             EXPECT_EQ(s.AttrLayers[0].Unreadable, "");
+             EXPECT_EQ(s.AttrLayers[0].ItemName[1], "A");
+             EXPECT_EQ(s.AttrLayers[0].ItemName[2], "B\"");
+             EXPECT_EQ(s.AttrLayers[1].Name, "u");
+             EXPECT_EQ(s.AttrLayers[1].HeaderKey, "K,1");
+             EXPECT_EQ(s.AttrLayers[1].ItemName[1], "U");
+             EXPECT_EQ(s.AttrLayers[1].Unreadable, "");
          }},
         {"AMissingCatalogueFileEndsTheLoad", {.missing = true}, {}, false,
          {error("カタログファイル {folder}DataDBF.csv を読み込めません（53 ファイルが見つかりません）。", "SetKisoJyoho")},
@@ -457,13 +525,14 @@ TEST_P(CatalogueLoad, WithLf) { runCase(GetParam(), "\n"); }
 INSTANTIATE_TEST_SUITE_P(Cases, CatalogueLoad, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
-TEST(CatalogueSplit, EveryCommaSplitsWithoutQuoting) {
-    const catalogue::Fields f = catalogue::splitFields("a,\"b,c\",,d");
-    ASSERT_EQ(f.size(), 5u);
-    EXPECT_EQ(f[1], "\"b");
-    EXPECT_EQ(f[2], "c\"");
-    EXPECT_EQ(f[3], "");
-    EXPECT_EQ(catalogue::splitFields("").size(), 1u);
+TEST(CatalogueSplit, QuotedColumnsAsASpreadsheetWritesThem) {
+    struct Split {
+        const char* line;
+        std::vector<std::string> columns;
+    };
+    for (const Split& c : {Split{"a,\"b,c\",,d", {"a", "b,c", "", "d"}}, Split{"\"x\"\"y\",z", {"x\"y", "z"}},
+                           Split{"a\"b,c", {"a\"b", "c"}}, Split{"", {""}}, Split{",", {"", ""}}})
+        EXPECT_EQ(catalogue::splitFields(c.line), c.columns) << c.line;
 }
 
 TEST(CatalogueNames, DisplayNamesFollowTheCatalogueKinds) {

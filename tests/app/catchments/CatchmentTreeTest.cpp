@@ -2,6 +2,9 @@
 // cascade of ticks and the selection text it gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "app/CatchmentTree.h"
 #include "platform/errors/RunTimeError.h"
 #include "platform/text/Cp932.h"
@@ -51,10 +54,16 @@ protected:
         }
         return k;
     }
-    // Two regions, the second's catchments around a blank line and one line naming the first region.
+    // Two regions, the second's catchments around a blank line and a row a spreadsheet cleared.
     void twoRegions() {
-        load({"1,81", "2,81,81001,石狩川", "2,81,81002,十勝川", "1,82", "2,82,82001,岩木川", "", "2,81,81009,迷子",
-              "2,82,82002,北上川"});
+        load({"1,81", "2,81,81001,石狩川", "2,81,81002,十勝川", "1,82", "2,82,82001,岩木川", "", ",,,", "2,82,82002,北上川"});
+    }
+    // The catchments of each region by key, in the tree's order.
+    std::map<std::string, Keys> byRegion() const {
+        std::map<std::string, Keys> regions;
+        for (int region : tree_.node(tree_.root()).children)
+            for (int c : tree_.node(region).children) regions[tree_.node(region).key].push_back(tree_.node(c).key);
+        return regions;
     }
 
     TempProgramFolder folder_;
@@ -100,6 +109,43 @@ TEST_F(CatchmentTree, ABrokenFileFailsWhereItBreaksAndKeepsTheNodesBefore) {
     } catch (const RunTimeError& e) {
         EXPECT_EQ(e.number(), err::FileNotFound);
     }
+}
+
+// A file sorted or reversed in a spreadsheet gives the same tree: a catchment finds its region wherever the
+// region's line stands; one whose region has no line is named.
+TEST_F(CatchmentTree, ACatchmentFindsItsRegionWhereverItsLineStands) {
+    const std::map<std::string, Keys> sound = {{"r81", {"IDX81001", "IDX81002"}}, {"r82", {"IDX82001", "IDX82002"}}};
+    struct Order {
+        const char* what;
+        std::vector<std::string> lines;
+    };
+    for (const Order& o : {Order{"regions first", {"1,81", "1,82", "2,81,81001,石狩川", "2,81,81002,十勝川", "2,82,82001,岩木川",
+                                                    "2,82,82002,北上川"}},
+                           Order{"reversed", {"2,82,82002,北上川", "2,82,82001,岩木川", "1,82", "2,81,81002,十勝川",
+                                              "2,81,81001,石狩川", "1,81"}},
+                           Order{"catchments first", {"2,81,81001,石狩川", "2,82,82001,岩木川", "2,81,81002,十勝川",
+                                                      "2,82,82002,北上川", "1,82", "1,81"}}}) {
+        tree_.clear();
+        load(o.lines);
+        std::map<std::string, Keys> got = byRegion();
+        for (auto& [region, catchments] : got) std::sort(catchments.begin(), catchments.end());
+        EXPECT_EQ(got, sound) << o.what;
+    }
+    tree_.clear();
+    std::string bytes;
+    for (const char* l : {"1,81", "2,81,81001,石狩川", "2,83,83001,迷子", "2,81,81002,十勝川"}) bytes += text::toCp932(l) + "\r\n";
+    TempProgramFolder::write(folder_.file(kCatchmentTreeFileName), bytes);
+    const std::vector<std::string> told = loadCatchmentTree(tree_, folder_.file(kCatchmentTreeFileName));
+    EXPECT_EQ(byRegion(), (std::map<std::string, Keys>{{"r81", {"IDX81001", "IDX81002"}}}));
+    EXPECT_EQ(told, Keys{"DataSyusui.csv の 3行目: 地域「83」の行（1,83）がありません。この行は読みません。"});
+}
+
+// A spreadsheet's byte-order mark is no part of the first line, which has no heading to hide it.
+TEST_F(CatchmentTree, AByteOrderMarkIsNoPartOfTheFirstLine) {
+    TempProgramFolder::write(folder_.file(kCatchmentTreeFileName),
+                             "\xEF\xBB\xBF" + text::toCp932("1,81\r\n2,81,81001,石狩川\r\n"));
+    EXPECT_TRUE(loadCatchmentTree(tree_, folder_.file(kCatchmentTreeFileName)).empty());
+    EXPECT_EQ(keys(), (Keys{"t", "r81", "IDX81001"}));
 }
 
 // A name pasted from a UTF-8 file: its line is left out and named, every other line loads.

@@ -40,7 +40,9 @@ TEST_F(PolygonDbTest, CasesOfTheCatalogueRow) {
         {"no items", {}, true, {"レイヤコード", "属性番号", "行数"}, ""},
         {"items in order", {{"名称", "Text2", 6}, {"種別", "Integer", 9}, {"番号", "Long", 3}}, true,
          {"レイヤコード", "属性番号", "行数", "名称", "種別", "番号"}, ""},
-        {"Text3", {{"名称", "Text", 4}, {"備考", "Text3", 10}}, false, {}, "型が一致しません\rTextデータ 型 => Text3"},
+        {"Text3", {{"名称", "Text", 4}, {"備考", "Text3", 10}}, true, {"レイヤコード", "属性番号", "行数", "名称", "備考"}, ""},
+        {"a type outside the catalogue's set", {{"名称", "Text", 4}, {"備考", "Memo", 10}}, false, {},
+         "型が一致しません\rTextデータ 型 => Memo"},
         {"an item repeating a fixed field", {{"行数", "Long", 3}}, false, {}, "3367"},
     };
     for (const Case& c : cases) {

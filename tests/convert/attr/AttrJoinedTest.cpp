@@ -233,12 +233,12 @@ TEST_F(AttrJoined, ANumberItsColumnsAllowIsStoredBeyondItsDeclaredType) {
 }
 
 TEST_F(AttrJoined, RefusedTypeNameStopsTheDatabase) {
-    items[3].type = "Text3";  // a dBASE type, but no type of the work table
+    items[3].type = "Memo";  // no type of the catalogue's set
     select(10, makeLayer("河川・水系域テーブル", "W10", items));
     ui.answer(Answer::Ok);
     EXPECT_FALSE(ModAttr::MakeAttrDb());
     ASSERT_EQ(ui.boxes().size(), 1u);
-    EXPECT_EQ(ui.boxes()[0].text, "型が一致しません\rTextデータ 型 => Text3");
+    EXPECT_EQ(ui.boxes()[0].text, "型が一致しません\rTextデータ 型 => Memo");
 }
 
 TEST_F(AttrJoined, LayerTooSmallToSortIsARunTimeError) {
