@@ -111,7 +111,7 @@ bool SetAttrTextToTbl(db::Database& database, const std::string& path) {
         ui::service().yield();
 
         const std::vector<TableColumn> columns = tableColumns();
-        TableRecord record(selectedAttrLayer(), selectedAttrLayer().ItemCount - 1, false, s.RecHedFields.Number);
+        TableRecord record(selectedAttrLayer(), selectedAttrLayer().ItemCount - 1, false, s.RecHedFields.Number, path);
         const std::string titleField = text::fromCp932(selectedAttrLayer().ItemName.at(kTitleItem));
         db::Appender& table = database.appender(kTableData);
         db::Appender& ledger = database.appender(kLedgerData);
@@ -140,11 +140,12 @@ bool SetAttrTextToTbl(db::Database& database, const std::string& path) {
             progress::step();
         }
         transaction.commit();
-        const long lines = in.lineNumber();
+        const long lines = in.lastDataLine();
         s.InFileNo.close();
-        modCommon::ChkStatedRecordCount(path, s.RecHedCount, lines);
-        modCommon::ChkHeaderPartCount(path, "表データ", statedParts[0], partLines[0]);
+        modCommon::ChkStatedRecordCount(path, s.RecHedCount, lines - record.repeated());
+        modCommon::ChkHeaderPartCount(path, "表データ", statedParts[0], partLines[0] - record.repeated());
         modCommon::ChkHeaderPartCount(path, "表台帳", statedParts[1], partLines[1]);
+        record.tell();
         progress::fill();
         progress::setVisible(false);
         return true;
@@ -178,7 +179,7 @@ bool SetAttrTextToTbl_T(std::string_view line, db::Appender& table, const std::v
                                                 [](const TableColumn& a, const TableColumn& b) { return a.start < b.start; });
             modCommon::ChkRecordLength(line, static_cast<long>(first->start) + first->width - 1);
         }
-        record.read(line);
+        if (!record.read(line)) return true;
         table.newRow();
         table.set(kLayerCode, text::sjisCharCut(line, 1, 3));
         for (std::size_t i = 0; i < columns.size(); ++i) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "convert/core/ConversionLog.h"
 #include "convert/core/ConversionState.h"
 #include "convert/core/RecordFields.h"
 #include "platform/errors/RunTimeError.h"
@@ -89,10 +90,17 @@ void RefuseNonRecordLine(std::string_view line) {
 }
 
 
-TableRecord::TableRecord(const velmora::LayerDef& layer, int last, bool flaggedOnly, long statedLineWidth)
-    : reading_(kTableLayout, tableFields(layer, last, flaggedOnly, fieldOf_, kinds_)), lineWidth_(statedLineWidth) {}
+TableRecord::TableRecord(const velmora::LayerDef& layer, int last, bool flaggedOnly, long statedLineWidth,
+                         const std::string& path)
+    : reading_(kTableLayout, tableFields(layer, last, flaggedOnly, fieldOf_, kinds_)), lineWidth_(statedLineWidth), path_(path) {
+    reading_.setFullLength(text::keptLength(path, kTableLayout));
+}
 
-void TableRecord::read(std::string_view line) {
+void TableRecord::tell() const {
+    velmora::modCommon::TellSkippedRecords(path_, once_.firstRepeated(), once_.repeated(), text::RecordOnce::kRepeatedReason);
+}
+
+bool TableRecord::read(std::string_view line) {
     // A record that ends in a tab has lost its padding there: the fields after it are blank.
     if (!line.empty() && line.back() == '\t') line = line.substr(0, line.find_last_not_of(" \t") + 1);
     const long limit = lineWidth_.limitFor(text::lastReadPosition().value_or(text::ReadPosition{}),
@@ -104,6 +112,10 @@ void TableRecord::read(std::string_view line) {
             (void)velmora::modCommon::TrimmedItemValue(reading_.field(static_cast<std::size_t>(fieldOf_[item])).bytes,
                                                        f.start, f.width, velmora::modCommon::ItemKind::Code, line.size());
         }
+    const text::ReadPosition at = text::lastReadPosition().value_or(text::ReadPosition{path_, 0, true});
+    if (once_.first(line, at)) return true;
+    velmora::modCommon::LogSkippedRecord(path_, at.line, text::RecordOnce::kRepeatedReason);
+    return false;
 }
 
 std::string_view TableRecord::value(int item) const {

@@ -12,6 +12,7 @@
 #include "convert/core/LayerDef.h"
 #include "convert/core/RecordFields.h"
 #include "platform/text/RecordLayout.h"
+#include "platform/text/RecordOnce.h"
 
 namespace ModAttr {
 
@@ -44,13 +45,21 @@ LedgerRow parseLedgerRow(std::string_view line, long lineWidth = 0);
 // The "T" record of the selected attribute-table row, read against its layout: kind "T" in columns 1-3,
 // the items `first` .. `last` (those flagged for output only, where `flaggedOnly`) by Shift-JIS byte and
 // their kind (ItemKindOf), as long as the file's lines: the header's 1行の桁数 where the file's records
-// keep within it (text::StatedLineWidth).
+// keep within it (text::StatedLineWidth), and as long as the file's other "T" records where it ends in a
+// blank (text::KeptLength: a shorter one lost bytes inside). A record repeated byte for byte is one row.
 class TableRecord {
 public:
-    TableRecord(const velmora::LayerDef& layer, int last, bool flaggedOnly, long statedLineWidth);
+    // `path`: the file whose records are read, looked over for their kept length.
+    TableRecord(const velmora::LayerDef& layer, int last, bool flaggedOnly, long statedLineWidth,
+                const std::string& path);
     // A record that does not match its layout throws RunTimeError(InputRefused) naming file, line and
-    // column (text::RecordReading's refusals).
-    void read(std::string_view line);
+    // column (text::RecordReading's refusals). False for a record repeating an earlier one byte for byte:
+    // logged, to be left out, and told by tell.
+    bool read(std::string_view line);
+    // Tells the file's repeated records for the job's closing question.
+    void tell() const;
+    // The records left out as repetitions: no lines of the file its header counts.
+    long repeated() const { return once_.repeated(); }
     // Item i's value as read: a text or a code as cut, a number in its form as cut (blanks and all), or
     // nothing for a blank number or one without digits (a mark).
     std::string_view value(int item) const;
@@ -61,6 +70,8 @@ private:
     std::vector<velmora::modCommon::ItemKind> kinds_;
     velmora::text::RecordReading reading_;
     velmora::text::StatedLineWidth lineWidth_;
+    velmora::text::RecordOnce once_;
+    std::string path_;
 };
 
 // The ledger key of a table row: item 1's value as text directly followed by item 2's value with at

@@ -83,12 +83,15 @@ bool MakeAttrFileData(const std::string& path) {
         std::string line, rowNumber;
         std::vector<std::string_view> values;
         std::int64_t row = 1;
-        TableRecord record(layer, layer.ItemCount, true, s.RecHedFields.Number);
+        TableRecord record(layer, layer.ItemCount, true, s.RecHedFields.Number, path);
         while (in.next(line)) {
             const std::string_view kind = TableRecordKind(line);
             if (kind == "T") {
                 modCommon::ChkRecordLength(line, modCommon::layoutEnd(layer, 1, layer.ItemCount));
-                record.read(line);
+                if (!record.read(line)) {
+                    progress::step();
+                    continue;
+                }
                 shapedesc::writeLinkIdx(d, row);
                 values.clear();
                 for (int i = 1; i <= layer.ItemCount; ++i) {
@@ -111,9 +114,10 @@ bool MakeAttrFileData(const std::string& path) {
             }
             progress::step();
         }
-        const long lines = in.lineNumber();
+        const long lines = in.lastDataLine();
         s.InFileNo.close();
-        modCommon::ChkStatedRecordCount(path, s.RecHedCount, lines);
+        modCommon::ChkStatedRecordCount(path, s.RecHedCount, lines - record.repeated());
+        record.tell();
         return true;
     } catch (const std::exception& e) {
         s.InFileNo.closeQuietly();

@@ -136,7 +136,11 @@ std::int16_t ChkFileFormat(const std::string& path) {
         // and tabs after the line's last field are padding, no separator.
         tested.erase(tested.find_last_not_of(" \t") + 1);
         std::int16_t format = tested.find(',') != std::string::npos ? FileFormat::Comma : FileFormat::Fixed;
-        if (tested.find('\t') != std::string::npos)
+        // A fixed-column record whose blanks an editor turned into tabs still begins with its kind (point,
+        // mesh, table) and a tab; the first field of no separated file is such a kind. Its file stays one of
+        // fixed columns, whose reader tells its shifted records.
+        const bool fixedKind = tested.size() > 1 && tested[1] == '\t' && (tested[0] == 'P' || tested[0] == 'M' || tested[0] == 'T');
+        if (tested.find('\t') != std::string::npos && !fixedKind)
             format = format == FileFormat::Comma ? FileFormat::Mixed : FileFormat::Tab;
         return format;
     } catch (const std::exception& e) {

@@ -184,7 +184,7 @@ private:
             lineYield_();
         }
         if (several_) MeshWorkDb().commit();
-        const long lines = in.lineNumber();
+        const long lines = in.lastDataLine();
         conversionState().InFileNo.close();
         modCommon::ChkStatedRecordCount(path, stated, lines);
         shape_.endFile();

@@ -106,7 +106,7 @@ private:
                 progress::step();
                 lineYield();
             }
-            const long lines = in.lineNumber();
+            const long lines = in.lastDataLine();
             conversionState().InFileNo.close();
             modCommon::ChkStatedRecordCount(path, stated[i], lines);
             shape_.endFile();

@@ -1,6 +1,7 @@
 #include "convert/point/CsvRecords.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "convert/core/ConversionLog.h"
 #include "convert/core/ConversionRoutines.h"
@@ -25,7 +26,7 @@ void trimPadding(std::vector<std::string_view>& fields) {
 }
 
 // The words of several records passed over in one file for these causes.
-constexpr const char* kSkippedRecords = "列の数または引用符（\"）が見出し行の形と合わない";
+constexpr const char* kSkippedRecords = "列の数または引用符（\"）が見出し行の形と合わないレコード";
 
 }  // namespace
 
@@ -75,10 +76,13 @@ bool DelimitedRecords::read(text::LineReader& in, std::string_view line) {
     switch (text::readSeparatedRecord(in, record_, separator_, fields_)) {
         case text::Quoting::Closed: break;
         case text::Quoting::Open:
-            skip(in, "引用符（\"）が閉じていない（" + std::to_string(in.lineNumber()) + "行目まで）");
+            skip(in, "引用符（\"）が閉じていないレコード（" + std::to_string(in.lineNumber()) + "行目まで）");
             return false;
         case text::Quoting::Stray:
-            skip(in, "引用符（\"）で囲んだ値の後に区切り文字がない");
+            skip(in, "引用符（\"）で囲んだ値の後に区切り文字のないレコード");
+            return false;
+        case text::Quoting::Inside:
+            skip(in, "引用符（\"）で始まらない値の中に引用符のあるレコード（開く引用符の欠落）");
             return false;
     }
     std::vector<std::string_view>& fields = fields_.all();
@@ -92,15 +96,25 @@ bool DelimitedRecords::read(text::LineReader& in, std::string_view line) {
         return false;
     }
     if (columns_ > 0 && n > columns_) {
-        skip(in, "列が見出し行より多い（" + std::to_string(n) + "列、見出し行は" + std::to_string(columns_) + "列）");
+        skip(in, "列が見出し行より多いレコード（" + std::to_string(n) + "列、見出し行は" + std::to_string(columns_) + "列）");
         return false;
     }
     if (in.lineNumber() != firstLine_)
         for (std::int32_t c : columnsRead_)
             if (c >= 1 && fields[static_cast<std::size_t>(c - 1)].find('\n') != std::string_view::npos) {
-                skip(in, std::to_string(c) + "列目の値に改行がある");
+                skip(in, std::to_string(c) + "列目の値に改行のあるレコード");
                 return false;
             }
+    // An end mark or DEL in a value is a byte of no text (a file joined or cut by another tool): the value
+    // would be written with it.
+    for (std::int32_t c : columnsRead_)
+        if (c >= 1 && text::controlOffset(fields[static_cast<std::size_t>(c - 1)]) != std::string_view::npos) {
+            const std::string_view v = fields[static_cast<std::size_t>(c - 1)];
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(v[text::controlOffset(v)]));
+            skip(in, std::to_string(c) + "列目の値に制御文字（" + hex + "）のあるレコード");
+            return false;
+        }
     // Which neighbour a piece belongs to nothing tells (text::singleValueLines): both are left out, never
     // read as a record of cut values.
     for (const long next : {in.lineNumber() + 1, firstLine_ - 1})
@@ -135,11 +149,20 @@ std::string_view csvCoordinate(const std::vector<std::string_view>& fields, std:
     return read.value;
 }
 
-std::string_view csvNumberValue(std::string_view value, std::int32_t column) {
+std::string_view csvNumberValue(std::string_view value, std::int32_t column, Fraction fraction) {
     const text::FieldRead read = text::readSeparatedNumber(value);
-    if (read.state == text::FieldState::Value) return value;
     if (read.state == text::FieldState::Blank || read.state == text::FieldState::NotNumber) return {};
-    refuseItem(column, value);
+    if (read.state != text::FieldState::Value) refuseItem(column, value);
+    // Every number item holds a whole number: a spreadsheet writes 1947 as 1947.00, which is 1947; a part
+    // after the point other than zeros would be rounded away.
+    const std::size_t point = read.value.find('.');
+    if (point == std::string_view::npos || fraction == Fraction::Kept) return value;
+    if (read.value.find_first_not_of('0', point + 1) != std::string_view::npos) {
+        const auto at = text::lastReadPosition();
+        throw RunTimeError(err::InputRefused, text::notWholeItemText(at ? *at : text::ReadPosition{}, column, value));
+    }
+    const std::string_view whole = read.value.substr(0, point);
+    return whole.empty() || whole == "-" ? std::string_view("0") : whole;
 }
 
 std::string_view csvPiece(std::string_view value, std::int32_t start, std::int32_t length, std::int32_t column) {

@@ -6,8 +6,10 @@
 //     two records were joined by a lost line end (blank columns after the last are padding, as blanks are);
 //     a heading that names fewer columns than the layout reads tells nothing, and a record then needs only
 //     the columns read;
-//   - every quoted field closes, and nothing but the separator follows its closing mark;
-//   - no column a value is taken from holds a line end (the value could not be written as it stands);
+//   - every quoted field closes, and nothing but the separator follows its closing mark; no mark stands
+//     inside a field that does not begin with one (its opening mark lost);
+//   - no column a value is taken from holds a line end (the value could not be written as it stands), nor
+//     any other control byte (an end mark 0x1A, a DEL 0x7F);
 //   - no line end stands inside it outside quotes: a line of a single value in a file of several columns
 //     is a piece of a record a line end split, and the record line just before or after it may be the
 //     other piece (its values as read would not be the record's: the first or last of them is cut);
@@ -67,10 +69,13 @@ std::string_view csvField(const std::vector<std::string_view>& fields, std::int3
 // fields is RunTimeError(9).
 std::string_view csvCoordinate(const std::vector<std::string_view>& fields, std::int32_t column);
 // The value of a number item taken from field `column` of a record: the value as it stands when it is a
-// number (a sign and a decimal point allowed), nothing when blank or a mark without a digit; digits with
-// anything else, and double-byte or half-width katakana characters ("１９４７"), refuse the job naming the
-// input file, line and field (text::readSeparatedNumber).
-std::string_view csvNumberValue(std::string_view value, std::int32_t column);
+// whole number (a sign allowed; zeros after a decimal point, as a spreadsheet writes, left out), nothing
+// when blank or a mark without a digit; a part after the point other than zeros, digits with anything else
+// ("1.947E+03"), and double-byte or half-width katakana characters ("１９４７") refuse the job naming the
+// input file, line and field (text::readSeparatedNumber). `fraction` Kept: the column of a coordinate written
+// as an item too, whose fraction the writer rounds as the layout means.
+enum class Fraction : std::uint8_t { Refused, Kept };
+std::string_view csvNumberValue(std::string_view value, std::int32_t column, Fraction fraction = Fraction::Refused);
 // The piece of bytes start .. start+length-1 (1-based) of field `column`'s value, a column packed of pieces
 // of fixed width: nothing when the value ends before the piece does. A byte put into the value or taken out
 // of it shifts its pieces: a double-byte character across an edge of the piece (cut there, it would be

@@ -58,6 +58,11 @@ std::size_t layoutCapacity() {
     return static_cast<std::size_t>(std::max(0, items + extra) + 1);
 }
 
+// A coordinate's column written as an item too keeps its fraction (csvNumberValue).
+Fraction fractionOf(const CsvItemLayout& layout, std::int32_t source) {
+    return source == layout.XColumn || source == layout.YColumn ? Fraction::Kept : Fraction::Refused;
+}
+
 // The values of items first .. last (written items only) joined into one line, with the number when given.
 void writeValues(text::LineWriter& out, const std::vector<std::string_view>& fields, const CsvItemLayout& layout,
                  int first, int last, const std::string* number) {
@@ -68,7 +73,7 @@ void writeValues(text::LineWriter& out, const std::vector<std::string_view>& fie
         if (!layer.ItemOutput.at(i)) continue;
         if (i > layout.SourceColumns.size()) throw RunTimeError(err::SubscriptOutOfRange, "Subscript out of range");
         values.push_back(landPriceValue(fields, layout.SourceColumns[i - 1], layout.SubFieldSpecs[i - 1],
-                                        ModAttr::isTextItem(layer.ItemType.at(i))));
+                                        ModAttr::isTextItem(layer.ItemType.at(i)), fractionOf(layout, layout.SourceColumns[i - 1])));
     }
     fitValues(layer, first, last, values, inputRecord);
     if (number) values.push_back(*number);
@@ -163,17 +168,17 @@ bool XYtoDataCSV(std::string_view arcSeconds, double& degrees) {
 }
 
 std::string_view landPriceValue(const std::vector<std::string_view>& fields, std::int32_t source, std::string_view spec,
-                                bool textItem) {
+                                bool textItem, Fraction fraction) {
     const std::string_view value = csvField(fields, source);
     // A text without the blanks around it, as a point file's (itemValue).
-    if (spec.empty()) return textItem ? text::trimBlanks(value) : csvNumberValue(value, source);
+    if (spec.empty()) return textItem ? text::trimBlanks(value) : csvNumberValue(value, source, fraction);
     if (spec.find('A') != std::string_view::npos || spec.find('M') == std::string_view::npos) return {};
     std::vector<std::string_view> pieces;
     splitAt(spec, 'x', pieces);
     const std::int32_t start = text::cLng(layoutField(pieces, 2));
     const std::int32_t length = text::cLng(layoutField(pieces, 3));
     const std::string_view cut = csvPiece(value, start, length, source);
-    return textItem ? cut : csvNumberValue(cut, source);
+    return textItem ? cut : csvNumberValue(cut, source, fraction);
 }
 
 bool MakeShapeDbfData_ChikaCSV(const std::vector<std::string_view>& fields, std::int32_t number,
@@ -254,7 +259,8 @@ bool SetPointTextToTblCSV(db::Database& database, const std::string& path, const
             for (int k = first; k <= std::min<int>(last, layer.ItemCount); ++k) {
                 const auto i = static_cast<std::size_t>(k);
                 const std::string_view spec = k <= kLastPointTableItem ? std::string_view() : layout.SubFieldSpecs[i - 1];
-                const std::string_view value = landPriceValue(fields, layout.SourceColumns[i - 1], spec, items[i].text);
+                const std::string_view value = landPriceValue(fields, layout.SourceColumns[i - 1], spec, items[i].text,
+                                                              fractionOf(layout, layout.SourceColumns[i - 1]));
                 // Refused here, naming the input's line, rather than when the merged rows are written.
                 fitValue(layer, k, value, inputRecord);
                 if (!value.empty() && !setPlainDigits(table, items[i].name, items[i].type, value))

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "convert/point/CsvItemLayout.h"
+#include "convert/point/CsvRecords.h"
 
 namespace velmora::db {
 class Database;
@@ -20,10 +21,11 @@ namespace ModPoint {
 bool XYtoDataCSV(std::string_view arcSeconds, double& degrees);
 
 // The value of one item of a split data line by the land-price rule (empty: no value). The fields are
-// numbered from 1. `textItem`: its type name holds "Text".
+// numbered from 1. `textItem`: its type name holds "Text". `fraction`: Kept for the column of a coordinate
+// (csvNumberValue).
 // A piece of a column ("M" x column x start x length) is cut as csvPiece cuts it.
 std::string_view landPriceValue(const std::vector<std::string_view>& fields, std::int32_t source,
-                                std::string_view spec, bool textItem);
+                                std::string_view spec, bool textItem, Fraction fraction = Fraction::Refused);
 
 // The value lines of one data line: split (items 1-59, 60-313, 314 on, each with the point number) or one
 // line of every written item.

@@ -39,15 +39,15 @@ long countLines(const std::string& path) {
 
 // The value of one written item; joined values are built in `joined`, which must outlive the use.
 std::string_view itemValue(const std::vector<std::string_view>& fields, std::int32_t source, const SubFieldSpec& spec,
-                           bool textItem, std::string& joined) {
+                           bool textItem, Fraction fraction, std::string& joined) {
     switch (spec.form) {
         // A text without the blanks around it, as numbers and coordinates are read: a blank after the
         // separator would take a byte of its field and make a value that fits too wide.
         case SubFieldSpec::Form::Whole:
-            return textItem ? text::trimBlanks(csvField(fields, source)) : csvNumberValue(csvField(fields, source), source);
+            return textItem ? text::trimBlanks(csvField(fields, source)) : csvNumberValue(csvField(fields, source), source, fraction);
         case SubFieldSpec::Form::Bytes: {
             const std::string_view cut = csvPiece(csvField(fields, source), spec.start, spec.length, source);
-            return textItem ? cut : csvNumberValue(cut, source);
+            return textItem ? cut : csvNumberValue(cut, source, fraction);
         }
         case SubFieldSpec::Form::Joined:
             if (!textItem) return {};
@@ -91,6 +91,7 @@ bool MakeShapePointFileCSV(const std::string& path, std::int32_t& pointNumber) {
             std::int32_t source;
             const SubFieldSpec* spec;
             bool text;
+            Fraction fraction;  // a coordinate's column keeps its fraction
         };
         std::vector<SubFieldSpec> specs;
         for (const std::string& spec : layout.SubFieldSpecs) specs.push_back(parseSubFieldSpec(spec));
@@ -98,8 +99,10 @@ bool MakeShapePointFileCSV(const std::string& path, std::int32_t& pointNumber) {
         for (int i = 1; i <= layer.ItemCount; ++i) {
             const auto k = static_cast<std::size_t>(i);
             if (layer.ItemOutput.at(k))
-                written.push_back({layout.SourceColumns[k - 1], &specs[k - 1],
-                                   ModAttr::isTextItem(layer.ItemType.at(k))});
+                written.push_back({layout.SourceColumns[k - 1], &specs[k - 1], ModAttr::isTextItem(layer.ItemType.at(k)),
+                                   layout.SourceColumns[k - 1] == layout.XColumn || layout.SourceColumns[k - 1] == layout.YColumn
+                                       ? Fraction::Kept
+                                       : Fraction::Refused});
         }
         // The columns a record's values are taken from.
         std::vector<std::int32_t> columnsRead = {layout.XColumn, layout.YColumn};
@@ -132,7 +135,8 @@ bool MakeShapePointFileCSV(const std::string& path, std::int32_t& pointNumber) {
             shapedesc::writeLinkNo(h, pointNumber);
             values.clear();
             for (std::size_t w = 0; w < written.size(); ++w)
-                values.push_back(itemValue(fields, written[w].source, *written[w].spec, written[w].text, joined[w]));
+                values.push_back(
+                    itemValue(fields, written[w].source, *written[w].spec, written[w].text, written[w].fraction, joined[w]));
             fitValues(layer, 1, layer.ItemCount, values, inputRecord);
             trimJoinedEnds(values);
             shapedesc::writeDbfItem(h, std::span<const std::string_view>(values));

@@ -129,7 +129,8 @@ bool loadLines(db::Database& database, const char* procedure, Store&& store) {
     PointRecordCheck check(selectedPointLayer(), shape);
     const bool loaded = loadRemainingLines(database, procedure, s.RecHedCount,
                                            [&](std::string_view line, long lineNumber) {
-                                               lines = lineNumber;
+                                               // Empty lines after the last record are padding.
+                                               if (!line.empty()) lines = lineNumber;
                                                if (!isPointRecord(line)) {
                                                    if (shape.stray(lineNumber))
                                                        damaged.note(path, lineNumber, StrayLineReason(line));
@@ -147,7 +148,7 @@ bool loadLines(db::Database& database, const char* procedure, Store&& store) {
                                                    store(line, r.columns);
                                            });
     if (loaded) {
-        modCommon::ChkStatedRecordCount(path, s.RecHedCount, lines);
+        modCommon::ChkStatedRecordCount(path, s.RecHedCount, lines - check.repetitions());
         damaged.tell(path);
     }
     return loaded;

@@ -24,6 +24,7 @@ bool PointFileShape::stray(long line) const { return std::binary_search(strayLin
 PointFileShape ScanPointFile(const std::string& path) {
     PointFileShape shape;
     long stated = 0;
+    text::KeptLength kept;
     try {
         text::LineReader in(path);
         std::string line;
@@ -38,6 +39,7 @@ PointFileShape ScanPointFile(const std::string& path) {
             }
             if (isPointRecordKind(line)) {
                 if (stated > 0 && static_cast<long>(line.size()) <= stated) shape.lengthLimit = stated;
+                kept.note(line);
             } else if (!line.empty()) {
                 shape.strayLines.push_back(n);
                 if (!ModLine::StartsLikeAKind(line)) shape.restLines.push_back(n);
@@ -48,6 +50,7 @@ PointFileShape ScanPointFile(const std::string& path) {
         // What the look found so far: the read of the records refuses the file where it reaches the fault (a
         // file of another item is skipped after its header line, whatever follows).
     }
+    shape.fullLength = kept.length();
     return shape;
 }
 
@@ -113,14 +116,23 @@ long highByteColumn(std::string_view record, const text::LayoutField& f) {
 bool isPointRecordKind(std::string_view line) { return text::hasKind(line, kPointLayout); }
 
 PointRecordCheck::PointRecordCheck(const LayerDef& layer, const PointFileShape& shape)
-    : reading_(kPointLayout, pointFields(layer)), shape_(shape) {}
+    : reading_(kPointLayout, pointFields(layer)), shape_(shape) {
+    reading_.setFullLength(shape.fullLength);
+}
 
 std::string PointRecordCheck::fault(std::string_view record, long line) {
+    repeated_ = false;
     const bool sound = reading_.read(record, shape_.lengthLimit);
     const text::RecordFault& f = reading_.fault();
     const bool restFollows = std::binary_search(shape_.restLines.begin(), shape_.restLines.end(), line + 1);
-    if (sound || f.kind == text::RecordFaultKind::Cut)
-        return restFollows ? "途中に改行が入ったレコード（" + std::to_string(line + 1) + "行目に続く）" : std::string();
+    if (sound || f.kind == text::RecordFaultKind::Cut) {
+        if (restFollows) return "途中に改行が入ったレコード（" + std::to_string(line + 1) + "行目に続く）";
+        if (!once_.first(record, text::lastReadPosition().value_or(text::ReadPosition{"", line, true}))) {
+            repeated_ = true;
+            return text::RecordOnce::kRepeatedReason;
+        }
+        return {};
+    }
     if (f.kind == text::RecordFaultKind::Nul) throw RunTimeError(err::InputRefused, reading_.faultText());
     // A byte put into the record shifts every field after it: told as the length it passed, not as the
     // field it shifted.
@@ -130,6 +142,9 @@ std::string PointRecordCheck::fault(std::string_view record, long line) {
         return "長さ（" + std::to_string(data) + "）がヘッダーに記載の1行の桁数（" +
                std::to_string(shape_.lengthLimit) + "）を超えるレコード";
     if (f.kind == text::RecordFaultKind::Control) return controlReason(record, f.column);
+    if (f.kind == text::RecordFaultKind::Short)
+        return "長さ（" + std::to_string(f.length) + "）がこのファイルのレコード（" + std::to_string(f.layoutEnd) +
+               "桁）より短く、空白で終わるレコード（途中の文字の欠落）";
     if (f.kind == text::RecordFaultKind::Straddle)
         return std::to_string(f.column) + "桁目で2バイト文字が項目の境目をまたいでいるレコード（桁のずれ）";
     // NotNumber or Domain: which field, by its first column.

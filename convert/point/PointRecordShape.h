@@ -10,12 +10,15 @@
 // job naming file, line and column, as a NUL does; a record cut inside a number is told by readPointRecord.
 //
 // A line end inside a record is told by the line after it, so the file's lines are looked over once
-// before its records are read (ScanPointFile): which lines are stray, and the length its records keep.
+// before its records are read (ScanPointFile): which lines are stray, and the length its records keep (a
+// record shorter yet ending in a blank lost bytes inside: text::KeptLength). A record repeated byte for
+// byte is one point: the repetition is left out and told (text::RecordOnce).
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/text/RecordLayout.h"
+#include "platform/text/RecordOnce.h"
 
 namespace velmora {
 struct LayerDef;
@@ -28,6 +31,7 @@ bool isPointRecordKind(std::string_view line);
 
 struct PointFileShape {
     long lengthLimit = 0;          // bytes a record keeps within; 0: none the file keeps
+    long fullLength = 0;           // bytes a record is long untrimmed (text::KeptLength); 0: not known
     std::vector<long> strayLines;  // 1-based lines neither the header, a point record nor padding, ascending
     std::vector<long> restLines;   // the stray lines that do not begin like a record kind (a record's rest)
     bool stray(long line) const;
@@ -47,10 +51,18 @@ public:
     // notices give it); empty when it does, or when it was cut inside a number (readPointRecord tells it).
     // Throws RunTimeError(InputRefused) for a NUL byte, or a coordinate or item holding no number of its
     // kind, naming the file, line and column.
+    // A record repeating an earlier one byte for byte is left out too, and told why.
     std::string fault(std::string_view record, long line);
+    // Whether the last fault was a repetition: a record the undamaged file does not hold, so it takes no
+    // number.
+    bool repeated() const { return repeated_; }
+    // The records left out as repetitions: no lines of the file its header counts.
+    long repetitions() const { return once_.repeated(); }
 
 private:
     velmora::text::RecordReading reading_;
+    velmora::text::RecordOnce once_;
+    bool repeated_ = false;
     const PointFileShape& shape_;
 };
 // Why a stray line is no record of its file, shown by its kind columns.

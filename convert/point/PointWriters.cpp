@@ -64,9 +64,9 @@ public:
             showWriterProgress(s.RecHedCount);
             const bool ok = writeRecords(s.InFileNo.file());
             if (ok) {
-                const long lines = s.InFileNo.file().lineNumber();
+                const long lines = s.InFileNo.file().lastDataLine();
                 s.InFileNo.close();
-                modCommon::ChkStatedRecordCount(path, s.RecHedCount, lines);
+                modCommon::ChkStatedRecordCount(path, s.RecHedCount, lines - repetitions_);
                 damaged_.tell(path);
             }
             return ok;
@@ -98,9 +98,11 @@ private:
             }
             if (const std::string fault = check.fault(line, in.lineNumber()); !fault.empty()) {
                 damaged_.note(in.path(), in.lineNumber(), fault);
-                // Numbered as a record cut is (below): the records after it keep their numbers.
-                if (kind_ == RecordWriter::WholeFile ||
-                    (kind_ == RecordWriter::LandPriceSplit && unusableCoordinates(cutPoint(line).x, cutPoint(line).y) == 0))
+                // Numbered as a record cut is (below): the records after it keep their numbers. A
+                // repetition is no record of the undamaged file and takes none.
+                if (!check.repeated() &&
+                    (kind_ == RecordWriter::WholeFile ||
+                     (kind_ == RecordWriter::LandPriceSplit && unusableCoordinates(cutPoint(line).x, cutPoint(line).y) == 0)))
                     ModLine::incremented(id);
                 progress::step();
                 continue;
@@ -152,6 +154,7 @@ private:
             ModLine::incremented(id);
             progress::step();
         }
+        repetitions_ = check.repetitions();
         return true;
     }
 
@@ -170,6 +173,7 @@ private:
     RecordWriter kind_;
     const char* procedure_;
     bool written_ = false;
+    long repetitions_ = 0;
     DamagedPointRecords damaged_;
 };
 

@@ -125,6 +125,14 @@ std::size_t nulOffset(std::string_view record) {
     return nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - record.data()) : std::string_view::npos;
 }
 
+std::size_t controlOffset(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if ((c < 0x20 && c != '\t') || c == 0x7F) return i;
+    }
+    return std::string_view::npos;
+}
+
 std::string shownValue(std::string_view value) {
     std::string shown = fromCp932(value);
     if (shown.find("\uFFFD") != std::string::npos || value.find('\0') != std::string_view::npos) {
@@ -148,6 +156,11 @@ std::string notNumberItemText(const ReadPosition& at, long item, std::string_vie
 std::string straddleItemText(const ReadPosition& at, long item, std::string_view value, long byte) {
     return "入力ファイル " + positionText(at) + "の" + std::to_string(item) + "番目の項目の値「" + shownValue(value) + "」の" +
            std::to_string(byte) + "桁目で2バイト文字が切り出しの境目をまたいでいます（値の桁がずれています）。";
+}
+
+std::string notWholeItemText(const ReadPosition& at, long item, std::string_view value) {
+    return "入力ファイル " + positionText(at) + "の" + std::to_string(item) + "番目の項目の値「" + shownValue(trimBlanks(value)) +
+           "」が整数ではありません。";
 }
 
 std::string nulText(const ReadPosition& at, long column) {

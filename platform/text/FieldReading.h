@@ -96,6 +96,10 @@ FieldRead readFieldAt(std::string_view record, long start, long width, FieldForm
 
 // The 0-based offset of the first NUL byte of a record; npos when it holds none.
 std::size_t nulOffset(std::string_view record);
+// The 0-based offset of the first control byte of a text: 0x00-0x1F but the tab (padding), and 0x7F, the end
+// mark 0x1A among them. No byte of a CP932 character's second half is one, so a scan by byte is exact.
+// npos when it holds none.
+std::size_t controlOffset(std::string_view text);
 
 // Refusal texts, each "入力ファイル <path> の N行目の..." as positionText names a place:
 //   the value of a damaged field at 1-based `column`: "…のC桁目からの値「V」が数値ではありません。"
@@ -113,6 +117,10 @@ std::string notNumberItemText(const ReadPosition& at, long item, std::string_vie
 // of a delimited record: "…のK番目の項目の値「V」のB桁目で2バイト文字が切り出しの境目をまたいでいます（値の桁が
 // ずれています）。"
 std::string straddleItemText(const ReadPosition& at, long item, std::string_view value, long byte);
+
+// The value of number item `item` of a delimited record that is no whole number where the item holds one:
+// "…のK番目の項目の値「V」が整数ではありません。"
+std::string notWholeItemText(const ReadPosition& at, long item, std::string_view value);
 
 std::string cutRecordText(const ReadPosition& at, std::size_t length, long layoutEnd);
 // The one of these a field read tells (Damaged: a NUL or a value; Cut: the record), `start` the field's

@@ -113,6 +113,7 @@ void LineReader::open(const std::string& path, Accept accept) {
     eof_ = false;
     ended_ = false;
     lineNumber_ = 0;
+    lastDataLine_ = 0;
     coding_ = Told::Nothing;
     lineEnded_ = true;
     readBytes_ = 0;
@@ -253,6 +254,7 @@ bool LineReader::next(std::string& line, std::size_t limit) {
         }
         if (!line.empty() && line.back() == '\x1A' && (atEnd() || restIsPadding()))
             line.erase(line.find_last_not_of('\x1A') + 1);
+        if (!line.empty()) lastDataLine_ = lineNumber_;
         return true;
     }
 }

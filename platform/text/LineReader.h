@@ -65,6 +65,9 @@ public:
     bool atEnd();
     // 1-based number of the line last returned by next().
     long lineNumber() const { return lineNumber_; }
+    // The number of the last line returned so far that held data (not empty, not padding): the lines a
+    // file holds as its header counts them, empty lines an editor left after its last record aside.
+    long lastDataLine() const { return lastDataLine_; }
     // Whether that line was ended (by CR, LF or CR LF, or by the old end-of-file mark 0x1A): only the
     // last line of a file can end without, as a file cut inside its last line does.
     bool lineEnded() const { return lineEnded_; }
@@ -87,6 +90,7 @@ private:
     bool eof_ = false;
     bool ended_ = false;  // next() has given false
     long lineNumber_ = 0;
+    long lastDataLine_ = 0;
     Told coding_ = Told::Nothing;  // what the lines read so far (or the whole file, once scanned) told
     bool lineEnded_ = true;
     std::uint64_t readBytes_ = 0;     // bytes read from the file into the buffer

@@ -12,16 +12,6 @@ namespace {
 
 bool isPadding(char c) { return c == ' ' || c == '\t'; }
 
-// 0x00-0x1F but the tab, and 0x7F: no byte of a CP932 character's second half, so a scan by byte is
-// exact. The NUL is told apart before (its own text).
-std::size_t controlOffset(std::string_view s) {
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if ((c < 0x20 && c != '\t') || c == 0x7F) return i;
-    }
-    return std::string_view::npos;
-}
-
 FieldForm formOf(const LayoutField& f) {
     switch (f.kind) {
         case ValueKind::Number: return {FieldKind::Number, f.sign, false};
@@ -181,6 +171,13 @@ bool RecordReading::read(std::string_view record, long lineWidth, std::size_t fi
             return fail(RecordFaultKind::TooLong, column, {}, recordEnd);
         }
     }
+    // Trimming takes every blank at the end: a short record ending in one lost bytes inside (an item's
+    // padding, a digit), and its later fields moved into their neighbours' columns.
+    // The further lines of a record (vertex and reference lines, a kind of none) hold as many entries as
+    // their record states: the last of them is as long as its entries, padded or not.
+    const long fullLength = fieldCount != kAllFields ? 0 : !layout_.kind.empty() && layout_.length > 0 ? layout_.length : fullLength_;
+    if (fullLength > 0 && static_cast<long>(length_) < fullLength && !record.empty() && record.back() == ' ')
+        return fail(RecordFaultKind::Short, static_cast<long>(length_), {}, fullLength);
 
     return true;
 }
@@ -235,6 +232,46 @@ std::string straddleText(const ReadPosition& at, long column) {
     return place(at) + "の" + std::to_string(column) + "桁目で2バイト文字が項目の境目をまたいでいます（レコードの桁がずれています）。";
 }
 
+std::string shortText(const ReadPosition& at, std::size_t length, long fullLength) {
+    return place(at) + "のレコードが短すぎます（長さ" + std::to_string(length) + "、このファイルのレコードは" +
+           std::to_string(fullLength) + "桁）。途中の文字が抜けています。";
+}
+
+void KeptLength::note(std::string_view record, LayoutCut cut) {
+    if (record.empty() || record.back() != ' ') return;
+    const long length = static_cast<long>(cut == LayoutCut::Character ? sjisCharCount(record) : record.size());
+    for (auto& [l, n] : counts_)
+        if (l == length) {
+            ++n;
+            return;
+        }
+    // Any file keeps a handful; beyond that the lengths tell nothing a count could settle.
+    if (counts_.size() < 64) counts_.emplace_back(length, 1);
+}
+
+long KeptLength::length() const {
+    long best = 0, most = 0;
+    for (const auto& [l, n] : counts_)
+        if (n > most || (n == most && l > best)) {
+            best = l;
+            most = n;
+        }
+    return best;
+}
+
+long keptLength(const std::string& path, const RecordLayout& layout) {
+    const ReadPositionKept position;
+    KeptLength kept;
+    try {
+        LineReader in(path);
+        for (std::string line; in.next(line);)
+            if (hasKind(line, layout)) kept.note(line, layout.cut);
+        in.finish();
+    } catch (const RunTimeError&) {
+    }
+    return kept.length();
+}
+
 std::string recordFaultText(const ReadPosition& at, const RecordFault& fault) {
     switch (fault.kind) {
         case RecordFaultKind::None: return {};
@@ -246,6 +283,7 @@ std::string recordFaultText(const ReadPosition& at, const RecordFault& fault) {
         case RecordFaultKind::Control: return controlText(at, fault.column);
         case RecordFaultKind::Domain: return domainText(at, fault.column, fault.value);
         case RecordFaultKind::Straddle: return straddleText(at, fault.column);
+        case RecordFaultKind::Short: return shortText(at, fault.length, fault.layoutEnd);
     }
     return {};
 }

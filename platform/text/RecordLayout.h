@@ -18,7 +18,11 @@
 //     columns count bytes no double-byte character runs across its edges (a byte put in or taken out
 //     before it shifted the record: cut there, the character would be lost and the rest read as values);
 //   - where the line ends early, only padding is missing: a blank text or a number not yet begun. A line
-//     that ends inside a number or code that has begun, or before a coordinate, was cut.
+//     that ends inside a number or code that has begun, or before a coordinate, was cut;
+//   - a record shorter than its kind's full length (the length of a kind's layout, or the length the
+//     file's other records of the kind keep: RecordReading::setFullLength) ends in a non-blank: trimming
+//     an editor's trailing blanks leaves one there, so a short record that ends in a blank lost bytes
+//     inside. A record's further lines (no kind) are as long as the entries they hold.
 //
 // The first fault found is told as the project's refusals name a place (text::FieldReading's texts, and
 // the few below for what a single field does not tell).
@@ -27,6 +31,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/text/FieldReading.h"
@@ -97,6 +102,7 @@ enum class RecordFaultKind : std::uint8_t {
     Control,     // a control byte in a text
     Domain,      // a code outside its domain
     Straddle,    // a double-byte character across the edge of a text counted in bytes: the record shifted
+    Short,       // shorter than the kind's full length yet ending in a blank: bytes lost inside it
 };
 
 struct RecordFault {
@@ -104,7 +110,8 @@ struct RecordFault {
     long column = 0;           // 1-based column of the fault (a field's first column for NotNumber/Domain)
     std::string_view value;    // the field's bytes trimmed (NotNumber, Domain), the kind columns (Kind)
     std::size_t length = 0;    // the record's length in its layout's columns
-    long layoutEnd = 0;        // Cut: the last column of the field cut; TooLong: the limit passed
+    long layoutEnd = 0;        // Cut: the last column of the field cut; TooLong: the limit passed; Short: the
+                               // full length
 };
 
 // "入力ファイル <path> の N行目…" for a fault, in the wording every refusal of a damaged input uses.
@@ -121,6 +128,22 @@ std::string tooLongText(const ReadPosition& at, std::size_t length, long limit);
 // A double-byte character across column C, the edge of a text: "…のC桁目で2バイト文字が項目の境目をまたいでいます
 // （レコードの桁がずれています）。"
 std::string straddleText(const ReadPosition& at, long column);
+// A record shorter than its kind's full length yet ending in a blank: "…のレコードが短すぎます（長さL、この
+// ファイルのレコードはE桁）。途中の文字が抜けています。"
+std::string shortText(const ReadPosition& at, std::size_t length, long fullLength);
+
+// The length a file's records of one kind keep, from a look over the file before it is read: the commonest
+// length among its records that end in a blank (padded to their full length; a record an editor trimmed
+// ends in a non-blank and tells nothing of it), the longer of two as common. 0 when no record ends in one.
+class KeptLength {
+public:
+    // `record` in the columns of its layout: bytes (LayoutCut::Byte) or characters.
+    void note(std::string_view record, LayoutCut cut = LayoutCut::Byte);
+    long length() const;
+
+private:
+    std::vector<std::pair<long, long>> counts_;  // length, records; few lengths in any file
+};
 
 // The header's 1行の桁数 as the records' length limit (RecordReading::read's lineWidth): it holds where the
 // file's records keep within it, as its first record tells. A first record past it with a later one within
@@ -138,6 +161,11 @@ private:
     ReadPosition firstPast_;
     long firstPastLength_ = 0;
 };
+
+// The kept length of the records of `layout`'s kind in the file at `path` (KeptLength), looked over before
+// its reader opens it (the position refusals name stays the reader's); a fault the reader refuses ends the
+// look, as the reader refuses the file where it reaches it.
+long keptLength(const std::string& path, const RecordLayout& layout);
 
 // The one reading of a record against its layout. Kept by a reader for the whole file: the fields' reads
 // live in it and are reused from record to record (no allocation per record).
@@ -167,6 +195,9 @@ public:
     // The fault's refusal text at the position last read (text::lastReadPosition).
     std::string faultText() const;
     const RecordLayout& layout() const { return layout_; }
+    // The full length of the file's records of this kind where the layout states none (KeptLength); 0 for
+    // not known. Set per file.
+    void setFullLength(long length) { fullLength_ = length; }
 
     // The record's length in its layout's columns (bytes, or characters).
     std::size_t length() const { return length_; }
@@ -183,6 +214,7 @@ private:
     std::vector<std::int64_t> numbers_;  // wholeNumber of each field
     RecordFault fault_;
     std::size_t length_ = 0;
+    long fullLength_ = 0;
 };
 
 }  // namespace velmora::text

@@ -11,6 +11,13 @@ namespace {
 
 bool blanksOnly(std::string_view s) { return s.find_first_not_of(" \t") == std::string_view::npos; }
 
+// An unquoted field holding a mark: damage, but for a quoted value with blanks around it.
+bool markInside(std::string_view field) {
+    if (field.find('"') == std::string_view::npos) return false;
+    const std::string_view v = trimBlanks(field);
+    return !(v.size() >= 2 && v.front() == '"' && v.back() == '"');
+}
+
 }  // namespace
 
 Quoting SeparatedFields::split(std::string_view record, char separator) {
@@ -23,11 +30,9 @@ Quoting SeparatedFields::split(std::string_view record, char separator) {
         if (i == n || record[i] != '"') {
             // Unquoted: to the next separator, as it stands.
             const std::size_t at = record.find(separator, i);
-            if (at == std::string_view::npos) {
-                fields_.push_back(record.substr(i));
-                return Quoting::Closed;
-            }
-            fields_.push_back(record.substr(i, at - i));
+            fields_.push_back(record.substr(i, at == std::string_view::npos ? std::string_view::npos : at - i));
+            if (markInside(fields_.back())) return Quoting::Inside;
+            if (at == std::string_view::npos) return Quoting::Closed;
             i = at + 1;
             continue;
         }

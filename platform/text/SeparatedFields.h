@@ -2,8 +2,10 @@
 // The fields of a record of a comma- or tab-separated file, quoted as spreadsheets quote them (RFC 4180): a
 // field that begins with a quotation mark runs to the mark that closes it and may hold the separator and
 // line ends; a doubled mark inside it stands for one mark; the enclosing marks are no part of the value. A
-// mark inside a field that does not begin with one is a character of its value, as files written without
-// quoting hold it.
+// mark inside a field that does not begin with one is damage: no spreadsheet writes one there, and a value
+// whose opening mark was lost would keep its closing one (a field of blanks and a quoted value, the blanks
+// a tool put after the separator, is the one unquoted field that holds marks: its readers take the value
+// out of them).
 //
 // The split works on bytes: no second byte of a CP932 double-byte character is a quotation mark, a comma, a
 // tab, CR or LF, so every such byte is the character it looks like.
@@ -22,6 +24,7 @@ enum class Quoting : std::uint8_t {
     Closed,  // every quoted field closed within the record
     Open,    // a quoted field runs on past the end of the record: the line end is part of it
     Stray,   // after a closing mark stands something other than the separator (blanks aside)
+    Inside,  // a mark inside a field that does not begin with one (its opening mark lost)
 };
 
 class SeparatedFields {

@@ -10,7 +10,8 @@ back with GDAL's ogrinfo and holds it against the output of the same file undama
 The oracle is the one a user has: the output of the same file undamaged, run first into each job's output
 folder (the earlier output a user would have). Each mutated input belongs to a family:
   sound     line ends (LF, CR, CR CR LF, mixed), end marks, blanks and tabs after the lines, lines of
-            padding after the last line, trimmed lines, no line end after the last line: the output must
+            padding after the last line, trimmed lines, no line end after the last line, empty lines after
+            the last record (tails, with the lines trimmed or not): the output must
             be the undamaged one exactly (every feature, its geometry and attributes as GDAL reads them),
             with no box besides the closing question
   damaged   a digit of a number garbled (a letter, ".", "+", "-" or a blank), a line cut inside a number
@@ -28,7 +29,10 @@ folder (the earlier output a user would have). Each mutated input belongs to a f
             character in a single-byte field, a line end put inside a record or taken out between two, a
             record kind in lower case or moved, a line repeated, swapped or taken out, a stated count
             changed, a mesh code outside its domain; delimited: values quoted, a column more or less, a
-            number too wide. The record layouts decide each input's class (record shapes below): the
+            number too wide; bytes removed as a copy loses them (a digit, blanks, half a double-byte
+            character, a field); a record repeated byte for byte (one record, told) or with a digit
+            changed; a spreadsheet's save (an opening quote lost, a leading zero lost, ".00" or ".50"
+            after a whole number). The record layouts decide each input's class (record shapes below): the
             undamaged values ("same", judged as sound), other values a sound file may hold ("alike": not
             run, counted), or damage (judged as damaged; a success that changed nothing and told nothing
             is counted as "silent")
@@ -674,6 +678,10 @@ def judge_line(layout, before, after):
     if layout.limit is not None and len(a) > layout.limit:
         return "damaged"
     known_end = max(f.start + f.width for f in layout.fields)
+    # Trimming takes every blank at a record's end: a record padded to its length that comes back shorter
+    # yet ending in a blank lost bytes inside.
+    if len(a) < len(b) and a.endswith(b" ") and b.endswith(b" "):
+        return "damaged"
     same = True
     for f in layout.fields:
         # Shorter than its layout is sound only where what is missing is a text's padding: a line ending
@@ -748,7 +756,7 @@ def split_delimited(line, sep):
 SEPARATED_NUMBER = re.compile(rb"-?(?:\d+\.?\d*|\.\d+)")
 
 
-def delimited_value(kind, width, v):
+def delimited_value(kind, width, v, whole=False):
     v = v.strip(b" ")
     if kind == "text":
         # Its field's width holds it: the writer would cut a longer one.
@@ -762,6 +770,10 @@ def delimited_value(kind, width, v):
     if not SEPARATED_NUMBER.fullmatch(v):
         return None
     if kind == "number" and width and len(v.lstrip(b"+-")) > width:
+        return None
+    # A point item holds a whole number: zeros after the point are the same number, other digits no value
+    # of it.
+    if whole and kind == "number" and re.search(rb"\.\d*[1-9]", v):
         return None
     return float(v)
 
@@ -811,7 +823,7 @@ def judge_delimited(job, before, after):
                     return "damaged"
                 same = same and vy == vx
                 continue
-            vy, vx = delimited_value(kind, width, y), delimited_value(kind, width, x)
+            vy, vx = delimited_value(kind, width, y, True), delimited_value(kind, width, x, True)
         if vy is None:
             return "damaged"
         if vy != vx:
@@ -1092,11 +1104,8 @@ def lines_moved(data, rng, job):
     if kind == "repeated":
         line = lines[i] if end(lines[i]) else lines[i] + b"\r\n"
         lines.insert(i, line)
-        # A mesh record is its cell's (its code names it): a second one is damage. Point and table records
-        # name no id, so two alike are two records, damage only where the header's count tells the line more.
-        keyed = job.source in NETWORK or job.name.startswith("mesh")
-        verdict = "damaged" if keyed or header_count_tells(lines, job) else "alike"
-        return "line %d repeated" % (i + 1), b"".join(lines), "once", verdict
+        # A record repeated byte for byte is one record, told, whatever its kind.
+        return "line %d repeated" % (i + 1), b"".join(lines), "once", "damaged"
     if not stated_counts(lines, job) or i == 0:
         return None
     del lines[i]
@@ -1162,6 +1171,127 @@ def number_too_wide(data, rng, job):
         return "nine digits put before the number at column %d" % (a + 1), line[:a] + b"9" * 9 + line[a:]
     return changed_line(data, rng, job, change, "wide number")
 
+def bytes_removed(data, rng, job):
+    """Bytes taken out of a record as a copy loses them: a digit of a number, blanks inside it (a text's
+    padding, up to 21), half a double-byte character, or a whole field (fixed columns: one of its layout's
+    fields; delimited: a value with its separator)."""
+    def change(line, layout):
+        b = body(line)
+        how = rng.choice(["digit", "blanks", "half", "field"])
+        if how == "digit":
+            digits = [k for k in range(len(b)) if b[k:k + 1].isdigit()]
+            if not digits:
+                return None
+            k = rng.choice(digits)
+            return "the digit at column %d taken out" % (k + 1), line[:k] + line[k + 1:]
+        if how == "blanks":
+            inner = len(b.rstrip(b" \t"))
+            runs = [m.span() for m in re.finditer(rb" +", b[:inner])]
+            if not runs:
+                return None
+            a, e = rng.choice(runs)
+            n = rng.randint(1, min(21, e - a))
+            return "%d blank(s) at column %d taken out" % (n, a + 1), line[:a] + line[a + n:]
+        if how == "half":
+            starts, k = [], 0
+            while k < len(b):
+                c = b[k]
+                if 0x81 <= c <= 0x9f or 0xe0 <= c <= 0xfc:
+                    starts.append(k)
+                    k += 2
+                else:
+                    k += 1
+            if not starts:
+                return None
+            k = rng.choice(starts) + rng.randrange(2)
+            return "half a double-byte character at column %d taken out" % (k + 1), line[:k] + line[k + 1:]
+        if job.delimited:
+            picked = pick_value(line, job, rng)
+            if picked is None:
+                return None
+            _, a, e = picked
+            return "the value at column %d taken out with its separator" % (a + 1), line[:a] + line[e + 1:]
+        picked = pick_field(line, layout, rng)
+        if picked is None or picked[0].kind == "kind":
+            return None
+        f, a, e = picked
+        return "the %s field at column %d taken out" % (f.kind, a + 1), line[:a] + line[e:]
+    return changed_line(data, rng, job, change, "removed")
+
+
+def records_repeated(data, rng, job):
+    """A record repeated byte for byte (written once and told), or repeated with one digit changed (two
+    records: damage where an id names them)."""
+    lines, layouts, candidates = record_lines(data, job)
+    if not candidates:
+        return None
+    i = rng.choice(candidates)
+    line = lines[i] if end(lines[i]) else lines[i] + b"\r\n"
+    if rng.random() < 0.5:
+        lines.insert(i + 1, line)
+        return "line %d repeated byte for byte" % (i + 1), b"".join(lines), "once", "damaged"
+    digits = [k for k in range(len(body(line))) if body(line)[k:k + 1].isdigit()]
+    if not digits:
+        return None
+    k = rng.choice(digits)
+    other = line[:k] + (b"1" if line[k:k + 1] != b"1" else b"2") + line[k + 1:]
+    lines.insert(i + 1, other)
+    keyed = job.source in NETWORK or job.name.startswith("mesh")
+    return "line %d repeated with column %d changed" % (i + 1, k + 1), b"".join(lines), "once", \
+        "damaged" if keyed else "alike"
+
+
+def spreadsheet_saved(data, rng, job):
+    """Delimited: what a spreadsheet's save does to values: a text's opening quote lost (its closing one
+    kept), a code's leading zero lost, a whole number written with ".00" (the same value) or ".50"."""
+    if not job.delimited:
+        return None
+    sep = b"\t" if job.source.endswith(".tsv") else b","
+
+    chosen = []
+
+    def change(line, layout):
+        how = rng.choice(["quote", "zero", "point", "half"])
+        chosen.append(how)
+        if how == "quote":
+            picked = pick_value(line, job, rng, ("text",))
+            if picked is None:
+                return None
+            _, a, e = picked
+            return "the opening quote of the text at column %d lost" % (a + 1), line[:e] + b'"' + line[e:]
+        picked = pick_value(line, job, rng, ("number", "code"))
+        if picked is None:
+            return None
+        kind, a, e = picked
+        v = line[a:e]
+        if how == "zero":
+            if not re.fullmatch(rb"0\d+", v):
+                return None
+            return "the leading zero of the %s at column %d lost" % (kind, a + 1), line[:a] + v[1:] + line[e:]
+        if kind != "number" or not re.fullmatch(rb"-?\d+", v):
+            return None
+        tail = b".00" if how == "point" else b".50"
+        return "%s written after the number at column %d" % (tail.decode(), a + 1), line[:e] + tail + line[e:]
+    made = changed_line(data, rng, job, change, "spreadsheet")
+    # A quote inside an unquoted value is damage, whatever the value read with it would be.
+    if made is not None and chosen[-1] == "quote":
+        made = made[:3] + ("damaged",)
+    return made
+
+
+def tails(data, rng, job):
+    """Empty lines after the last record, with the blanks after every line's last field trimmed or not:
+    the undamaged file as an editor leaves it."""
+    lines = lines_of(data)
+    out = [body(l).rstrip(b" \t") + end(l) for l in lines] if rng.random() < 0.5 else list(lines)
+    n = rng.choice([1, 2, 1000])
+    tail = b"\r\n" * n
+    if not data.endswith((b"\r", b"\n")):
+        tail = b"\r\n" + tail
+    return "%d empty line(s) after the last record%s" % (n, ", blanks trimmed" if out != lines else ""), \
+        b"".join(out) + tail, "once"
+
+
 # family: (class, mutation)
 FAMILIES = {
     "line ends": ("sound", line_ends),
@@ -1188,6 +1318,10 @@ FAMILIES = {
     "quoted": ("shape", quoted_values),
     "columns": ("shape", column_count),
     "number too wide": ("shape", number_too_wide),
+    "bytes removed": ("shape", bytes_removed),
+    "repeated": ("shape", records_repeated),
+    "spreadsheet": ("shape", spreadsheet_saved),
+    "tails": ("sound", tails),
 }
 
 

@@ -257,7 +257,7 @@ TEST_F(AttrStreamWriter, ItemStartOutsideTheRecordIsARunTimeError) {
 TEST_F(AttrStreamWriter, ProgressCountsLinesAndNeverOverflows) {
     // Count 0 and more lines than 1.1 × the count: the bar stays within its maximum.
     std::vector<std::string> lines = {gen::attrHeaderLine(header("W07", 2))};
-    for (int i = 0; i < 10; ++i) lines.push_back(row({"A", "B", "1", "1", "1"}));
+    for (int i = 0; i < 10; ++i) lines.push_back(row({"A", "B", "1", "1", std::to_string(i)}));
     std::string many = input("many.txt", lines);
     std::string zero = input("zero.txt", {gen::attrHeaderLine(header("W07", 0)), row({"A", "B", "1", "1", "1"})});
     int yieldsBefore = ui.yieldCount();
@@ -272,4 +272,30 @@ TEST_F(AttrStreamWriter, ProgressCountsLinesAndNeverOverflows) {
     EXPECT_EQ(bar->maximum(), 0);
     closePair();
     EXPECT_EQ(coordinateFile().size(), 11u);
+}
+
+// A row repeated byte for byte is one row of the table, told; a row shorter than the length the file's
+// rows keep yet ending in a blank lost bytes inside: its items would have moved into their neighbours'
+// columns, and the file is refused naming its line.
+TEST_F(AttrStreamWriter, ARepeatedRowIsOneRowAndAShortRowIsRefused) {
+    const std::string a = row({"A1", "浜", "120", "1", ""}), b = row({"A2", "海", "7", "1", ""});
+    const std::string repeated = input("repeated.txt", {gen::attrHeaderLine(header("W07", 3)), a, b, a, "", ""});
+    ASSERT_TRUE(ModAttr::MakeAttrFileData(repeated));
+    EXPECT_TRUE(ui.boxes().empty());
+    EXPECT_EQ(conversionState().FewerRecordNotices,
+              std::vector<std::string>{"入力ファイル " + repeated +
+                                       " の 4行目は前の行と同じ内容のレコード（重複）のため変換しませんでした。"});
+    closePair();
+    EXPECT_EQ(coordinateFile().size(), 2u);
+    openLogAndPair();
+
+    std::string shortB = b;
+    shortB.erase(12, 1);  // a blank of 名称's padding
+    const std::string cut = input("short.txt", {gen::attrHeaderLine(header("W07", 3)), a, shortB, a});
+    ui.answer(Answer::Ok);
+    EXPECT_FALSE(ModAttr::MakeAttrFileData(cut));
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(ui.boxes()[0].text, "入力ファイル " + cut + " の 3行目のレコードが短すぎます（長さ" +
+                                      std::to_string(shortB.size()) + "、このファイルのレコードは" +
+                                      std::to_string(a.size()) + "桁）。途中の文字が抜けています。");
 }

@@ -48,6 +48,12 @@ TEST_F(ChkFileFormatTest, TellsTheFormatByTheFirstLineNotBeginningWithH) {
         {"commas and trailing blanks and tabs", "a,b \t \r\n", FileFormat::Comma},
         {"fixed columns and a trailing tab", "H1\r\nP  533945 4860000\t\r\n", FileFormat::Fixed},
         {"tab-separated with an empty last field", "a\tb\t\r\n", FileFormat::Tab},
+        // A fixed-column record whose blanks became tabs keeps its kind first.
+        {"point record with tabs for blanks", "H1\r\nP\t533945\t4860000\r\n", FileFormat::Fixed},
+        {"mesh record with tabs for blanks", "H1\r\nM\t3\t533945\t12\r\n", FileFormat::Fixed},
+        {"table record with tabs for blanks", "H1\r\nT\t1\tabc\r\n", FileFormat::Fixed},
+        {"a heading of one-letter names", "X\tY\tname\r\n", FileFormat::Tab},
+        {"a field of a kind's letter and more", "H1\r\nPA\t1\r\n", FileFormat::Tab},
         {"only later lines hold a separator", "abc\r\nd,e\r\n", FileFormat::Fixed},
         {"CR line ends", "H1\rabc\rdef,\r", FileFormat::Fixed},
         {"LF line ends", "H1\nx,y\n", FileFormat::Comma},

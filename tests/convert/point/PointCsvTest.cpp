@@ -101,6 +101,8 @@ TEST_F(PointCsv, ValuesBySpecItemTypeAndSource) {
         {"Text", "Ax3x4", "東京都港区", "東京都港区東京"}, {"Text", "Zx1", "ABCDEFGH", ""},
         {"Long", "", "ABCDEFGH", ""},                {"Long", "", " 12", "12"},
         {"Long", "Mx3x4", "12345678", "3456"},       {"Long", "Mx3x4", "12", ""},
+        {"Long", "", "1947.00", "1947"},
+        {"Long", "", "-0.0", "-0"},                  {"Long", "", ".00", "0"},
         {"Long", "Ax3x4", "12345678", ""},
         {"Long", "Zx1", "12345678", ""},
     };
@@ -114,30 +116,36 @@ TEST_F(PointCsv, ValuesBySpecItemTypeAndSource) {
 }
 
 // A number item whose value holds double-byte characters was typed as a number ("１９４７") or cut from a
-// text: no number and no mark, it refuses the job naming the line and field rather than becoming null.
-TEST_F(PointCsv, DoubleByteCharactersInANumberItemRefuseTheJob) {
+// text, or one with a part after the point: each refuses the job naming the line and field rather than
+// becoming null or rounded.
+TEST_F(PointCsv, ValuesNoItemHoldsRefuseTheJob) {
     const struct {
         const char* spec;
         const char* source;
         const char* value;
-    } cases[] = {{"", "１９４７", "１９４７"}, {"", "19４7", "19４7"}, {"Mx3x4", "東京都港区", "京都"}};
+        const char* fault;
+    } cases[] = {{"", "１９４７", "１９４７", "が数値ではありません。"},
+                 {"", "19４7", "19４7", "が数値ではありません。"},
+                 {"Mx3x4", "東京都港区", "京都", "が数値ではありません。"},
+                 {"", "1.947E+03", "1.947E+03", "が数値ではありません。"},
+                 {"", "1947.50", "1947.50", "が整数ではありません。"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
         ui.clearRecords();
         shapedesc::openPair();
         layout({{"経度", 1, "", true, false}, {"緯度", 2, "", false, true}, {"値", 3, c.spec, false, false}}, "Long");
         ui.answer(Answer::Ok);
-        const std::string path = csv("w.csv", {"h", "135,35,1", std::string("136,36,") + c.source});
+        const std::string path = csv("w.csv", {"h", "135,35,12345678", std::string("136,36,") + c.source});
         EXPECT_FALSE(read(path));
         ASSERT_EQ(ui.boxes().size(), 1u);
         EXPECT_EQ(ui.boxes()[0].text,
-                  "入力ファイル " + path + " の 3行目の3番目の項目の値「" + c.value + "」が数値ではありません。");
+                  "入力ファイル " + path + " の 3行目の3番目の項目の値「" + c.value + "」" + c.fault);
     }
 }
 
 TEST_F(PointCsv, QuotedFieldsAsSpreadsheetsWriteThem) {
     layout({{"経度", 1, "", true, false}, {"緯度", 2, "", false, true}, {"値", 3, "", false, false}});
-    const std::string path = csv("q.csv", {"経度,緯度,値,備考", "\"135.5\", 35.25 ,\"名称\",x", "\" 136 \",36,a\"b,x",
+    const std::string path = csv("q.csv", {"経度,緯度,値,備考", "\"135.5\", 35.25 ,\"名称\",x", "\" 136 \",36,ab,x",
                                            "137,37,\"岡花,四丁目\",x", "138,38,\"a\"\"b\"\"\",x",
                                            "139,39,c,\"二行の\r\n備考\"", "140,40,\"\",\"\""});
     ASSERT_TRUE(read(path));
@@ -147,7 +155,7 @@ TEST_F(PointCsv, QuotedFieldsAsSpreadsheetsWriteThem) {
                                         "LINKIDX,6", "LINKDATA,140,40"}));
     // The comma of a value cannot travel in the pair as it is; a line end in a column no value is taken
     // from leaves the record whole.
-    EXPECT_EQ(dbfLines(), (std::vector<std::string>{"名称", "a\"b", "岡花，四丁目", "a\"b\"", "c", ""}));
+    EXPECT_EQ(dbfLines(), (std::vector<std::string>{"名称", "ab", "岡花，四丁目", "a\"b\"", "c", ""}));
     EXPECT_TRUE(conversionState().FewerRecordNotices.empty());
     EXPECT_TRUE(logLines().empty());
 }
@@ -165,16 +173,20 @@ TEST_F(PointCsv, RecordsAreJudgedWholeAgainstTheHeadingLine) {
     const std::string cut = "はレコードが項目の途中で切れているため変換しませんでした。";
     const Case cases[] = {
         {"BlankColumnsAfterTheLast", "136,36,b,,, ", true, ""},
-        {"AColumnMore", "136,36,b,x,y", false, "は列が見出し行より多い（5列、見出し行は4列）のため変換しませんでした。"},
+        {"AColumnMore", "136,36,b,x,y", false, "は列が見出し行より多いレコード（5列、見出し行は4列）のため変換しませんでした。"},
         {"TwoRecordsJoined", "136,36,b,x137,37,c,x", false,
-         "は列が見出し行より多い（7列、見出し行は4列）のため変換しませんでした。"},
+         "は列が見出し行より多いレコード（7列、見出し行は4列）のため変換しませんでした。"},
         {"AColumnLess", "136,36,b", false, cut},
         {"TooFewForTheLayout", "136,36", false, cut},
         {"AMarkNeverClosed", "136,36,\"b,x", false,
-         "は引用符（\"）が閉じていない（4行目まで）のため変換しませんでした。"},
+         "は引用符（\"）が閉じていないレコード（4行目まで）のため変換しませんでした。"},
         {"SomethingAfterTheClosingMark", "136,36,\"b\"c,x", false,
-         "は引用符（\"）で囲んだ値の後に区切り文字がないのため変換しませんでした。"},
-        {"ALineEndInAValue", "136,36,\"b\r\nc\",x", false, "は3列目の値に改行があるのため変換しませんでした。"},
+         "は引用符（\"）で囲んだ値の後に区切り文字のないレコードのため変換しませんでした。"},
+        {"ALineEndInAValue", "136,36,\"b\r\nc\",x", false, "は3列目の値に改行のあるレコードのため変換しませんでした。"},
+        {"AnOpeningMarkLost", "136,36,b\",x", false,
+         "は引用符（\"）で始まらない値の中に引用符のあるレコード（開く引用符の欠落）のため変換しませんでした。"},
+        {"AnEndMarkInAValue", "136,36,b\x1A,x", false, "は3列目の値に制御文字（0x1A）のあるレコードのため変換しませんでした。"},
+        {"ADeleteInAValue", "136,36,\"b\x7F\",x", false, "は3列目の値に制御文字（0x7F）のあるレコードのため変換しませんでした。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -335,3 +335,43 @@ TEST_F(PointWriters, NothingInTheRangesWritesNothing) {
 }
 
 }  // namespace
+
+// A record repeated byte for byte (its trailing blanks aside) is one point, told and not numbered; one
+// shorter than the length the file's records keep yet ending in a blank lost bytes inside (its items would
+// move into their neighbours' columns): left out and told. Empty lines after the last record are padding.
+TEST_F(PointWriters, RepeatedAndShortRecordsAreLeftOutAndTold) {
+    const std::string a = rec("533945", "4860000", "1260000", "ab  12 7cd ");  // 36 bytes, D padded
+    const std::string b = rec("533945", "4860036", "1260000", "xy  34 8ef ");
+    std::string shortA = a;
+    shortA.erase(34, 1);  // a letter of D lost: 35 bytes, still ending in D's padding
+    const std::string repeated = "は前の行と同じ内容のレコード（重複）のため変換しませんでした。";
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;  // after the header
+        std::string notice;              // of line 4, the third record; empty for none
+    };
+    const Case cases[] = {
+        {"repeated", {a, b, a}, repeated},
+        {"repeated, its padding trimmed", {a, b, a.substr(0, 35)}, repeated},
+        {"short, ending in a blank",
+         {a, b, shortA},
+         "は長さ（35）がこのファイルのレコード（36桁）より短く、空白で終わるレコード（途中の文字の欠落）のため変換しませんでした。"},
+        {"trimmed: sound", {a, b, rec("533945", "4860072", "1260000", "gh  56 9ij")}, ""},
+        {"empty lines after the last record", {a, b, "", "", ""}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        openLogAndPair();
+        conversionState().FewerRecordNotices.clear();
+        std::vector<std::string> lines = {gen::pointHeaderLine("P03", 3)};
+        lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+        const std::string f = input("r" + std::to_string(++files_) + ".txt", lines);
+        ASSERT_TRUE(write(false, f));
+        EXPECT_TRUE(ui.boxes().empty());
+        const std::vector<std::string> two = {"LINKIDX,1", "LINKDATA,135,35", "LINKIDX,2", "LINKDATA,135.001,35"};
+        std::vector<std::string> notices;
+        if (!c.notice.empty()) notices.push_back("入力ファイル " + f + " の 4行目" + c.notice);
+        EXPECT_EQ(conversionState().FewerRecordNotices, notices);
+        if (!c.notice.empty() || c.lines.size() > 3) EXPECT_EQ(coordinateFile(), two);
+    }
+}

@@ -161,6 +161,27 @@ TEST(LineReader, ALineOfBlanksIsPadding) {
     EXPECT_EQ(readAll(p), (std::vector<std::string>{"a"}));
 }
 
+// The last line that held data is what a header's count counts: empty lines after it (an editor's) and
+// lines of padding are none of the file's lines, empty lines inside it are.
+TEST(LineReader, TheLastDataLineLeavesTrailingEmptyLinesOut) {
+    const fs::path p = tempFile("data-lines.txt");
+    const std::pair<std::string, long> cases[] = {
+        {"a\r\nb\r\n", 2},
+        {"a\r\nb\r\n\r\n\r\n", 2},
+        {"a\r\n\r\nb", 3},
+        {"a\r\nb\r\n\r\n  \r\n\r\n", 2},
+        {"\r\n\r\n", 0},
+        {std::string("a\r\n") + std::string(2000, '\n'), 1},
+    };
+    for (const auto& [bytes, last] : cases) {
+        std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+        LineReader r(p.string());
+        for (std::string line; r.next(line);) {
+        }
+        EXPECT_EQ(r.lastDataLine(), last) << bytes;
+    }
+}
+
 // Line ends are looked for eight bytes at a time: every end, at every place in and across such words.
 TEST(LineReader, FindsEveryLineEndWhereverItStands) {
     fs::path p = tempFile("places.txt");

@@ -35,6 +35,7 @@ const char* faultName(RecordFaultKind k) {
         case RecordFaultKind::Control: return "Control";
         case RecordFaultKind::Domain: return "Domain";
         case RecordFaultKind::Straddle: return "Straddle";
+        case RecordFaultKind::Short: return "Short";
     }
     return "?";
 }
@@ -70,6 +71,10 @@ TEST(RecordLayout, ARecordMatchesItsLayoutAsAWhole) {
         {"byte removed from the code", "R  012  4567 -12ab      ", RecordFaultKind::NotNumber, 4},
         {"data beyond the length", sound + "x", RecordFaultKind::TooLong, 26},
         {"blanks beyond the line width: padding", sound + "      ", RecordFaultKind::None, 0},
+        // shorter than the record yet ending in a blank: no editor trims so
+        {"a blank of a text's padding lost", "R  0012  4567 -12ab     ", RecordFaultKind::Short, 24},
+        {"trimmed to a blank text", "R  0012  4567 -12 ", RecordFaultKind::Short, 18},
+        {"a tab after the data: padding", "R  0012  4567 -12ab\t", RecordFaultKind::None, 0},
         // double-byte and half-width katakana in single-byte fields
         {"full-width digit in a number", "R  0012  4567 １２ab      ", RecordFaultKind::NotNumber, 14},
         {"full-width digits filling a number", "R  0012  4567１２ab      ", RecordFaultKind::NotNumber, 14},
@@ -171,4 +176,52 @@ TEST(RecordLayout, RefusalsNameFileLineAndColumn) {
     f = {RecordFaultKind::Control, 19, {}, 25, 0};
     EXPECT_EQ(recordFaultText(at, f), "入力ファイル /d/x.txt の 7行目の19桁目に制御文字があります。");
     EXPECT_EQ(notRecordText(at, "r  "), "入力ファイル /d/x.txt の 7行目はこのファイルのレコードではありません（1桁目からの種別「r  」）。");
+}
+
+TEST(RecordLayout, ARecordShortOfTheLengthItsFileKeepsLostBytesInside) {
+    // A layout of no stated length: the file's records tell it. Records padded to 25 bytes, some trimmed.
+    static constexpr std::array<LayoutField, 2> fields{{{"n", 4, 4, ValueKind::Number}, {"name", 8, 18, ValueKind::Text}}};
+    constexpr RecordLayout kind{"R", 1, 3, 0, fields, LayoutCut::Byte};
+    const std::string full = "R     1abc               ";  // 25
+    struct FileCase {
+        const char* what;
+        std::vector<std::string> records;
+        long kept;
+    };
+    const FileCase files[] = {
+        {"every record padded", {full, full, "R     2xyz               "}, 25},
+        {"every record trimmed", {"R     1abc", "R     2xy"}, 0},
+        {"one record lost a blank", {full, full, "R     1abc              "}, 25},
+        {"one record gained one: the common length holds", {full, full + " ", full}, 25},
+        {"as common: the longer", {full, full.substr(0, 24)}, 25},
+        {"by character", {toCp932("R     1北海道           ")}, 21},
+    };
+    for (const FileCase& f : files) {
+        SCOPED_TRACE(f.what);
+        KeptLength kept;
+        const LayoutCut cut = std::string_view(f.what) == "by character" ? LayoutCut::Character : LayoutCut::Byte;
+        for (const std::string& r : f.records) kept.note(r, cut);
+        EXPECT_EQ(kept.length(), f.kept);
+    }
+    const Case cases[] = {
+        {"full", full, RecordFaultKind::None, 0},
+        {"trimmed", "R     1abc", RecordFaultKind::None, 0},
+        {"trimmed to the number", "R     1", RecordFaultKind::None, 0},
+        {"padding of the text lost", full.substr(0, 21), RecordFaultKind::Short, 21},
+        {"a letter of the text lost", "R     1ab               ", RecordFaultKind::Short, 24},
+        {"blanks beyond: padding", full + "   ", RecordFaultKind::None, 0},
+    };
+    RecordReading reading(kind);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reading.setFullLength(25);
+        EXPECT_EQ(reading.read(c.record), c.fault == RecordFaultKind::None);
+        EXPECT_STREQ(faultName(reading.fault().kind), faultName(c.fault));
+        EXPECT_EQ(reading.fault().column, c.column);
+    }
+    // Where nothing tells the full length, a short record is what it is.
+    reading.setFullLength(0);
+    EXPECT_TRUE(reading.read(full.substr(0, 21)));
+    EXPECT_EQ(recordFaultText({"/d/x.txt", 3, true}, {RecordFaultKind::Short, 21, {}, 21, 25}),
+              "入力ファイル /d/x.txt の 3行目のレコードが短すぎます（長さ21、このファイルのレコードは25桁）。途中の文字が抜けています。");
 }

@@ -33,8 +33,11 @@ TEST(SeparatedFields, SplitsAsQuotingSays) {
         {"x,\"\"", ',', Quoting::Closed, {"x", ""}},
         {"\"a\",", ',', Quoting::Closed, {"a", ""}},
         {"\"a\nb\",c", ',', Quoting::Closed, {"a\nb", "c"}},
-        // A mark inside an unquoted field is a character of its value.
-        {"a\"b,5\"", ',', Quoting::Closed, {"a\"b", "5\""}},
+        // A mark inside an unquoted field: its opening mark lost, or never a spreadsheet's.
+        {"a\"b,5", ',', Quoting::Inside, {}},
+        {"川滝寺山門\",1947", ',', Quoting::Inside, {}},
+        {"x,5\"", ',', Quoting::Inside, {}},
+        {"x\ta \"b\"", '\t', Quoting::Inside, {}},
         // Blanks after a closing mark are padding; blanks before an opening one make the field unquoted.
         {"\"a\" ,\"b\"  \t", ',', Quoting::Closed, {"a", "b"}},
         {" \"a\",b", ',', Quoting::Closed, {" \"a\"", "b"}},
