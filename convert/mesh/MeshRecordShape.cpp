@@ -55,34 +55,11 @@ MeshRecordCheck::MeshRecordCheck(const velmora::MeshLayerDef& layer, bool season
       ledgerLine_(LedgerKindOf(layer) == LedgerKind::None ? nullptr : &LedgerLineLayout(LedgerKindOf(layer))),
       record_(layer, seasons) {}
 
-namespace {
-
-// The length the file's mesh records keep: the commonest among those that end in a blank (padded to their
-// full length; one an editor trimmed ends in a non-blank and tells nothing of it), the longer of two as
-// common; 0 when none ends in one. A look over the file beside its reading.
-long keptRecordLength(const std::string& path, const text::RecordLayout& layout) {
-    const text::ReadPositionKept kept;
-    text::LineReader in(path);
-    std::unordered_map<long, long> counts;
-    std::string line;
-    while (in.next(line, text::LineReader::kLongestLine))
-        if (!line.empty() && line.back() == ' ' && text::hasKind(line, layout)) ++counts[static_cast<long>(line.size())];
-    long best = 0, most = 0;
-    for (const auto& [length, n] : counts)
-        if (n > most || (n == most && length > best)) {
-            best = length;
-            most = n;
-        }
-    return best;
-}
-
-}  // namespace
-
 void MeshRecordCheck::startFile(std::string_view line1, const std::string& path) {
     path_ = path;
     width_ = text::StatedLineWidth(text::statedLineWidth(line1));
     // A census file (no header line here) holds no fixed-column records.
-    fullLength_ = line1.empty() ? 0 : std::max(record_.fieldsEnd(), keptRecordLength(path, record_.layout()));
+    fullLength_ = line1.empty() ? 0 : std::max(record_.fieldsEnd(), text::keptLength(path, record_.layout()));
     recordLine_ = 0;
     met_.clear();
     repeated_ = firstRepeated_ = 0;
@@ -112,10 +89,7 @@ bool MeshRecordCheck::line(std::string_view line, MeshLine kind) {
     // inside (a digit, an item's padding, a whole item), and its later fields moved into their
     // neighbours' columns. The file's unended last line is the file's end's to tell (below).
     if (static_cast<long>(line.size()) < fullLength_ && line.back() == ' ' && !text::lastLineUnended())
-        throw RunTimeError(velmora::err::InputRefused,
-                           "入力ファイル " + text::positionText({path_, number}) + "のレコードが短すぎます（長さ" +
-                               std::to_string(line.size()) + "、このファイルのレコードは" + std::to_string(fullLength_) +
-                               "桁）。途中の文字が抜けています。");
+        throw RunTimeError(velmora::err::InputRefused, text::shortText({path_, number}, line.size(), fullLength_));
     const long limit = width_.limitFor({path_, number}, static_cast<long>(line.find_last_not_of(" \t") + 1));
     if (!record_.read(line, limit)) {
         // The file's last line without its line end, cut inside an item or key, may have lost its end with

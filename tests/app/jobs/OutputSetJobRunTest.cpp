@@ -197,21 +197,21 @@ TEST_F(OutputSetJobRun, ASecondJobOwnsEveryOutputUnderItsNameAndNamesWhatItRemov
     const std::string base = program_.file("out/result");
     const auto suffixes = [&] {
         std::set<std::string> names;
-        for (const auto& [name, bytes] : folderFiles(program_.file("out"))) names.insert(name.substr(std::string("result").size()));
+        for (const auto& [name, bytes] : filesIn(program_.file("out"))) names.insert(name.substr(std::string("result").size()));
         return names;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         emptyOutputsAndLogs();
         ASSERT_THAT(job(c.first(), "--answer no", input_, base + ".shp").output, EndsWith("result: success\n"));
-        const auto earlier = folderFiles(program_.file("out"));
+        const auto earlier = filesIn(program_.file("out"));
         const std::string arguments = c.second();
 
         const JobRun declined = job(arguments, "--answer no", input_, base + ".shp");
         for (const std::string& suffix : c.named)
             EXPECT_THAT(declined.output, ::testing::AnyOf(HasSubstr(base + suffix + " "), HasSubstr(base + suffix + "\n")));
         EXPECT_THAT(declined.output, EndsWith("result: failure\n"));
-        EXPECT_EQ(folderFiles(program_.file("out")), earlier);
+        EXPECT_EQ(filesIn(program_.file("out")), earlier);
 
         const JobRun run = job(arguments, "--answer yes --answer no --answer no --answer no --answer no", input_, base + ".shp");
         EXPECT_THAT(run.output, EndsWith("result: success\n"));
