@@ -8,6 +8,7 @@
 #include "app/JobRowGuard.h"
 #include "app/OutputChecks.h"
 #include "app/TableOnMap.h"
+#include "convert/attr/AttrHeaderCheck.h"
 #include "convert/attr/AttrLoader.h"
 #include "convert/attr/AttrWriters.h"
 #include "convert/shapedesc/ShapeDescriptionBaseName.h"
@@ -21,8 +22,6 @@ namespace velmora::jobs {
 namespace {
 
 constexpr const char* kProcedure = "MakeAttr";
-// The row whose table is joined with its ledger.
-constexpr int kLedgerJoinedRow = 10;
 
 bool attrFailed(const std::exception* pending = nullptr) {
     ConversionState& s = conversionState();
@@ -68,7 +67,7 @@ bool convert(frmDataSet& dialog, const JobSettings& job) {
     openJobLog();
     s.OutputPath = job.output;
 
-    if (!(s.SelectedIndex == kLedgerJoinedRow ? writeLedgerJoined(job) : writeStreamed(job))) return false;
+    if (!(s.SelectedIndex == ModAttr::kLedgerJoinedRow ? writeLedgerJoined(job) : writeStreamed(job))) return false;
     if (!runShapeWriter({&s.FilHFileNo, &s.FilDFileNo}, "DBFﾌｧｲﾙ出力中・・・", "DBFﾌｧｲﾙの作成に失敗しました。"))
         return attrFailed();
 

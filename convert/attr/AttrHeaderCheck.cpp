@@ -26,7 +26,7 @@ bool SetAttrTextToTbl_Hed(std::int16_t& skip) {
                 SelectAttrFileKind(line, kind);
                 return kind;
             },
-            skip);
+            skip, conversionState().SelectedIndex == kLedgerJoinedRow);
     } catch (const std::exception& e) {
         ui::showError(e, "Error: ModAttr (ModAttr SetAttrTextToTbl_Hed)");
         return false;

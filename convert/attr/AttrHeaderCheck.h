@@ -10,6 +10,9 @@
 
 namespace ModAttr {
 
+// The row whose table is joined with its ledger: its header alone states the lines of each kind.
+inline constexpr int kLedgerJoinedRow = 10;
+
 // The selected row of the attribute-table layers (row SelectedIndex of AttrLayers); run-time error 9
 // outside the table.
 const velmora::LayerDef& selectedAttrLayer();

@@ -102,7 +102,12 @@ void readCatalogueFiles(const std::vector<std::string>& paths) {
 std::vector<CatalogueLine> catalogueFileLines(const std::string& path) {
     const auto found = readings().find(path);
     if (found == readings().end()) return readCatalogueLines(path);
-    if (found->second.failure) throw *found->second.failure;
+    if (const auto& failure = found->second.failure) {
+        // Read before the job began: the file's name goes with its failure, as when the job reads it itself.
+        const std::string said = failure->description();
+        if (said.find(path) != std::string::npos) throw *failure;
+        throw RunTimeError(failure->number(), said + "（" + path + "）");
+    }
     return found->second.lines;
 }
 

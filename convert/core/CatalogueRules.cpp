@@ -13,8 +13,8 @@ namespace {
 
 constexpr std::size_t kLongestName = 10;    // bytes of a dBASE field name
 constexpr long kLongestText = 254;          // bytes of a dBASE character field
-constexpr long kIntegerDigits = 4;          // a 16-bit value of any four digits
-constexpr long kLongDigits = 9;             // a 32-bit value of any nine digits
+constexpr long kIntegerDigits = 5;          // the digits of a 16-bit value
+constexpr long kLongDigits = 10;            // the digits of a 32-bit value
 constexpr long kFarthestStart = 32767;      // a start the layer tables hold
 
 // The fields each kind's writer adds to its work tables or its output beside the items.

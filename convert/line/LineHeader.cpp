@@ -122,7 +122,7 @@ bool CheckHeaderLines(const HeaderCheck& check, std::int16_t& skip) {
 
 bool CheckRecordHeaderLine(const std::function<const velmora::LayerDef&()>& selected, std::int16_t otherItemLogCode,
                            const std::function<std::string(std::string_view headerLine)>& fileKind,
-                           std::int16_t& skip) {
+                           std::int16_t& skip, bool tableParts) {
     skip = 0;
     auto& s = conversionState();
     std::string line;
@@ -138,7 +138,8 @@ bool CheckRecordHeaderLine(const std::function<const velmora::LayerDef&()>& sele
         return true;
     }
     s.ItemInputFiles.push_back(s.InFileNo.file().path());
-    s.RecHedFields = headerFields(line, &s.RecHedCount, &s.RecHedPartCounts);
+    s.RecHedPartCounts = {};
+    s.RecHedFields = headerFields(line, &s.RecHedCount, tableParts ? &s.RecHedPartCounts : nullptr);
     return true;
 }
 

@@ -28,10 +28,12 @@ bool CheckHeaderLines(const HeaderCheck& check, std::int16_t& skip);
 // carrying the key of `selected()` (asked only once line 1 is an "H" line); its fields and record count go
 // to RecHedFields and RecHedCount. skip is 1 for a file of another item (logged with `otherItemLogCode`
 // and the text of `fileKind`). False after the format message. A run-time error is thrown for the
-// caller's box, as for a line 1 holding a NUL (CheckHeaderLines).
+// caller's box, as for a line 1 holding a NUL (CheckHeaderLines). With `tableParts` the counts of a
+// ledger-joined table's lines of each kind (columns 42-57) go to RecHedPartCounts; a point file's header
+// states none there, and may hold anything.
 bool CheckRecordHeaderLine(const std::function<const velmora::LayerDef&()>& selected, std::int16_t otherItemLogCode,
                            const std::function<std::string(std::string_view headerLine)>& fileKind,
-                           std::int16_t& skip);
+                           std::int16_t& skip, bool tableParts);
 
 // How an input file with a single header line starts.
 enum class InputStart {

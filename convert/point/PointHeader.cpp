@@ -25,7 +25,7 @@ bool SetPointTextToTbl_Hed(std::int16_t& skip) {
                 SelectPointFileKind(line, kind);
                 return kind;
             },
-            skip);
+            skip, false);
     } catch (const std::exception& e) {
         ui::showError(e, "Error: ModPoint (SetPointTextToTbl_Hed)");
         return false;

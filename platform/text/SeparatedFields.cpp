@@ -26,13 +26,16 @@ Quoting SeparatedFields::split(std::string_view record, char separator) {
     // A quoted value is never longer than the record it stands in: the copies never move.
     unescaped_.reserve(record.size());
     const std::size_t n = record.size();
+    // Every field is split out whatever the marks: a reader that holds a mark inside a field for damage
+    // still has the record's fields to name, and one that does not reads them all.
+    bool inside = false;
     for (std::size_t i = 0;;) {
         if (i == n || record[i] != '"') {
             // Unquoted: to the next separator, as it stands.
             const std::size_t at = record.find(separator, i);
             fields_.push_back(record.substr(i, at == std::string_view::npos ? std::string_view::npos : at - i));
-            if (markInside(fields_.back())) return Quoting::Inside;
-            if (at == std::string_view::npos) return Quoting::Closed;
+            inside = inside || markInside(fields_.back());
+            if (at == std::string_view::npos) return inside ? Quoting::Inside : Quoting::Closed;
             i = at + 1;
             continue;
         }
@@ -61,12 +64,13 @@ Quoting SeparatedFields::split(std::string_view record, char separator) {
             break;
         }
         while (i < n && record[i] == ' ') ++i;
-        if (i == n) return Quoting::Closed;
+        if (i == n) return inside ? Quoting::Inside : Quoting::Closed;
         if (record[i] == separator) {
             ++i;
             continue;
         }
-        return blanksOnly(record.substr(i)) ? Quoting::Closed : Quoting::Stray;
+        if (!blanksOnly(record.substr(i))) return Quoting::Stray;
+        return inside ? Quoting::Inside : Quoting::Closed;
     }
 }
 

@@ -435,6 +435,9 @@ Answer QtUi::messageBox(const MessageBoxRequest& request) {
     PathBox box(qtIcon(request.icon), QString(), boxText(request.text), QMessageBox::NoButton,
                 owner_ ? owner_ : QApplication::activeWindow());
     setExactTitle(box, q(title));
+    // The text as written, before its paths are broken to fit the screen: what a reader of the box's
+    // words (a screen reader, the job runner's log of boxes) takes.
+    box.setProperty("writtenText", q(request.text));
     box.setWindowModality(Qt::ApplicationModal);
     const ButtonSet set = buttonSet(request.buttons);
     for (const auto& [button, answer] : set.buttons) box.addButton(button);

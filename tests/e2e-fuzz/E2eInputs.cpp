@@ -40,8 +40,8 @@ CatalogueRow pointRow(int row, const gen::PointGenLayer& layer) {
 // upstream units, the branch, the two areas), 22 more numbers after them, and item 46, the ledger title
 // the "DT" rows bring (no column of the "T" record).
 std::vector<CatalogueItem> joinedTableItems() {
-    std::vector<CatalogueItem> items = {{"水系域コード", "Text1", 4, 5, true}, {"河川コード", "Text1", 9, 3, true},
-                                        {"単位流域コード", "Text1", 12, 4, true}, {"レコード区分", "Text1", 16, 1, true}};
+    std::vector<CatalogueItem> items = {{"水系域CD", "Text1", 4, 5, true}, {"河川コード", "Text1", 9, 3, true},
+                                        {"単位流域CD", "Text1", 12, 4, true}, {"レコード区", "Text1", 16, 1, true}};
     for (int k = 0; k < 15; ++k) items.push_back({"上流単位" + std::to_string(k + 1), "Text1", 17 + 4 * k, 4, true});
     items.insert(items.end(), {{"分流区分", "Integer", 77, 2, true}, {"右側分流", "Text1", 79, 4, true},
                                {"単位流域内", "Long", 83, 7, true}, {"非集水域内", "Long", 90, 7, true}});

@@ -212,7 +212,7 @@ TEST(ToolsScreen, ShapefilesOfOtherProgramsShowTheirTextsByTheirCoding) {
             out << "WKT,NAME,CODE\n\"POINT (138.7 35.3)\"," << c.name << ",1\n";
         }
         const std::string shp = folder.file("parks.shp");
-        const std::string said = testsupport::commandOutput("ogr2ogr -f 'ESRI Shapefile' -lco ENCODING=" + std::string(c.coding) +
+        const std::string said = testsupport::commandOutput("ogr2ogr -f 'ESRI Shapefile' -oo KEEP_GEOM_COLUMNS=NO -lco ENCODING=" + std::string(c.coding) +
                                                             " '" + shp + "' '" + csv + "' 2>&1");
         ASSERT_TRUE(std::filesystem::exists(shp)) << said;
         std::string layer = shp;

@@ -32,10 +32,12 @@ TEST_F(NationwideDialogTest, TheTreeOpensAtItsTop) {
     ASSERT_GT(tree->verticalScrollBar()->maximum(), 0) << "the tree fits its box: nothing to scroll";
     EXPECT_EQ(tree->verticalScrollBar()->value(), 0);
     EXPECT_TRUE(tree->viewport()->rect().contains(tree->visualItemRect(whole)));
-    // By keyboard: Tab until the tree has the focus; Space ticks the item shown as current, 全国, and so
-    // every prefecture.
+    // By keyboard: the tree takes the focus as a Tab gives it; Space ticks the item shown as current, 全国,
+    // and so every prefecture. (Without a window manager no window is active, so Tab itself moves nothing.)
     EXPECT_EQ(tree->currentItem(), whole);
-    for (int tabs = 0; tabs < 20 && !tree->hasFocus(); ++tabs) QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d.get(), Qt::Key_Tab);
+    QApplication::setActiveWindow(d.get());
+    tree->setFocus(Qt::TabFocusReason);
+    QTest::qWait(50);
     ASSERT_TRUE(tree->hasFocus());
     QTest::keyClick(tree, Qt::Key_Space);
     QTest::qWait(100);

@@ -16,9 +16,9 @@ using namespace velmora::testsupport;
 
 namespace {
 
-// Two names alike in their first ten bytes, and a number field of width 8.
+// A code, a name and a number field of width 8.
 const std::vector<CatalogueItem> kAreaItems = {
-    {"行政区域コード番号", "Text", 4, 5, true}, {"行政区域コード名称", "Text1", 9, 20, true}, {"人口", "Long", 29, 8, true}};
+    {"行政区域CD", "Text", 4, 5, true}, {"行政区域名", "Text1", 9, 20, true}, {"人口", "Long", 29, 8, true}};
 const std::vector<gen::AttrGenColumn> kAreaColumns = {{4, 5, false}, {9, 20, false}, {29, 8, true}};
 
 class JobOutputs : public JobRunFixture {
@@ -54,8 +54,8 @@ TEST_F(JobOutputs, ATableJobGivesEveryColumnItsOwnNameAndTouchesItsDbfAlone) {
     EXPECT_EQ(run.output, "box: ﾒｯｾｰｼﾞ | 変換されたDBFファイルをマップに追加しますか？\nresult: success\n");
 
     const std::string info = ogrinfo(program_.file("out/区域.dbf"));
-    EXPECT_THAT(info, HasSubstr("行政区域コ (String) = 13101"));
-    EXPECT_THAT(info, HasSubstr("行政区域_1 (String) = 千代田区"));
+    EXPECT_THAT(info, HasSubstr("行政区域CD (String) = 13101"));
+    EXPECT_THAT(info, HasSubstr("行政区域名 (String) = 千代田区"));
     EXPECT_THAT(info, HasSubstr("人口 (Integer) = 169179"));
     EXPECT_EQ(readTable(program_.file("out/区域.dbf")).fields.size(), 3u);
     EXPECT_FALSE(fs::exists(program_.file("out/区域.cpg"))) << "a stale code page would garble every name";

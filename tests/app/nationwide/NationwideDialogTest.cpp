@@ -97,9 +97,9 @@ TEST_F(NationwideDialog, BrokenTreeFilesShowTheErrorAndKeepWhatWasRead) {
         const char* error;  // the run-time error box, "" when none
     };
     const Case cases[] = {
-        {"a mesh under a prefecture that is not the latest is skipped",
+        {"a mesh finds its prefecture wherever the prefecture's line stands",
          {"1,01,北海道", "1,02,青森県", "2,01,644142,x", "2,02,614040,y"},
-         {"t", "r01", "r02", "IDX614040"},
+         {"t", "r01", "r02", "IDX644142", "IDX614040"},
          ""},
         {"an empty line and a record of another kind are skipped",
          {"1,01,北海道", "", "3,01,x", "2,01,644142,x"},

@@ -18,7 +18,7 @@ inline std::vector<CatalogueItem> riverTableItems(bool joined) {
         {"名称", "Text", 81, 10, true}};
     if (joined) {
         while (items.size() < 45) items.push_back({"予備" + std::to_string(items.size() + 1), "Integer", 91, 1, false});
-        items.push_back({"水系名", "Text", 0, 20, true});
+        items.push_back({"水系名", "Text", 17, 20, true});
     }
     return items;
 }

@@ -15,7 +15,7 @@ struct TypeCase {
 TEST(TypeNames, MapToWorkTableTypesAndDbaseLetters) {
     const TypeCase cases[] = {
         {"Integer", 3, "N"}, {"Long", 4, "N"},  {"Text", 10, "C"},   {"Text1", 10, "C"},
-        {"Text2", 10, "C"},  {"Text3", 0, "C"}, {"integer", 0, ""}, {" Long", 0, ""},
+        {"Text2", 10, "C"},  {"Text3", 10, "C"}, {"integer", 0, ""}, {" Long", 0, ""},
         {"Long ", 0, ""},    {"", 0, ""},       {"Double", 0, ""},
     };
     for (const TypeCase& c : cases) {

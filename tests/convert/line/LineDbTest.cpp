@@ -60,11 +60,11 @@ TEST_F(LineDbTest, LedgerTakesEveryItemWhetherFlaggedOrNot) {
 }
 
 TEST_F(LineDbTest, RefusedTypeNameStopsBeforeTheLedgerTable) {
-    setLineRow(kOrdinaryRow, "海岸線", kOrdinaryKey, {{"A", "Text3", 17, 20, true}});
+    setLineRow(kOrdinaryRow, "海岸線", kOrdinaryKey, {{"A", "Memo", 17, 20, true}});
     ui_.answer(ui::Answer::Ok);
     EXPECT_FALSE(ModLine::MakeLineDb());
     ASSERT_EQ(ui_.boxes().size(), 1u);
-    EXPECT_EQ(ui_.boxes()[0].text, "型が一致しません\rTextデータ 型 => Text3");
+    EXPECT_EQ(ui_.boxes()[0].text, "型が一致しません\rTextデータ 型 => Memo");
     db::Database d = db::Database::open(ModLine::LineDbPath());
     EXPECT_TRUE(d.hasTable("ラインデータ"));
     EXPECT_TRUE(d.hasTable("ラインリンクデータ"));

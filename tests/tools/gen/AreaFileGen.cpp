@@ -397,23 +397,23 @@ namespace velmora::datagen {
 
 std::vector<AreaLedgerItemDef> area_ledger_items(int row) {
     switch (row) {
-    case 0: return {{"行政区域コード", "Long", 5}, {"都市計画区域コード", "Integer", 4}, {"細区分", "Integer", 1}};
-    case 1: return {{"行政区域コード", "Long", 5}, {"自然公園コード", "Integer", 4}, {"細区分", "Integer", 1}};
-    case 2: return {{"行政区域コード", "Long", 5}, {"自然環境保全区域コード", "Integer", 4}, {"細区分", "Integer", 1}};
+    case 0: return {{"行政区域CD", "Long", 5}, {"都市計画CD", "Integer", 4}, {"細区分", "Integer", 1}};
+    case 1: return {{"行政区域CD", "Long", 5}, {"自然公園CD", "Integer", 4}, {"細区分", "Integer", 1}};
+    case 2: return {{"行政区域CD", "Long", 5}, {"環境保全CD", "Integer", 4}, {"細区分", "Integer", 1}};
     case 3: case 4: return {{"指定区分", "Integer", 1}};
-    case 5: return {{"鳥獣保護区コード", "Long", 5}, {"細区分", "Integer", 1}};
-    case 6: return {{"行政区域コード", "Long", 5}, {"都市計画区域コード", "Long", 6}};
+    case 5: return {{"鳥獣保護CD", "Long", 5}, {"細区分", "Integer", 1}};
+    case 6: return {{"行政区域CD", "Long", 5}, {"都市計画CD", "Long", 6}};
     case 7:
-        return {{"地区番号", "Integer", 2}, {"区分", "Integer", 1},  {"都道府県コード", "Integer", 2},
+        return {{"地区番号", "Integer", 2}, {"区分", "Integer", 1},  {"都道府県CD", "Integer", 2},
                 {"指定年月日", "Long", 8},  {"構想名", "Text", 50}, {"地区名", "Text", 50},
                 {"面積", "Long", 4}};
     case 8:
         return {{"都道府県CD", "Integer", 2}, {"市区町村CD", "Integer", 3}, {"都道府県名", "Text", 16},
-                {"支庁名", "Text", 16},       {"郡・政令市名", "Text", 16}, {"市区町村名", "Text", 16}};
+                {"支庁名", "Text", 16},       {"郡政令市名", "Text", 16}, {"市区町村名", "Text", 16}};
     case 9:
-        return {{"図葉番号", "Long", 7}, {"湖沼番号", "Integer", 4}, {"行政区域コード", "Long", 5},
-                {"湖岸線行政界線区分", "Integer", 3}};
-    case 10: return {{"流域界・非集水域区分", "Text1", 1}, {"水系域コード", "Long", 5}, {"単位流域コード", "Integer", 4}};
+        return {{"図葉番号", "Long", 7}, {"湖沼番号", "Integer", 4}, {"行政区域CD", "Long", 5},
+                {"湖岸行政界", "Integer", 3}};
+    case 10: return {{"流域界区分", "Text1", 1}, {"水系域CD", "Long", 5}, {"単位流域CD", "Integer", 4}};
     default: return {{"名称", "Text", 20}};
     }
 }

@@ -36,7 +36,8 @@ LibraryBoxes::~LibraryBoxes() { qApp->removeEventFilter(this); }
 bool LibraryBoxes::eventFilter(QObject* watched, QEvent* event) {
     auto* box = event->type() == QEvent::Show ? qobject_cast<QMessageBox*>(watched) : nullptr;
     if (!box) return false;
-    print(box->windowTitle().toStdString(), box->text().toStdString());
+    const QVariant written = box->property("writtenText");
+    print(box->windowTitle().toStdString(), (written.isValid() ? written.toString() : box->text()).toStdString());
     // Answered once its modal loop runs.
     QTimer::singleShot(0, box, [box = QPointer<QMessageBox>(box)] {
         if (!box) return;
