@@ -14,7 +14,6 @@
 #include "convert/area/PolygonDb.h"
 #include "convert/area/PolygonLoader.h"
 #include "convert/core/ConversionLog.h"
-#include "convert/core/ConversionProgress.h"
 #include "convert/core/ConversionRoutines.h"
 #include "convert/core/ConversionState.h"
 #include "convert/shapedesc/ShapeDescriptionBaseName.h"
@@ -181,13 +180,8 @@ bool makeAttachedOutputs(const std::vector<std::string>& files, const AttachedOu
     s.LinkIdxCounter = {0, 0};
     std::optional<ModPolygon::ChosenCatchments> chosen;
     if (o.catchments) chosen.emplace(*o.catchments);
-    {
-        progress::FileShares shares(files.size());
-        for (const std::string& f : files) {
-            if (!f.empty() && !ModPolygon::PolySetTextToTbl(db, f, chosen ? &*chosen : nullptr)) return false;
-            shares.next();
-        }
-    }
+    for (const std::string& f : files)
+        if (!f.empty() && !ModPolygon::PolySetTextToTbl(db, f, chosen ? &*chosen : nullptr)) return false;
     if (chosen && ModPolygon::KeepChosenCatchments(db) == 0) {
         modCommon::ShowInputRefusal(kNoDataOfChosenCatchments, "ﾒｯｾｰｼﾞ", ui::Icon::Exclamation);
         return false;

@@ -2,7 +2,6 @@
 // ledger-joined row), one run of Brunhale for the dBASE table.
 #include <exception>
 
-#include "convert/core/ConversionProgress.h"
 #include "app/FileListJobSteps.h"
 #include "app/FileListJobs.h"
 #include "app/JobRowGuard.h"
@@ -32,13 +31,8 @@ bool writeLedgerJoined(const JobSettings& job) {
     if (!ModAttr::MakeAttrDb()) return attrFailed();
     const std::string path = conversionState().AppFolder + ModAttr::kAttrDbName;
     db::Database db = db::Database::open(path);
-    {
-        progress::FileShares shares(job.files.size());
-        for (const std::string& file : job.files) {
-            if (!ModAttr::SetAttrTextToTbl(db, file)) return attrFailed();
-            shares.next();
-        }
-    }
+    for (const std::string& file : job.files)
+        if (!ModAttr::SetAttrTextToTbl(db, file)) return attrFailed();
     if (!ModAttr::MakeAttrFileData_Toku(db)) {
         ui::message("表データ変換中にエラーが発生しました。ログファイルを参照してください。", {}, ui::Icon::Exclamation);
         return attrFailed();
@@ -50,11 +44,8 @@ bool writeLedgerJoined(const JobSettings& job) {
 
 bool writeStreamed(const JobSettings& job) {
     if (!ModAttr::MakeShapeAttrFileData_ini()) return attrFailed();
-    progress::FileShares shares(job.files.size());
-    for (const std::string& file : job.files) {
+    for (const std::string& file : job.files)
         if (!ModAttr::MakeAttrFileData(file)) return attrFailed();
-        shares.next();
-    }
     return true;
 }
 

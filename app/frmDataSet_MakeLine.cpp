@@ -3,10 +3,8 @@
 #include <exception>
 
 #include "convert/core/ConversionLog.h"
-#include "convert/core/ConversionProgress.h"
 #include "app/FileListJobSteps.h"
 #include "app/FileListJobs.h"
-#include "app/JobOutputs.h"
 #include "app/JobRowGuard.h"
 #include "app/OutputChecks.h"
 #include "convert/line/LineDb.h"
@@ -32,17 +30,10 @@ bool writerFailed() {
 bool convert(frmDataSet& dialog, const JobSettings& job) {
     ConversionState& s = conversionState();
     db::Database db = db::Database::open(ModLine::LineDbPath());
-    // Put in place with the removal of whatever an earlier job left under the name.
-    JobOutputs set;
     s.LinkIdxCounter = {0, 0};
     connectProgress(dialog);
-    {
-        progress::FileShares shares(job.files.size());
-        for (const std::string& path : job.files) {
-            if (!ModLine::SetLineTextToTbl(db, path)) return failed(kProcedure, {});
-            shares.next();
-        }
-    }
+    for (const std::string& path : job.files)
+        if (!ModLine::SetLineTextToTbl(db, path)) return failed(kProcedure, {});
 
     s.OutputPath = job.output;
     modCommon::PutLogFileMsg(0, text::toCp932("ラインデータ"));
@@ -60,7 +51,7 @@ bool convert(frmDataSet& dialog, const JobSettings& job) {
     db.closeToDelete();
     db::removeFile(ModLine::LineDbPath());
     askToAddToMap(kAddShapefileQuestion, {s.OutputPath}, MapAddition::Layers);
-    return set.commit();
+    return true;
 }
 
 }  // namespace

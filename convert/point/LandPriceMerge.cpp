@@ -104,13 +104,8 @@ bool writeLocations(db::Database& database, const std::vector<std::string>& file
     database = db::Database::open(PointDbPath());
     database.query("PRAGMA mmap_size=0").next();
     database.query("PRAGMA cache_size=-8192").next();
-    {
-        progress::FileShares shares(files.size());
-        for (const std::string& file : files) {
-            if (!text::trimBlanks(file).empty() && !input.load(database, file)) return false;
-            shares.next();
-        }
-    }
+    for (const std::string& file : files)
+        if (!text::trimBlanks(file).empty() && !input.load(database, file)) return false;
     ConversionState& s = conversionState();
     const LayerDef& layer = selectedPointLayer();
     db::Query count = database.query(locationCountSql(layer));

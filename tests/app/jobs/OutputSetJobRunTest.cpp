@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <set>
 
 #include "tests/app/jobs/JobKindInputs.h"
 
 using namespace velmora;
 using namespace velmora::testsupport;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -24,7 +26,14 @@ const std::string kReadOnly = "box: 指定エラー | 読み取り専用のフ�
 
 class OutputSetJobRun : public JobKindFixture {
 protected:
-    void landPrice() { writeLandPriceInput(program_, input_, 4); }
+    void landPrice() {
+        const gen::PointGenLayer layer = gen::landPriceLayer();
+        writeCatalogue(program_.path(), {{CatalogKind::Point, 8, layer.name, layer.headerKey, pointItems(layer)}});
+        gen::PointFileOptions o;
+        o.points = 4;
+        o.year = "2001";
+        gen::writeFixedPointFile(input_, layer, o);
+    }
     JobRun job(const std::string& arguments, const std::string& answers, const std::string& input,
                const std::string& output) const {
         return jobrun(arguments + " " + answers + " --out '" + output + "' '" + input + "'");
@@ -36,7 +45,7 @@ protected:
 // and kept; a lone earlier "_Z" table is named in the question, and No keeps it.
 TEST_F(OutputSetJobRun, ADerivedTableIsAnOutputInAnyLetterCase) {
     landPrice();
-    const std::string land = readFile(input_);
+    const std::string land = bytesOf(input_);
     for (const char* name : {"chika_Z.dbf", "chika_Z.DBF", "chika_Z2.Dbf"}) {
         SCOPED_TRACE(name);
         const std::string input = program_.file(std::string("out/") + name);
@@ -44,19 +53,19 @@ TEST_F(OutputSetJobRun, ADerivedTableIsAnOutputInAnyLetterCase) {
         const JobRun run = job("--kind point --row 8", "--answer yes --answer yes --answer no", input, out_ + ".shp");
         EXPECT_THAT(run.output, HasSubstr(kInputRefusal + input + "\n"));
         EXPECT_THAT(run.output, EndsWith("result: failure\n"));
-        EXPECT_EQ(readFile(input), land);
+        EXPECT_EQ(bytesOf(input), land);
         fs::remove(input);
     }
     writeBytes(out_ + "_Z.DBF", "the earlier table");
     const JobRun run = job("--kind point --row 8", "--answer no", input_, out_ + ".shp");
     EXPECT_THAT(run.output, HasSubstr(kListQuestion + out_ + "_Z.DBF\n"));
     EXPECT_THAT(run.output, EndsWith("result: failure\n"));
-    EXPECT_EQ(readFile(out_ + "_Z.DBF"), "the earlier table");
+    EXPECT_EQ(bytesOf(out_ + "_Z.DBF"), "the earlier table");
     EXPECT_FALSE(fs::exists(out_ + ".shp"));
 }
 
-// An earlier file marked read-only is kept and the job refused naming it, in every kind, before the
-// question, with its cause.
+// An earlier file marked read-only is kept and the job refused naming it, in every kind: the point and
+// line jobs used to replace it after the question, the area job to refuse without a cause.
 TEST_F(OutputSetJobRun, AReadOnlyEarlierFileIsRefusedNamingItInEveryKind) {
     for (const JobKind kind : {JobKind::PointFixed, JobKind::Line, JobKind::Table, JobKind::Mesh, JobKind::Area}) {
         SCOPED_TRACE(name(kind));
@@ -65,12 +74,12 @@ TEST_F(OutputSetJobRun, AReadOnlyEarlierFileIsRefusedNamingItInEveryKind) {
         const JobSetup setup = setUp(kind);
         const std::string output = program_.file(kind == JobKind::Table ? "out/result.dbf" : "out/result.shp");
         ASSERT_EQ(job(setup.arguments, "", input_, output).exitCode, 0);
-        const auto earlier = filesIn(program_.file("out"));
+        const auto earlier = folderFiles(program_.file("out"));
         ::chmod(output.c_str(), 0444);
         const JobRun run = job(setup.arguments, "--answer yes", input_, output);
         EXPECT_THAT(run.output, HasSubstr(kReadOnly + output + "\n"));
         EXPECT_THAT(run.output, EndsWith("result: failure\n"));
-        EXPECT_EQ(filesIn(program_.file("out")), earlier);
+        EXPECT_EQ(folderFiles(program_.file("out")), earlier);
         ::chmod(output.c_str(), 0644);
     }
 }
@@ -134,11 +143,11 @@ TEST_F(OutputSetJobRun, EveryOutputOfASetComesInADeepFolder) {
         for (const auto& e : fs::directory_iterator(deep)) fs::remove(e.path());
         const std::string arguments = c.setUp();
         ASSERT_EQ(job(arguments, "--answer yes --answer no", input_, base + ".shp").exitCode, 0);
-        const auto first = filesIn(deep);
+        const auto first = folderFiles(deep);
         // The second job over the first: answered Yes to the question, split again, no map.
         const JobRun run = job(arguments + " --datum -1", "--answer yes --answer yes --answer no", input_, base + ".shp");
         ASSERT_THAT(run.output, EndsWith("result: success\n"));
-        const auto now = filesIn(deep);
+        const auto now = folderFiles(deep);
         for (const std::string& suffix : c.outputs) {
             const std::string name = fs::path(base + suffix).filename().string();
             EXPECT_TRUE(now.count(name)) << suffix;
@@ -155,70 +164,6 @@ TEST_F(OutputSetJobRun, EveryOutputOfASetComesInADeepFolder) {
 }
 
 // The boxes name what could not be used: an output name holding a line end, a "Log" folder that is missing.
-// Every output under one name is the job's that writes there now: a second job over the outputs of a first
-// one of another shape names each earlier file it does not write in its question; answered No, every
-// file stays byte for byte; answered Yes, the folder holds the second job's outputs alone (no earlier
-// "_P" or "_L" beside polygons of another datum, no earlier seasons or split tables beside new points).
-TEST_F(OutputSetJobRun, ASecondJobOwnsEveryOutputUnderItsNameAndNamesWhatItRemoves) {
-    const auto fourSeasons = [&] {
-        writeCatalogue(program_.path(), {{CatalogKind::Mesh, 4, "波向・海霧・自然漁場２次メッシュ", "M99",
-                                          lineItems(gen::layerItems(gen::MeshLayerKind::FourWay)), 2, 0}});
-        gen::MeshFileOptions o;
-        o.records = 9;
-        o.kind = gen::MeshLayerKind::FourWay;
-        gen::writeMeshFile(input_, gen::makeMeshFileModel(o));
-        return std::string("--kind mesh --row 4");
-    };
-    struct Case {
-        const char* name;
-        std::function<std::string()> first, second;  // each sets up its input and gives its arguments
-        std::vector<std::string> named;              // earlier files the question names (suffixes of the base)
-        std::set<std::string> after;                 // the folder after Yes (suffixes of the base)
-    };
-    const Case cases[] = {
-        {"area with both attached and a datum, then polygons alone of another datum",
-         [&] { return setUp(JobKind::Area).arguments + " --attached both --datum 2000"; },
-         [&] { return setUp(JobKind::Area).arguments + " --attached none --datum 0"; },
-         {"_P.shp", "_P.shx", "_P.dbf", "_P.prj", "_L.shp", "_L.dbf", "_L.prj"},
-         {".shp", ".shx", ".dbf", ".prj"}},
-        {"area with both attached, then boundary lines alone without a datum",
-         [&] { return setUp(JobKind::Area).arguments + " --attached both --datum 2000"; },
-         [&] { return setUp(JobKind::Area).arguments + " --polygons no --attached lines --datum -1"; },
-         {".shp", "_P.shp", "_P.dbf"},
-         {"_L.shp", "_L.shx", "_L.dbf"}},
-        {"four seasons, then points", fourSeasons, [&] { return setUp(JobKind::PointFixed).arguments; },
-         {"1.shp", "2.dbf", "4.shx"},
-         {".shp", ".shx", ".dbf", ".prj"}},
-        {"points, then four seasons", [&] { return setUp(JobKind::PointFixed).arguments; }, fourSeasons,
-         {".shp", ".dbf"},
-         {"1.shp", "1.shx", "1.dbf", "1.prj", "2.shp", "2.shx", "2.dbf", "2.prj", "3.shp", "3.shx", "3.dbf", "3.prj",
-          "4.shp", "4.shx", "4.dbf", "4.prj"}},
-    };
-    const std::string base = program_.file("out/result");
-    const auto suffixes = [&] {
-        std::set<std::string> names;
-        for (const auto& [name, bytes] : filesIn(program_.file("out"))) names.insert(name.substr(std::string("result").size()));
-        return names;
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        emptyOutputsAndLogs();
-        ASSERT_THAT(job(c.first(), "--answer no", input_, base + ".shp").output, EndsWith("result: success\n"));
-        const auto earlier = filesIn(program_.file("out"));
-        const std::string arguments = c.second();
-
-        const JobRun declined = job(arguments, "--answer no", input_, base + ".shp");
-        for (const std::string& suffix : c.named)
-            EXPECT_THAT(declined.output, ::testing::AnyOf(HasSubstr(base + suffix + " "), HasSubstr(base + suffix + "\n")));
-        EXPECT_THAT(declined.output, EndsWith("result: failure\n"));
-        EXPECT_EQ(filesIn(program_.file("out")), earlier);
-
-        const JobRun run = job(arguments, "--answer yes --answer no --answer no --answer no --answer no", input_, base + ".shp");
-        EXPECT_THAT(run.output, EndsWith("result: success\n"));
-        EXPECT_EQ(suffixes(), c.after);
-    }
-}
-
 TEST_F(OutputSetJobRun, BoxesNameTheFileOrFolderThatCouldNotBeUsed) {
     const JobSetup line = setUp(JobKind::Line);
     const std::string broken = program_.file("out/re\nsult.shp");
