@@ -45,7 +45,7 @@ protected:
 // and kept; a lone earlier "_Z" table is named in the question, and No keeps it.
 TEST_F(OutputSetJobRun, ADerivedTableIsAnOutputInAnyLetterCase) {
     landPrice();
-    const std::string land = bytesOf(input_);
+    const std::string land = readFile(input_);
     for (const char* name : {"chika_Z.dbf", "chika_Z.DBF", "chika_Z2.Dbf"}) {
         SCOPED_TRACE(name);
         const std::string input = program_.file(std::string("out/") + name);
@@ -53,14 +53,14 @@ TEST_F(OutputSetJobRun, ADerivedTableIsAnOutputInAnyLetterCase) {
         const JobRun run = job("--kind point --row 8", "--answer yes --answer yes --answer no", input, out_ + ".shp");
         EXPECT_THAT(run.output, HasSubstr(kInputRefusal + input + "\n"));
         EXPECT_THAT(run.output, EndsWith("result: failure\n"));
-        EXPECT_EQ(bytesOf(input), land);
+        EXPECT_EQ(readFile(input), land);
         fs::remove(input);
     }
     writeBytes(out_ + "_Z.DBF", "the earlier table");
     const JobRun run = job("--kind point --row 8", "--answer no", input_, out_ + ".shp");
     EXPECT_THAT(run.output, HasSubstr(kListQuestion + out_ + "_Z.DBF\n"));
     EXPECT_THAT(run.output, EndsWith("result: failure\n"));
-    EXPECT_EQ(bytesOf(out_ + "_Z.DBF"), "the earlier table");
+    EXPECT_EQ(readFile(out_ + "_Z.DBF"), "the earlier table");
     EXPECT_FALSE(fs::exists(out_ + ".shp"));
 }
 
@@ -74,12 +74,12 @@ TEST_F(OutputSetJobRun, AReadOnlyEarlierFileIsRefusedNamingItInEveryKind) {
         const JobSetup setup = setUp(kind);
         const std::string output = program_.file(kind == JobKind::Table ? "out/result.dbf" : "out/result.shp");
         ASSERT_EQ(job(setup.arguments, "", input_, output).exitCode, 0);
-        const auto earlier = folderFiles(program_.file("out"));
+        const auto earlier = filesIn(program_.file("out"));
         ::chmod(output.c_str(), 0444);
         const JobRun run = job(setup.arguments, "--answer yes", input_, output);
         EXPECT_THAT(run.output, HasSubstr(kReadOnly + output + "\n"));
         EXPECT_THAT(run.output, EndsWith("result: failure\n"));
-        EXPECT_EQ(folderFiles(program_.file("out")), earlier);
+        EXPECT_EQ(filesIn(program_.file("out")), earlier);
         ::chmod(output.c_str(), 0644);
     }
 }
@@ -143,11 +143,11 @@ TEST_F(OutputSetJobRun, EveryOutputOfASetComesInADeepFolder) {
         for (const auto& e : fs::directory_iterator(deep)) fs::remove(e.path());
         const std::string arguments = c.setUp();
         ASSERT_EQ(job(arguments, "--answer yes --answer no", input_, base + ".shp").exitCode, 0);
-        const auto first = folderFiles(deep);
+        const auto first = filesIn(deep);
         // The second job over the first: answered Yes to the question, split again, no map.
         const JobRun run = job(arguments + " --datum -1", "--answer yes --answer yes --answer no", input_, base + ".shp");
         ASSERT_THAT(run.output, EndsWith("result: success\n"));
-        const auto now = folderFiles(deep);
+        const auto now = filesIn(deep);
         for (const std::string& suffix : c.outputs) {
             const std::string name = fs::path(base + suffix).filename().string();
             EXPECT_TRUE(now.count(name)) << suffix;
