@@ -30,7 +30,8 @@ struct DbaseTableModel::Handle {
     ~Handle() { DBFClose(dbf); }
 };
 
-DbaseTableModel::DbaseTableModel(const std::string& path, QObject* parent) : QAbstractTableModel(parent) {
+DbaseTableModel::DbaseTableModel(const std::string& path, const std::string& codingPath, QObject* parent)
+    : QAbstractTableModel(parent) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) throw RunTimeError(CannotOpen, "The database engine could not open the file '" + path + "'");
@@ -38,7 +39,7 @@ DbaseTableModel::DbaseTableModel(const std::string& path, QObject* parent) : QAb
     if (size < 32) damaged(path, "shorter than a header");
     DBFHandle h = DBFOpen(path.c_str(), "rb");
     if (!h) damaged(path, "the header cannot be read");
-    handle_ = std::make_unique<Handle>(h, path);
+    handle_ = std::make_unique<Handle>(h, codingPath);
 
     // shapelib trusts the header; a damaged file must not make us read or allocate beyond it.
     const std::uint64_t header = static_cast<std::uint64_t>(h->nHeaderLength);

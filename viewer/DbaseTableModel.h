@@ -14,7 +14,9 @@ class DbaseTableModel : public QAbstractTableModel {
 public:
     // Throws RunTimeError 3051 when the file cannot be opened, 3343 when it is no dBASE table or its header,
     // record length or record count do not fit the file.
-    explicit DbaseTableModel(const std::string& path, QObject* parent = nullptr);
+    // The table at `path`, its texts decoded by the coding of the table at `codingPath` (the one the user
+    // opened, where its .cpg stands, when `path` is a copy of it).
+    DbaseTableModel(const std::string& path, const std::string& codingPath, QObject* parent = nullptr);
     ~DbaseTableModel() override;
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -12,7 +12,7 @@ bool clsTableView::TableView(const viewer::SelectedTheme& source) {
     try {
         window->set_pDataBasePath(pDataBasePath);
         window->set_pDataBaseName(pDataBaseName);
-        window->connectTable();
+        window->connectTable(source.path);
         window->setTag(source.path);
         window->show();
         return true;

@@ -76,9 +76,9 @@ frmTableView::frmTableView(const std::string& caption) {
     }
 }
 
-void frmTableView::connectTable() {
+void frmTableView::connectTable(const std::string& source) {
     const std::string copy = pDataBasePath + "/" + pDataBaseName + ".dbf";
-    auto* model = new viewer::DbaseTableModel(copy, this);
+    auto* model = new viewer::DbaseTableModel(copy, source, this);
     model_ = model;
     tdbZokusei->setModel(model);
     connect(tdbZokusei->selectionModel(), &QItemSelectionModel::currentChanged, this,

@@ -25,7 +25,8 @@ public:
     void set_pDataBaseName(const std::string& DBName) { pDataBaseName = DBName; }
     // Opens the copy pDataBasePath/pDataBaseName.dbf and shows its first record as current. Throws when
     // the copy cannot be read as a table.
-    void connectTable();
+    // Shows the copy of the table `source` (the theme's file, whose .cpg tells the coding).
+    void connectTable(const std::string& source);
 
     // The path of the source table; the property "Tag" holds the same text.
     std::string tag() const;

@@ -38,7 +38,7 @@ CatalogueRow pointRow(int row, const gen::PointGenLayer& layer) {
 
 // The ledger-joined river table's items as the format places the "T" record's first 23 (codes, the 15
 // upstream units, the branch, the two areas), 22 more numbers after them, and item 46, the ledger title
-// the "DT" rows bring (no column of the "T" record).
+// the "DT" rows bring (at its columns of the "DT" line, 17-36, as the shipped catalogue places it).
 std::vector<CatalogueItem> joinedTableItems() {
     std::vector<CatalogueItem> items = {{"水系域CD", "Text1", 4, 5, true}, {"河川コード", "Text1", 9, 3, true},
                                         {"単位流域CD", "Text1", 12, 4, true}, {"レコード区", "Text1", 16, 1, true}};
@@ -46,7 +46,7 @@ std::vector<CatalogueItem> joinedTableItems() {
     items.insert(items.end(), {{"分流区分", "Integer", 77, 2, true}, {"右側分流", "Text1", 79, 4, true},
                                {"単位流域内", "Long", 83, 7, true}, {"非集水域内", "Long", 90, 7, true}});
     for (int k = 0; items.size() < 45; ++k) items.push_back({"数値" + std::to_string(k + 1), "Long", 97 + 5 * k, 5, true});
-    items.push_back({"水系名", "Text", 0, 20, true});
+    items.push_back({"水系名", "Text", 17, 20, true});
     return items;
 }
 

@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = fuzz::writeScratch("table.dbf", fuzz::asText(data, size));
     try {
-        velmora::viewer::DbaseTableModel model(path);
+        velmora::viewer::DbaseTableModel model(path, path);
         for (int c = 0; c < model.columnCount(); ++c) model.headerData(c, Qt::Horizontal, Qt::DisplayRole);
         // A view asks for the rows on screen; the checks hold for any row, so a few hundred show them.
         for (int r = 0; r < std::min(model.rowCount(), 300); ++r) {

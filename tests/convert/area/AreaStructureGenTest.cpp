@@ -84,7 +84,7 @@ TEST(AreaStructureGenTest, CatalogueRowPlacesItemsOneAfterAnother) {
     for (const std::string& l : datagen::area_catalogue_item_lines(m, "リゾート")) items.push_back(text::fromCp932(l));
     EXPECT_EQ(items, (std::vector<std::string>{
         "2,7,リゾート,1,,地区番号,Integer,2,1,0", "2,7,リゾート,2,,区分,Integer,1,1,0",
-        "2,7,リゾート,3,,都道府県コード,Integer,2,1,17", "2,7,リゾート,4,,指定年月日,Long,8,1,19",
+        "2,7,リゾート,3,,都道府県CD,Integer,2,1,17", "2,7,リゾート,4,,指定年月日,Long,8,1,19",
         "2,7,リゾート,5,,構想名,Text,50,1,27", "2,7,リゾート,6,,地区名,Text,50,1,77",
         "2,7,リゾート,7,,面積,Long,4,1,127"}));
     // The record runs on to its second line after the fifth item.
