@@ -367,6 +367,9 @@ TEST_F(JobEnd, AnEarlierOutputHiddenByAKilledCommitIsAskedAboutWhereverItsFolder
 // Under a small limit on the address space (ulimit -v) a job starts and ends as a job: it succeeds, or
 // fails with its box and the earlier output whole; never a crash before anything is told.
 TEST_F(JobEnd, AJobUnderASmallAddressSpaceLimitEndsAsAJobNeverByACrash) {
+#ifdef VELMORA_SANITIZED_BUILD
+    GTEST_SKIP() << "the sanitizers map terabytes of shadow memory, which no small limit lets a process load";
+#endif
     const std::string shp = program_.file("out/海岸線.shp");
     ASSERT_TRUE(run(lineJob(shp, earlierLines_, false)));
     const Snapshot earlier = snapshot(program_.file("out"));
