@@ -6,6 +6,7 @@
 #include "app/FileListJobSteps.h"
 #include "convert/shapedesc/ShapeDescriptionBaseName.h"
 #include "platform/errors/RunTimeError.h"
+#include "platform/files/OutputFailure.h"
 #include "platform/ui/UiService.h"
 
 namespace velmora::jobs {
@@ -37,18 +38,16 @@ bool JobOutputs::removeEarlier(const std::string& shapefile) {
     for (const std::string& ext : files::ReplaceTogether::companions(files::ReplaceTogether::Describing::ShapesAndTable))
         exts.push_back(ext);
     if (set_.removeEarlier(shapedesc::shapeBaseName(shapefile), exts)) return true;
-    ui::message("出力ファイルを置き換えられなかったため、変換結果を保存できませんでした。以前のファイルはそのまま残っています。\r" +
-                    shapefile + "\r" + std::strerror(errno),
-                "ﾒｯｾｰｼﾞ", ui::Icon::Critical);
+    ui::message(files::outputFailureText(files::OutputStep::Replace, shapefile, std::strerror(errno)), "ﾒｯｾｰｼﾞ",
+                ui::Icon::Critical);
     return false;
 }
 
 bool JobOutputs::commit() {
     if (g_gathering == this) g_gathering = previous_;
     if (const auto failure = set_.commit()) {
-        ui::message("出力ファイルを置き換えられなかったため、変換結果を保存できませんでした。以前のファイルはそのまま残っています。\r" +
-                        failure->path + "\r" + failure->reason,
-                    "ﾒｯｾｰｼﾞ", ui::Icon::Critical);
+        ui::message(files::outputFailureText(files::OutputStep::Replace, failure->path, failure->reason), "ﾒｯｾｰｼﾞ",
+                    ui::Icon::Critical);
         return false;
     }
     for (const MapQuestion& q : questions_)

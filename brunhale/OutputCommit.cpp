@@ -15,7 +15,7 @@ void OutputCommit::refuseFolder(const std::string& ext) const {
     struct stat st;
     const std::string final = set_.finalPath(ext);
     if (::lstat(final.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-        throw Failure(ExitCode::NotWritable, "cannot replace " + final + ": a folder of that name is in the way");
+        throw notWritable("replace", final, "a folder of that name is in the way");
 }
 
 std::string OutputCommit::place(const std::string& ext) {
@@ -36,7 +36,7 @@ void OutputCommit::removeCompanionsOnCommit(files::ReplaceTogether::Describing w
 
 void OutputCommit::commit() {
     if (const auto failure = set_.commit())
-        throw Failure(ExitCode::NotWritable, "cannot replace " + failure->path + ": " + failure->reason);
+        throw notWritable("replace", failure->path, failure->reason);
 }
 
 }  // namespace velmora::brunhale

@@ -21,6 +21,8 @@ public:
     // A new file of extension ext (".shp") that is to replace base + ext; gives the temporary path to write
     // it at. Register before creating the file.
     std::string place(const std::string& ext);
+    // The output's own name for extension ext, as failures name it.
+    std::string finalPath(const std::string& ext) const { return set_.finalPath(ext); }
     // An earlier file base + ext that the new output replaces by its absence (a stale .prj).
     void removeOnCommit(const std::string& ext);
     // The files that describe the earlier data go with it (files::ReplaceTogether::removeCompanionsOnCommit).

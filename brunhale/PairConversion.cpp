@@ -113,9 +113,9 @@ void convertPair(const std::string& folder) {
     std::optional<ShapefileOutput> shp;
     if (withShapes) {
         coords.emplace(folder + "/" + CoordinateFileName);
-        shp.emplace(shpPath, hb.kind, files);
+        shp.emplace(shpPath, commit.finalPath(".shp"), hb.kind, files);
     }
-    TableOutput dbf(dbfPath, hb.fields, files);
+    TableOutput dbf(dbfPath, commit.finalPath(".dbf"), hb.fields, files);
 
     writeRecords(header, coords ? &*coords : nullptr, shp ? &*shp : nullptr, dbf);
 

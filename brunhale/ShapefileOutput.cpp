@@ -43,15 +43,13 @@ void closeRings(std::vector<int>& starts, std::vector<double>& xs, std::vector<d
     ys.swap(newYs);
 }
 
-ShapefileOutput::ShapefileOutput(const std::string& shpPath, ShapeKind kind, TrackedFiles& files)
-    : type_(shapeType(kind)), path_(shpPath), budget_(100) {
+ShapefileOutput::ShapefileOutput(const std::string& shpPath, const std::string& shown, ShapeKind kind,
+                                 TrackedFiles& files)
+    : type_(shapeType(kind)), path_(shpPath), shown_(shown), budget_(100) {
     // shapelib strips the last extension of the name it is given and adds ".shp" and ".shx": a base that
     // holds a dot of its own stays intact.
     handle_ = SHPCreateLL(path_.c_str(), type_, files.hooks());
-    if (!handle_) {
-        std::string why = TrackedFiles::firstError();
-        throw Failure(ExitCode::NotWritable, "cannot create " + path_ + (why.empty() ? "" : " (" + why + ")"));
-    }
+    if (!handle_) throw notWritable("create", shown_, TrackedFiles::firstReason());
 }
 
 ShapefileOutput::~ShapefileOutput() {
@@ -61,12 +59,12 @@ ShapefileOutput::~ShapefileOutput() {
 void ShapefileOutput::write(SHPObject* object, std::uint64_t bytes) {
     if (!budget_.add(bytes)) {
         SHPDestroyObject(object);
-        throw Failure(ExitCode::TooLarge, path_ + " would exceed the shapefile size limit of 2 GB");
+        throw Failure(ExitCode::TooLarge, shown_ + " would exceed the shapefile size limit of 2 GB");
     }
     int r = SHPWriteObject(handle_, -1, object);
     SHPDestroyObject(object);
     if (r < 0 || !TrackedFiles::firstError().empty())
-        throw Failure(ExitCode::NotWritable, "cannot write " + path_ + ": " + TrackedFiles::firstError());
+        throw notWritable("write", shown_, TrackedFiles::firstReason());
 }
 
 void ShapefileOutput::writeNull() {
@@ -92,7 +90,7 @@ void ShapefileOutput::close() {
     SHPClose(handle_);
     handle_ = nullptr;
     if (!TrackedFiles::firstError().empty())
-        throw Failure(ExitCode::NotWritable, "cannot write " + path_ + ": " + TrackedFiles::firstError());
+        throw notWritable("write", shown_, TrackedFiles::firstReason());
 }
 
 }  // namespace velmora::brunhale

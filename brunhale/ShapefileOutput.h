@@ -17,8 +17,9 @@ void closeRings(std::vector<int>& partStarts, std::vector<double>& xs, std::vect
 
 class ShapefileOutput {
 public:
-    // shpPath: UTF-8 path ending in ".shp" (the .shx goes beside it); kind: 1, 3, 4 or 7.
-    ShapefileOutput(const std::string& shpPath, ShapeKind kind, TrackedFiles& files);
+    // shpPath: UTF-8 path ending in ".shp" (the .shx goes beside it); kind: 1, 3, 4 or 7. A failure names
+    // `shown`, the output the file is to become.
+    ShapefileOutput(const std::string& shpPath, const std::string& shown, ShapeKind kind, TrackedFiles& files);
     ~ShapefileOutput();
     ShapefileOutput(const ShapefileOutput&) = delete;
     ShapefileOutput& operator=(const ShapefileOutput&) = delete;
@@ -36,6 +37,7 @@ private:
     SHPHandle handle_ = nullptr;
     int type_;
     std::string path_;
+    std::string shown_;
     SizeBudget budget_;
     std::vector<int> partStarts_;
 };

@@ -31,18 +31,16 @@ Cell dbfCell(const FieldDef& field, std::string_view value, std::string& cell) {
     return Cell::Value;
 }
 
-TableOutput::TableOutput(const std::string& path, const std::vector<FieldDef>& fields, TrackedFiles& files)
-    : path_(path), fields_(fields), budget_(32 + 32 * static_cast<std::uint64_t>(fields.size()) + 1 + 1) {
+TableOutput::TableOutput(const std::string& path, const std::string& shown, const std::vector<FieldDef>& fields,
+                         TrackedFiles& files)
+    : path_(path), shown_(shown), fields_(fields), budget_(32 + 32 * static_cast<std::uint64_t>(fields.size()) + 1 + 1) {
     for (const FieldDef& f : fields) recordBytes_ += static_cast<std::uint64_t>(f.width);
     if (32 + 32 * static_cast<std::uint64_t>(fields.size()) + 1 > 65535 || recordBytes_ > MaxDbfRecordBytes)
-        throw Failure(ExitCode::TooLarge, path_ + ": too many or too wide fields for a dBASE table");
+        throw Failure(ExitCode::TooLarge, shown_ + ": too many or too wide fields for a dBASE table");
 
     std::string codePage = "LDID/" + std::to_string(ShiftJisLanguageDriver);
     handle_ = DBFCreateLL(path_.c_str(), codePage.c_str(), files.hooks());
-    if (!handle_) {
-        std::string why = TrackedFiles::firstError();
-        throw Failure(ExitCode::NotWritable, "cannot create " + path_ + (why.empty() ? "" : " (" + why + ")"));
-    }
+    if (!handle_) throw notWritable("create", shown_, TrackedFiles::firstReason());
     // shapelib would write the end-of-file mark after every appended record and then step back over it,
     // a seek and a buffer refill per record; the mark is written once, when the table is closed.
     DBFSetWriteEndOfFileChar(handle_, 0);
@@ -55,7 +53,7 @@ TableOutput::TableOutput(const std::string& path, const std::vector<FieldDef>& f
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const FieldDef& f = fields[i];
         if (DBFAddNativeFieldType(handle_, names[i].c_str(), f.type, f.width, f.decimals) < 0)
-            throw Failure(ExitCode::NotWritable, "cannot add field to " + path_);
+            throw notWritable("write", shown_, TrackedFiles::firstReason().empty() ? "cannot add a field" : TrackedFiles::firstReason());
     }
 }
 
@@ -65,7 +63,7 @@ TableOutput::~TableOutput() {
 
 void TableOutput::writeRow(std::string_view valuesText, bool hasValues, long line) {
     if (!budget_.add(recordBytes_))
-        throw Failure(ExitCode::TooLarge, path_ + " would exceed the dBASE size limit of 2 GB");
+        throw Failure(ExitCode::TooLarge, shown_ + " would exceed the dBASE size limit of 2 GB");
     if (fields_.empty()) {
         ++row_;  // written when the table is closed
         return;
@@ -86,7 +84,7 @@ void TableOutput::writeRow(std::string_view valuesText, bool hasValues, long lin
                                   " (N, width " + std::to_string(f.width) + ")");
         }
         if (!ok || !TrackedFiles::firstError().empty())
-            throw Failure(ExitCode::NotWritable, "cannot write " + path_ + ": " + TrackedFiles::firstError());
+            throw notWritable("write", shown_, TrackedFiles::firstReason());
     }
     ++row_;
 }
@@ -97,7 +95,7 @@ void TableOutput::close() {
     DBFClose(handle_);
     handle_ = nullptr;
     if (!TrackedFiles::firstError().empty())
-        throw Failure(ExitCode::NotWritable, "cannot write " + path_ + ": " + TrackedFiles::firstError());
+        throw notWritable("write", shown_, TrackedFiles::firstReason());
     if (fields_.empty() && row_ > 0) appendFlagOnlyRecords();
 }
 
@@ -106,7 +104,7 @@ void TableOutput::close() {
 // fields, so they are added to the closed file: the record count in the header, then one blank flag per
 // record and the end mark after the header.
 void TableOutput::appendFlagOnlyRecords() {
-    auto failed = [&] { return Failure(ExitCode::NotWritable, "cannot write " + path_ + ": " + std::strerror(errno)); };
+    auto failed = [&] { return notWritable("write", shown_, std::strerror(errno)); };
     std::FILE* f = std::fopen(path_.c_str(), "r+b");
     if (!f) throw failed();
     unsigned char header[32];

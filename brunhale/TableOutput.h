@@ -26,7 +26,9 @@ Cell dbfCell(const FieldDef& field, std::string_view value, std::string& cell);
 class TableOutput {
 public:
     // path: UTF-8 path of the .dbf to create.
-    TableOutput(const std::string& path, const std::vector<FieldDef>& fields, TrackedFiles& files);
+    // A failure names `shown`, the output the file at `path` is to become.
+    TableOutput(const std::string& path, const std::string& shown, const std::vector<FieldDef>& fields,
+                TrackedFiles& files);
     ~TableOutput();
     TableOutput(const TableOutput&) = delete;
     TableOutput& operator=(const TableOutput&) = delete;
@@ -41,6 +43,7 @@ private:
 
     DBFHandle handle_ = nullptr;
     std::string path_;
+    std::string shown_;
     const std::vector<FieldDef>& fields_;
     int row_ = 0;
     SizeBudget budget_;

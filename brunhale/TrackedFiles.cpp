@@ -13,9 +13,12 @@ namespace {
 // Each thread writes files of its own (the .dbf in one, the .shp and .shx in another), so each keeps its
 // own first failure and reports it with the file it was writing.
 thread_local std::string g_firstError;
+thread_local std::string g_firstReason;
 
-void note(const std::string& what) {
-    if (g_firstError.empty()) g_firstError = what;
+void note(const std::string& what, const std::string& reason) {
+    if (!g_firstError.empty()) return;
+    g_firstError = what.empty() ? reason : what + ": " + reason;
+    g_firstReason = reason;
 }
 
 // shapelib seeks before every record it writes, even to where the file already stands; a real seek
@@ -43,7 +46,7 @@ SAFile open(const char* name, const char* access) {
     std::FILE* f = std::fopen(name, access);
     if (!f) {
         // shapelib probes for files that may not exist (reading); only a failed creation is an error.
-        if (std::strchr(access, 'w')) note(std::string("cannot create ") + name + ": " + std::strerror(errno));
+        if (std::strchr(access, 'w')) note(std::string("cannot create ") + name, std::strerror(errno));
         return nullptr;
     }
     std::setvbuf(f, nullptr, _IOFBF, 1 << 20);
@@ -66,7 +69,7 @@ SAOffset write(void* p, SAOffset size, SAOffset n, SAFile file) {
     SAOffset done = std::fwrite(p, size, n, f->f);
     f->pos += done * size;
     f->written += done * size;
-    if (done != n) note(std::string("write failed: ") + std::strerror(errno));
+    if (done != n) note("write failed", std::strerror(errno));
     else if (f->written - f->handedOn >= kWritebackStep) handOn(f);
     return done;
 }
@@ -75,7 +78,7 @@ SAOffset seek(SAFile file, SAOffset offset, int whence) {
     File* f = asFile(file);
     if (whence == SEEK_SET && offset == f->pos) return 0;
     if (std::fseek(f->f, static_cast<long>(offset), whence) != 0) {
-        note(std::string("seek failed: ") + std::strerror(errno));
+        note("seek failed", std::strerror(errno));
         return static_cast<SAOffset>(-1);
     }
     f->pos = static_cast<SAOffset>(std::ftell(f->f));
@@ -86,7 +89,7 @@ SAOffset tell(SAFile file) { return asFile(file)->pos; }
 
 int flush(SAFile file) {
     int r = std::fflush(asFile(file)->f);
-    if (r != 0) note(std::string("flush failed: ") + std::strerror(errno));
+    if (r != 0) note("flush failed", std::strerror(errno));
     return r;
 }
 
@@ -95,13 +98,13 @@ int close(SAFile file) {
     if (f->written > f->handedOn && std::fflush(f->f) == 0) handOn(f);
     int r = std::fclose(f->f);
     delete f;
-    if (r != 0) note(std::string("close failed: ") + std::strerror(errno));
+    if (r != 0) note("close failed", std::strerror(errno));
     return r;
 }
 
 int removeFile(const char* name) { return std::remove(name); }
 
-void error(const char* message) { note(message); }
+void error(const char* message) { note("", message); }
 
 double toNumber(const char* s) { return std::strtod(s, nullptr); }
 
@@ -121,6 +124,10 @@ TrackedFiles::TrackedFiles() {
 }
 
 const std::string& TrackedFiles::firstError() { return g_firstError; }
-void TrackedFiles::reset() { g_firstError.clear(); }
+const std::string& TrackedFiles::firstReason() { return g_firstReason; }
+void TrackedFiles::reset() {
+    g_firstError.clear();
+    g_firstReason.clear();
+}
 
 }  // namespace velmora::brunhale

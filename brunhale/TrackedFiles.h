@@ -14,6 +14,8 @@ public:
     SAHooks* hooks() { return &hooks_; }
     // The first failure this thread saw since its last reset, or empty.
     static const std::string& firstError();
+    // Its reason alone (the system's text), or empty.
+    static const std::string& firstReason();
     static void reset();
 
 private:

@@ -9,6 +9,7 @@
 
 #include "brunhale/Failure.h"
 #include "brunhale/PairConversion.h"
+#include "platform/errors/OutOfMemory.h"
 #include "platform/memory/LargePageHeap.h"
 
 namespace {
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     } catch (const Failure& f) {
         return fail(static_cast<int>(f.code()), f.what());
     } catch (const std::exception& e) {
+        if (velmora::errors::ranOutOfMemory(e)) return fail(static_cast<int>(ExitCode::OutOfMemory), "out of memory");
         return fail(static_cast<int>(ExitCode::Internal), std::string("internal error: ") + e.what());
     }
 }

@@ -81,13 +81,15 @@ std::string logLine(std::int16_t code, std::string_view t) {
 // already, or names a file of the program folder: a work file or the log that could not be written, on a
 // full disk, is no input line's fault) and leaves its cause in the job's log, so that a failure is never
 // only in a box that is gone.
-std::string witnessErrorBox(const std::string& title, const std::string& text) {
+std::string witnessErrorBox(const std::string& title, const std::string& text, ui::ErrorCause cause) {
     // Outside a job and its log a box is left as it is.
     ConversionState& s = conversionState();
     if (!s.JobRunning || !s.LogFileNo.isOpen()) return text;
     std::string shown = text;
     const bool namesProgramFile = !programFolder().empty() && text.find(programFolder() + "/") != std::string::npos;
-    if (const auto at = text::lastReadPosition(); at && !namesProgramFile && text.find(at->path) == std::string::npos)
+    const bool ofTheWork = cause == ui::ErrorCause::Work;
+    if (const auto at = text::lastReadPosition();
+        at && ofTheWork && !namesProgramFile && text.find(at->path) == std::string::npos)
         shown += "\r" + text::positionText(*at);
     {
         std::string line = title + " | " + shown;

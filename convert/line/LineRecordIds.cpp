@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "convert/core/ConversionLog.h"
+#include "platform/errors/OutOfMemory.h"
 #include "platform/errors/RunTimeError.h"
 #include "platform/text/Conversions.h"
 
@@ -134,7 +135,7 @@ LineRecordIds::Met* LineRecordIds::meetInTable(const Slot& s) {
         std::size_t count = 1024;
         while (count < 2 * (held_ + 1)) count *= 2;
         Slot* fresh = static_cast<Slot*>(std::calloc(count, sizeof(Slot)));
-        if (!fresh) throw std::bad_alloc();
+        if (!fresh) throw velmora::errors::AllocationFailed(count * sizeof(Slot));
         std::unique_ptr<Slot[], Free> old(fresh);
         std::swap(old, slots_);
         const std::size_t oldCount = std::exchange(slotCount_, count);

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/errors/OutOfMemory.h"
 #include "platform/memory/LargePages.h"
 
 namespace velmora::db {
@@ -90,7 +91,7 @@ private:
         void addBlock() {
             // Not zeroed beyond what the system gives: every slot is written before it is read.
             T* p = static_cast<T*>(velmora::memory::mapLargePages(velmora::memory::kLargePage));
-            if (!p) throw std::bad_alloc();
+            if (!p) throw velmora::errors::AllocationFailed(velmora::memory::kLargePage);
             blocks_.emplace_back(p);
         }
         std::vector<std::unique_ptr<T, Unmap>> blocks_;

@@ -8,6 +8,8 @@
 #include "convert/core/ConversionRoutines.h"
 #include "convert/core/ProgramRunner.h"
 #include "convert/shapedesc/ShapeDescriptionFiles.h"
+#include "platform/errors/OutOfMemory.h"
+#include "platform/files/OutputFailure.h"
 #include "platform/process/RunProgram.h"
 #include "platform/text/Conversions.h"
 #include "platform/text/Cp932.h"
@@ -59,6 +61,37 @@ std::string programFolderReason(std::string_view said) {
         if (const std::size_t at = line.find(folder); at != std::string_view::npos) {
             const std::string_view named = line.substr(at + folder.size());
             if (named.substr(0, named.find(": ")).find('/') == std::string_view::npos) return std::string(line.substr(at));
+        }
+        from = end + 1;
+    }
+    return {};
+}
+
+// The writer's exit code for an output file it could not create, write or put in place; its line then
+// reads "Brunhale: cannot <create|write|replace> <path>: <reason>".
+constexpr std::int32_t OutputNotWritable = 4;
+// Its exit code when an allocation failed.
+constexpr std::int32_t OutOfMemory = 6;
+
+// That output file and the system's reason, told as every writer tells them; empty when the writer said
+// nothing in that form.
+std::string outputReason(std::string_view said) {
+    static constexpr struct {
+        std::string_view verb;
+        files::OutputStep step;
+    } kSteps[] = {{"Brunhale: cannot create ", files::OutputStep::Create},
+                  {"Brunhale: cannot write ", files::OutputStep::Write},
+                  {"Brunhale: cannot replace ", files::OutputStep::Replace}};
+    for (std::size_t from = 0; from < said.size();) {
+        const std::size_t end = std::min(said.find('\n', from), said.size());
+        const std::string_view line = said.substr(from, end - from);
+        for (const auto& s : kSteps) {
+            if (!line.starts_with(s.verb)) continue;
+            // The reason is the system's text, which holds no ": "; the path may.
+            const std::string_view rest = line.substr(s.verb.size());
+            const std::size_t colon = rest.rfind(": ");
+            if (colon != std::string_view::npos && colon > 0)
+                return files::outputFailureText(s.step, std::string(rest.substr(0, colon)), std::string(rest.substr(colon + 2)));
         }
         from = end + 1;
     }
@@ -134,10 +167,13 @@ bool runShapeWriterOnPair(PairDeletion deletion, const std::string& failureMessa
         return false;
     }
     std::string said;
-    const bool ok = runShapeWriter(&said) == 0;
+    const std::int32_t code = runShapeWriter(&said);
+    const bool ok = code == 0;
     if (!ok) {
         logFailure(failureMessage, said);
-        const std::string reason = programFolder().empty() ? std::string() : programFolderReason(said);
+        std::string reason = programFolder().empty() ? std::string() : programFolderReason(said);
+        if (reason.empty() && code == OutputNotWritable) reason = outputReason(said);
+        if (code == OutOfMemory) reason = errors::outOfMemoryText();
         ui::message(failureMessage + (reason.empty() ? "" : "\r" + reason), ShapeFailureTitle, ui::Icon::Critical,
                     ui::Buttons::Ok);
     }

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "platform/errors/OutOfMemory.h"
 #include "platform/errors/RunTimeError.h"
 #include "platform/ui/QtUi.h"
 
@@ -46,18 +47,23 @@ ErrorBoxWitness& witness() {
 
 void setErrorBoxWitness(ErrorBoxWitness w) { witness() = std::move(w); }
 
-void showRunTimeError(const RunTimeError& e, const std::string& title) {
-    std::string text = e.number() == err::InputRefused ? e.description()
-                                                        : std::to_string(e.number()) + " " + e.description();
-    if (const ErrorBoxWitness& w = witness()) text = w(title, text);
+namespace {
+void showErrorText(std::string text, const std::string& title, ErrorCause cause) {
+    if (const ErrorBoxWitness& w = witness()) text = w(title, text, cause);
     message(text, title, Icon::Critical, Buttons::Ok, true);
+}
+}  // namespace
+
+void showRunTimeError(const RunTimeError& e, const std::string& title) {
+    showErrorText(e.number() == err::InputRefused ? e.description() : std::to_string(e.number()) + " " + e.description(),
+                  title, ErrorCause::Work);
 }
 
 void showError(const std::exception& e, const std::string& title) {
     if (auto* rte = dynamic_cast<const RunTimeError*>(&e)) {
         showRunTimeError(*rte, title);
-    } else if (dynamic_cast<const std::bad_alloc*>(&e)) {
-        showRunTimeError(RunTimeError(7, "Out of memory"), title);
+    } else if (errors::ranOutOfMemory(e)) {
+        showErrorText(errors::outOfMemoryText(e), title, ErrorCause::Machine);
     } else {
         showRunTimeError(RunTimeError(51, e.what()), title);
     }

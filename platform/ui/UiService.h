@@ -90,12 +90,16 @@ Answer message(const std::string& text, const std::optional<std::string>& title 
 // alone for err::InputRefused), the given title (such as "Error: modCommon (PutLogFileMsg)"), critical
 // icon, system-modal, OK. The installed witness sees title and text first and gives the text shown.
 void showRunTimeError(const RunTimeError& e, const std::string& title);
-// Sees every run-time error box before it is shown (title, text) and gives the text to show: the
-// conversion job adds where reading stood and keeps the cause in its log. Empty: none.
-using ErrorBoxWitness = std::function<std::string(const std::string& title, const std::string& text)>;
+// What an error box tells of: the work (where reading stood may be its cause) or the machine (memory ran
+// out: no input is to blame).
+enum class ErrorCause { Work, Machine };
+// Sees every run-time error box before it is shown (title, text, cause) and gives the text to show: the
+// conversion job adds where reading stood to a box of the work and keeps the cause in its log. Empty: none.
+using ErrorBoxWitness = std::function<std::string(const std::string& title, const std::string& text, ErrorCause cause)>;
 void setErrorBoxWitness(ErrorBoxWitness witness);
 // The same for any exception a procedure catches: a RunTimeError keeps its number, running out of memory
-// is 7 "Out of memory", anything else 51 (internal error) with the exception's text.
+// is told by errors::outOfMemoryText (naming no input), anything else is 51 (internal error) with the
+// exception's text.
 void showError(const std::exception& e, const std::string& title);
 
 // Hourglass pointer for the lifetime of the object (also when the work throws).

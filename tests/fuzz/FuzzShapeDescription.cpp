@@ -28,9 +28,9 @@ void convert(const std::string& headerPath, const std::string& coordinatePath) {
     std::optional<ShapefileOutput> shp;
     if (hb.kind != ShapeKind::Table) {
         coords.emplace(coordinatePath);
-        shp.emplace(fuzz::scratchFolder() + "out.shp", hb.kind, files);
+        shp.emplace(fuzz::scratchFolder() + "out.shp", fuzz::scratchFolder() + "out.shp", hb.kind, files);
     }
-    TableOutput dbf(fuzz::scratchFolder() + "out.dbf", hb.fields, files);
+    TableOutput dbf(fuzz::scratchFolder() + "out.dbf", fuzz::scratchFolder() + "out.dbf", hb.fields, files);
     writeRecords(header, coords ? &*coords : nullptr, shp ? &*shp : nullptr, dbf);
     if (shp) shp->close();
     dbf.close();

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -48,6 +49,8 @@ void for_each_index_on_threads(std::size_t n, std::size_t threads, std::size_t r
         for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
     } catch (const std::system_error&) {
         // No more threads to be had: those started and this one do the work.
+    } catch (const std::bad_alloc&) {
+        // No memory for another thread's state: the same. Leaving here would destroy running threads.
     }
     work();
     for (std::thread& t : helpers) t.join();

@@ -30,7 +30,17 @@ JobResult PolygonJob::run(PolygonStats* job_stats) {
 
     dialog_running = true;
     std::thread worker([this] {
-        polygon_worker(*this);
+        try {
+            polygon_worker(*this);
+        } catch (...) {
+            // Its own failures are told inside; what escapes (memory running out while it logs or closes
+            // the window) must not end the process: the job fails, and the window is closed.
+            result = JobResult::ProcessingError;
+            try {
+                ui.close_window();
+            } catch (...) {
+            }
+        }
         ui.worker_ended();
     });
     try {

@@ -4,7 +4,9 @@
 #include <memory>
 #include <thread>
 
+#include "platform/errors/OutOfMemory.h"
 #include "platform/errors/RunTimeError.h"
+#include "platform/files/OutputFailure.h"
 #include "platform/text/Cp932.h"
 #include "platform/text/LineReader.h"
 #include "polygon/core/base/TextUtil.h"
@@ -62,13 +64,16 @@ int polygon_worker(PolygonJob& job) {
     JobUi& ui = job.ui;
     std::unique_ptr<KsPolygonMaker> maker;
     std::vector<std::string> notices;
-    // A failure names where reading stood (the file and line a reader broke off at; the job's files when
-    // reading had ended) and leaves its cause in the job's log.
-    const auto fail = [&](const std::string& text) {
+    // A failure of the input names where reading stood (the file and line a reader broke off at; the
+    // job's files when reading had ended) and leaves its cause in the job's log. One of the output or of
+    // the machine names its own file or nothing: no input is to blame.
+    enum class Blame { Input, None };
+    const auto fail = [&](const std::string& text, Blame blame = Blame::Input) {
         std::string shown = text;
-        if (const auto at = velmora::text::lastReadPosition()) {
+        const auto at = blame == Blame::Input ? velmora::text::lastReadPosition() : std::nullopt;
+        if (at) {
             if (text.find(at->path) == std::string::npos) shown += "\r" + velmora::text::positionText(*at);
-        } else {
+        } else if (blame == Blame::Input) {
             for (const std::string& path : job.files) shown += "\r" + path;
         }
         ui.stop_progress();
@@ -109,8 +114,11 @@ int polygon_worker(PolygonJob& job) {
         fail(velmora::text::fromCp932(text));
     } catch (const velmora::RunTimeError& e) {
         fail(e.description());  // already UTF-8 (Japanese)
+    } catch (const velmora::files::OutputFailure& e) {
+        fail(e.what(), Blame::None);  // UTF-8, naming the output and the system's reason
     } catch (const std::exception& e) {
-        fail(velmora::text::fromCp932(e.what()));
+        if (velmora::errors::ranOutOfMemory(e)) fail(velmora::errors::outOfMemoryText(e), Blame::None);
+        else fail(velmora::text::fromCp932(e.what()));
     } catch (...) {
         fail("不明なエラー");
     }

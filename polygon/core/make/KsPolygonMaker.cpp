@@ -327,8 +327,7 @@ void KsPolygonMaker::save_mesh(const std::string& path) {
     data.set_polygons(rects);
     data.save(path, out);
 
-    BinaryFile& table = out.create(remove_extension(path) + ".dbf", "File open failure. KsPolygonMaker::save_mesh()",
-                                   "File write failure. KsPolygonMaker::save_mesh()");
+    BinaryFile& table = out.create(remove_extension(path) + ".dbf");
     DbfHeader header(static_cast<std::int32_t>(mesh_codes.size()));
     header.add_field(FieldSpec{"MESH", 'C', 12, 0});
     header.write(table);

@@ -15,12 +15,14 @@ namespace ostrand {
 
 namespace {
 
-// A text the cleaner threw says what went wrong and goes on as it is; anything else (out of memory, say)
-// is told by the step's own text, which is what the job shows and logs.
+// A text the cleaner threw says what went wrong and goes on as it is, as does running out of memory (the
+// job tells it as such); anything else is told by the step's own text, which is what the job shows and logs.
 [[noreturn]] void throw_clean_failure(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const std::string&) {
+        throw;
+    } catch (const std::bad_alloc&) {
         throw;
     } catch (...) {
         throw std::string("Unknown error. KsPolygonMakerClean::modify_after()");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
 #include <string_view>
 #include <system_error>
 
@@ -104,6 +105,8 @@ LinkPrefetch::LinkPrefetch(std::vector<std::string> paths)
         reader_ = std::thread([this, threads] { read_all(threads); });
     } catch (const std::system_error&) {
         // No thread to be had: the maker reads every file itself.
+    } catch (const std::bad_alloc&) {
+        // No memory for its state: the same.
     }
 }
 

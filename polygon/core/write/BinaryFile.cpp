@@ -2,15 +2,22 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+
+#include "platform/files/OutputFailure.h"
 
 namespace ostrand {
 
-BinaryFile::BinaryFile(int fd, std::string failure_text) : failure_(std::move(failure_text)) {
+using velmora::files::OutputFailure;
+using velmora::files::OutputStep;
+
+BinaryFile::BinaryFile(int fd, std::string shown) : shown_(std::move(shown)) {
     file_ = ::fdopen(fd, "wb");
     if (!file_) {
+        const int error = errno;
         ::close(fd);
-        throw failure_;
+        throw OutputFailure(OutputStep::Create, shown_, error);
     }
     std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
 }
@@ -20,11 +27,12 @@ BinaryFile::~BinaryFile() {
 }
 
 void BinaryFile::fail() {
+    const int error = errno;
     if (file_) {
         std::fclose(file_);
         file_ = nullptr;
     }
-    throw failure_;
+    throw OutputFailure(OutputStep::Write, shown_, error);
 }
 
 void BinaryFile::write(const void* data, std::size_t n) {
@@ -65,8 +73,9 @@ void BinaryFile::close() {
     std::FILE* f = file_;
     file_ = nullptr;
     const bool flushed = std::fflush(f) == 0;
+    const int error = errno;
     const bool closed = std::fclose(f) == 0;
-    if (!flushed || !closed) throw failure_;
+    if (!flushed || !closed) throw OutputFailure(OutputStep::Write, shown_, flushed ? errno : error);
 }
 
 }  // namespace ostrand

@@ -1,6 +1,7 @@
 #pragma once
 // A binary output file whose every write, flush and close is checked: a full disk or a vanished folder
-// throws the owner's failure text instead of leaving a truncated file behind a success. Files are made
+// throws velmora::files::OutputFailure naming the output and the system's reason instead of leaving a
+// truncated file behind a success. Files are made
 // by OutputFiles, which puts them in place only when all of a save's files are complete.
 #include <cstdint>
 #include <cstdio>
@@ -11,8 +12,9 @@ namespace ostrand {
 
 class BinaryFile {
 public:
-    // Takes over an open descriptor; failure_text is thrown (as std::string) when a write fails.
-    BinaryFile(int fd, std::string failure_text);
+    // Takes over an open descriptor of the file that is to become `shown` (the output's name, told in a
+    // failure).
+    BinaryFile(int fd, std::string shown);
     ~BinaryFile();
     BinaryFile(const BinaryFile&) = delete;
     BinaryFile& operator=(const BinaryFile&) = delete;
@@ -24,16 +26,16 @@ public:
     void put_le32(std::int32_t v);
     void put_le16(std::uint16_t v);
     void put_le_double(double v);
-    // Flushes the buffer and waits until the device holds the data; throws the failure text.
+    // Flushes the buffer and waits until the device holds the data; throws when it cannot.
     void sync();
-    // Flushes and closes; throws the failure text when either fails.
+    // Flushes and closes; throws when either fails.
     void close();
 
 private:
     [[noreturn]] void fail();
 
     std::FILE* file_ = nullptr;
-    std::string failure_;
+    std::string shown_;
 };
 
 // The fields put_be32, put_le32 and put_le_double write, stored at `b` or appended to bytes gathered for

@@ -99,8 +99,7 @@ void write_attr_table(const std::string& output_path, int data_id, const std::ma
                       OutputFiles& out) {
     const AttrFieldTable* table = find_attr_field_table(data_id);
     if (!table) throw std::string("Invalid data id. KsPolygonMaker::save_dbf()");
-    BinaryFile& file = out.create(remove_extension(output_path) + ".dbf", "File open failure. KsPolygonMaker::save_dbf()",
-                                  "File write failure. KsPolygonMaker::save_dbf()");
+    BinaryFile& file = out.create(remove_extension(output_path) + ".dbf");
     DbfHeader header(static_cast<std::int32_t>(attr_records.size()));
     for (const AttrFieldMap& f : table->fields) header.add_field(f.output);
     header.write(file);

@@ -44,9 +44,9 @@ public:
 
 // Writes the attribute table of a job: remove_extension(output_path) + ".dbf", one record per ledger
 // record in ascending attribute number, fields cut by the data item's field map. Throws
-// "Invalid data id. KsPolygonMaker::save_dbf()" when the item has no field map (nothing is written),
-// "File open failure. KsPolygonMaker::save_dbf()" when the file cannot be made and
-// "File write failure. KsPolygonMaker::save_dbf()" when it cannot be written or put in place.
+// "Invalid data id. KsPolygonMaker::save_dbf()" when the item has no field map (nothing is written) and
+// velmora::files::OutputFailure naming the file and the system's reason when it cannot be made, written or
+// put in place.
 void write_attr_table(const std::string& output_path, int data_id, const std::map<AttrNo, std::string>& attr_records);
 // The same table as part of a larger save, put in place by its commit.
 void write_attr_table(const std::string& output_path, int data_id, const std::map<AttrNo, std::string>& attr_records,

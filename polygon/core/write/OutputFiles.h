@@ -20,12 +20,13 @@ public:
     OutputFiles(const OutputFiles&) = delete;
     OutputFiles& operator=(const OutputFiles&) = delete;
 
-    // A new file that is to replace `final`; every file of a save has the base of the first. Throws open_failure when it cannot be made or `final` must not
-    // be replaced (a folder, a file marked read-only); its writes and commit() throw write_failure.
-    BinaryFile& create(const std::string& final, const std::string& open_failure, const std::string& write_failure);
+    // A new file that is to replace `final`; every file of a save has the base of the first. Throws
+    // velmora::files::OutputFailure naming `final` and the system's reason when it cannot be made or
+    // `final` must not be replaced (a folder, a file marked read-only); its writes and commit() throw the same.
+    BinaryFile& create(const std::string& final);
     // Completes every file, names it and replaces the earlier files together, with the files that
-    // describe them (a spatial index, a code page: files::ReplaceTogether::companions); throws the write failure
-    // text of the file that could not be completed or put in place.
+    // describe them (a spatial index, a code page: files::ReplaceTogether::companions); throws
+    // velmora::files::OutputFailure naming the file that could not be completed or put in place.
     void commit();
 
 private:
@@ -34,7 +35,6 @@ private:
         std::string temp;
         velmora::files::NewFile made;
         std::unique_ptr<BinaryFile> file;
-        std::string write_failure;
     };
 
     // Declared in this order so that the files are closed before their temporary names are removed. Made

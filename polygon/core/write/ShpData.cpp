@@ -12,14 +12,6 @@ namespace ostrand {
 
 namespace {
 
-// The failures name the output that could not be written (CP932, as every text the library throws).
-std::string output_failure(const char* what, const std::string& path) {
-    const std::string shown = velmora::text::canEncodeCp932(path) ? velmora::text::toCp932(path) : path;
-    return std::string(what) + " " + shown + ". ShpData::save()";
-}
-std::string open_failure(const std::string& path) { return output_failure("Cannot create the output file", path); }
-std::string write_failure(const std::string& path) { return output_failure("Cannot write the output file", path); }
-
 template <class T>
 T read_le(std::istream& in) {
     unsigned char b[sizeof(T)];
@@ -217,8 +209,8 @@ void ShpData::save(const std::string& path) {
 
 void ShpData::save(const std::string& path, OutputFiles& out) {
     const std::string base = remove_extension(path);
-    BinaryFile& shp = out.create(base + kShpExtension, open_failure(base + kShpExtension), write_failure(base + kShpExtension));
-    BinaryFile& shx = out.create(base + kShxExtension, open_failure(base + kShxExtension), write_failure(base + kShxExtension));
+    BinaryFile& shp = out.create(base + kShpExtension);
+    BinaryFile& shx = out.create(base + kShxExtension);
     update();
     header.write(shp);
     const std::int32_t main_length = header.file_length;
@@ -257,8 +249,8 @@ void ShpData::save_polygons(const std::vector<AreaPolygon>& polygons, const std:
     }
 
     const std::string base = remove_extension(path);
-    BinaryFile& shp = out.create(base + kShpExtension, open_failure(base + kShpExtension), write_failure(base + kShpExtension));
-    BinaryFile& shx = out.create(base + kShxExtension, open_failure(base + kShxExtension), write_failure(base + kShxExtension));
+    BinaryFile& shp = out.create(base + kShpExtension);
+    BinaryFile& shx = out.create(base + kShxExtension);
     header.write(shp);
     ShpHeader index_header = header;
     index_header.file_length = 50 + 4 * static_cast<std::int32_t>(placed.size());

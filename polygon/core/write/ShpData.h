@@ -91,8 +91,8 @@ public:
     void update();
     void clear();
     // Writes remove_extension(path) + ".shp" and ".shx" and puts both in place together. Throws
-    // "File open failur. ShpData::save()" when a file cannot be made and "File write failure.
-    // ShpData::save()" when one cannot be written or put in place.
+    // velmora::files::OutputFailure naming the file and the system's reason when one cannot be made,
+    // written or put in place.
     void save(const std::string& path);
     // The same two files as part of a larger save, put in place by its commit.
     void save(const std::string& path, OutputFiles& out);

@@ -267,8 +267,7 @@ TEST_F(AreaJobRunTest, OnAFullDiskTheEarlierSetStaysWholeOrTheWholeNewSetComes) 
 // An earlier output marked read-only keeps the library from writing the polygons: its failure names that
 // output, not a line of an input file, and the earlier file stays.
 // An earlier output marked read-only is kept under the one rule of every kind: the job is refused before
-// anything is written, naming the file and that it is read-only (left to the library, it would be refused
-// later, "Cannot create the output file …", naming no cause).
+// anything is written, naming the file and that it is read-only.
 TEST_F(AreaJobRunTest, AReadOnlyEarlierOutputIsRefusedNamingIt) {
     const std::vector<std::string> files = structureFiles(0, 1);
     writeFileLines(out("固定.shp"), {"earlier"});

@@ -69,7 +69,9 @@ TEST_F(EarlierOutput, ATableMarkedReadOnlyKeepsAllThreeFiles) {
 
     const DriverRun failed = job(3, 3, out);
     EXPECT_EQ(failed.status, 102);
-    EXPECT_THAT(failed.output, HasSubstr("エラー: File open failure. KsPolygonMaker::save_dbf()"));
+    EXPECT_THAT(failed.output, HasSubstr("エラー: 出力ファイルを作成できなかったため"));
+    EXPECT_THAT(failed.output, HasSubstr((out / "area.dbf").string()));
+    EXPECT_THAT(failed.output, HasSubstr("Permission denied"));
     EXPECT_EQ(snapshot(out), before);
     EXPECT_THAT(read_file(dir.file("job.log")),
                 HasSubstr(sj("> エラーが生じたため処理を中止しました。Shapeファイルは作成されていません。")));
@@ -90,8 +92,9 @@ TEST_F(EarlierOutput, AFullFileSystemKeepsAllThreeFilesAndSaysTheWriteFailed) {
 
     const DriverRun failed = job(20, 20, out);
     EXPECT_EQ(failed.status, 102);
-    EXPECT_THAT(failed.output, HasSubstr("エラー: Cannot write the output file " + (out / "area.shp").string() + ". ShpData::save()"));
-    EXPECT_THAT(failed.output, testing::Not(HasSubstr("Cannot create")));
+    EXPECT_THAT(failed.output, HasSubstr("エラー: 出力ファイルに書き込めなかったため"));
+    EXPECT_THAT(failed.output, HasSubstr((out / "area.shp").string()));
+    EXPECT_THAT(failed.output, HasSubstr("No space left on device"));
     // Reading had ended: no line of an input file is blamed.
     EXPECT_THAT(failed.output, testing::Not(HasSubstr("行目")));
     EXPECT_EQ(snapshot(out), before);

@@ -26,6 +26,11 @@ public:
     SmallTmpfs& operator=(const SmallTmpfs&) = delete;
 
     bool mounted() const { return mounted_; }
+    // Makes the file system read-only from now on, as a stick whose switch is slid or a disk the system
+    // remounts after an error; false when it could not.
+    bool makeReadOnly() const {
+        return mounted_ && ::mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+    }
 
     // Fills the file system with the file "filler" at its root until about `room` bytes stay free (tmpfs
     // gives out whole pages); removeFiller() frees them again.

@@ -5,12 +5,16 @@
 #include <map>
 
 #include "platform/text/Cp932.h"
+#include "platform/files/OutputFailure.h"
 #include "polygon/core/base/TextUtil.h"
 #include "polygon/core/write/DbfHeader.h"
 #include "tests/polygon/support/FileSizeLimit.h"
 #include "tests/polygon/support/TempFolder.h"
 
 using namespace ostrand;
+using velmora::files::OutputFailure;
+using velmora::files::outputFailureText;
+using velmora::files::OutputStep;
 using polygontest::read_file;
 using polygontest::TempFolder;
 using velmora::text::fromCp932;
@@ -118,8 +122,9 @@ TEST_F(DbfWriter, FailuresThrowTheWriterTexts) {
     try {
         write_attr_table(gone, 3, {});
         FAIL();
-    } catch (const std::string& t) {
-        EXPECT_EQ(t, "File open failure. KsPolygonMaker::save_dbf()");
+    } catch (const OutputFailure& e) {
+        EXPECT_EQ(e.what(), outputFailureText(OutputStep::Create, (dir.path() / "vanished" / "a.dbf").string(),
+                                              "No such file or directory"));
     }
     try {
         write_attr_table(dir.file("b.shp"), 11, {});
@@ -136,10 +141,10 @@ TEST_F(DbfWriter, FailuresThrowTheWriterTexts) {
     try {
         polygontest::FileSizeLimit full(4096);
         write_attr_table(dir.file("full.shp"), 3, many);
-    } catch (const std::string& t) {
-        thrown = t;
+    } catch (const OutputFailure& e) {
+        thrown = e.what();
     }
-    EXPECT_EQ(thrown, "File write failure. KsPolygonMaker::save_dbf()");
+    EXPECT_EQ(thrown, outputFailureText(OutputStep::Write, dir.file("full.dbf"), "File too large"));
     EXPECT_EQ(read_file(dir.file("full.dbf")), "earlier table");
     EXPECT_EQ(polygontest::folder_entries(dir.path()), (std::vector<std::string>{"full.dbf"}));
 }
@@ -156,12 +161,17 @@ TEST_F(DbfWriter, ReplacesOnlyWhatMayBeReplaced) {
                                                          std::filesystem::perms::group_read |
                                                          std::filesystem::perms::others_read);
     std::filesystem::create_directory(dir.file("folder.dbf"));
-    for (const char* name : {"ro.shp", "folder.shp"}) {
+    const struct {
+        const char* name;
+        const char* table;
+        const char* reason;
+    } refused[] = {{"ro.shp", "ro.dbf", "Permission denied"}, {"folder.shp", "folder.dbf", "Is a directory"}};
+    for (const auto& r : refused) {
         try {
-            write_attr_table(dir.file(name), 3, records);
-            ADD_FAILURE() << name;
-        } catch (const std::string& t) {
-            EXPECT_EQ(t, "File open failure. KsPolygonMaker::save_dbf()") << name;
+            write_attr_table(dir.file(r.name), 3, records);
+            ADD_FAILURE() << r.name;
+        } catch (const OutputFailure& e) {
+            EXPECT_EQ(e.what(), outputFailureText(OutputStep::Create, dir.file(r.table), r.reason)) << r.name;
         }
     }
     EXPECT_EQ(read_file(dir.file("ro.dbf")), "kept");

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/files/OutputFailure.h"
 #include "polygon/core/base/TextUtil.h"
 #include "polygon/core/write/OutputFiles.h"
 #include "polygon/core/write/ShpData.h"
@@ -10,6 +11,9 @@
 #include "tests/polygon/support/TempFolder.h"
 
 using namespace ostrand;
+using velmora::files::OutputFailure;
+using velmora::files::outputFailureText;
+using velmora::files::OutputStep;
 using polygontest::read_file;
 using polygontest::TempFolder;
 
@@ -140,8 +144,8 @@ TEST(ShapefileWriter, FailuresThrowTheWriterText) {
     try {
         save({square(135.0, 35.0, 0.5)}, gone);
         FAIL() << "no failure";
-    } catch (const std::string& text) {
-        EXPECT_EQ(text, "Cannot create the output file " + gone + ". ShpData::save()");
+    } catch (const OutputFailure& e) {
+        EXPECT_EQ(e.what(), outputFailureText(OutputStep::Create, gone, "No such file or directory"));
     }
 
     // A full disk: the file-size limit makes writes fail as they do on a full device. The earlier pair
@@ -154,10 +158,10 @@ TEST(ShapefileWriter, FailuresThrowTheWriterText) {
     try {
         polygontest::FileSizeLimit full(4096);
         save(big, dir.file("full.shp"));
-    } catch (const std::string& text) {
-        thrown = text;
+    } catch (const OutputFailure& e) {
+        thrown = e.what();
     }
-    EXPECT_EQ(thrown, "Cannot write the output file " + dir.file("full.shp") + ". ShpData::save()");
+    EXPECT_EQ(thrown, outputFailureText(OutputStep::Write, dir.file("full.shp"), "File too large"));
     EXPECT_EQ(read_file(dir.file("full.shp")), "earlier shapes");
     EXPECT_EQ(read_file(dir.file("full.shx")), "earlier index");
     EXPECT_EQ(polygontest::folder_entries(dir.path()), (std::vector<std::string>{"full.shp", "full.shx"}));
@@ -167,8 +171,8 @@ TEST(ShapefileWriter, FailuresThrowTheWriterText) {
     try {
         save({square(135.0, 35.0, 0.5)}, dir.file("full.shp"));
         ADD_FAILURE() << "no failure";
-    } catch (const std::string& text) {
-        EXPECT_EQ(text, "Cannot create the output file " + dir.file("full.shx") + ". ShpData::save()");
+    } catch (const OutputFailure& e) {
+        EXPECT_EQ(e.what(), outputFailureText(OutputStep::Create, dir.file("full.shx"), "Permission denied"));
     }
     EXPECT_EQ(read_file(dir.file("full.shp")), "earlier shapes");
     EXPECT_EQ(polygontest::folder_entries(dir.path()), (std::vector<std::string>{"full.shp", "full.shx"}));
@@ -218,8 +222,8 @@ TEST(ShapefileWriter, PolygonsWrittenFromTheirRingsMatchTheRecords) {
         ShpData::save_polygons({square(135.0, 35.0, 0.5)}, gone, out);
         out.commit();
         FAIL() << "no failure";
-    } catch (const std::string& text) {
-        EXPECT_EQ(text, "Cannot create the output file " + gone + ". ShpData::save()");
+    } catch (const OutputFailure& e) {
+        EXPECT_EQ(e.what(), outputFailureText(OutputStep::Create, gone, "No such file or directory"));
     }
 }
 

@@ -14,11 +14,13 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "platform/files/OutputNotes.h"
 #include "tests/app/jobs/JobCatalogue.h"
 #include "tests/brunhale/BrunhaleFolder.h"
+#include "tests/polygon/support/SmallTmpfs.h"
 #include "tests/support/GisCompanions.h"
 #include "tests/support/WaitFor.h"
 #include "tests/tools/gen/AreaFileGen.h"
@@ -27,6 +29,7 @@
 using namespace velmora;
 using namespace velmora::testsupport;
 using ::testing::HasSubstr;
+using ::testing::Not;
 namespace fs = std::filesystem;
 
 namespace {
@@ -382,6 +385,130 @@ TEST_F(JobEnd, AJobUnderASmallAddressSpaceLimitEndsAsAJobNeverByACrash) {
         EXPECT_TRUE(succeeded || (text.find("box: ") != std::string::npos && text.ends_with("exit:1\n"))) << text;
         if (!succeeded) EXPECT_EQ(snapshot(program_.file("out")), earlier);
         restore(program_.file("out"), earlier);
+    }
+}
+
+// One allocation failing at a point of the job (the Nth of its process; the writer program counts its own
+// the same way): the job succeeds when it is over before that, and otherwise ends in the one box of memory
+// run out, which names no input, with the earlier output byte for byte and no work file, note or lock
+// left; never an abort or a crash. The points are spread over the converter, the library and the writer.
+TEST_F(JobEnd, AnAllocationFailingAnywhereEndsTheJobInTheBoxOfMemoryRunOut) {
+#ifdef VELMORA_SANITIZED_BUILD
+    GTEST_SKIP() << "the sanitizers keep operator new their own, so no allocation can be made to fail";
+#endif
+    datagen::AreaGenOptions areas;
+    areas.data_id = 4;
+    areas.vertices_per_link = 4;
+    areas.cols = areas.rows = 2;
+    const std::string areaInput = datagen::generate_area_files(program_.file("in/areas"), areas).files.front();
+    const std::string lineOut = program_.file("out/海岸線.shp"), areaOut = program_.file("out/森林.shp");
+    const std::string areaJob = "--kind area --row 4 --attached none --datum 2000 --answer yes --answer no --out '" +
+                                areaOut + "' '" + areaInput + "'";
+    ASSERT_TRUE(run(lineJob(lineOut, earlierLines_, false)));
+    ASSERT_TRUE(run(areaJob));
+    const Snapshot earlier = snapshot(program_.file("out"));
+    const std::set<std::string> programBefore = programFiles(program_);
+    const struct {
+        const char* what;
+        std::string arguments;
+        std::string input;
+    } jobs[] = {{"line", lineJob(lineOut, newLines_, true), newLines_}, {"area", areaJob, areaInput}};
+    const std::string ranOut = "メモリが不足したため、変換を中止しました。以前のファイルはそのまま残っています。";
+    for (const auto& job : jobs) {
+        int failures = 0;
+        for (long at = 20000; at <= 2560000; at *= 2)
+            for (const long step : {0L, 3L * at / 5}) {
+                const std::string point = std::to_string(at + step);
+                SCOPED_TRACE(std::string(job.what) + " job, allocation " + point);
+                const std::string text = capture("VELMORA_FAIL_ALLOCATION=" + point + " '" + VELMORA_BINARY_DIR +
+                                                 "/tools/jobrun' --program-folder '" + program_.path() + "' " +
+                                                 job.arguments + " 2>&1; echo \"exit:$?\"");
+                if (text.ends_with("result: success\nexit:0\n")) continue;
+                ++failures;
+                EXPECT_TRUE(text.ends_with("exit:1\n")) << text;
+                EXPECT_THAT(text, HasSubstr(ranOut)) << text;
+                EXPECT_THAT(text, Not(HasSubstr(job.input))) << text;
+                EXPECT_THAT(text, Not(HasSubstr("行目"))) << text;
+                EXPECT_EQ(snapshot(program_.file("out")), earlier);
+                EXPECT_EQ(programFiles(program_), programBefore);
+                restore(program_.file("out"), earlier);
+            }
+        EXPECT_GT(failures, 0) << job.what << ": no point fell inside the job";
+    }
+}
+
+// The output folder removed, or its disk turned read-only, while the job runs and before anything is put
+// in place (the writer held at its start; the polygon library at its first flush): the job ends in one
+// Japanese box that names the output file and the system's reason and no input, the earlier files (on the
+// read-only disk) stay, and the program folder keeps no work file, note or lock.
+TEST_F(JobEnd, AnOutputFolderLostDuringTheJobIsToldInOneBoxNamingTheFileAndWhy) {
+    datagen::AreaGenOptions areas;
+    areas.data_id = 4;
+    areas.vertices_per_link = 4;
+    areas.cols = areas.rows = 1;
+    const std::string areaInput = datagen::generate_area_files(program_.file("in/areas"), areas).files.front();
+    holdTheWriterWhen("[ -n \"$VELMORA_HOLD_WRITER\" ]");
+    const std::set<std::string> programBefore = programFiles(program_);
+    struct Case {
+        const char* what;
+        std::string output;
+        std::string arguments;
+        std::string input;
+        bool readOnly;  // else removed
+    };
+    const auto areaJob = [&](const std::string& out) {
+        return "--kind area --row 4 --attached none --datum 2000 --answer yes --answer no --out '" + out + "' '" +
+               areaInput + "'";
+    };
+    const std::string lineOut = program_.file("out/海岸線.shp"), areaOut = program_.file("out/森林.shp");
+    const Case cases[] = {
+        {"the writer's folder removed", lineOut, lineJob(lineOut, newLines_, true), newLines_, false},
+        {"the library's folder removed", areaOut, areaJob(areaOut), areaInput, false},
+        {"the writer's disk read-only", lineOut, lineJob(lineOut, newLines_, true), newLines_, true},
+        {"the library's disk read-only", areaOut, areaJob(areaOut), areaInput, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(program_.file("out"));
+        std::optional<polygontest::SmallTmpfs> disk;
+        if (c.readOnly) {
+            disk.emplace(program_.file("out"), "16m");
+            if (!disk->mounted()) {
+                std::cout << "[ SKIPPED  ] " << c.what << ": mounting a file system needs root\n";
+                continue;
+            }
+        }
+        fs::create_directories(program_.file("out"));
+        // An earlier output of the same name, which the job is to replace.
+        const bool area = c.output == areaOut;
+        ASSERT_TRUE(run(area ? areaJob(areaOut) : lineJob(lineOut, earlierLines_, false))) << jobText();
+        const Snapshot earlier = snapshot(program_.file("out"));
+        const pid_t held = startHeld(c.arguments, {{area ? "VELMORA_HOLD_AT_FSYNC" : "VELMORA_HOLD_WRITER", "1"}}, false);
+        ASSERT_GT(held, 0) << jobText();
+        if (c.readOnly) ASSERT_TRUE(disk->makeReadOnly());
+        else fs::remove_all(program_.file("out"));
+        std::ofstream(holdFile() + ".release") << "";
+        int status = 0;
+        ::waitpid(job_, &status, 0);
+
+        const std::string text = jobText();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << "\n" << text;
+        const std::string reason = c.readOnly ? "Read-only file system" : "No such file or directory";
+        // The box after the overwrite question.
+        const std::size_t box = text.find("box: ", text.find("上書きしますか"));
+        ASSERT_NE(box, std::string::npos) << text;
+        const std::string boxText = text.substr(box, text.find('\n', box) - box);
+        EXPECT_THAT(boxText, HasSubstr("出力ファイルを作成できなかったため、変換結果を保存できませんでした。以前のファイルはそのまま残っています。")) << text;
+        EXPECT_THAT(boxText, HasSubstr(fs::path(c.output).parent_path().string() + "/")) << text;
+        EXPECT_THAT(boxText, HasSubstr(reason)) << text;
+        EXPECT_THAT(text, Not(HasSubstr(c.input))) << text;
+        EXPECT_THAT(text, Not(HasSubstr("行目"))) << text;
+        EXPECT_THAT(text, Not(HasSubstr("::"))) << text;
+        if (c.readOnly) EXPECT_EQ(snapshot(program_.file("out")), earlier);
+        std::set<std::string> programAfter = programFiles(program_);
+        programAfter.insert("out");  // removed by the case
+        EXPECT_EQ(programAfter, programBefore);
+        disk.reset();
     }
 }
 

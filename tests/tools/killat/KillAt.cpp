@@ -13,6 +13,9 @@
 //                              "rename FROM\tTO", "fsync PATH" (the path the descriptor names), "unlink PATH"
 // and fails a flush as a failing device would:
 //   VELMORA_FAIL_FSYNC=TEXT    a flush of a file whose path holds TEXT ("=PATH": is PATH) fails with EIO
+// and makes one allocation fail as running out of memory at that moment would:
+//   VELMORA_FAIL_ALLOCATION=N  the Nth call of operator new in the process throws std::bad_alloc (not in
+//                              a sanitized build, whose runtime keeps operator new its own)
 // The definitions take the place of the C library's for the whole process (shared libraries it loads
 // included, when the program exports its symbols). Without the variables the calls do what they always do.
 #include <fcntl.h>
@@ -25,6 +28,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -143,3 +147,23 @@ extern "C" int fsync(int fd) {
     if (result == 0) recordSync(fd);
     return result;
 }
+
+#ifndef VELMORA_SANITIZED_BUILD
+namespace {
+std::atomic<long> allocations{0};
+long failingAllocation() {
+    static const long at = [] {
+        const char* v = std::getenv("VELMORA_FAIL_ALLOCATION");
+        return v ? std::atol(v) : 0L;
+    }();
+    return at;
+}
+}  // namespace
+
+// As the C++ library's own (over malloc, which the library's operator delete frees), with the one failure.
+void* operator new(std::size_t n) {
+    if (const long at = failingAllocation(); at > 0 && ++allocations == at) throw std::bad_alloc();
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+#endif
