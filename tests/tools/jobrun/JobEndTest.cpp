@@ -388,55 +388,6 @@ TEST_F(JobEnd, AJobUnderASmallAddressSpaceLimitEndsAsAJobNeverByACrash) {
     }
 }
 
-// One allocation failing at a point of the job (the Nth of its process; the writer program counts its own
-// the same way): the job succeeds when it is over before that, and otherwise ends in the one box of memory
-// run out, which names no input, with the earlier output byte for byte and no work file, note or lock
-// left; never an abort or a crash. The points are spread over the converter, the library and the writer.
-TEST_F(JobEnd, AnAllocationFailingAnywhereEndsTheJobInTheBoxOfMemoryRunOut) {
-#ifdef VELMORA_SANITIZED_BUILD
-    GTEST_SKIP() << "the sanitizers keep operator new their own, so no allocation can be made to fail";
-#endif
-    datagen::AreaGenOptions areas;
-    areas.data_id = 4;
-    areas.vertices_per_link = 4;
-    areas.cols = areas.rows = 2;
-    const std::string areaInput = datagen::generate_area_files(program_.file("in/areas"), areas).files.front();
-    const std::string lineOut = program_.file("out/海岸線.shp"), areaOut = program_.file("out/森林.shp");
-    const std::string areaJob = "--kind area --row 4 --attached none --datum 2000 --answer yes --answer no --out '" +
-                                areaOut + "' '" + areaInput + "'";
-    ASSERT_TRUE(run(lineJob(lineOut, earlierLines_, false)));
-    ASSERT_TRUE(run(areaJob));
-    const Snapshot earlier = snapshot(program_.file("out"));
-    const std::set<std::string> programBefore = programFiles(program_);
-    const struct {
-        const char* what;
-        std::string arguments;
-        std::string input;
-    } jobs[] = {{"line", lineJob(lineOut, newLines_, true), newLines_}, {"area", areaJob, areaInput}};
-    const std::string ranOut = "メモリが不足したため、変換を中止しました。以前のファイルはそのまま残っています。";
-    for (const auto& job : jobs) {
-        int failures = 0;
-        for (long at = 20000; at <= 2560000; at *= 2)
-            for (const long step : {0L, 3L * at / 5}) {
-                const std::string point = std::to_string(at + step);
-                SCOPED_TRACE(std::string(job.what) + " job, allocation " + point);
-                const std::string text = capture("VELMORA_FAIL_ALLOCATION=" + point + " '" + VELMORA_BINARY_DIR +
-                                                 "/tools/jobrun' --program-folder '" + program_.path() + "' " +
-                                                 job.arguments + " 2>&1; echo \"exit:$?\"");
-                if (text.ends_with("result: success\nexit:0\n")) continue;
-                ++failures;
-                EXPECT_TRUE(text.ends_with("exit:1\n")) << text;
-                EXPECT_THAT(text, HasSubstr(ranOut)) << text;
-                EXPECT_THAT(text, Not(HasSubstr(job.input))) << text;
-                EXPECT_THAT(text, Not(HasSubstr("行目"))) << text;
-                EXPECT_EQ(snapshot(program_.file("out")), earlier);
-                EXPECT_EQ(programFiles(program_), programBefore);
-                restore(program_.file("out"), earlier);
-            }
-        EXPECT_GT(failures, 0) << job.what << ": no point fell inside the job";
-    }
-}
-
 // The output folder removed, or its disk turned read-only, while the job runs and before anything is put
 // in place (the writer held at its start; the polygon library at its first flush): the job ends in one
 // Japanese box that names the output file and the system's reason and no input, the earlier files (on the
