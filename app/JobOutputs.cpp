@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "app/FileListJobSteps.h"
-#include "convert/shapedesc/ShapeDescriptionBaseName.h"
+#include "app/OutputPath.h"
+#include "convert/core/ConversionState.h"
 #include "platform/errors/RunTimeError.h"
 #include "platform/ui/UiService.h"
 
@@ -32,19 +33,35 @@ JobOutputs::~JobOutputs() {
 
 JobOutputs* JobOutputs::gathering() { return g_gathering; }
 
-bool JobOutputs::removeEarlier(const std::string& shapefile) {
-    std::vector<std::string> exts = {".shp", ".shx", ".dbf", ".prj"};
-    for (const std::string& ext : files::ReplaceTogether::companions(files::ReplaceTogether::Describing::ShapesAndTable))
-        exts.push_back(ext);
-    if (set_.removeEarlier(shapedesc::shapeBaseName(shapefile), exts)) return true;
-    ui::message("出力ファイルを置き換えられなかったため、変換結果を保存できませんでした。以前のファイルはそのまま残っています。\r" +
-                    shapefile + "\r" + std::strerror(errno),
-                "ﾒｯｾｰｼﾞ", ui::Icon::Critical);
-    return false;
+namespace {
+
+// Every file of each output under the job's name, as the commit removes it where the job wrote none.
+std::vector<files::OutputSet::Owned> outputsOfJobName() {
+    using files::ReplaceTogether;
+    const ConversionState& s = conversionState();
+    const std::string base = outputBase(s.OutputPath, s.SelectedKind);
+    std::vector<files::OutputSet::Owned> owned;
+    for (const NamedOutput& n : outputsUnderName()) {
+        std::vector<std::string> exts = n.shapes ? std::vector<std::string>{".shp", ".shx", ".dbf", ".prj"}
+                                                 : std::vector<std::string>{".dbf"};
+        for (const std::string& ext :
+             ReplaceTogether::companions(n.shapes ? ReplaceTogether::Describing::ShapesAndTable : ReplaceTogether::Describing::Table))
+            exts.push_back(ext);
+        owned.push_back({base + n.suffix, std::move(exts)});
+    }
+    return owned;
 }
+
+}  // namespace
 
 bool JobOutputs::commit() {
     if (g_gathering == this) g_gathering = previous_;
+    if (!set_.removeUnwritten(outputsOfJobName())) {
+        ui::message("出力ファイルを置き換えられなかったため、変換結果を保存できませんでした。以前のファイルはそのまま残っています。\r" +
+                        conversionState().OutputPath + "\r" + std::strerror(errno),
+                    "ﾒｯｾｰｼﾞ", ui::Icon::Critical);
+        return false;
+    }
     if (const auto failure = set_.commit()) {
         ui::message("出力ファイルを置き換えられなかったため、変換結果を保存できませんでした。以前のファイルはそのまま残っています。\r" +
                         failure->path + "\r" + failure->reason,

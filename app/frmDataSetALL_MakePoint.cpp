@@ -45,6 +45,8 @@ bool convertPort(const std::string& input) {
 bool convertPoints(const std::string& input) {
     ConversionState& s = conversionState();
     PointConversion& point = pointConversion();
+    // Put in place with the removal of whatever an earlier job left under the name.
+    jobs::JobOutputs set;
     if (!point.MakeShapePointFileData_ini()) return pointFailed();
     if (s.MeshRangeCount == -1) {
         if (!point.MakeShapePointFileData(input)) return pointFailed();
@@ -63,7 +65,7 @@ bool convertPoints(const std::string& input) {
     jobs::fillAndHideProgress();
     jobs::endJobLog();
     jobs::askToAddToMap(jobs::kAddShapefileQuestion, {s.OutputPath}, jobs::MapAddition::Layers);
-    return true;
+    return set.commit();
 }
 
 }  // namespace
