@@ -7,6 +7,8 @@
 #include "app/OutputPath.h"
 #include "convert/core/ConversionState.h"
 #include "platform/errors/RunTimeError.h"
+#include "platform/files/ExtensionCase.h"
+#include "platform/files/Flush.h"
 #include "platform/ui/UiService.h"
 
 namespace velmora::jobs {
@@ -35,11 +37,11 @@ JobOutputs* JobOutputs::gathering() { return g_gathering; }
 
 namespace {
 
-// Every file of each output under the job's name, as the commit removes it where the job wrote none.
-std::vector<files::OutputSet::Owned> outputsOfJobName() {
+// Every file of each output under the name of the output path, as the commit removes it where the job
+// wrote none.
+std::vector<files::OutputSet::Owned> outputsOfName(const std::string& outputPath) {
     using files::ReplaceTogether;
-    const ConversionState& s = conversionState();
-    const std::string base = outputBase(s.OutputPath, s.SelectedKind);
+    const std::string base = outputBase(outputPath, conversionState().SelectedKind);
     std::vector<files::OutputSet::Owned> owned;
     for (const NamedOutput& n : outputsUnderName()) {
         std::vector<std::string> exts = n.shapes ? std::vector<std::string>{".shp", ".shx", ".dbf", ".prj"}
@@ -54,9 +56,21 @@ std::vector<files::OutputSet::Owned> outputsOfJobName() {
 
 }  // namespace
 
+std::optional<JobOutputs> JobOutputs::ofOneWriter(const std::string& outputPath) {
+    const std::vector<files::OutputSet::Owned> owned = outputsOfName(outputPath);
+    const std::string ownBase = outputBase(outputPath, conversionState().SelectedKind);
+    const std::vector<std::string> entries = files::folderEntries(files::folderOfPath(ownBase));
+    for (const files::OutputSet::Owned& o : owned) {
+        if (o.base == ownBase) continue;
+        for (const std::string& ext : o.exts)
+            if (!files::presentExtensions(o.base, ext, &entries).empty()) return std::optional<JobOutputs>(std::in_place);
+    }
+    return std::nullopt;
+}
+
 bool JobOutputs::commit() {
     if (g_gathering == this) g_gathering = previous_;
-    if (!set_.removeUnwritten(outputsOfJobName())) {
+    if (!set_.removeUnwritten(outputsOfName(conversionState().OutputPath))) {
         ui::message("出力ファイルを置き換えられなかったため、変換結果を保存できませんでした。以前のファイルはそのまま残っています。\r" +
                         conversionState().OutputPath + "\r" + std::strerror(errno),
                     "ﾒｯｾｰｼﾞ", ui::Icon::Critical);

@@ -4,6 +4,7 @@
 // only when the job has written them all are they put in place together. A job that fails or ends first
 // leaves every earlier file as it was. The questions that offer an output to the map (askToAddToMap) wait
 // meanwhile and are asked once the outputs are in place, in their order.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,14 @@ public:
     // of the job's overwrite question, which named it. False when a file could not be replaced: its box
     // is shown ("ﾒｯｾｰｼﾞ", critical, naming the file), every earlier file is as it was.
     bool commit();
+
+    // The set of a job whose one writer run writes its output at `outputPath` (a line job, a nationwide
+    // point job): gathered only where a file of another output under that name stands (outputsUnderName:
+    // an earlier job's "_P", "_L", stations, seasons or split tables), which its commit removes with the
+    // new output. Elsewhere the writer puts its output in place itself, so that a writer killed inside
+    // that commit is told by the job and its output settled at once (shapedesc::runShapeWriter), which a
+    // commit in the job's own process could not be.
+    static std::optional<JobOutputs> ofOneWriter(const std::string& outputPath);
 
     // The set of the running job that gathers its outputs, if any.
     static JobOutputs* gathering();

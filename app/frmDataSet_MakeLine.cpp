@@ -1,6 +1,7 @@
 // The line job: every input file into the temporary line database, then the line writer of the item
 // (which runs Brunhale itself).
 #include <exception>
+#include <optional>
 
 #include "convert/core/ConversionLog.h"
 #include "convert/core/ConversionProgress.h"
@@ -33,7 +34,7 @@ bool convert(frmDataSet& dialog, const JobSettings& job) {
     ConversionState& s = conversionState();
     db::Database db = db::Database::open(ModLine::LineDbPath());
     // Put in place with the removal of whatever an earlier job left under the name.
-    JobOutputs set;
+    std::optional<JobOutputs> set = JobOutputs::ofOneWriter(job.output);
     s.LinkIdxCounter = {0, 0};
     connectProgress(dialog);
     {
@@ -60,7 +61,7 @@ bool convert(frmDataSet& dialog, const JobSettings& job) {
     db.closeToDelete();
     db::removeFile(ModLine::LineDbPath());
     askToAddToMap(kAddShapefileQuestion, {s.OutputPath}, MapAddition::Layers);
-    return set.commit();
+    return !set || set->commit();
 }
 
 }  // namespace
