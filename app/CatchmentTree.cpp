@@ -6,7 +6,7 @@
 namespace velmora {
 
 std::vector<std::string> loadCatchmentTree(TreeModel& tree, const std::string& path) {
-    return loadTreeFile(tree, path, {kCatchmentTreeRootKey, kRegionKeyPrefix, kCatchmentKeyPrefix, 2, "地域"});
+    return loadTreeFile(tree, path, {2, "地域"});
 }
 
 void catchmentTreeNodeCheck(TreeModel& tree, int n) {

@@ -10,14 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/TreeModel.h"
+#include "app/TreeFile.h"
 
 namespace velmora {
 
 inline constexpr const char* kCatchmentTreeFileName = "DataSyusui.csv";
-inline constexpr const char* kCatchmentTreeRootKey = "t";
-inline constexpr const char* kRegionKeyPrefix = "r";
-inline constexpr const char* kCatchmentKeyPrefix = "IDX";
 
 // Adds the file's tree to an empty model: root (key "t"), regions (key "r" + region, text region and
 // three blanks), catchments (key "IDX" + code, text code, three blanks, name). A missing file (53), a

@@ -13,7 +13,7 @@ namespace velmora {
 
 namespace {
 
-bool isMeshNode(const TreeModel::Node& node) { return node.key.rfind(kMeshKeyPrefix, 0) == 0; }
+bool isMeshNode(const TreeModel::Node& node) { return node.key.rfind(kChildKeyPrefix, 0) == 0; }
 
 // The value of a mesh code; the codes of a tree are digits, up to ten of them for the finest meshes.
 std::int64_t codeValue(const std::string& code) {
@@ -116,7 +116,7 @@ std::vector<std::string> tickedMeshKeys(const TreeModel& tree) {
     std::vector<std::string> codes;
     for (std::size_t n = 0; n < tree.size(); ++n) {
         const TreeModel::Node& node = tree.node(static_cast<int>(n));
-        if (node.ticked && node.key.find(kMeshKeyPrefix) != std::string::npos) codes.push_back(node.key.substr(3));
+        if (node.ticked && node.key.find(kChildKeyPrefix) != std::string::npos) codes.push_back(node.key.substr(3));
     }
     return codes;
 }

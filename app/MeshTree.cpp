@@ -14,7 +14,7 @@ namespace velmora {
 
 std::vector<std::string> loadMeshTree(TreeModel& tree, const std::string& path) {
     std::vector<std::string> otherCoding =
-        loadTreeFile(tree, path, {kMeshTreeRootKey, kPrefectureKeyPrefix, kMeshKeyPrefix, 3, "都道府県"});
+        loadTreeFile(tree, path, {3, "都道府県"});
     const int root = tree.root();
     // A tree of 全国 alone offers nothing to tick but the whole country.
     if (tree.node(root).children.empty()) {

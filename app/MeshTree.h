@@ -10,14 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/TreeModel.h"
+#include "app/TreeFile.h"
 
 namespace velmora {
 
 inline constexpr const char* kMeshTreeFileName = "DataView.csv";
-inline constexpr const char* kMeshTreeRootKey = "t";
-inline constexpr const char* kPrefectureKeyPrefix = "r";
-inline constexpr const char* kMeshKeyPrefix = "IDX";
 
 // Adds the file's tree to an empty model. A missing file (53), a first field that is not a number (13), a
 // record too short for its kind (9) and a repeated key (35602) are run-time errors; the nodes added

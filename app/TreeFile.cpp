@@ -38,12 +38,12 @@ std::vector<std::string> loadTreeFile(TreeModel& tree, const std::string& path, 
     }
     const std::string name = std::filesystem::path(path).filename().string();
     const auto lineText = [&](long number) { return name + " の " + std::to_string(number) + "行目"; };
-    const int root = tree.add(TreeModel::kNoNode, form.rootKey, "全国");
+    const int root = tree.add(TreeModel::kNoNode, kTreeRootKey, "全国");
     // A child whose parent's line has not come yet waits for it; one whose parent never comes is named.
     std::multimap<std::string, Child> waiting;
     const auto addChild = [&](int parent, const Child& c) {
         try {
-            tree.add(parent, form.childKeyPrefix + c.fields[2], c.fields[2] + "   " + c.fields[3]);
+            tree.add(parent, kChildKeyPrefix + c.fields[2], c.fields[2] + "   " + c.fields[3]);
         } catch (const RunTimeError& e) {
             if (e.number() == err::InputRefused) throw;
             throw at(e, lineText(c.line));
@@ -58,7 +58,7 @@ std::vector<std::string> loadTreeFile(TreeModel& tree, const std::string& path, 
             const double kind = text::toDouble(fields[0]);
             if (kind == 1) {
                 needFields(fields, form.parentColumns);
-                const int parent = tree.add(root, form.parentKeyPrefix + fields[1],
+                const int parent = tree.add(root, kParentKeyPrefix + fields[1],
                                             fields[1] + "   " + (form.parentColumns > 2 ? fields[2] : std::string()));
                 const auto [first, last] = waiting.equal_range(fields[1]);
                 std::vector<Child> children;
@@ -73,7 +73,7 @@ std::vector<std::string> loadTreeFile(TreeModel& tree, const std::string& path, 
             if (e.number() == err::InputRefused) throw;
             throw at(e, lineText(line.number));
         }
-        const int parent = tree.find(form.parentKeyPrefix + fields[1]);
+        const int parent = tree.find(kParentKeyPrefix + fields[1]);
         Child child{line.number, std::move(fields)};
         if (parent != TreeModel::kNoNode) addChild(parent, child);
         else waiting.emplace(child.fields[1], std::move(child));

@@ -17,10 +17,13 @@
 
 namespace velmora {
 
+// The keys of the nodes, alike in both trees: the root, a parent (prefix + its code), a child (prefix + its
+// code).
+inline constexpr const char* kTreeRootKey = "t";
+inline constexpr const char* kParentKeyPrefix = "r";
+inline constexpr const char* kChildKeyPrefix = "IDX";
+
 struct TreeFileForm {
-    const char* rootKey;
-    const char* parentKeyPrefix;
-    const char* childKeyPrefix;
     std::size_t parentColumns;  // 2 (1,<region>) or 3 (1,<code>,<name>)
     const char* parentWord;     // what a parent is, for the text naming a child without one
 };

@@ -3,6 +3,8 @@
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
+#include "platform/errors/RunTimeError.h"
+
 namespace velmora {
 
 namespace {
@@ -14,6 +16,20 @@ constexpr int kNodeRole = Qt::UserRole;
 TreeWidgetAdapter::TreeWidgetAdapter(QTreeWidget& view, TreeModel& model, Cascade cascade)
     : QObject(&view), view_(view), model_(model), cascade_(std::move(cascade)) {
     connect(&view_, &QTreeWidget::itemChanged, this, &TreeWidgetAdapter::itemChanged);
+}
+
+bool TreeWidgetAdapter::load(const std::function<std::vector<std::string>(TreeModel&)>& read,
+                             const std::function<void(const std::exception&)>& tell) {
+    bool loaded = true;
+    model_.clear();
+    try {
+        for (const std::string& text : read(model_)) tell(RunTimeError(err::InputRefused, text));
+    } catch (const std::exception& e) {
+        tell(e);
+        loaded = false;
+    }
+    rebuild();
+    return loaded;
 }
 
 void TreeWidgetAdapter::rebuild() {

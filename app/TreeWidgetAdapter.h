@@ -4,7 +4,9 @@
 // written into the model and handed to the owner's cascade; what the cascade changed is then shown with
 // the widget's signals blocked, so the cascade's own ticks raise no further cascade.
 #include <QObject>
+#include <exception>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/TreeModel.h"
@@ -26,6 +28,11 @@ public:
     void rebuild();
     // Shows the ticks and bold marks the model changed since the last showing.
     void showChanges();
+    // Empties the model, fills it by `load` (a tree file's reading: it gives the texts of lines it left out)
+    // and shows it. Each text left out is told by `tell` as a refusal of its line, and a failure of the
+    // reading too, the nodes read before it shown; false after a failure.
+    bool load(const std::function<std::vector<std::string>(TreeModel&)>& read,
+              const std::function<void(const std::exception&)>& tell);
 
     QTreeWidgetItem* item(int node) const;
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/Catalogue.h"
+#include "convert/core/ConversionRoutines.h"
 #include "convert/core/ConversionState.h"
 #include "app/frmDataSet.h"
 #include "app/frmDataSetALL.h"
@@ -372,6 +373,7 @@ void frmDataSelect::kindButton(int kind, int index, const char* procedure) {
     try {
         ConversionState& s = velmora::conversionState();
         P_ListInputFile->clear();
+        velmora::modCommon::ChkItemDefined(static_cast<DataKind>(kind), index);
         s.SelectedKind = static_cast<DataKind>(kind);
         s.SelectedIndex = static_cast<std::int16_t>(index);
         if (!SelectInputFiles(s.dataNames(velmora::toCatalogKind(s.SelectedKind))) || P_ListInputFile->count() == 0)
@@ -402,6 +404,7 @@ void frmDataSelect::CmdPolygonKind_Click(int index) {
                                  velmora::ui::Icon::Information);
             return;
         }
+        velmora::modCommon::ChkItemDefined(DataKind::Area, index);
         const std::string question = polygonQuestion(index);
         if (question.empty()) {
             s.PolygonMakeMode = 1;

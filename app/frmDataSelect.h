@@ -4,7 +4,9 @@
 // next use loads the catalogue again.
 //
 // Each tab holds the buttons of one data kind; a button's index is the row of the kind's layer table. A
-// button records the kind and row, asks for the input files (kept in the hidden list P_ListInputFile, from
+// button of an item the catalogue does not define (or could not read) is refused with a box naming the
+// catalogue file before anything is asked (modCommon::ChkItemDefined); any other button records the kind
+// and row, asks for the input files (kept in the hidden list P_ListInputFile, from
 // which the job dialogs take them) and opens the file-list job dialog frmDataSet or the nationwide job
 // dialog frmDataSetALL modally. Area items first ask whether polygons are to be built; the catchment item
 // hands over to frmSyusuiSelect.

@@ -23,7 +23,6 @@
 #include "app/TreeWidgetAdapter.h"
 #include "app/frmDataSelect.h"
 #include "convert/core/ConversionState.h"
-#include "platform/errors/RunTimeError.h"
 #include "platform/text/Cp932.h"
 #include "platform/ui/UiService.h"
 
@@ -125,18 +124,11 @@ void frmDataSetALL::Form_Load() {
 }
 
 bool frmDataSetALL::SetMeshTree() {
-    bool loaded = true;
-    meshTree_.clear();
-    try {
-        for (const std::string& text :
-             velmora::loadMeshTree(meshTree_, velmora::conversionState().AppFolder + velmora::kMeshTreeFileName))
-            showProcedureError(velmora::RunTimeError(velmora::err::InputRefused, text), "(SetMeshTree)");
-    } catch (const std::exception& e) {
-        showProcedureError(e, "(SetMeshTree)");
-        loaded = false;
-    }
-    treeAdapter_->rebuild();
-    return loaded;
+    return treeAdapter_->load(
+        [](velmora::TreeModel& tree) {
+            return velmora::loadMeshTree(tree, velmora::conversionState().AppFolder + velmora::kMeshTreeFileName);
+        },
+        [](const std::exception& e) { showProcedureError(e, "(SetMeshTree)"); });
 }
 
 void frmDataSetALL::TreeView_NodeCheck(int node) {

@@ -16,7 +16,6 @@
 #include "app/frmDataSelect.h"
 #include "app/frmDataSet.h"
 #include "convert/core/ConversionState.h"
-#include "platform/errors/RunTimeError.h"
 #include "platform/ui/UiService.h"
 
 namespace {
@@ -94,18 +93,12 @@ void frmSyusuiSelect::Form_Load() {
 }
 
 bool frmSyusuiSelect::SetSyusuiCsvToTree() {
-    bool loaded = true;
-    tree_.clear();
-    try {
-        for (const std::string& text :
-             velmora::loadCatchmentTree(tree_, velmora::conversionState().AppFolder + velmora::kCatchmentTreeFileName))
-            showProcedureError(velmora::RunTimeError(velmora::err::InputRefused, text), "SetSyusuiCsvToTree");
-    } catch (const std::exception& e) {
-        showProcedureError(e, "SetSyusuiCsvToTree");
-        loaded = false;
-    }
-    treeAdapter_->rebuild();
-    return loaded;
+    return treeAdapter_->load(
+        [](velmora::TreeModel& tree) {
+            return velmora::loadCatchmentTree(tree,
+                                              velmora::conversionState().AppFolder + velmora::kCatchmentTreeFileName);
+        },
+        [](const std::exception& e) { showProcedureError(e, "SetSyusuiCsvToTree"); });
 }
 
 void frmSyusuiSelect::TreeView_NodeCheck(int node) {

@@ -44,49 +44,55 @@ bool itemRowsMissing(const Row& row) {
     return true;
 }
 
-// The display name of the selected item: a row that the catalogue never named has only its button's.
-std::string selectedDisplayName(ConversionState& s) {
-    const std::vector<std::string>& names = s.dataNames(toCatalogKind(s.SelectedKind));
-    if (s.SelectedIndex >= 0 && static_cast<std::size_t>(s.SelectedIndex) < names.size())
-        return names[static_cast<std::size_t>(s.SelectedIndex)];
-    return text::fromCp932(s.selectedLayerName());
+// The display name of an item: a row that the catalogue never named has only its button's.
+std::string displayName(ConversionState& s, DataKind kind, int row, const std::string& catalogueName) {
+    if (!catalogueName.empty()) return text::fromCp932(catalogueName);
+    const std::vector<std::string>& names = s.dataNames(toCatalogKind(kind));
+    return row >= 0 && static_cast<std::size_t>(row) < names.size() ? names[static_cast<std::size_t>(row)] : std::string();
 }
 
-// The test applied to the selected row (row SelectedIndex of the table of SelectedKind).
+// The test applied to row `row` of the table of `kind`.
 template <class Test>
-bool testSelectedRow(ConversionState& s, Test&& test) {
-    switch (s.SelectedKind) {
-        case DataKind::Point: return test(layerRow(s.PointLayers, s.SelectedIndex));
-        case DataKind::Line: return test(layerRow(s.LineLayers, s.SelectedIndex));
-        case DataKind::Area: return test(layerRow(s.PolygonLayers, s.SelectedIndex));
-        case DataKind::Attr: return test(layerRow(s.AttrLayers, s.SelectedIndex));
-        case DataKind::Mesh: return test(layerRow(s.MeshLayers, s.SelectedIndex));
+bool testRow(ConversionState& s, DataKind kind, int row, Test&& test) {
+    switch (kind) {
+        case DataKind::Point: return test(layerRow(s.PointLayers, row));
+        case DataKind::Line: return test(layerRow(s.LineLayers, row));
+        case DataKind::Area: return test(layerRow(s.PolygonLayers, row));
+        case DataKind::Attr: return test(layerRow(s.AttrLayers, row));
+        case DataKind::Mesh: return test(layerRow(s.MeshLayers, row));
     }
     return false;
 }
 
 }  // namespace
 
-void ChkSelectedItemRows() {
+void ChkItemDefined(DataKind kind, int row) {
     ConversionState& s = conversionState();
+    std::string name, unreadable;
     // Without its DataDBF.csv line the item has no header key, no item count and no items: whatever it
     // wrote would hold no attribute of the data.
-    if (!testSelectedRow(s, [](const auto& row) { return row.Defined; }))
-        throw RunTimeError(err::InputRefused, "「" + selectedDisplayName(s) +
+    const bool defined = testRow(s, kind, row, [&](const auto& r) {
+        name = r.Name;
+        unreadable = r.Unreadable;
+        return r.Defined;
+    });
+    if (!defined)
+        throw RunTimeError(err::InputRefused, "「" + displayName(s, kind, row, {}) +
                                                   "」の定義がDataDBF.csvにありません。このデータは変換できません。");
-    // A catalogue line of the item that could not be read whole left some of its fields unset.
-    std::string unreadable;
-    testSelectedRow(s, [&](const auto& row) { return unreadable = row.Unreadable, true; });
+    // A catalogue line of the item that could not be read whole left some of its fields unset. A
+    // DataDBF.csv line that was not read leaves no name: the button's names the item.
     if (!unreadable.empty())
-        // A DataDBF.csv line that was not read leaves no name: the button's names the item.
-        throw RunTimeError(err::InputRefused, "「" +
-                                                  (s.selectedLayerName().empty() ? selectedDisplayName(s)
-                                                                                 : text::fromCp932(s.selectedLayerName())) +
+        throw RunTimeError(err::InputRefused, "「" + displayName(s, kind, row, name) +
                                                   "」のカタログの行を読み込めませんでした。このデータは変換できません。\r" +
                                                   unreadable);
+}
+
+void ChkSelectedItemRows() {
+    ConversionState& s = conversionState();
+    ChkItemDefined(s.SelectedKind, s.SelectedIndex);
     // Delimited points take their items from the item layout files, whose readers check them.
     if (s.SelectedKind == DataKind::Point && s.InputFileFormat != FileFormat::Fixed) return;
-    if (!testSelectedRow(s, [](const auto& row) { return itemRowsMissing(row); })) return;
+    if (!testRow(s, s.SelectedKind, s.SelectedIndex, [](const auto& row) { return itemRowsMissing(row); })) return;
     throw RunTimeError(err::InputRefused, "「" + text::fromCp932(s.selectedLayerName()) +
                                               "」の属性項目がDataDBFItem.csvにありません。このデータは変換できません。");
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "convert/core/LayerDef.h"
+
 namespace velmora {
 
 namespace modCommon {
@@ -41,6 +43,12 @@ long layoutEnd(const Layer& layer, int first, int last) {
 // counted alike: bytes for byte columns, characters for character columns.
 void ChkRecordLength(std::size_t length, long layoutEnd);
 inline void ChkRecordLength(std::string_view record, long layoutEnd) { ChkRecordLength(record.size(), layoutEnd); }
+
+// The data item of a kind and row without a line of DataDBF.csv, or one of whose catalogue lines could
+// not be read whole (LayerDef::Unreadable), converts nothing whatever its input: RunTimeError(InputRefused)
+// naming it and the catalogue file (and line). The data-kind dialog asks it when the item is chosen,
+// before any file is asked for.
+void ChkItemDefined(DataKind kind, int row);
 
 // The selected data item (row SelectedIndex of the table of SelectedKind) without a line of DataDBF.csv,
 // or whose declared items have no rows in the catalogue, would convert into outputs without attribute

@@ -139,8 +139,9 @@ TEST_F(MainWindowStart, ClosingTheDialogUnloadsItAndTheNextOpeningReloadsTheCata
     testsupport::TempProgramFolder::write(
         folder_.path() / "DataDBF.csv",
         text::toCp932("heading\r\n1,25,道,0,0,0,0,0,0,N01,2\r\n4,1,指定地域メッシュ・1/10細分区画,0,1,0,0,0,0,L03,2,3,10\r\n"));
-    // The item lines of the rows it no longer holds are named, one box each, and not read.
-    for (int i = 0; i < 3; ++i) ui_.answer(ui::Answer::Ok);
+    // The item lines of the rows it no longer holds (a point, eleven area rows, a table) are named, one box
+    // for each row, and not read.
+    for (int i = 0; i < 13; ++i) ui_.answer(ui::Answer::Ok);
     int tab = -1;
     ui_.answerModal(recordTab(tab));
     w.mnuConv1[2]->trigger();

@@ -315,6 +315,41 @@ TEST_F(Screen, PolygonQuestionNamesTheButtonsItShows) {
     EXPECT_EQ(buttons, (QStringList{"いいえ(N)", "はい(Y)", "キャンセル"})) << buttons.join(u'|').toStdString();
 }
 
+// An item the catalogue does not define is refused on its button, naming the catalogue file, before the
+// open dialog: the box is the first and only window that follows the press.
+TEST_F(Screen, AnItemWithoutItsCatalogueLineIsRefusedOnItsButton) {
+    ASSERT_TRUE(modCommon::Main());
+    frmMapMain& w = *frmMapMain::instance();
+    ASSERT_TRUE(waitExposed(w));
+    QString text, fileDialog;
+    when([] { return activeModal<frmDataSelect>("frmDataSelect"); },
+         [&](QWidget& dialog) {
+             auto* select = static_cast<frmDataSelect*>(&dialog);
+             // The first modal window after the data-kind dialog: the box, or a file dialog that should not be.
+             when([select]() -> QWidget* {
+                      QWidget* modal = QApplication::activeModalWidget();
+                      return modal != select ? modal : nullptr;
+                  },
+                  [&](QWidget& widget) {
+                      auto* box = qobject_cast<QMessageBox*>(&widget);
+                      if (!box) {
+                          fileDialog = widget.metaObject()->className();
+                          static_cast<QDialog&>(widget).reject();
+                      } else {
+                          shoot(*box, "undefined-item-refused.png");
+                          text = box->text();
+                          box->button(QMessageBox::Ok)->click();
+                      }
+                      when([] { return activeModal<frmDataSelect>("frmDataSelect"); },
+                           [](QWidget& d) { static_cast<QDialog&>(d).reject(); });
+                  });
+             QTimer::singleShot(0, select, [select] { select->CmdLineKind[13]->click(); });
+         });
+    w.tbrFunc[2]->button(2)->click();
+    EXPECT_EQ(fileDialog.toStdString(), "");
+    EXPECT_EQ(text.toStdString(), "「空港区域」の定義がDataDBF.csvにありません。このデータは変換できません。");
+}
+
 // What the window manager is given as the title of a box: an empty title must not become the program's name.
 TEST_F(Screen, BoxTitlesReachTheWindowSystemAsGiven) {
     struct Case {

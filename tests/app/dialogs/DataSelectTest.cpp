@@ -16,6 +16,7 @@ namespace velmora {
 namespace {
 
 using testsupport::DialogTest;
+using testsupport::TempProgramFolder;
 using ui::Answer;
 
 // The three lines every polygon question ends with.
@@ -307,12 +308,69 @@ TEST_F(DataSelect, OtherKindsLeavePolygonMakeModeAlone) {
     frmDataSelect& d = dataSelect();
     ConversionState& s = conversionState();
     s.PolygonMakeMode = 2;
-    for (const std::vector<QPushButton*>* buttons : {&d.CmdPointKind, &d.CmdLineKind, &d.CmdMeshKind, &d.CmdAttrKind}) {
+    for (QPushButton* button : {d.CmdPointKind[3], d.CmdLineKind[25], d.CmdMeshKind[1], d.CmdAttrKind[13]}) {
         ui_.answerOpen({input("a.txt")}).answerModal(recordDialog());
-        buttons->at(0)->click();
+        button->click();
     }
     EXPECT_EQ(shown_.size(), 4u);
     EXPECT_EQ(s.PolygonMakeMode, 2);
+}
+
+// An item the catalogue does not define, or whose line it could not read, is refused when its button is
+// pressed: the box names the catalogue file, and no question, open dialog or job dialog follows.
+TEST_F(DataSelect, AnItemWithoutItsCatalogueLineIsRefusedWhenChosen) {
+    // The sample without the lines of the bird sanctuaries, and with the road's second width no number.
+    const auto rewrite = [this](const char* name, const std::string& from, const std::string& to) {
+        std::string bytes = TempProgramFolder::read(folder_.path() / name);
+        const std::size_t at = bytes.find(text::toCp932(from));
+        ASSERT_NE(at, std::string::npos) << from;
+        bytes.replace(at, text::toCp932(from).size(), text::toCp932(to));
+        TempProgramFolder::write(folder_.path() / name, bytes);
+    };
+    rewrite("DataDBF.csv", "2,5,鳥獣保護区域,0,0,0,0,0,0,A15-57A,2\r\n", "");
+    rewrite("DataDBFItem.csv", "2,5,鳥獣保護区域,1,鳥獣保護区コード,鳥獣保護CD,Long,5,1,17\r\n", "");
+    rewrite("DataDBFItem.csv", "2,5,鳥獣保護区域,2,,細区分,Integer,1,1,22\r\n", "");
+    rewrite("DataDBFItem.csv", "路線名,Text,30", "路線名,Text,3O");
+    ui_.answer(Answer::Ok);  // the road's line is told on loading
+    frmDataSelect& d = dataSelect();
+    ConversionState& s = conversionState();
+    struct Case {
+        QPushButton* button;
+        const char* text;
+        const char* title;
+    };
+    const Case cases[] = {
+        {d.CmdPointKind[0], "「潮汐・海洋施設」の定義がDataDBF.csvにありません。このデータは変換できません。",
+         "Error: frmDataSelect (CmdPointKind_Click)"},
+        {d.CmdLineKind[13], "「空港区域」の定義がDataDBF.csvにありません。このデータは変換できません。",
+         "Error: frmDataSelect (CmdLineKind_Click)"},
+        {d.CmdPolygonKind[5], "「鳥獣保護区域」の定義がDataDBF.csvにありません。このデータは変換できません。",
+         "Error: frmDataSelect (CmdPolygonKind_Click)"},
+        {d.CmdMeshKind[0], "「指定地域メッシュ」の定義がDataDBF.csvにありません。このデータは変換できません。",
+         "Error: frmDataSelect (CmdMeshKind_Click)"},
+        {d.CmdAttrKind[0], "「高潮・津波ﾃｰﾌﾞﾙ」の定義がDataDBF.csvにありません。このデータは変換できません。",
+         "Error: frmDataSelect (frmDataSelect CmdAttrKind_Click)"},
+        {d.CmdLineKind[25], "「道路」のカタログの行を読み込めませんでした。このデータは変換できません。\r"
+                            "DataDBFItem.csv の 6行目: 項目の幅「3O」が数値ではありません。",
+         "Error: frmDataSelect (CmdLineKind_Click)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ui_.clearRecords();
+        s.SelectedKind = DataKind::Mesh;
+        s.SelectedIndex = 4;
+        s.PolygonMakeMode = 2;
+        ui_.answer(Answer::Ok);
+        c.button->click();
+        ASSERT_EQ(ui_.boxes().size(), 1u);
+        EXPECT_EQ(ui_.boxes()[0].text, c.text);
+        EXPECT_EQ(ui_.boxes()[0].title, c.title);
+        EXPECT_EQ(ui_.boxes()[0].icon, ui::Icon::Critical);
+        EXPECT_TRUE(ui_.dialogs().empty());
+        EXPECT_EQ(s.SelectedKind, DataKind::Mesh);
+        EXPECT_EQ(s.SelectedIndex, 4);
+        EXPECT_EQ(s.PolygonMakeMode, 2);
+    }
 }
 
 TEST_F(DataSelect, TheLakeShoreRowIsRefusedWithoutChangingAnything) {

@@ -17,10 +17,10 @@ struct SmallPrefecture {
 
 inline TreeModel smallTree(const std::vector<SmallPrefecture>& prefectures) {
     TreeModel tree;
-    const int root = tree.add(TreeModel::kNoNode, kMeshTreeRootKey, "全国");
+    const int root = tree.add(TreeModel::kNoNode, kTreeRootKey, "全国");
     for (const SmallPrefecture& p : prefectures) {
-        const int node = tree.add(root, kPrefectureKeyPrefix + p.code, p.code + "   県" + p.code);
-        for (const std::string& m : p.meshes) tree.add(node, kMeshKeyPrefix + m, m + "   " + m);
+        const int node = tree.add(root, kParentKeyPrefix + p.code, p.code + "   県" + p.code);
+        for (const std::string& m : p.meshes) tree.add(node, kChildKeyPrefix + m, m + "   " + m);
     }
     return tree;
 }

@@ -140,11 +140,11 @@ Options parse(int argc, char** argv) {
         } else if (a == "--nationwide") {
             o.nationwide = true;
         } else if (a == "--all") {
-            o.ticks.push_back(kMeshTreeRootKey);
+            o.ticks.push_back(kTreeRootKey);
         } else if (a == "--prefectures") {
-            for (const std::string& c : codeList(value())) o.ticks.push_back(kPrefectureKeyPrefix + c);
+            for (const std::string& c : codeList(value())) o.ticks.push_back(kParentKeyPrefix + c);
         } else if (a == "--meshes") {
-            for (const std::string& c : codeList(value())) o.ticks.push_back(kMeshKeyPrefix + c);
+            for (const std::string& c : codeList(value())) o.ticks.push_back(kChildKeyPrefix + c);
         } else if (a == "--out") {
             // The job dialog is always given a full path (typed paths are completed by the save dialog),
             // so a relative one is taken against the runner's working folder before the job sees it.
@@ -205,7 +205,7 @@ bool runCatchmentJob(const Options& o, jobrun::JobRunUi& ui) {
     frmSyusuiSelect catchments;
     catchments.Form_Load();
     for (const std::string& code : codeList(o.catchments.value_or("")))
-        if (!tick(catchments, kCatchmentKeyPrefix + code)) return false;
+        if (!tick(catchments, kChildKeyPrefix + code)) return false;
     bool success = false;
     ui.answerOpen(o.inputs).answerModal([&](QDialog& dialog) {
         auto& job = static_cast<frmDataSet&>(dialog);
