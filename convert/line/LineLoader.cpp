@@ -291,13 +291,10 @@ void AppendReferencingRecord(std::string_view line, const RecordTable& table, Ap
     std::size_t count = 0;
     RecordDigest digest;
     digest.add(line);
-    // A reference the count states is refused where its line ends before its number; a mesh code of
-    // blanks leaves the line as it always did.
+    // A mesh code of blanks leaves the reference out, as it always did (the layout refuses a line that ends
+    // before a stated reference's number).
     readContinuationLines(n, referenceLine, kFieldsPerReference, [&](int k, std::int16_t referenceNo) {
         const std::size_t first = static_cast<std::size_t>(kFieldsPerReference * k);
-        const long numberEnd = referenceLine.layout().fields[first + 1].end();
-        if (static_cast<long>(referenceLine.length()) < numberEnd)
-            refuse(text::cutRecordText(here(), referenceLine.length(), numberEnd));
         const text::FieldRead& mesh = referenceLine.field(first);
         if (mesh.state != text::FieldState::Value) return false;
         if (count == read.size()) read.emplace_back();

@@ -97,7 +97,8 @@ const velmora::text::RecordLayout& VertexLine();
 // A reference line of a line or an area: five references of mesh code (14k+1, 6), signed link number
 // (14k+7, 6) and flag (14k+13, 2); three fields a reference.
 const velmora::text::RecordLayout& ReferenceLine();
-inline constexpr int kFieldsPerVertex = 2, kFieldsPerReference = 3;
+using velmora::text::structure::kFieldsPerReference;
+using velmora::text::structure::kFieldsPerVertex;
 
 // The ledger records: "DS" of line files (its leading columns; the catalogue's items follow by Shift-JIS
 // byte, LineLedgerLayout), "DL" of the road item (leading columns, 道路種別CD and three names by Shift-JIS

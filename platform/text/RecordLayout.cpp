@@ -88,7 +88,7 @@ bool RecordReading::readField(std::size_t i, std::string_view cut, bool endsInsi
             return endsInside ? fail(RecordFaultKind::Cut, f.start, {}, f.end())
                               : fail(RecordFaultKind::NotNumber, f.start, trimBlanks(cut));
         case FieldState::NotNumber:
-            if (f.kind == ValueKind::Number) return true;
+            if (f.kind == ValueKind::Number && !f.noMark) return true;
             return fail(RecordFaultKind::NotNumber, f.start, r.value);
         case FieldState::Cut: return fail(RecordFaultKind::Cut, f.start, r.value, f.end());
         case FieldState::Damaged: return fail(RecordFaultKind::NotNumber, f.start, r.value);
@@ -146,6 +146,8 @@ bool RecordReading::read(std::string_view record, long lineWidth, std::size_t fi
                 cut = cut.substr(0, from);
         }
         if (!readField(i, cut, endsInside)) return false;
+        if (endsInside && f.whole && i > 0 && fields_[i - 1].state != FieldState::Blank)
+            return fail(RecordFaultKind::Cut, f.start, {}, f.end());
     }
 
     // The fields first: a byte too many is told at the first field it shifted. Then the record's end: its

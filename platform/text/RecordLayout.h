@@ -71,6 +71,13 @@ struct LayoutField {
     ValueKind kind = ValueKind::Text;
     bool sign = false;           // Number: a minus sign may lead the digits
     CodeDomain domain = nullptr; // Code: the digits it may hold
+    // The field follows the one before it whole: a line that holds data in the field before it and ends
+    // inside or before this one was cut between them, even where this one would read as blank (a reference's
+    // right-aligned link number after its mesh code is never trimmed padding).
+    bool whole = false;
+    // Number: digits or blank alone; a mark without digits is damage, not a value left out (a flag, where
+    // a garbled digit read as none would change what the record says).
+    bool noMark = false;
 
     long end() const { return start + width - 1; }
 };
@@ -97,7 +104,7 @@ enum class RecordFaultKind : std::uint8_t {
     Kind,        // the kind columns hold no kind of this layout
     TooLong,     // a byte beyond the file's line width, or other than a blank beyond the record's length
     NotNumber,   // a number, code or coordinate field holding what no such field holds
-    Cut,         // the line ends inside a number or code begun, or before a coordinate
+    Cut,         // the line ends inside a number or code begun, or before a coordinate or a field held whole
     Nul,         // a NUL byte
     Control,     // a control byte in a text
     Domain,      // a code outside its domain

@@ -93,14 +93,14 @@ inline constexpr std::array<LayoutField, 10> kVertexFields{{
 }};
 
 // Reference lines: five references (mesh code, link number signed by the direction the link is walked,
-// flag) a line.
+// flag) a line. A reference's number follows its mesh code whole; its flag is digits or blank.
 inline constexpr long kReferenceLineLength = 70;
 inline constexpr long kReferenceWidth = 14;
 inline constexpr LayoutField reference(int k, int part) {
     switch (part) {
         case 0: return {"メッシュコード", kReferenceWidth * k + 1, 6, Code, false, isMeshCode};
-        case 1: return {"番号", kReferenceWidth * k + 7, 6, Number, true};
-        default: return {"フラグ", kReferenceWidth * k + 13, 2, Number};
+        case 1: return {"番号", kReferenceWidth * k + 7, 6, Number, true, nullptr, true};
+        default: return {"フラグ", kReferenceWidth * k + 13, 2, Number, false, nullptr, false, true};
     }
 }
 inline constexpr std::array<LayoutField, 15> kReferenceFields{{
@@ -109,6 +109,8 @@ inline constexpr std::array<LayoutField, 15> kReferenceFields{{
     reference(4, 0), reference(4, 1), reference(4, 2),
 }};
 enum ReferencePart : std::size_t { kReferenceMesh, kReferenceNumber, kReferenceFlag };
+// The fields of one entry of a vertex or reference line.
+inline constexpr int kFieldsPerVertex = 2, kFieldsPerReference = 3;
 
 // The leading columns of the line and area ledgers; their items follow as the catalogue places them.
 inline constexpr std::array<LayoutField, 3> kLedgerFields{{

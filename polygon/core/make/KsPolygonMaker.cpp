@@ -76,6 +76,7 @@ void KsPolygonMaker::clear() {
     selected_attrs.clear();
     polygons.clear();
     notices.clear();
+    missing_links_.clear();
     last_record_count = 0;
     fresh_areas_.clear();
     fresh_records_.clear();
@@ -191,6 +192,7 @@ void KsPolygonMaker::take_links(std::map<LinkRef, Ring>& read) {
 void KsPolygonMaker::read_area(AreaLineSource& in, int line_count) {
     SectionReading section(in, AreaSection::Areas, line_count);
     velmora::text::RecordReading area(area_layout::kArea);
+    velmora::text::RecordReading references(area_layout::kReferenceLine);
     std::string id;
     while (section.next_record()) {
         const std::string_view line = in.read_record();
@@ -203,21 +205,20 @@ void KsPolygonMaker::read_area(AreaLineSource& in, int line_count) {
         // is known by its serial within the mesh of its representative point; a blank serial names none.
         const int serial = static_cast<int>(std::clamp<long long>(area.wholeNumber(structure::kAreaSerial), INT_MIN, INT_MAX));
         if (serial != 0) id.assign(area.field(structure::kAreaMesh).bytes).append(1, ' ').append(std::to_string(serial));
-        std::size_t digest = line_digest(line);
-        const std::string_view joined = in.read_entries(k, structure::kReferenceWidth);
-        digest = add_digest(digest, joined);
         std::vector<LinkRef> list;
         list.reserve(static_cast<std::size_t>(std::max(k, 0)));
-        for (int j = 0; j < k; ++j) {
-            const std::size_t entry = structure::kReferenceWidth * static_cast<std::size_t>(j);
-            const FieldAt mesh_at = at(structure::kReferenceFields[structure::kReferenceMesh]);
-            const FieldAt flag_at = at(structure::kReferenceFields[structure::kReferenceFlag]);
-            const std::string_view mesh = link_mesh_field(in, joined, entry + mesh_at.pos, mesh_at.len);
-            const int number = reference_number_field(in, joined, entry + at(structure::kReferenceFields[structure::kReferenceNumber]).pos);
-            const int code = int_field(in, joined, entry + flag_at.pos, flag_at.len);
-            if (code == 1) continue;
-            list.push_back({std::string(mesh), number < 0 ? -number : number, number >= 0});
-        }
+        const std::size_t digest =
+            read_entry_lines(in, k, references, structure::kFieldsPerReference, line_digest(line), [&](int j) {
+                const auto first = static_cast<std::size_t>(structure::kFieldsPerReference * j);
+                if (references.wholeNumber(first + structure::kReferenceFlag) == 1) return;
+                const std::int64_t number = references.wholeNumber(first + structure::kReferenceNumber);
+                // A blank mesh code is six blanks, as a link's blank start mesh is keyed, whether the line
+                // holds its blanks or an editor trimmed them.
+                const velmora::text::FieldRead& mesh = references.field(first + structure::kReferenceMesh);
+                list.push_back({mesh.state == velmora::text::FieldState::Blank ? std::string(6, ' ') : std::string(mesh.bytes),
+                                static_cast<int>(number < 0 ? -number : number), number >= 0});
+                note_if_missing(in, list.back());
+            });
         bool same = false;
         if (const long earlier = serial != 0 ? section.earlier_record(id, digest, same) : 0) {
             if (!same) section.conflict(earlier, "エリア", id);

@@ -116,6 +116,17 @@ protected:
     void refuse_lost_pairs(const AreaLineSource& in) const;
 
 private:
+    // A reference to a link no file read so far holds, where it stands (AreaLineSource::place_text).
+    struct MissingLink {
+        std::string place;
+        LinkRef ref;
+    };
+    std::vector<MissingLink> missing_links_;
+    // read_area's note of a reference whose link is missing when it is read (a later file may still give it).
+    void note_if_missing(const AreaLineSource& in, const LinkRef& ref);
+    // build's first step: the references whose link no file gave, told once in `notices` (MissingLinks.cpp).
+    void tell_missing_links();
+
     void take_links(std::map<LinkRef, Ring>& read);
     // build's first step: the links of every area joined into its ring's points (KsPolygonMakerBuild.cpp).
     std::vector<std::vector<Point>> join_area_links(const AreaMap& areas) const;

@@ -175,6 +175,7 @@ AreaPolygon KsPolygonMaker::build_rings(AttrNo attr_no, const std::vector<std::v
 }
 
 void KsPolygonMaker::build(PolygonStats* stats) {
+    tell_missing_links();
     modify_before();
     refused_attrs.clear();
     repaired_attrs.clear();

@@ -1,16 +1,11 @@
 #pragma once
-// The fields of an area file's vertex and reference lines, cut from the entries an AreaLineSource joins
-// (a field beyond the end of its line fails the file as AreaLineSource::field says), and its ledger
+// The further lines of an area file's link and area records (vertex and reference lines), read line by
+// line against their layouts (AreaRecordLayouts.h) for the entries their record states, and its ledger
 // records; the counts line, the first lines of node, link, area and ledger records and the ledger
-// records' further lines are read whole against their layouts (AreaRecordLayouts.h, LedgerReading,
-// AreaLineSource::read_fields). Each number here is read
-// as its layout has it (text::readField): a count of digits right-aligned, a reference's link number with
-// a minus sign where it walks the link backwards, a mesh code of digits filling its width, a coordinate
-// of digits. A blank count or number reads as 0, as it always has; a field that holds anything else (a
-// letter, a sign or point the layout has not, a blank among its digits) fails the file naming its line
-// and column (AreaLineSource::not_a_number), and one its line ends inside, a digit begun, fails it as cut
-// short: read as far as its digits go ("4A55167" as 4, "46575" of a cut "4657533", "+665633" as 665633)
-// it would move a vertex or change a reference in silence.
+// records' further lines are read whole against their layouts too (LedgerReading,
+// AreaLineSource::read_fields). A line that does not match its layout fails the file naming its line and
+// column: a coordinate garbled, blank or cut by the line's end, a reference cut before the end of its
+// number, a mesh code outside the mesh domain, an entry after the last one its record states.
 #include <cstddef>
 #include <functional>
 #include <set>
@@ -22,37 +17,30 @@
 #include "polygon/core/base/DataItems.h"
 #include "platform/text/StructureRecords.h"
 #include "polygon/core/read/AreaLineSource.h"
+#include "polygon/core/read/AreaSections.h"
 
 namespace ostrand {
 
 // The columns of the records, as the converters read them too.
 namespace structure = velmora::text::structure;
 
-// A field's bytes from a 0-based offset, for the readers below.
-struct FieldAt {
-    std::size_t pos, len;
-};
-constexpr FieldAt at(const velmora::text::LayoutField& f) { return {structure::offset(f), structure::width(f)}; }
-
-// A whole number field; the value saturates at +-kIntegerLimit (TextUtil.h).
-long long number_field(const AreaLineSource& in, std::string_view s, std::size_t pos, std::size_t len);
-
-// A count or number field, clamped into int (counts are 8 digits at most, so only garbage is clamped).
-int int_field(const AreaLineSource& in, std::string_view s, std::size_t pos, std::size_t len);
-// A reference's link number (6 columns), a minus sign where the link is walked backwards: blank reads as
-// 0 as ever, but not where the line ends inside or before it (the reference's code comes after it).
-int reference_number_field(const AreaLineSource& in, std::string_view s, std::size_t pos);
-
-// A mesh code that keys a link (a link's start node, a reference's link): a code field within the mesh
-// domain (velmora::text::isMeshCode). One outside every mesh (a second-level digit 8, a first level 0000)
-// names no link the file holds under its own code: keyed or referenced so, a link would build other rings.
-// Fails the file naming its line and column (AreaLineSource::out_of_domain).
-std::string_view link_mesh_field(const AreaLineSource& in, std::string_view s, std::size_t pos, std::size_t len);
-
-// A coordinate of 8 columns in degrees: blanks and digits, whose value the digits give exactly (the data
-// set's coordinates are whole units: a point among the digits is damage, "4657.53" of "4657533"). A blank one (or one the line's end left out) is no vertex:
-// it fails the file like a garbled one.
-double coordinate_field(const AreaLineSource& in, std::string_view s, std::size_t pos);
+// The further lines of a record of n entries, five a line (none for n <= 0), each read once against
+// `reading` (area_layout::kVertexLine or kReferenceLine) for the entries it states; `take(k)` for each
+// entry k (0-4) of the line, its fields in `reading` from k * per_entry. Returns `digest` with the lines
+// added (their padding aside), to compare repeated records by.
+template <class Take>
+std::size_t read_entry_lines(AreaLineSource& in, int n, velmora::text::RecordReading& reading, int per_entry,
+                             std::size_t digest, Take&& take) {
+    for (int left = n; left > 0; left -= 5) {
+        const std::string_view line = in.read_limited();
+        if (in.failed()) in.refuse_failed();
+        const int entries = left < 5 ? left : 5;
+        in.read_fields(reading, line, static_cast<std::size_t>(entries * per_entry));
+        digest = add_digest(digest, line);
+        for (int k = 0; k < entries; ++k) take(k);
+    }
+    return digest;
+}
 
 // One area-ledger ("DA") record: its first line and the further lines its line count gives, joined
 // without separator; `lines` the lines it took (at least 1). Where the data item's field table gives a

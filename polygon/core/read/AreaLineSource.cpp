@@ -79,26 +79,6 @@ std::string_view AreaLineSource::read_record() {
     }
 }
 
-std::string_view AreaLineSource::read_entries(int n, std::size_t width) {
-    joined_.clear();
-    segments_.clear();
-    for (int left = n; left > 0; left -= 5) {
-        const std::string_view line = read_limited();
-        const std::size_t entries = static_cast<std::size_t>(left < 5 ? left : 5) * width;
-        std::size_t end = line.size();
-        while (end > entries && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
-        // After the last of the entries its record states, anything but padding is an entry more than
-        // stated (a vertex after a link's count): read by the count alone it was dropped in silence.
-        if (left <= 5 && end > entries)
-            throw velmora::text::toCp932(place_text(reader_.lineNumber()) + std::to_string(entries + 1) +
-                                         "桁目に、レコードに記載の個数（" + std::to_string(n) + "）を超えるデータがあります。");
-        segments_.push_back({joined_.size(), end, reader_.lineNumber()});
-        joined_.append(line.data(), end);
-        if (end < entries) joined_.append(entries - end, ' ');
-    }
-    return joined_;
-}
-
 bool AreaLineSource::read_whole(std::string& line) {
     if (failed_ || !next(line, kLongestLine)) {
         failed_ = true;
@@ -158,8 +138,9 @@ void AreaLineSource::refuse(std::string text) const {
     throw velmora::text::toCp932(text);
 }
 
-void AreaLineSource::read_fields(velmora::text::RecordReading& reading, std::string_view line) const {
-    if (reading.read(line, line_width_)) return;
+void AreaLineSource::read_fields(velmora::text::RecordReading& reading, std::string_view line,
+                                 std::size_t field_count) const {
+    if (reading.read(line, line_width_, field_count)) return;
     refuse(velmora::text::recordFaultText(position(reader_.lineNumber()), reading.fault()));
 }
 
@@ -179,68 +160,12 @@ void AreaLineSource::ended_inside(long first_line, long lines) const {
 }
 
 void AreaLineSource::cut_short(std::size_t length, std::size_t layout_end) const {
-    cut_short_on(reader_.lineNumber(), length, layout_end);
-}
-
-void AreaLineSource::cut_short_on(long line, std::size_t length, std::size_t layout_end) const {
-    std::string text = place_text(line) + "レコードが途中で切れています";
+    std::string text = place_text(reader_.lineNumber()) + "レコードが途中で切れています";
     std::string sizes;
     if (length != std::string::npos) sizes = "長さ" + std::to_string(length);
     if (layout_end > 0) sizes += (sizes.empty() ? "" : "、") + std::string("項目の配置は") + std::to_string(layout_end) + "桁目まで";
     if (!sizes.empty()) text += "（" + sizes + "）";
     throw velmora::text::toCp932(text + "。");
-}
-
-const AreaLineSource::Segment& AreaLineSource::segment_of(std::size_t pos) const {
-    auto s = segments_.rbegin();
-    while (s + 1 != segments_.rend() && s->offset > pos) ++s;
-    return *s;
-}
-
-std::string_view AreaLineSource::own_field(std::string_view text, std::size_t pos, std::size_t len) const {
-    const std::string_view f = field(text, pos, len);
-    if (text.data() != joined_.data() || segments_.empty()) return f;
-    const Segment& s = segment_of(pos);
-    const std::size_t own_end = s.offset + s.length;
-    return pos >= own_end ? f.substr(0, 0) : f.substr(0, own_end - pos);
-}
-
-void AreaLineSource::field_cut_short(std::string_view text, std::size_t pos, std::size_t len) const {
-    if (text.data() == joined_.data() && !segments_.empty()) {
-        const Segment& s = segment_of(pos);
-        cut_short_on(s.line, s.length, pos - s.offset + len);
-    }
-    cut_short(text.size(), pos + len);
-}
-
-std::pair<long, std::size_t> AreaLineSource::place_of(std::string_view text, std::size_t pos) const {
-    if (text.data() == joined_.data() && !segments_.empty()) {
-        const Segment& s = segment_of(pos);
-        return {s.line, pos - s.offset};
-    }
-    return {reader_.lineNumber(), pos};
-}
-
-void AreaLineSource::out_of_domain(std::string_view text, std::size_t pos, std::string_view value) const {
-    const auto [line, column] = place_of(text, pos);
-    // A code's digits alone reach here: ASCII, shown as they stand.
-    throw velmora::text::toCp932(place_text(line) + std::to_string(column + 1) + "桁目からのコード「" + std::string(value) +
-                                 "」はありえない値です。");
-}
-
-void AreaLineSource::not_a_number(std::string_view text, std::size_t pos, std::string_view value) const {
-    const auto [line, column] = place_of(text, pos);
-    // A value that is no CP932 text (a garbled byte) is shown with "?" for each byte other than printable
-    // ASCII, so that the failure text can still be shown and logged.
-    const std::size_t from = value.find_first_not_of(" \t"), to = value.find_last_not_of(" \t");
-    value = from == std::string_view::npos ? std::string_view() : value.substr(from, to + 1 - from);
-    std::string shown = velmora::text::fromCp932(value);
-    if (shown.find("\uFFFD") != std::string::npos || !velmora::text::canEncodeCp932(shown)) {
-        shown.clear();
-        for (const char c : value) shown += c >= 0x20 && c < 0x7F ? c : '?';
-    }
-    throw velmora::text::toCp932(place_text(line) + std::to_string(column + 1) + "桁目からの値「" + shown +
-                                 "」が数値ではありません。");
 }
 
 }  // namespace ostrand

@@ -13,14 +13,10 @@
 // that holds a NUL byte fails the file, naming the file, the line and the column.
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "platform/text/LineReader.h"
+#include "platform/text/RecordLayout.h"
 
-namespace velmora::text {
-class RecordReading;
-}
 
 namespace ostrand {
 
@@ -35,13 +31,6 @@ public:
     // read_limited past lines of padding alone (blanks, tabs, full-width blanks, or nothing), which stand
     // between records as no data: where a record begins.
     std::string_view read_record();
-    // The continuation lines of a record of n entries of `width` bytes, five to a line (none for n <= 0),
-    // as one text: each line read as read_limited reads it, without the blanks and tabs after its entries,
-    // so that a padded line reads as the same entries; whatever else a line holds beyond its entries stays
-    // and runs on into the next line's. A line shorter than its entries is filled with blanks to their
-    // end, so that the next line's entries stand where they belong; `ends_inside` tells the fields the
-    // line's end cut or left out. Valid until the next read.
-    std::string_view read_entries(int n, std::size_t width);
     // A line of up to kLongestLine bytes; false when the source has failed or ended. Throws the refusal of
     // a longer line naming file and line ("…のN行目が長すぎます（1024バイトを超えています）。").
     bool read_whole(std::string& line);
@@ -69,7 +58,7 @@ public:
     long line_number() const { return reader_.lineNumber(); }
     const std::string& path() const { return reader_.path(); }
 
-    // The bytes (pos, len) of a text this source gave (a line, or the lines of one record joined), cut as a
+    // The bytes (pos, len) of a text this source gave (a line, or the lines of a ledger record joined), cut as a
     // bounds-checked substring cuts: len counts to the end when the text is shorter, and a field that
     // starts exactly at the end is empty. One that starts beyond the end throws cut_short.
     std::string_view field(std::string_view text, std::size_t pos, std::size_t len) const {
@@ -81,20 +70,6 @@ public:
     // text, E the last column of the field (each left out when not known: npos, 0). A path that CP932
     // cannot hold is left out of the text; the job's failure box then names the file and line after it.
     [[noreturn]] void cut_short(std::size_t length, std::size_t layout_end) const;
-    // The bytes of the field (pos, len) of a text this source gave that its line holds: within the lines
-    // read_entries joined, up to that line's own end (the blanks filled in after it left out). Fewer than
-    // len where the line ends inside or before the field.
-    std::string_view own_field(std::string_view text, std::size_t pos, std::size_t len) const;
-    // cut_short for the field (pos, len) of a text this source gave, naming the line it stands on, that
-    // line's length and the field's last column on it.
-    [[noreturn]] void field_cut_short(std::string_view text, std::size_t pos, std::size_t len) const;
-    // Throws the failure of a field at `pos` of a text this source gave that holds no number:
-    // "入力ファイル <path> の N行目のC桁目からの値「V」が数値ではありません。" (CP932), N the line the field
-    // stands on (within the lines read_entries joined, the one it came from), C its column on that line.
-    [[noreturn]] void not_a_number(std::string_view text, std::size_t pos, std::string_view value) const;
-    // Throws the failure of a code field at `pos` outside its domain: "入力ファイル <path> の N行目のC桁目からの
-    // コード「V」はありえない値です。" (CP932), the line and column as not_a_number names them.
-    [[noreturn]] void out_of_domain(std::string_view text, std::size_t pos, std::string_view value) const;
     // "入力ファイル <path> の N行目の" (UTF-8; the path left out when CP932 cannot hold it).
     std::string place_text(long line) const;
     // "入力ファイル <path> の" (UTF-8; "入力ファイルの" when CP932 cannot hold the path).
@@ -102,9 +77,11 @@ public:
 
     // The line width the header states (text::statedLineWidth), which limits every record of the file.
     void set_line_width(long width) { line_width_ = width; }
-    // Reads the record line last read against its layout (kind, length, every field), once: a record that
-    // does not match it fails the file naming the line and the column (text::recordFaultText, CP932).
-    void read_fields(velmora::text::RecordReading& reading, std::string_view line) const;
+    // Reads the record line last read against its layout (kind, length, every field, or the first
+    // `field_count`: a further line's stated entries), once: a record that does not match it fails the file
+    // naming the line and the column (text::recordFaultText, CP932).
+    void read_fields(velmora::text::RecordReading& reading, std::string_view line,
+                     std::size_t field_count = velmora::text::RecordReading::kAllFields) const;
 
     static constexpr std::size_t kLimit = 127;
     // The longest line any reader of an area file takes whole (header, counts, node and ledger lines are
@@ -117,23 +94,11 @@ private:
     // cannot hold is left out, as place_text leaves it.
     [[noreturn]] void refuse(std::string text) const;
     velmora::text::ReadPosition position(long line) const { return {reader_.path(), line}; }
-    [[noreturn]] void cut_short_on(long line, std::size_t length, std::size_t layout_end) const;
-    // The line a field at `pos` of a text this source gave stands on, and its 0-based column there.
-    std::pair<long, std::size_t> place_of(std::string_view text, std::size_t pos) const;
+    // Refuses a line that holds a NUL byte, naming the line and the column.
+    void refuse_nul(std::string_view line) const;
 
     velmora::text::LineReader reader_;
     std::string limited_;  // the line read_limited gave last
-    std::string joined_;   // the lines read_entries gave last
-    struct Segment {
-        std::size_t offset;  // where the line's bytes begin in joined_
-        std::size_t length;  // the line's own bytes there (the blanks filled in after them not counted)
-        long line;
-    };
-    // The line of joined_ that byte pos stands on.
-    const Segment& segment_of(std::size_t pos) const;
-    // Refuses a line that holds a NUL byte, naming the line and the column.
-    void refuse_nul(std::string_view line) const;
-    std::vector<Segment> segments_;  // the lines of joined_, for naming a failing field's line
     bool failed_ = false;
     std::size_t too_long_ = 0;  // the length of the line past kLimit that failed the source; 0: none
     long line_width_ = 0;

@@ -31,6 +31,11 @@ inline constexpr RecordLayout kCounts{"", 1, 0, structure::kCountsLength, kCount
 inline constexpr RecordLayout kNode{"N", 1, 3, structure::kNodeLength, structure::kNodeFields, LayoutCut::Byte};
 inline constexpr RecordLayout kLink{"L", 1, 3, structure::kLinkLength, structure::kLinkFields, LayoutCut::Byte};
 inline constexpr RecordLayout kArea{"A", 1, 3, structure::kAreaLength, structure::kAreaFields, LayoutCut::Byte};
+// A record's further lines: vertex lines of a link, reference lines of an area, five entries a line, each
+// read for the entries its record states (RecordReading::read's fieldCount).
+inline constexpr RecordLayout kVertexLine{"", 1, 0, structure::kVertexLineLength, structure::kVertexFields, LayoutCut::Byte};
+inline constexpr RecordLayout kReferenceLine{"", 1, 0, structure::kReferenceLineLength, structure::kReferenceFields,
+                                             LayoutCut::Byte};
 // The ledger's items follow its leading columns as the data item's field table places them: the file's
 // line width alone limits it.
 inline constexpr RecordLayout kLedger{"DA", 1, 3, 0, structure::kLedgerFields, LayoutCut::Byte};

@@ -41,7 +41,7 @@ bool begins_section_record(std::string_view line, AreaSection section) {
 std::size_t line_digest(std::string_view line) { return std::hash<std::string_view>()(without_padding(line)); }
 
 std::size_t add_digest(std::size_t digest, std::string_view more) {
-    return digest * 1000003u ^ std::hash<std::string_view>()(more);
+    return digest * 1000003u ^ std::hash<std::string_view>()(without_padding(more));
 }
 
 SectionReading::SectionReading(AreaLineSource& in, AreaSection section, long stated)

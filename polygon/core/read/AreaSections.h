@@ -73,8 +73,8 @@ private:
     long repeats_ = 0, first_repeat_ = 0, first_repeated_ = 0;
 };
 
-// The digest of a record's bytes, compared for repeats: of its first line (the padding after its last
-// field aside), then with its continuation lines added.
+// The digest of a record's bytes, compared for repeats: of its first line, then with its continuation
+// lines added (the padding after each line's last field aside).
 std::size_t line_digest(std::string_view line);
 std::size_t add_digest(std::size_t digest, std::string_view more);
 

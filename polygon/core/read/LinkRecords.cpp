@@ -60,6 +60,7 @@ long read_link_records(AreaLineSource& in, int line_count, std::map<LinkRef, Rin
                        std::vector<std::string>& notices) {
     SectionReading section(in, AreaSection::Links, line_count);
     velmora::text::RecordReading link(area_layout::kLink);
+    velmora::text::RecordReading vertices(area_layout::kVertexLine);
     std::string id;
     while (section.next_record()) {
         const std::string_view line = in.read_record();
@@ -68,16 +69,14 @@ long read_link_records(AreaLineSource& in, int line_count, std::map<LinkRef, Rin
         LinkRef key{std::string(link.field(structure::kLinkStartMesh).bytes),
                     static_cast<int>(std::clamp<long long>(link.wholeNumber(structure::kLinkSerial), INT_MIN, INT_MAX)), true};
         const int n = static_cast<int>(std::clamp<long long>(link.wholeNumber(structure::kLinkVertexCount), INT_MIN, INT_MAX));
-        const std::size_t digest = line_digest(line);
-        const std::string_view joined = in.read_entries(n, structure::kVertexWidth);
         Ring ring;
         ring.points.reserve(static_cast<std::size_t>(std::max(n, 0)));
-        for (int i = 0; i < n; ++i) {
-            const std::size_t entry = structure::kVertexWidth * static_cast<std::size_t>(i);
-            const double x = coordinate_field(in, joined, entry + at(structure::kVertexFields[0]).pos);
-            const double y = coordinate_field(in, joined, entry + at(structure::kVertexFields[1]).pos);
-            ring.add_point({x, y});
-        }
+        const std::size_t digest =
+            read_entry_lines(in, n, vertices, structure::kFieldsPerVertex, line_digest(line), [&](int k) {
+                const auto x = static_cast<std::size_t>(structure::kFieldsPerVertex * k);
+                ring.add_point({static_cast<double>(vertices.wholeNumber(x)) * kCoordinateFactor,
+                                static_cast<double>(vertices.wholeNumber(x + 1)) * kCoordinateFactor});
+            });
         id.assign(key.mesh_code).append(1, ' ').append(std::to_string(key.link_no));
         bool same = false;
         if (const long earlier = section.earlier_record(id, digest, same)) {

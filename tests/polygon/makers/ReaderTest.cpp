@@ -114,6 +114,45 @@ TEST(AreaReader, ReferencesCodesDirectionsAndRepeatedAreas) {
     EXPECT_TRUE(maker.area_links.at(8)[0].empty());
 }
 
+// A reference to a link no file of the job holds is told once, naming the line it stands on, whatever
+// the reason: a link number changed, or a reference line trimmed before the references it states. A link
+// a later file gives is no missing one.
+TEST(AreaReader, ReferencesToLinksNoFileHoldsAreToldWithTheirLines) {
+    TempFolder dir("reader");
+    AreaFileParts changed = two_link_square();
+    changed.areas = {GenArea{45, 7, {fwd(1), fwd(9)}}};
+    std::string trimmed = area_file_text(two_link_square());
+    trimmed.replace(trimmed.find("533945     1 0533945     2 0"), 28, "533945     1 0");
+    write_file(dir.file("trimmed.txt"), trimmed);
+    AreaFileParts later = two_link_square();
+    later.links = {GenLink{"533945", 9, {{200, 200}, {200, 100}, {100, 100}}}};
+    later.areas = {};
+    later.ledgers = {};
+    const auto told = [](const std::string& path, const std::string& mesh, int link) {
+        return "入力ファイル " + path + " の 9行目の参照（メッシュコード「" + mesh + "」、リンク番号" + std::to_string(link) + "）";
+    };
+    const std::string header = "エリアが参照するリンクがファイルにありません（1件）。そのエリアのポリゴンは不完全であるか、作成されていません。";
+    {
+        KsPolygonMaker maker(rural_layer(), nullptr, nullptr);
+        const std::string path = write_area_file(dir, "changed.txt", changed);
+        maker.open(path);
+        maker.build(nullptr);
+        EXPECT_EQ(maker.notices, (std::vector<std::string>{header, told(path, "533945", 9)}));
+    }
+    {
+        KsPolygonMaker maker(rural_layer(), nullptr, nullptr);
+        EXPECT_EQ(open_failure(maker, dir.file("trimmed.txt")), "");
+        maker.build(nullptr);
+        EXPECT_EQ(maker.notices, (std::vector<std::string>{header, told(dir.file("trimmed.txt"), "      ", 0)}));
+    }
+    {
+        KsPolygonMaker maker(rural_layer(), nullptr, nullptr);
+        maker.open_files({write_area_file(dir, "changed.txt", changed), write_area_file(dir, "later.txt", later)});
+        maker.build(nullptr);
+        EXPECT_TRUE(maker.notices.empty());
+    }
+}
+
 TEST(AreaReader, LedgerSpreadOverLines) {
     TempFolder dir("reader");
     AreaFileParts p = two_link_square();
@@ -441,8 +480,6 @@ std::vector<FailureCase> failure_cases(const TempFolder& dir) {
         // record line without its count, a counts line without the ledger count).
         {"vertex line shorter than its points",
          replaced("     100     100     100     200     200     200", "     100     100"), cut_short(5, 16, 24)},
-        {"reference line shorter than its references", replaced("533945     1 0533945     2 0", "533945     1 0"),
-         cut_short(9, 14, 20)},
         // A line that ends inside a number begun: not read as the digits before the end ("46575" of a cut
         // "4657533"), nor, where a line of several follows, with the next line's bytes run on into it.
         {"vertex line cut inside a coordinate", replaced("     100     100     100     200     200     200", "     100     100     100     2"),
@@ -510,8 +547,7 @@ std::vector<FailureCase> failure_cases(const TempFolder& dir) {
                                 " の 10行目のレコードは2行目に記載のエリア台帳の行数（0）を超えています。")},
         {"a vertex after the link's count", replaced("     100     100     100     200     200     200",
                                                      "     100     100     100     200     200     200     300     300"),
-         velmora::text::toCp932("入力ファイル " + dir.file("f.txt") +
-                                " の 5行目の49桁目に、レコードに記載の個数（3）を超えるデータがあります。")},
+         too_long(5, 64, 48)},
         {"link kind in lower case", replaced("L  533945", "l  533945"), not_a_record(4, "l  ")},
         {"a line after the ledger", good + "X\r\n", not_a_record(11, "X")},
     };
