@@ -1,3 +1,4 @@
+#include "convert/core/CatalogueRules.h"
 #include "convert/point/PointFieldBlock.h"
 
 #include <span>
@@ -5,8 +6,8 @@
 
 #include "convert/core/ConversionRoutines.h"
 #include "convert/core/LayerDef.h"
-#include "convert/point/PointNumberFit.h"
-#include "convert/point/PointRecords.h"
+#include "convert/core/ValueFit.h"
+#include "convert/point/PointRecordShape.h"
 #include "convert/shapedesc/ShapeDescriptionWriter.h"
 
 namespace ModPoint {
@@ -21,19 +22,17 @@ bool writeFieldBlock(text::LineWriter& h, const LayerDef& layer, int first, int 
     for (int i = first; i <= last; ++i) {
         const auto k = static_cast<std::size_t>(i);
         if (!layer.ItemOutput.at(k)) continue;
-        std::string letter;
-        if (!ModPolygon::SetTextToShpeidx(layer.ItemType.at(k), letter)) return false;
-        shapedesc::writeFieldName(h, layer.ItemName.at(k), letter, layer.ItemWidth.at(k));
+        shapedesc::writeFieldName(h, layer.ItemName.at(k), catalogue::dbaseLetter(layer.ItemType.at(k)), layer.ItemWidth.at(k));
     }
     if (linkKey) shapedesc::writeFieldName(h, kLinkKeyField, "N", 6);
     return true;
 }
 
-void writeKeyedValues(text::LineWriter& out, const LayerDef& layer, std::string_view line, int first, int last,
+void writeKeyedValues(text::LineWriter& out, const PointRecordCheck& record, int first, int last,
                       std::string_view key, std::vector<std::string_view>& values) {
     values.clear();
-    appendItemValues(layer, line, first, last, ValueCut::AsCut, values);
-    fitValues(layer, first, last, values, inputRecord);
+    record.appendItemValues(first, last, ValueCut::AsCut, values);
+    modCommon::FitItemValues(record.layer(), first, last, values, modCommon::InputRecord);
     values.push_back(key);
     shapedesc::writeDbfItem(out, std::span<const std::string_view>(values));
 }

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "convert/point/PointHeader.h"
+#include "convert/point/PointRecordShape.h"
 #include "convert/point/PortLayer.h"
 #include "platform/text/Sjis.h"
 #include "tests/convert/point/PointTestSupport.h"
@@ -158,8 +160,6 @@ TEST_F(PortLayer, FailuresBeforeAnyRun) {
              conversionState().MeshRanges = {{}, {100000, 100001}};
          },
          "選択されたメッシュコードに該当するデータがありませんでした。"},
-        {"UnknownItemType", [&] { conversionState().PointLayers[1].ItemType[200] = "Date"; },
-         "型が一致しません\rTextデータ 型 => Date"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,7 +182,10 @@ TEST_F(PortLayer, FailuresBeforeAnyRun) {
 
 TEST_F(PortLayer, TheValueWriterNeedsTheNineTables) {
     ui.answer(Answer::Ok);
-    EXPECT_FALSE(ModPoint::MakeShapeDbfData_Kouwan("P  533945", 1));
+    const ModPoint::PointFileShape shape;
+    ModPoint::PointRecordCheck check(ModPoint::selectedPointLayer(), shape);
+    ASSERT_EQ(check.fault("P  533945", 2), "");
+    EXPECT_FALSE(ModPoint::MakeShapeDbfData_Kouwan(check, 1));
     ASSERT_EQ(ui.boxes().size(), 1u);
     EXPECT_EQ(ui.boxes()[0].text, "52 ファイル名またはファイル番号が不正です。");
     EXPECT_EQ(ui.boxes()[0].title, "Error: ModPoint (ModPoint MakeShapeDbfData_Kouwan)");
