@@ -81,13 +81,15 @@ TEST_F(JobOutputs, ATableWithoutFieldsKeepsItsRecords) {
     EXPECT_THAT(ogrinfo(program_.file("out/空.dbf")), HasSubstr("Feature Count: 2"));
 }
 
-// The writer refuses a folder in the place of its output: the job fails with its box, the folder stays,
-// and the log tells why under the failure line.
+// The writer refuses a folder in the place of its output: the job fails with its box naming the file and
+// why, the folder stays, and the log tells why under the failure line.
 TEST_F(JobOutputs, AWritersReasonForFailingIsLogged) {
     fs::create_directory(program_.file("out/区域.dbf"));
     const std::string in = tableFile("W07", {{"13101", "千代田区", "66680"}});
     const JobRun run = jobrun("--kind attr --row 3 --out '" + program_.file("out/区域.dbf") + "' '" + in + "'");
-    EXPECT_EQ(run.output, "box: ﾒｯｾｰｼﾞ | DBFﾌｧｲﾙの作成に失敗しました。\nresult: failure\n");
+    EXPECT_EQ(run.output, "box: ﾒｯｾｰｼﾞ | DBFﾌｧｲﾙの作成に失敗しました。 出力ファイルを置き換えられなかったため、変換結果を保存"
+                          "できませんでした。以前のファイルはそのまま残っています。 " +
+                              program_.file("out/区域.dbf") + " a folder of that name is in the way\nresult: failure\n");
     EXPECT_TRUE(fs::is_directory(program_.file("out/区域.dbf")));
     EXPECT_EQ(program_.folder().list("out"), std::vector<std::string>{"区域.dbf"});
     EXPECT_EQ(onlyLog(), "DBFﾌｧｲﾙの作成に失敗しました。\r\nBrunhale: cannot replace " + program_.file("out/区域.dbf") +

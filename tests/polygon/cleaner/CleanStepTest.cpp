@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -92,7 +93,8 @@ bool limit_address_space(std::size_t room) {
     return false;
 }
 
-// What the step throws: a text thrown by the cleaner as it is, any other failure as the step's own text.
+// What the step throws: a text thrown by the cleaner as it is; memory running out passed on as it is, for
+// the job to tell as the machine's fault.
 // Each case runs in a process of its own, the memory one under an address-space limit that the cleaner's
 // copy of a long ring does not fit in.
 TEST(CleanStep, ThrowsTheCleanersTextOrItsOwn) {
@@ -119,7 +121,7 @@ TEST(CleanStep, ThrowsTheCleanersTextOrItsOwn) {
              outline.push_back({1, 2'000'000});
              return closed_polygon({outline});
          },
-         std::size_t{8} << 20, "Unknown error\\. KsPolygonMakerClean::modify_after\\(\\)"},
+         std::size_t{8} << 20, "std::bad_alloc"},
     };
     for (bool repairing : {false, true}) {
         for (const Case& c : cases) {
@@ -134,6 +136,9 @@ TEST(CleanStep, ThrowsTheCleanersTextOrItsOwn) {
                     std::fputs("no exception", stderr);
                 } catch (const std::string& e) {
                     std::fputs(("thrown: " + e).c_str(), stderr);
+                    std::_Exit(0);
+                } catch (const std::bad_alloc&) {
+                    std::fputs("thrown: std::bad_alloc", stderr);
                     std::_Exit(0);
                 } catch (...) {
                     std::fputs("another exception", stderr);
