@@ -14,6 +14,7 @@
 #include "convert/area/PolygonDb.h"
 #include "convert/area/PolygonLoader.h"
 #include "convert/core/ConversionLog.h"
+#include "convert/core/ConversionProgress.h"
 #include "convert/core/ConversionRoutines.h"
 #include "convert/core/ConversionState.h"
 #include "convert/shapedesc/ShapeDescriptionBaseName.h"
@@ -180,8 +181,13 @@ bool makeAttachedOutputs(const std::vector<std::string>& files, const AttachedOu
     s.LinkIdxCounter = {0, 0};
     std::optional<ModPolygon::ChosenCatchments> chosen;
     if (o.catchments) chosen.emplace(*o.catchments);
-    for (const std::string& f : files)
-        if (!f.empty() && !ModPolygon::PolySetTextToTbl(db, f, chosen ? &*chosen : nullptr)) return false;
+    {
+        progress::FileShares shares(files.size());
+        for (const std::string& f : files) {
+            if (!f.empty() && !ModPolygon::PolySetTextToTbl(db, f, chosen ? &*chosen : nullptr)) return false;
+            shares.next();
+        }
+    }
     if (chosen && ModPolygon::KeepChosenCatchments(db) == 0) {
         modCommon::ShowInputRefusal(kNoDataOfChosenCatchments, "ﾒｯｾｰｼﾞ", ui::Icon::Exclamation);
         return false;

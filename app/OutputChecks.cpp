@@ -70,7 +70,8 @@ constexpr int kLandPriceRows[] = {8, 9};
 std::vector<std::string> derivedTables(ConversionState& s) {
     std::vector<std::string> tables;
     if (s.SelectedIndex == ModPoint::kPortRow)
-        for (int year = 53; year <= 61; ++year) tables.push_back("_S" + std::to_string(year));
+        for (int k = 0; k < ModPoint::kPortTables; ++k)
+            tables.push_back("_S" + std::to_string(ModPoint::kFirstPortTableNumber + k));
     // Only a layer of more items than the shapefile keeps can be split into tables.
     for (const int row : kLandPriceRows)
         if (s.SelectedIndex == row && layerRow(s.PointLayers, row).ItemCount > ModPoint::kLandPriceBasicItems)
@@ -142,6 +143,45 @@ OutputFiles filesOfOutput(const std::string& base, bool shapes) {
     return o;
 }
 
+std::vector<std::string> everyFile(const OutputFiles& o) {
+    std::vector<std::string> all;
+    if (!o.shapes.empty()) all.push_back(o.shapes);
+    all.insert(all.end(), o.parts.begin(), o.parts.end());
+    all.insert(all.end(), o.more.begin(), o.more.end());
+    return all;
+}
+
+// The files standing under the output's name that belong to none of the outputs the job writes
+// (outputsUnderName): an earlier job's attached shapefiles and split tables, which the new set removes.
+std::vector<std::string> unwrittenFiles(const std::string& base, const Written& w) {
+    std::vector<std::string> files;
+    for (const NamedOutput& n : outputsUnderName()) {
+        const bool written =
+            n.shapes ? (w.single ? n.suffix.empty() : std::ranges::find(w.suffixes, n.suffix + ".shp") != w.suffixes.end())
+                     : std::ranges::find(w.tables, n.suffix) != w.tables.end();
+        if (written) continue;
+        const std::vector<std::string> all = everyFile(filesOfOutput(base + n.suffix, n.shapes));
+        files.insert(files.end(), all.begin(), all.end());
+    }
+    return files;
+}
+
+// A file the job would remove is refused while the map shows it (a layer's shapes or table, a table of
+// the map): the map would go on reading what is gone. True when refused, naming them.
+bool refuseRemovingFromMap(const std::vector<std::string>& files) {
+    std::vector<std::string> shown;
+    for (const std::string& f : files) {
+        const std::string_view ext = std::string_view(f).substr(f.size() < 4 ? 0 : f.size() - 4);
+        if ((files::sameIgnoringCase(ext, ".shp") && checkLayer(mainMap(), f)) ||
+            (files::sameIgnoringCase(ext, ".dbf") && tableOnMap(f)))
+            shown.push_back(f);
+    }
+    if (shown.empty()) return false;
+    ui::message(listed("既にマップに下記のファイルが追加されているため削除できません", shown), "指定エラー",
+                ui::Icon::Exclamation);
+    return true;
+}
+
 // A file the user marked read-only is kept, in every kind of job, even where the system would let the
 // job replace it (the owner, root): the mark says to keep it.
 bool readOnly(const std::string& path) {
@@ -172,14 +212,6 @@ bool refuseInputAmongOutputs(const std::vector<std::string>& touched) {
     return false;
 }
 
-std::vector<std::string> everyFile(const OutputFiles& o) {
-    std::vector<std::string> all;
-    if (!o.shapes.empty()) all.push_back(o.shapes);
-    all.insert(all.end(), o.parts.begin(), o.parts.end());
-    all.insert(all.end(), o.more.begin(), o.more.end());
-    return all;
-}
-
 std::int16_t askToOverwrite(const std::vector<std::string>& shapefiles, const std::vector<std::string>& others) {
     std::vector<std::string> all = shapefiles;
     all.insert(all.end(), others.begin(), others.end());
@@ -189,10 +221,12 @@ std::int16_t askToOverwrite(const std::vector<std::string>& shapefiles, const st
     return a == ui::Answer::Yes ? 0 : -1;
 }
 
-std::int16_t singleCheck(const std::string& path, const std::vector<std::string>& tableSuffixes);
+std::int16_t singleCheck(const std::string& path, const std::vector<std::string>& tableSuffixes,
+                         const std::vector<std::string>& unwritten);
 
-std::int16_t listCheck(const std::string& base, const std::vector<std::string>& suffixes) {
-    std::vector<std::string> existing, onMap, others, touched;
+std::int16_t listCheck(const std::string& base, const std::vector<std::string>& suffixes,
+                       const std::vector<std::string>& unwritten) {
+    std::vector<std::string> existing, onMap, others = unwritten, touched = unwritten;
     bool failed = false;
     for (const std::string& suffix : suffixes) {
         const std::string shp = base + suffix;
@@ -237,22 +271,25 @@ std::int16_t ChkOutPutFilePath(const std::string& outputPath, std::int16_t point
         if (s.SelectedKind == DataKind::Attr) return 0;
         const std::string base = outputBase(outputPath, s.SelectedKind);
         const Written w = writtenFiles(s, pointOption, lineOption);
-        if (w.single) return singleCheck(base + std::string(outputExtension(s.SelectedKind)), w.tables);
+        const std::vector<std::string> unwritten = unwrittenFiles(base, w);
+        if (refuseRemovingFromMap(unwritten)) return -1;
+        if (w.single) return singleCheck(base + std::string(outputExtension(s.SelectedKind)), w.tables, unwritten);
         if (s.SelectedKind == DataKind::Mesh)
             ui::message("波向・海霧・自然漁場メッシュは指定ファイル名の末尾に１～４（春夏秋冬）の数字が付加され４シェープファイルが作成されます",
                         "通知", ui::Icon::Information);
-        return listCheck(base, w.suffixes);
+        return listCheck(base, w.suffixes, unwritten);
     } catch (const std::exception& e) {
         ui::showError(e, "Error: ModCommon (ChkOutPutFilePath)");
         return -1;
     }
 }
 
-std::int16_t ChkNomalOutPutFilePath(const std::string& path) { return singleCheck(path, {}); }
+std::int16_t ChkNomalOutPutFilePath(const std::string& path) { return singleCheck(path, {}, {}); }
 
 namespace {
 
-std::int16_t singleCheck(const std::string& path, const std::vector<std::string>& tableSuffixes) {
+std::int16_t singleCheck(const std::string& path, const std::vector<std::string>& tableSuffixes,
+                         const std::vector<std::string>& unwritten) {
     try {
         if (checkLayer(mainMap(), path)) {
             ui::message("既にマップに追加されているシェープファイルは上書きできません。", "ｴﾗｰﾒｯｾｰｼﾞ",
@@ -269,12 +306,13 @@ std::int16_t singleCheck(const std::string& path, const std::vector<std::string>
         }
         std::vector<std::string> touched = everyFile(o);
         touched.insert(touched.end(), tables.begin(), tables.end());
+        touched.insert(touched.end(), unwritten.begin(), unwritten.end());
         if (refuseInputAmongOutputs(touched)) return -1;
         // A table the map shows is refused by the job itself before it writes anything: not asked about.
         if (std::any_of(tables.begin(), tables.end(), [](const std::string& t) { return tableOnMap(t); })) tables.clear();
         // A whole shapefile is asked about as one, its tables with it; anything more it would take along is
         // named, and tables standing without it are named.
-        if (!o.shapes.empty() && o.more.empty()) {
+        if (!o.shapes.empty() && o.more.empty() && unwritten.empty()) {
             const ui::Answer a = ui::message("既にシェープファイルが存在します、上書きしますか？", "名前を付けて保存",
                                              ui::Icon::Exclamation, ui::Buttons::YesNo);
             return a == ui::Answer::Yes ? 0 : -1;
@@ -282,6 +320,7 @@ std::int16_t singleCheck(const std::string& path, const std::vector<std::string>
         if (!o.shapes.empty()) return askToOverwrite({}, touched);
         std::vector<std::string> named = o.more;
         named.insert(named.end(), tables.begin(), tables.end());
+        named.insert(named.end(), unwritten.begin(), unwritten.end());
         if (!named.empty()) return askToOverwrite({}, named);
         return 0;
     } catch (const std::exception& e) {

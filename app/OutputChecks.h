@@ -13,7 +13,9 @@ namespace velmora::modCommon {
 // job dialog's attached-output boxes (representative points, boundary lines; 1 = ticked), used by the
 // area kind only. The user is asked before any file the job replaces or removes: a shapefile (asked
 // about as one), and otherwise every such file by name: the .shx, .dbf or .prj of one whose .shp is not
-// there, the files that describe an earlier shapefile or table (spatial indexes, code page, .qpj). Files
+// there, the files that describe an earlier shapefile or table (spatial indexes, code page, .qpj), and
+// every file of an output under the same name that the job writes none of (outputsUnderName: an earlier
+// job's "_P", "_L", split tables ...), which the job removes; refused while the map shows one. Files
 // are matched by their extension in any letter case ("X.SHP" is the job's "X.shp"). A job whose input
 // file is among them is refused.
 std::int16_t ChkOutPutFilePath(const std::string& outputPath, std::int16_t pointOption,

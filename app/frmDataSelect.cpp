@@ -250,13 +250,9 @@ frmDataSelect* frmDataSelect::loaded(QWidget* parent) {
 }
 
 void frmDataSelect::addFilesOnce(QListWidget& list, const std::vector<std::string>& files) {
-    std::vector<std::string> listed = listedFiles(&list);
-    for (const std::string& f : files) {
-        if (std::any_of(listed.begin(), listed.end(), [&](const std::string& l) { return velmora::files::sameFile(l, f); }))
-            continue;
-        list.addItem(QString::fromStdString(f));
-        listed.push_back(f);
-    }
+    QStringList added;
+    for (const std::string& f : velmora::files::unlistedFiles(listedFiles(&list), files)) added.push_back(QString::fromStdString(f));
+    list.addItems(added);
 }
 
 std::vector<std::string> frmDataSelect::listedFiles(const QListWidget* list) {

@@ -43,7 +43,7 @@ public:
     // The texts of a hidden input list, first to last.
     static std::vector<std::string> listedFiles(const QListWidget* list);
     // Appends the files, in order, that the list does not hold yet: not under the same path, nor as the same
-    // file under another (files::sameFile). The input lists of the data-kind, catchment and job dialogs.
+    // file under another (files::unlistedFiles). The input lists of the data-kind, catchment and job dialogs.
     static void addFilesOnce(QListWidget& list, const std::vector<std::string>& files);
     // The folder the open dialog last took files from ("" until then), kept for the rest of the run.
     static std::string& lastInputFolder();

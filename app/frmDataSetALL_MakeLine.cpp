@@ -45,11 +45,10 @@ bool lineWriterFailed(db::Database& db) {
     return lineFailed(db);
 }
 
-// The selection held lines but no station: the lines are put in place, and the user may add them alone.
-// The stations are still of the set: earlier ones would stand beside lines they do not belong to.
+// The selection held lines but no station: the lines are put in place (earlier stations go with the
+// commit, as every output under the name the job did not write), and the user may add them alone.
 bool linesOnly(db::Database& db, jobs::JobOutputs& set) {
-    if (!set.removeEarlier(shapedesc::shapeBaseName(conversionState().OutputPath) + "_駅名.shp") || !set.commit())
-        return lineFailed(db);
+    if (!set.commit()) return lineFailed(db);
     jobs::askToAddToMap("変換されたシェープファイル（鉄道ラインデータのみ）をマップに追加しますか？",
                         {conversionState().OutputPath}, jobs::MapAddition::Layers);
     return lineFailed(db);

@@ -2,6 +2,7 @@
 // of the selected meshes into the pair the job opened, and one run of Brunhale; the port row goes to the
 // port converter, which writes its nine tables and runs the writer itself.
 #include <exception>
+#include <optional>
 
 #include "app/FileListJobSteps.h"
 #include "app/JobOutputs.h"
@@ -45,6 +46,8 @@ bool convertPort(const std::string& input) {
 bool convertPoints(const std::string& input) {
     ConversionState& s = conversionState();
     PointConversion& point = pointConversion();
+    // Put in place with the removal of whatever an earlier job left under the name.
+    std::optional<jobs::JobOutputs> set = jobs::JobOutputs::ofOneWriter(s.OutputPath);
     if (!point.MakeShapePointFileData_ini()) return pointFailed();
     if (s.MeshRangeCount == -1) {
         if (!point.MakeShapePointFileData(input)) return pointFailed();
@@ -63,7 +66,7 @@ bool convertPoints(const std::string& input) {
     jobs::fillAndHideProgress();
     jobs::endJobLog();
     jobs::askToAddToMap(jobs::kAddShapefileQuestion, {s.OutputPath}, jobs::MapAddition::Layers);
-    return true;
+    return !set || set->commit();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // ledger-joined row), one run of Brunhale for the dBASE table.
 #include <exception>
 
+#include "convert/core/ConversionProgress.h"
 #include "app/FileListJobSteps.h"
 #include "app/FileListJobs.h"
 #include "app/JobRowGuard.h"
@@ -31,8 +32,13 @@ bool writeLedgerJoined(const JobSettings& job) {
     if (!ModAttr::MakeAttrDb()) return attrFailed();
     const std::string path = conversionState().AppFolder + ModAttr::kAttrDbName;
     db::Database db = db::Database::open(path);
-    for (const std::string& file : job.files)
-        if (!ModAttr::SetAttrTextToTbl(db, file)) return attrFailed();
+    {
+        progress::FileShares shares(job.files.size());
+        for (const std::string& file : job.files) {
+            if (!ModAttr::SetAttrTextToTbl(db, file)) return attrFailed();
+            shares.next();
+        }
+    }
     if (!ModAttr::MakeAttrFileData_Toku(db)) {
         ui::message("表データ変換中にエラーが発生しました。ログファイルを参照してください。", {}, ui::Icon::Exclamation);
         return attrFailed();
@@ -44,8 +50,11 @@ bool writeLedgerJoined(const JobSettings& job) {
 
 bool writeStreamed(const JobSettings& job) {
     if (!ModAttr::MakeShapeAttrFileData_ini()) return attrFailed();
-    for (const std::string& file : job.files)
+    progress::FileShares shares(job.files.size());
+    for (const std::string& file : job.files) {
         if (!ModAttr::MakeAttrFileData(file)) return attrFailed();
+        shares.next();
+    }
     return true;
 }
 

@@ -1,10 +1,13 @@
 // The line job: every input file into the temporary line database, then the line writer of the item
 // (which runs Brunhale itself).
 #include <exception>
+#include <optional>
 
 #include "convert/core/ConversionLog.h"
+#include "convert/core/ConversionProgress.h"
 #include "app/FileListJobSteps.h"
 #include "app/FileListJobs.h"
+#include "app/JobOutputs.h"
 #include "app/JobRowGuard.h"
 #include "app/OutputChecks.h"
 #include "convert/line/LineDb.h"
@@ -30,10 +33,17 @@ bool writerFailed() {
 bool convert(frmDataSet& dialog, const JobSettings& job) {
     ConversionState& s = conversionState();
     db::Database db = db::Database::open(ModLine::LineDbPath());
+    // Put in place with the removal of whatever an earlier job left under the name.
+    std::optional<JobOutputs> set = JobOutputs::ofOneWriter(job.output);
     s.LinkIdxCounter = {0, 0};
     connectProgress(dialog);
-    for (const std::string& path : job.files)
-        if (!ModLine::SetLineTextToTbl(db, path)) return failed(kProcedure, {});
+    {
+        progress::FileShares shares(job.files.size());
+        for (const std::string& path : job.files) {
+            if (!ModLine::SetLineTextToTbl(db, path)) return failed(kProcedure, {});
+            shares.next();
+        }
+    }
 
     s.OutputPath = job.output;
     modCommon::PutLogFileMsg(0, text::toCp932("ラインデータ"));
@@ -51,7 +61,7 @@ bool convert(frmDataSet& dialog, const JobSettings& job) {
     db.closeToDelete();
     db::removeFile(ModLine::LineDbPath());
     askToAddToMap(kAddShapefileQuestion, {s.OutputPath}, MapAddition::Layers);
-    return true;
+    return !set || set->commit();
 }
 
 }  // namespace

@@ -89,8 +89,11 @@ bool convertOrdinary(const JobSettings& job) {
         } else {
             // One output of the files: the points are numbered on from file to file.
             std::int32_t pointNumber = 1;
-            for (const std::string& file : job.files)
+            progress::FileShares shares(job.files.size());
+            for (const std::string& file : job.files) {
                 if (!(converted = point.MakeShapePointFileCSV(file, pointNumber))) break;
+                shares.next();
+            }
         }
     }
     return converted && runOnPair();

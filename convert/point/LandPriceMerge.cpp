@@ -104,8 +104,13 @@ bool writeLocations(db::Database& database, const std::vector<std::string>& file
     database = db::Database::open(PointDbPath());
     database.query("PRAGMA mmap_size=0").next();
     database.query("PRAGMA cache_size=-8192").next();
-    for (const std::string& file : files)
-        if (!text::trimBlanks(file).empty() && !input.load(database, file)) return false;
+    {
+        progress::FileShares shares(files.size());
+        for (const std::string& file : files) {
+            if (!text::trimBlanks(file).empty() && !input.load(database, file)) return false;
+            shares.next();
+        }
+    }
     ConversionState& s = conversionState();
     const LayerDef& layer = selectedPointLayer();
     db::Query count = database.query(locationCountSql(layer));

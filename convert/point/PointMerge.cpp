@@ -39,11 +39,14 @@ std::string loadedRowsSql(const LayerDef& layer, bool oneRow) {
 
 // Loads the listed files; false after a message.
 bool loadFiles(db::Database& database, const std::vector<std::string>& files, DistinctRows& distinct) {
+    progress::FileShares shares(files.size());
     for (const std::string& file : files) {
-        if (text::trimBlanks(file).empty()) continue;
-        const InputStart start = openPointInput(file);
-        if (start == InputStart::Failed) return false;
-        if (start == InputStart::Ready && !SetPointTextToTbl2(database, file, &distinct)) return false;
+        if (!text::trimBlanks(file).empty()) {
+            const InputStart start = openPointInput(file);
+            if (start == InputStart::Failed) return false;
+            if (start == InputStart::Ready && !SetPointTextToTbl2(database, file, &distinct)) return false;
+        }
+        shares.next();
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -26,11 +27,23 @@ std::optional<ReplaceTogether::Failure> OutputSet::failure() const {
     return ReplaceTogether::Failure{note_->folder(), std::strerror(note_->error())};
 }
 
-bool OutputSet::removeEarlier(const std::string& base, const std::vector<std::string>& exts) {
+bool OutputSet::removeUnwritten(const std::vector<Owned>& owned) {
     if (!gathering()) return true;
-    std::string lines = "=" + base + "\n";
-    for (const std::string& ext : exts) lines += "-" + ext + "\n";
-    return addToSetNote(note_->path(), lines);
+    std::string text;
+    if (!note_->read(text)) return false;
+    // An output counts as written when a file of it is put in place; one only removed (a writer's stale
+    // .prj) is no output of the new set.
+    std::vector<std::string> written;
+    for (const SetOutput& o : readSetNote(text))
+        if (std::ranges::any_of(o.targets, [](const std::string& t) { return t.starts_with('+'); })) written.push_back(o.base);
+    if (written.empty()) return true;
+    std::string lines;
+    for (const Owned& o : owned) {
+        if (std::ranges::find(written, o.base) != written.end()) continue;
+        lines += "=" + o.base + "\n";
+        for (const std::string& ext : o.exts) lines += "-" + ext + "\n";
+    }
+    return lines.empty() || addToSetNote(note_->path(), lines);
 }
 
 // Whatever the writers made or handed over goes; nothing earlier was touched.

@@ -32,10 +32,15 @@ public:
     // read-only): the folder and why. The job must then write nothing, since its writers would put their
     // outputs in place each on its own.
     std::optional<ReplaceTogether::Failure> failure() const;
-    // An output of the set that came out empty and was not written: its earlier files (base + each of
-    // exts, in any letter case) are removed with the commit, never left beside the new outputs. false
-    // (errno set) when the note could not take it.
-    bool removeEarlier(const std::string& base, const std::vector<std::string>& exts);
+    // The outputs that belong to the set whether or not its writers make them (those a job writes under
+    // one name): each base + ext among them that no writer handed anything over for is removed with the
+    // commit (in any letter case), never left beside the new outputs. Nothing is removed when the writers
+    // handed nothing over at all. false (errno set) when the note could not take it.
+    struct Owned {
+        std::string base;
+        std::vector<std::string> exts;
+    };
+    bool removeUnwritten(const std::vector<Owned>& owned);
     // Puts every handed-over file in place together: nothing when done (or nothing was handed over),
     // otherwise the file that could not be replaced (or the folder of a note that could not be read whole
     // or flushed), every earlier file being back as it was.

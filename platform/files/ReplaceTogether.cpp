@@ -442,6 +442,9 @@ void ReplaceTogether::findEarlier(std::map<std::string, std::vector<std::string>
         t.besideAny.clear();
         t.earlier = present(t, t.ext);
     }
+    // A removal of what does not stand changes nothing: its output needs no list beside it (a job's set
+    // names every output its job may write under the name, most of which never stand).
+    std::erase_if(targets_, [](const Target& t) { return !t.replaced && t.earlier.empty(); });
 }
 
 // As a database commits: every new file and the list are on the device before anything earlier is moved

@@ -101,6 +101,9 @@ Box listRefusal(const std::string& files) {
     return {"既にマップに下記のシェープファイルが追加されているため上書きできません" + files, "指定エラー",
             Icon::Exclamation};
 }
+Box removalRefusal(const std::string& files) {
+    return {"既にマップに下記のファイルが追加されているため削除できません" + files, "指定エラー", Icon::Exclamation};
+}
 // Files of the output other than shapefiles (an earlier table, an index) are named as files.
 Box filesQuestion(const std::string& files) {
     return {"既に下記のファイルが存在します、上書きしますか？" + files, "名前を付けて保存", Icon::Exclamation, Buttons::YesNo};
@@ -133,8 +136,10 @@ TEST_F(OutputChecks, SingleFileJobs) {
          {filesQuestion("\r\n{}.shx\r\n{}.dbf")}},
         {"a whole shapefile is asked about as one", DataKind::Line, 3, 0, 0, {".shp", ".shx", ".dbf"}, {}, Answer::No,
          -1, {kOverwrite}},
-        {"other files of the folder are not the output's", DataKind::Point, 3, 0, 0, {"_Z.dbf", ".txt", ".sbn"}, {}, {}, 0,
-         {}},
+        {"other files of the folder are not the output's", DataKind::Point, 3, 0, 0, {".txt", ".sbn"}, {}, {}, 0, {}},
+        // Every output under the name is the job's: an earlier job's split table goes with the new points.
+        {"an earlier split table the job does not write is named", DataKind::Point, 3, 0, 0, {"_Z.dbf", "_S61.dbf"}, {},
+         Answer::No, -1, {filesQuestion("\r\n{}_Z.dbf\r\n{}_S61.dbf")}},
         // The job replaces (or, without a datum, removes) the .prj: a user's own is named.
         {"a lone .prj", DataKind::Point, 3, 0, 0, {".prj"}, {}, Answer::No, -1, {filesQuestion("\r\n{}.prj")}},
         // What describes an earlier shapefile goes with it: named with it.
@@ -146,13 +151,14 @@ TEST_F(OutputChecks, SingleFileJobs) {
 
 TEST_F(OutputChecks, ListJobs) {
     const Case cases[] = {
-        {"area without attached outputs checks the chosen file in the list form", DataKind::Area, 0, 0, 0,
-         {".shp", "_P.shp", "_L.shp"}, {}, Answer::Yes, 0, {listQuestion("\r\n{}.shp")}},
+        {"area without attached outputs names the earlier ones it removes", DataKind::Area, 0, 0, 0,
+         {".shp", "_P.shp", "_L.shp"}, {}, Answer::Yes, 0, {filesQuestion("\r\n{}.shp\r\n{}_P.shp\r\n{}_L.shp")}},
         {"area, both options; the on-map file alone is named", DataKind::Area, 0, 1, 1,
          {".shp", "_P.shp", "_L.shp"}, {"_P.shp"}, {}, -1, {listRefusal("\r\n{}_P.shp")}},
         {"area, all existing, listed in order", DataKind::Area, 1, 1, 1, {".shp", "_P.shp", "_L.shp"}, {},
          Answer::No, -1, {listQuestion("\r\n{}.shp\r\n{}_P.shp\r\n{}_L.shp")}},
-        {"area, only the value 1 adds a file", DataKind::Area, 1, 2, 0, {"_P.shp"}, {}, {}, 0, {}},
+        {"area, only the value 1 adds a file: the earlier one is named to go", DataKind::Area, 1, 2, 0, {"_P.shp"}, {},
+         Answer::Yes, 0, {filesQuestion("\r\n{}_P.shp")}},
         // Only existing files are looked up on the map.
         {"area, a layer that is gone passes", DataKind::Area, 0, 1, 0, {}, {"_P.shp"}, {}, 0, {}},
         {"railway, stations exist", DataKind::Line, 26, 0, 0, {"_駅名.shp"}, {}, Answer::Yes, 0,
@@ -160,8 +166,11 @@ TEST_F(OutputChecks, ListJobs) {
         {"railway, both exist, No", DataKind::Line, 26, 0, 0, {".shp", "_駅名.shp"}, {}, Answer::No, -1,
          {listQuestion("\r\n{}.shp\r\n{}_駅名.shp")}},
         {"wave mesh, nothing exists: the notice alone", DataKind::Mesh, 4, 0, 0, {}, {}, {}, 0, {kMeshNoticeBox}},
-        {"wave mesh never checks the chosen name", DataKind::Mesh, 4, 0, 0, {".shp"}, {".shp"}, {}, 0,
-         {kMeshNoticeBox}},
+        // The seasons take the chosen name's place: its earlier shapefile goes, and is refused while the map shows it.
+        {"wave mesh over the chosen name", DataKind::Mesh, 4, 0, 0, {".shp"}, {}, Answer::No, -1,
+         {kMeshNoticeBox, filesQuestion("\r\n{}.shp")}},
+        {"wave mesh over the chosen name on the map", DataKind::Mesh, 4, 0, 0, {".shp"}, {".shp"}, {}, -1,
+         {removalRefusal("\r\n{}.shp")}},
         {"wave mesh, seasons exist", DataKind::Mesh, 4, 0, 0, {"2.shp", "4.shp"}, {}, Answer::Yes, 0,
          {kMeshNoticeBox, listQuestion("\r\n{}2.shp\r\n{}4.shp")}},
         {"wave mesh, a season on the map", DataKind::Mesh, 4, 0, 0, {"1.shp", "3.shp"}, {"3.shp"}, {}, -1,

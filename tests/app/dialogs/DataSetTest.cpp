@@ -377,11 +377,19 @@ TEST_F(DataSet, TheOutputChecksOfAJobSpeakThroughTheDialog) {
     EXPECT_EQ(ui_.boxes().back().text,
               "既にマップに下記のシェープファイルが追加されているため上書きできません\r\n" + out("lakes_P.shp"));
 
-    // Without the representative points only the existing polygon file is asked about.
+    // Without the representative points the earlier ones would go with the job: refused while the map shows
+    // them, named in the question once it does not.
     d->ChkMakeData[0]->setChecked(false);
+    ui_.answer(Answer::Ok);
+    d->CmdConv->click();
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(ui_.boxes().back().text,
+              "既にマップに下記のファイルが追加されているため削除できません\r\n" + out("lakes_P.shp"));
+    map_.files.clear();
     ui_.answer(Answer::Yes);
     d->CmdConv->click();
-    EXPECT_EQ(ui_.boxes().back().text, "既に下記のシェープファイルが存在します、上書きしますか？\r\n" + out("lakes.shp"));
+    EXPECT_EQ(ui_.boxes().back().text,
+              "既に下記のファイルが存在します、上書きしますか？\r\n" + out("lakes.shp") + "\r\n" + out("lakes_P.shp"));
     EXPECT_EQ(d->result(), QDialog::Accepted);
     EXPECT_FALSE(d->isVisible());
 }

@@ -162,6 +162,35 @@ TEST_F(AreaJobRunTest, ACatchmentJobWithTwoOfThreeCodesChosenInTheDialogWritesTh
     EXPECT_THAT(info, ::testing::Not(HasSubstr("81002")));
 }
 
+// A second catchment job under the first one's name, of other catchments, another datum and no attached
+// output: the question names the first job's "_P" and "_L", and its Yes leaves the new polygons alone in
+// the folder, with no earlier attached output of other catchments beside them.
+TEST_F(AreaJobRunTest, ASecondCatchmentJobTakesTheAttachedOutputsOfTheFirstAway) {
+    writeAreaCatalogue({text::toCp932("2,10,流域界・非集水域,0,0,0,0,0,0,W12-52A,0")}, {});
+    writeLines(program_.file("DataSyusui.csv"), {"1,81", "2,81,81001,一の川", "2,81,81002,二の川", "2,81,81003,三の川"});
+    datagen::BasinGenOptions o;
+    o.cols = 3;
+    o.rows = 1;
+    o.codes = {"81001", "81002", "81003"};
+    const datagen::BasinGenResult basins = datagen::generate_basin_files(program_.file("in/basin"), o);
+    const JobRun first = jobrun("--kind area --row 10 --attached both --datum 2000 --catchments 81001,81002,81003 --out '" +
+                                out("流域") + "'" + quoted(basins.files));
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    ASSERT_TRUE(fs::exists(out("流域_P.shp")));
+    ASSERT_TRUE(fs::exists(out("流域_L.shp")));
+
+    const JobRun second = jobrun("--kind area --row 10 --attached none --datum 0 --catchments 81002 --answer yes --out '" +
+                                 out("流域") + "'" + quoted(basins.files));
+    EXPECT_THAT(second.output, HasSubstr(" " + out("流域_P.shp") + " "));
+    EXPECT_THAT(second.output, HasSubstr(" " + out("流域_L.shp") + " "));
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(sorted(program_.folder().list("out")),
+              (std::vector<std::string>{"流域.dbf", "流域.prj", "流域.shp", "流域.shx"}));
+    const std::string info = ogrinfo(out("流域.shp"));
+    EXPECT_THAT(info, HasSubstr("Feature Count: 1"));
+    EXPECT_THAT(info, HasSubstr("ID[\"EPSG\",4301]"));
+}
+
 // The catchment tree file as shipped, empty: the catchment dialog names it and the form of its lines, for
 // polygons and for the attached outputs alone, and nothing is written.
 TEST_F(AreaJobRunTest, ACatchmentJobOverAnEmptyCatchmentTreeFileSaysItListsNoCatchment) {

@@ -8,14 +8,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <set>
 
 #include "tests/app/jobs/JobKindInputs.h"
 
 using namespace velmora;
 using namespace velmora::testsupport;
-using ::testing::EndsWith;
-using ::testing::HasSubstr;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -26,14 +24,7 @@ const std::string kReadOnly = "box: 指定エラー | 読み取り専用のフ�
 
 class OutputSetJobRun : public JobKindFixture {
 protected:
-    void landPrice() {
-        const gen::PointGenLayer layer = gen::landPriceLayer();
-        writeCatalogue(program_.path(), {{CatalogKind::Point, 8, layer.name, layer.headerKey, pointItems(layer)}});
-        gen::PointFileOptions o;
-        o.points = 4;
-        o.year = "2001";
-        gen::writeFixedPointFile(input_, layer, o);
-    }
+    void landPrice() { writeLandPriceInput(program_, input_, 4); }
     JobRun job(const std::string& arguments, const std::string& answers, const std::string& input,
                const std::string& output) const {
         return jobrun(arguments + " " + answers + " --out '" + output + "' '" + input + "'");
@@ -64,8 +55,8 @@ TEST_F(OutputSetJobRun, ADerivedTableIsAnOutputInAnyLetterCase) {
     EXPECT_FALSE(fs::exists(out_ + ".shp"));
 }
 
-// An earlier file marked read-only is kept and the job refused naming it, in every kind: the point and
-// line jobs used to replace it after the question, the area job to refuse without a cause.
+// An earlier file marked read-only is kept and the job refused naming it, in every kind, before the
+// question, with its cause.
 TEST_F(OutputSetJobRun, AReadOnlyEarlierFileIsRefusedNamingItInEveryKind) {
     for (const JobKind kind : {JobKind::PointFixed, JobKind::Line, JobKind::Table, JobKind::Mesh, JobKind::Area}) {
         SCOPED_TRACE(name(kind));
@@ -164,6 +155,70 @@ TEST_F(OutputSetJobRun, EveryOutputOfASetComesInADeepFolder) {
 }
 
 // The boxes name what could not be used: an output name holding a line end, a "Log" folder that is missing.
+// Every output under one name is the job's that writes there now: a second job over the outputs of a first
+// one of another shape names each earlier file it does not write in its question; answered No, every
+// file stays byte for byte; answered Yes, the folder holds the second job's outputs alone (no earlier
+// "_P" or "_L" beside polygons of another datum, no earlier seasons or split tables beside new points).
+TEST_F(OutputSetJobRun, ASecondJobOwnsEveryOutputUnderItsNameAndNamesWhatItRemoves) {
+    const auto fourSeasons = [&] {
+        writeCatalogue(program_.path(), {{CatalogKind::Mesh, 4, "波向・海霧・自然漁場２次メッシュ", "M99",
+                                          lineItems(gen::layerItems(gen::MeshLayerKind::FourWay)), 2, 0}});
+        gen::MeshFileOptions o;
+        o.records = 9;
+        o.kind = gen::MeshLayerKind::FourWay;
+        gen::writeMeshFile(input_, gen::makeMeshFileModel(o));
+        return std::string("--kind mesh --row 4");
+    };
+    struct Case {
+        const char* name;
+        std::function<std::string()> first, second;  // each sets up its input and gives its arguments
+        std::vector<std::string> named;              // earlier files the question names (suffixes of the base)
+        std::set<std::string> after;                 // the folder after Yes (suffixes of the base)
+    };
+    const Case cases[] = {
+        {"area with both attached and a datum, then polygons alone of another datum",
+         [&] { return setUp(JobKind::Area).arguments + " --attached both --datum 2000"; },
+         [&] { return setUp(JobKind::Area).arguments + " --attached none --datum 0"; },
+         {"_P.shp", "_P.shx", "_P.dbf", "_P.prj", "_L.shp", "_L.dbf", "_L.prj"},
+         {".shp", ".shx", ".dbf", ".prj"}},
+        {"area with both attached, then boundary lines alone without a datum",
+         [&] { return setUp(JobKind::Area).arguments + " --attached both --datum 2000"; },
+         [&] { return setUp(JobKind::Area).arguments + " --polygons no --attached lines --datum -1"; },
+         {".shp", "_P.shp", "_P.dbf"},
+         {"_L.shp", "_L.shx", "_L.dbf"}},
+        {"four seasons, then points", fourSeasons, [&] { return setUp(JobKind::PointFixed).arguments; },
+         {"1.shp", "2.dbf", "4.shx"},
+         {".shp", ".shx", ".dbf", ".prj"}},
+        {"points, then four seasons", [&] { return setUp(JobKind::PointFixed).arguments; }, fourSeasons,
+         {".shp", ".dbf"},
+         {"1.shp", "1.shx", "1.dbf", "1.prj", "2.shp", "2.shx", "2.dbf", "2.prj", "3.shp", "3.shx", "3.dbf", "3.prj",
+          "4.shp", "4.shx", "4.dbf", "4.prj"}},
+    };
+    const std::string base = program_.file("out/result");
+    const auto suffixes = [&] {
+        std::set<std::string> names;
+        for (const auto& [name, bytes] : filesIn(program_.file("out"))) names.insert(name.substr(std::string("result").size()));
+        return names;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        emptyOutputsAndLogs();
+        ASSERT_THAT(job(c.first(), "--answer no", input_, base + ".shp").output, EndsWith("result: success\n"));
+        const auto earlier = filesIn(program_.file("out"));
+        const std::string arguments = c.second();
+
+        const JobRun declined = job(arguments, "--answer no", input_, base + ".shp");
+        for (const std::string& suffix : c.named)
+            EXPECT_THAT(declined.output, ::testing::AnyOf(HasSubstr(base + suffix + " "), HasSubstr(base + suffix + "\n")));
+        EXPECT_THAT(declined.output, EndsWith("result: failure\n"));
+        EXPECT_EQ(filesIn(program_.file("out")), earlier);
+
+        const JobRun run = job(arguments, "--answer yes --answer no --answer no --answer no --answer no", input_, base + ".shp");
+        EXPECT_THAT(run.output, EndsWith("result: success\n"));
+        EXPECT_EQ(suffixes(), c.after);
+    }
+}
+
 TEST_F(OutputSetJobRun, BoxesNameTheFileOrFolderThatCouldNotBeUsed) {
     const JobSetup line = setUp(JobKind::Line);
     const std::string broken = program_.file("out/re\nsult.shp");

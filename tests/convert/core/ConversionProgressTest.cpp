@@ -1,8 +1,9 @@
-// The progress display as converters drive it: whole maxima of a writer's n × 1.1, and the bar that
-// counts in tenths.
+// The progress display as converters drive it: whole maxima of a writer's n × 1.1, the bar that counts
+// in tenths, and one bar over the files of a job.
 #include <gtest/gtest.h>
 
 #include <QProgressBar>
+#include <iterator>
 
 #include "convert/core/ConversionProgress.h"
 #include "convert/core/ConversionState.h"
@@ -45,6 +46,35 @@ TEST_F(ConversionProgressTest, TenthsStepWhileTheNewValueStaysBelowTheMaximum) {
     EXPECT_EQ(bar_.value(), 21);
     progress::fill();
     EXPECT_EQ(bar_.value(), 22);
+}
+
+// Four files of 10, 2, 40 and 0 records, each loaded as a loader does it (its own maximum, a step per
+// record, filled and hidden at its end): the bar rises with every file to the file's end of the whole and
+// never back, stays shown between files, and the loader reads its own maximum and value back.
+TEST_F(ConversionProgressTest, FilesOfAJobShareOneBarThatMovesWithTheWork) {
+    bar_.show();
+    const int records[] = {10, 2, 40, 0};
+    progress::FileShares shares(std::size(records));
+    int previous = 0;
+    for (std::size_t k = 0; k < std::size(records); ++k) {
+        SCOPED_TRACE(k);
+        progress::setMaximum(records[k]);
+        progress::setVisible(true);
+        EXPECT_EQ(progress::maximum(), records[k]);
+        for (int r = 0; r < records[k]; ++r) {
+            progress::step();
+            EXPECT_GE(bar_.value(), previous);
+            previous = bar_.value();
+        }
+        EXPECT_EQ(progress::value(), records[k]);
+        progress::fill();
+        progress::setVisible(false);
+        EXPECT_TRUE(bar_.isVisible());
+        EXPECT_EQ(bar_.value() * static_cast<int>(std::size(records)), bar_.maximum() * static_cast<int>(k + 1));
+        shares.next();
+        EXPECT_GE(bar_.value(), previous);
+        previous = bar_.value();
+    }
 }
 
 }  // namespace

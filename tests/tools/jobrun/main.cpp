@@ -6,6 +6,7 @@
 //          [--answer yes|no]... [--polygons yes|no] [--attached none|points|lines|both]
 //          [--catchments CODE,...] --out PATH INPUT...
 //   jobrun --nationwide [--all] [--prefectures CODE,...] [--meshes CODE,...|@FILE]... <as above, one INPUT>
+//   jobrun --shown [--layer SHAPEFILE]... <as above>
 //
 // DIR holds Brunhale, libOstrand.so, the catalogue files, DataView.csv and Log/; a relative PATH is taken
 // against the working folder. Each --answer answers the next question; questions beyond them are answered
@@ -17,6 +18,11 @@
 // inputs (the catchment row always goes through that dialog; without --catchments nothing is clicked). Prints "box: <title> | <text>" per message box while it is shown (the polygon library's
 // own boxes too, which are answered OK, or No to a question), then "result: success" or
 // "result: failure"; exits 0 or 1 (2 for a wrong command line).
+//
+// --shown runs the file-list job as a user sees it, for the benchmark of the dialog beside the headless job:
+// the main window shown with each --layer on its map, the inputs taken into the data-kind dialog's list as
+// its open dialog gives them, the job dialog shown and the event loop turned on every yield, as on the
+// screen. It prints "opened: S" (seconds from the files chosen to the job dialog shown) to stderr.
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -25,6 +31,7 @@
 #include <QRadioButton>
 #include <QTreeWidgetItem>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -46,6 +53,7 @@
 #include "app/CatchmentTree.h"
 #include "app/MeshTree.h"
 #include "tests/tools/jobrun/JobRunUi.h"
+#include "viewer/clsMapToolControl.h"
 #include "viewer/frmMapMain.h"
 
 using namespace velmora;
@@ -66,6 +74,8 @@ struct Options {
     std::int16_t polygonMakeMode = 1;
     std::optional<std::array<bool, 2>> attached;  // representative points, boundary lines
     std::optional<std::string> catchments;
+    bool shown = false;
+    std::vector<std::string> layers;
 };
 
 // Codes separated by commas, blanks or line ends; "@FILE" reads them from a file.
@@ -141,6 +151,10 @@ Options parse(int argc, char** argv) {
             const std::filesystem::path out = value();
             o.out = out.empty() || out.is_absolute() ? out.string() : (std::filesystem::current_path() / out).string();
             haveOut = true;
+        } else if (a == "--shown") {
+            o.shown = true;
+        } else if (a == "--layer") {
+            o.layers.push_back(value());
         } else if (a.rfind("--", 0) == 0) {
             throw std::invalid_argument("unknown switch " + a);
         } else {
@@ -202,6 +216,18 @@ bool runCatchmentJob(const Options& o, jobrun::JobRunUi& ui) {
     return success;
 }
 
+// The file-list job as on the screen: the files as the open dialog hands them over, the job dialog shown.
+bool runShownJob(const Options& o, frmDataSelect& select) {
+    const auto chosen = std::chrono::steady_clock::now();
+    frmDataSelect::addFilesOnce(*select.P_ListInputFile, o.inputs);
+    frmDataSet dialog;
+    dialog.Form_Load();
+    dialog.show();
+    QCoreApplication::processEvents();
+    std::fprintf(stderr, "opened: %.3f\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - chosen).count());
+    return convert(dialog, o);
+}
+
 bool runJob(const Options& o, jobrun::JobRunUi& ui) {
     frmDataSelect* select = frmDataSelect::loaded(nullptr);
     if (!select) return false;
@@ -210,6 +236,7 @@ bool runJob(const Options& o, jobrun::JobRunUi& ui) {
     s.SelectedIndex = static_cast<std::int16_t>(o.row);
     s.PolygonMakeMode = o.polygonMakeMode;
     select->P_ListInputFile->clear();
+    if (o.shown) return runShownJob(o, *select);
     for (const std::string& f : o.inputs) select->P_ListInputFile->addItem(QString::fromStdString(f));
     // The catchment row is reached only through the catchment dialog, as from the data-kind dialog.
     if (o.catchments || (o.kind == DataKind::Area && o.row == kCatchmentRow && !o.nationwide))
@@ -251,6 +278,11 @@ int main(int argc, char** argv) {
     jobrun::LibraryBoxes libraryBoxes;
     // The main window (never shown) holds the map the output checks ask and the map tool Yes adds to.
     auto window = std::make_unique<frmMapMain>();
+    if (o.shown) {
+        window->show();
+        for (const std::string& layer : o.layers) window->pMapTool->AddLayer(layer);
+        QCoreApplication::processEvents();
+    }
 
     bool success = false;
     try {
