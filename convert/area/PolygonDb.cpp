@@ -1,3 +1,4 @@
+#include "convert/core/CatalogueRules.h"
 #include "convert/area/PolygonDb.h"
 
 #include "convert/area/PolygonErrors.h"
@@ -75,12 +76,8 @@ bool makeTable_Polygon(Database& db) {
         TableDef ledger("エリア台帳データ");
         ledger.field("レイヤコード", DbType::Text, 3).field("属性番号", ModLine::AttributeNumberType()).field("行数", DbType::Long);
         for (std::size_t i = 1; i <= static_cast<std::size_t>(layer.ItemCount); ++i) {
-            std::int16_t type = 0;
-            if (!SetTextToVbidx(layer.ItemType.at(i), type)) return false;
-            const std::string name = text::fromCp932(layer.ItemName.at(i));
-            if (type == FieldType::Integer) ledger.field(name, DbType::Integer);
-            else if (type == FieldType::Long) ledger.field(name, DbType::Long);
-            else ledger.field(name, DbType::Text, layer.ItemWidth.at(i));
+            ledger.field(text::fromCp932(layer.ItemName.at(i)), catalogue::workFieldType(layer.ItemType.at(i), layer.ItemWidth.at(i)),
+                         layer.ItemWidth.at(i));
         }
         ledger.index("属性番号", "属性番号", true);
         db.createTable(ledger);

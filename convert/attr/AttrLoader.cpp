@@ -1,3 +1,4 @@
+#include "convert/core/CatalogueRules.h"
 #include "convert/attr/AttrLoader.h"
 
 #include <algorithm>
@@ -55,12 +56,8 @@ bool makeTable_AttrTData(db::Database& database) {
         db::TableDef table(kTableData);
         table.field(kLayerCode, db::FieldType::Text, 3);
         for (int i = 1; i <= layer.ItemCount - 1; ++i) {
-            std::int16_t type = 0;
-            if (!ModPolygon::SetTextToVbidx(layer.ItemType.at(i), type)) return false;
-            const db::FieldType ft = type == ModPolygon::FieldType::Integer ? db::wholeNumberType(db::FieldType::Integer, layer.ItemWidth.at(i))
-                                     : type == ModPolygon::FieldType::Long ? db::wholeNumberType(db::FieldType::Long, layer.ItemWidth.at(i))
-                                                                            : db::FieldType::Text;
-            table.field(text::fromCp932(layer.ItemName.at(i)), ft, layer.ItemWidth.at(i));
+            table.field(text::fromCp932(layer.ItemName.at(i)), catalogue::workFieldType(layer.ItemType.at(i), layer.ItemWidth.at(i)),
+                        layer.ItemWidth.at(i));
         }
         const std::string item1 = text::fromCp932(layer.ItemName.at(1));
         const std::string item2 = text::fromCp932(layer.ItemName.at(2));

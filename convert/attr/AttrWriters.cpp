@@ -1,3 +1,4 @@
+#include "convert/core/CatalogueRules.h"
 #include "convert/attr/AttrWriters.h"
 
 #include <cstdint>
@@ -30,7 +31,7 @@ using namespace velmora;
 
 namespace {
 
-// Writes the header block; false when SetTextToShpeidx refused an item type (its message was shown).
+// Writes the header block.
 bool writeHeaderBlock() {
     ConversionState& s = conversionState();
     const LayerDef& layer = selectedAttrLayer();
@@ -42,9 +43,7 @@ bool writeHeaderBlock() {
     shapedesc::writeFieldCount(h, flagged);
     for (int i = 1; i <= layer.ItemCount; ++i) {
         if (!layer.ItemOutput.at(i)) continue;
-        std::string letter;
-        if (!ModPolygon::SetTextToShpeidx(layer.ItemType.at(i), letter)) return false;
-        shapedesc::writeFieldName(h, layer.ItemName.at(i), letter, layer.ItemWidth.at(i));
+        shapedesc::writeFieldName(h, layer.ItemName.at(i), catalogue::dbaseLetter(layer.ItemType.at(i)), layer.ItemWidth.at(i));
     }
     return true;
 }

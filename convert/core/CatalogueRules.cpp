@@ -83,6 +83,14 @@ std::string itemDefinitionFault(std::optional<CatalogKind> kind, std::string_vie
     return {};
 }
 
+db::FieldType workFieldType(std::string_view type, long width) {
+    if (type == "Integer") return db::wholeNumberType(db::FieldType::Integer, static_cast<int>(width));
+    if (type == "Long") return db::wholeNumberType(db::FieldType::Long, static_cast<int>(width));
+    return db::FieldType::Text;
+}
+
+const char* dbaseLetter(std::string_view type) { return type == "Integer" || type == "Long" ? "N" : "C"; }
+
 std::string meshLevelFault(long level, long subdivision) {
     static constexpr std::array<std::pair<long, long>, 6> kPairs = {{{2, 0}, {3, 0}, {4, 0}, {2, 5}, {3, 4}, {3, 10}}};
     if (std::find(kPairs.begin(), kPairs.end(), std::pair{level, subdivision}) != kPairs.end()) return {};

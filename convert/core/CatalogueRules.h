@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "convert/core/LayerDef.h"
+#include "platform/db/FieldType.h"
 
 namespace velmora::catalogue {
 
@@ -27,6 +28,12 @@ std::optional<long> wholeNumber(std::string_view column);
 // What breaks the rules in one item's definition (name CP932 bytes), or empty: "項目名「…」が…". The kind
 // names the writer whose own fields the name must not take (none when not known).
 std::string itemDefinitionFault(std::optional<CatalogKind> kind, std::string_view name, std::string_view type, long width, long start);
+
+// What every writer makes of an item's type, which the catalogue's reading has checked: the work-table
+// field (Integer and Long widened to hold every value of the item's width, db::wholeNumberType; every text
+// type Text) and the dBASE letter ("N" for Integer and Long, "C" for the text types).
+db::FieldType workFieldType(std::string_view type, long width);
+const char* dbaseLetter(std::string_view type);
 
 // The mesh level and subdivision of a mesh item, or empty when the pair is one the cells are drawn for.
 std::string meshLevelFault(long level, long subdivision);

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <optional>
 
-#include "convert/core/CatalogueLines.h"
 #include "convert/core/ConversionLog.h"
 #include "convert/core/ConversionState.h"
 #include "convert/core/RecordFields.h"
@@ -161,10 +160,6 @@ namespace ModPolygon {
 
 namespace {
 
-void refuseTypeName(std::string_view typeName) {
-    ui::message("型が一致しません\rTextデータ 型 => " + text::fromCp932(typeName), "ｴﾗｰﾒｯｾｰｼﾞ", ui::Icon::Critical);
-}
-
 // The value / 36000 in millionths of a degree, rounded half away from zero, for value = mantissa × 10^exp10.
 // Nothing when the value is too large for exact arithmetic (far beyond any coordinate).
 std::optional<__int128> microDegrees(__int128 mantissa, int exp10) {
@@ -241,42 +236,6 @@ bool xyToDegrees(std::string_view value, double& degrees) {
 }
 
 }  // namespace
-
-bool SetTextToVbidx(std::string_view typeName, std::int16_t& fieldType) {
-    try {
-        if (typeName == "Integer") {
-            fieldType = FieldType::Integer;
-        } else if (typeName == "Long") {
-            fieldType = FieldType::Long;
-        } else if (typeName.starts_with("Text") && catalogue::isItemTypeName(typeName)) {
-            fieldType = FieldType::Text;
-        } else {
-            refuseTypeName(typeName);
-            return false;
-        }
-        return true;
-    } catch (const std::exception& e) {
-        ui::showError(e, "Error: ModPolygon (SetTextToVbidx)");
-        return false;
-    }
-}
-
-bool SetTextToShpeidx(std::string_view typeName, std::string& letter) {
-    try {
-        if (typeName == "Integer" || typeName == "Long") {
-            letter.assign(1, 'N');  // not operator=("N"): g++ 12 warns falsely (-Wrestrict)
-        } else if (typeName.starts_with("Text") && catalogue::isItemTypeName(typeName)) {
-            letter.assign(1, 'C');
-        } else {
-            refuseTypeName(typeName);
-            return false;
-        }
-        return true;
-    } catch (const std::exception& e) {
-        ui::showError(e, "Error: ModPolygon (SetTextToShpeidx)");
-        return false;
-    }
-}
 
 bool XYtoData(std::string_view value, double& degrees) {
     try {

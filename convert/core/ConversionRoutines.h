@@ -91,21 +91,6 @@ std::int16_t ChkFileFormat(const std::string& path);
 
 namespace ModPolygon {
 
-// Work-table field types of the catalogue's item type names.
-namespace FieldType {
-inline constexpr std::int16_t Integer = 3;  // 16-bit
-inline constexpr std::int16_t Long = 4;     // 32-bit
-inline constexpr std::int16_t Text = 10;
-}  // namespace FieldType
-
-// "Integer" → 3, "Long" → 4, "Text"/"Text1"/"Text2"/"Text3" → 10 (exact names): the catalogue's one set
-// of types, which its loading holds every item to. Any other name (a row set up without it) shows
-// "型が一致しません" and gives false, leaving fieldType as it was. The name is CP932 as read from the catalogue.
-bool SetTextToVbidx(std::string_view typeName, std::int16_t& fieldType);
-
-// "Integer"/"Long" → "N", "Text"/"Text1"/"Text2"/"Text3" → "C". Any other name as SetTextToVbidx.
-bool SetTextToShpeidx(std::string_view typeName, std::string& letter);
-
 // Degrees of a coordinate in 1/36000 degree: value / 36000 rounded to six decimals, half away from zero,
 // computed exactly. A text is read as the number it reads as; a text that is not a number (the empty text
 // included) shows the run-time error box and gives false, leaving degrees as it was.

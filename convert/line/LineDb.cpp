@@ -1,3 +1,4 @@
+#include "convert/core/CatalogueRules.h"
 #include "convert/line/LineDb.h"
 
 #include "convert/core/ConversionRoutines.h"
@@ -116,14 +117,9 @@ bool makeTable_Line(Database& db) {
         TableDef ledger("台帳データ");
         ledger.field("レイヤコード", FieldType::Text, 3).field("属性番号", AttributeNumberType()).field("行数", FieldType::Long);
         for (int i = 1; i <= layer.ItemCount; ++i) {
-            std::int16_t type = 0;
-            if (!velmora::ModPolygon::SetTextToVbidx(layer.ItemType.at(static_cast<std::size_t>(i)), type)) return false;
-            const std::string name = velmora::text::fromCp932(layer.ItemName.at(static_cast<std::size_t>(i)));
-            switch (type) {
-                case velmora::ModPolygon::FieldType::Integer: ledger.field(name, FieldType::Integer); break;
-                case velmora::ModPolygon::FieldType::Long: ledger.field(name, FieldType::Long); break;
-                default: ledger.field(name, FieldType::Text, layer.ItemWidth.at(static_cast<std::size_t>(i))); break;
-            }
+            const auto k = static_cast<std::size_t>(i);
+            ledger.field(velmora::text::fromCp932(layer.ItemName.at(k)),
+                         velmora::catalogue::workFieldType(layer.ItemType.at(k), layer.ItemWidth.at(k)), layer.ItemWidth.at(k));
         }
         ledger.index("属性番号", "属性番号", true);
         db.createTable(ledger);

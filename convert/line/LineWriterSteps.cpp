@@ -1,3 +1,4 @@
+#include "convert/core/CatalogueRules.h"
 #include "convert/line/LineWriterSteps.h"
 
 #include "convert/core/ConversionRoutines.h"
@@ -40,9 +41,7 @@ bool WriteItemHeaderBlock(const velmora::LayerDef& layer, const std::string& bas
     sd::writeFieldName(h, velmora::text::toCp932("属性番号"), keyLetter, 10);
     for (std::size_t i = 1; i <= static_cast<std::size_t>(layer.ItemCount); ++i) {
         if (!layer.ItemOutput.at(i)) continue;
-        std::string letter;
-        if (!velmora::ModPolygon::SetTextToShpeidx(layer.ItemType.at(i), letter)) return false;
-        sd::writeFieldName(h, layer.ItemName.at(i), letter, layer.ItemWidth.at(i));
+        sd::writeFieldName(h, layer.ItemName.at(i), velmora::catalogue::dbaseLetter(layer.ItemType.at(i)), layer.ItemWidth.at(i));
     }
     return true;
 }

@@ -1,3 +1,4 @@
+#include "convert/core/CatalogueRules.h"
 #include "convert/mesh/MeshFields.h"
 
 #include "convert/core/ConversionRoutines.h"
@@ -23,10 +24,8 @@ bool BuildMeshFieldList(const velmora::MeshLayerDef& layer, MeshFieldList& list)
     list.ledger = LedgerKindOf(layer);
     for (std::size_t k = 1; k <= static_cast<std::size_t>(layer.ItemCount) && k <= velmora::MeshLayerDef::MaxItem; ++k) {
         if (layer.ItemOutput[k]) {
-            std::string letter;
-            if (!velmora::ModPolygon::SetTextToShpeidx(layer.ItemType[k], letter)) return false;
             list.sources.push_back({static_cast<int>(k), 0});
-            list.fields.push_back({layer.ItemName[k], letter, layer.ItemWidth[k]});
+            list.fields.push_back({layer.ItemName[k], velmora::catalogue::dbaseLetter(layer.ItemType[k]), layer.ItemWidth[k]});
         }
         for (const LedgerEntry& e : LedgerEntries(list.ledger)) {
             if (e.afterItem != static_cast<int>(k)) continue;

@@ -41,8 +41,7 @@ struct MeshFieldList {
     std::vector<MeshField> fields;
 };
 
-// The field list of a layer. False after SetTextToShpeidx refused the type name of a flagged item (it
-// showed its message).
+// The field list of a layer (its types checked when the catalogue was read: catalogue::dbaseLetter).
 bool BuildMeshFieldList(const velmora::MeshLayerDef& layer, MeshFieldList& list);
 
 // The header block: "MAKEFILE_NAME" with the output's base, "SHAPE_TYPE,7," and the datum code, the field

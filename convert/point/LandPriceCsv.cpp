@@ -1,3 +1,4 @@
+#include "convert/core/CatalogueRules.h"
 #include "convert/point/LandPriceCsv.h"
 
 #include <algorithm>
@@ -241,10 +242,8 @@ bool SetPointTextToTblCSV(db::Database& database, const std::string& path, const
         for (int k = 1; k <= layer.ItemCount; ++k) {
             const auto i = static_cast<std::size_t>(k);
             if (i > layout.SourceColumns.size()) throw RunTimeError(err::SubscriptOutOfRange, "Subscript out of range");
-            std::int16_t type = 0;
-            if (!ModPolygon::SetTextToVbidx(layer.ItemType.at(i), type)) return false;
             items.push_back({text::fromCp932(layer.ItemName.at(i)), ModAttr::isTextItem(layer.ItemType.at(i)),
-                             db::fieldTypeOfNumber(type)});
+                             catalogue::workFieldType(layer.ItemType.at(i), layer.ItemWidth.at(i))});
         }
         db::Appender& points = database.appender(kPointTable);
         db::Appender& attr1 = database.appender(kAttrTable1);

@@ -1,3 +1,4 @@
+#include "convert/core/CatalogueRules.h"
 #include "convert/point/PointDb.h"
 
 #include <algorithm>
@@ -40,14 +41,12 @@ bool guarded(const char* procedure, F&& f) {
     }
 }
 
-// Fields for items first .. last of the layer (items beyond ItemCount are left out). False when
-// SetTextToVbidx refused a type name (its message shown).
+// Fields for items first .. last of the layer (items beyond ItemCount are left out).
 bool addItemFields(db::TableDef& table, const LayerDef& layer, int first, int last) {
     for (int i = first; i <= std::min<int>(last, layer.ItemCount); ++i) {
         const auto k = static_cast<std::size_t>(i);
-        std::int16_t type = 0;
-        if (!ModPolygon::SetTextToVbidx(layer.ItemType.at(k), type)) return false;
-        table.field(text::fromCp932(layer.ItemName.at(k)), db::fieldTypeOfNumber(type), layer.ItemWidth.at(k));
+        table.field(text::fromCp932(layer.ItemName.at(k)), catalogue::workFieldType(layer.ItemType.at(k), layer.ItemWidth.at(k)),
+                    layer.ItemWidth.at(k));
     }
     return true;
 }

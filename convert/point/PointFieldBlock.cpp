@@ -1,3 +1,4 @@
+#include "convert/core/CatalogueRules.h"
 #include "convert/point/PointFieldBlock.h"
 
 #include <span>
@@ -21,9 +22,7 @@ bool writeFieldBlock(text::LineWriter& h, const LayerDef& layer, int first, int 
     for (int i = first; i <= last; ++i) {
         const auto k = static_cast<std::size_t>(i);
         if (!layer.ItemOutput.at(k)) continue;
-        std::string letter;
-        if (!ModPolygon::SetTextToShpeidx(layer.ItemType.at(k), letter)) return false;
-        shapedesc::writeFieldName(h, layer.ItemName.at(k), letter, layer.ItemWidth.at(k));
+        shapedesc::writeFieldName(h, layer.ItemName.at(k), catalogue::dbaseLetter(layer.ItemType.at(k)), layer.ItemWidth.at(k));
     }
     if (linkKey) shapedesc::writeFieldName(h, kLinkKeyField, "N", 6);
     return true;

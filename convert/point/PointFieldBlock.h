@@ -17,8 +17,7 @@ namespace ModPoint {
 inline constexpr const char* kLinkKeyField = "LinkKey";
 
 // "DBFITEM_COUNT" and one "DBFITEM_NAME" per written item of first .. last (items beyond ItemCount are
-// not written); with linkKey the LinkKey field follows and is counted. False when SetTextToShpeidx
-// refused an item type (its message was shown).
+// not written); with linkKey the LinkKey field follows and is counted.
 bool writeFieldBlock(velmora::text::LineWriter& h, const velmora::LayerDef& layer, int first, int last, bool linkKey);
 
 // The value line of a keyed output: one field per written item of first .. last (as cut, PointRecords.h;

@@ -6,18 +6,6 @@
 
 namespace velmora::db {
 
-FieldType fieldTypeOfNumber(int number) {
-    switch (number) {
-    case 3: return FieldType::Integer;
-    case 4: return FieldType::Long;
-    case 7: return FieldType::Double;
-    case 10: return FieldType::Text;
-    default:
-        throw RunTimeError(err::InvalidProcedureCall,
-                           "Invalid procedure call or argument (field type " + std::to_string(number) + ")");
-    }
-}
-
 FieldType wholeNumberType(FieldType declared, int digits) {
     if (declared == FieldType::Integer && digits > 4) declared = FieldType::Long;
     if (declared == FieldType::Long && digits > 9) declared = FieldType::Double;

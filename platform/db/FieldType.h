@@ -20,10 +20,6 @@ struct FieldDef {
     int size = 0;      // characters, for Text only; other types ignore it
 };
 
-// The field type of the classic engine's type number (3 Integer, 4 Long, 7 Double, 10 Text: the numbers
-// ModPolygon::SetTextToVbidx gives for the catalogue's item type names); 5 for any other number.
-FieldType fieldTypeOfNumber(int number);
-
 // The field type that holds every whole number of `digits` columns (a minus sign among them) for an item
 // declared `declared`: the declared type where its range holds them all (Integer up to 4 digits, Long up to
 // 9), else the next wider one (Long, then Double, whose whole numbers are exact to 15 digits). A value the

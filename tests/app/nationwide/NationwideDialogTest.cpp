@@ -52,9 +52,9 @@ TEST_F(NationwideDialog, LoadSetsUpTheDialogByKindAndBuildsTheTree) {
     const Case cases[] = {
         {DataKind::Point, 3, "（全国）変換情報設定漁港", true, false, false},
         {DataKind::Line, 25, "（全国）変換情報設定道路", true, false, false},
-        {DataKind::Area, 6, "（全国）変換情報設定", true, true, true},
+        {DataKind::Area, 6, "（全国）変換情報設定三大都市圏計画区域", true, true, true},
         {DataKind::Area, 9, "（全国）変換情報設定湖沼", true, true, true},
-        {DataKind::Area, 0, "（全国）変換情報設定", true, true, false},
+        {DataKind::Area, 0, "（全国）変換情報設定都市計画区域", true, true, false},
         {DataKind::Mesh, 1, "（全国）変換情報設定指定地域メッシュ・1/10細分区画", false, false, false},
     };
     const std::string file = input("japan.txt");

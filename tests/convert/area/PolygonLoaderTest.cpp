@@ -209,19 +209,9 @@ TEST_F(PolygonLoaderTest, EachRefusalShowsItsBoxAndStopsTheFile) {
     EXPECT_EQ(ui_.boxes()[0].title, "Error: ModPolygon (PolySetTextToTbl)");
     EXPECT_FALSE(conversionState().InFileNo.isOpen());
 
-    // A ledger item of type Integer that does not fit 16 bits.
-    setAreaRow(3, areaRowName(3), key, {{"指定区分", "Integer", 6}});
-    openDb(3);
-    ui_.clearRecords();
-    ui_.answer(ui::Answer::Ok);
-    EXPECT_FALSE(load(writeFile("big.txt", crlf({headerLine("H", key), areaCounts(), daRecord(1, 1, " 40000")}))));
-    ASSERT_EQ(ui_.boxes().size(), 1u);
-    EXPECT_EQ(ui_.boxes()[0].title, "Error: ModPolygon (SetTextToTbl_Area)");
-    EXPECT_EQ(ui_.boxes()[0].text.substr(0, 5), "3349 ");
-    conversionState().InFileNo.closeQuietly();
-
     // A full-width digit or half-width katakana character alone in a ledger number: no digit for the
     // number's reading, never a number, never a blank.
+    setAreaRow(3, areaRowName(3), key, {{"指定区分", "Long", 6}});
     for (const char* item : {"    １", "     ｱ"}) {
         openDb(3);
         ui_.clearRecords();

@@ -232,15 +232,6 @@ TEST_F(AttrJoined, ANumberItsColumnsAllowIsStoredBeyondItsDeclaredType) {
     EXPECT_EQ(rows.asText(0), "99999");
 }
 
-TEST_F(AttrJoined, RefusedTypeNameStopsTheDatabase) {
-    items[3].type = "Memo";  // no type of the catalogue's set
-    select(10, makeLayer("河川・水系域テーブル", "W10", items));
-    ui.answer(Answer::Ok);
-    EXPECT_FALSE(ModAttr::MakeAttrDb());
-    ASSERT_EQ(ui.boxes().size(), 1u);
-    EXPECT_EQ(ui.boxes()[0].text, "型が一致しません\rTextデータ 型 => Memo");
-}
-
 TEST_F(AttrJoined, LayerTooSmallToSortIsARunTimeError) {
     items = {{"水系コード", "Long", 4, 6, true}, {"河川コード", "Integer", 10, 3, true}, {"題", "Text", 0, 20, true}};
     LayerDef small = makeLayer("河川・水系域テーブル", "W10", items);

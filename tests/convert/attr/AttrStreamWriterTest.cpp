@@ -188,20 +188,6 @@ TEST_F(AttrStreamWriter, HeaderBlockNamesTheBaseWithoutItsDbf) {
     }
 }
 
-TEST_F(AttrStreamWriter, RefusedTypeNameStopsTheHeaderBlock) {
-    std::vector<Item> items = kBathing;
-    items[2].type = " Long";
-    select(3, makeLayer("海水浴台帳", "W07", items));
-    ui.answer(Answer::Ok);
-    EXPECT_FALSE(ModAttr::MakeShapeAttrFileData_ini());
-    closePair();
-    ASSERT_EQ(ui.boxes().size(), 1u);
-    EXPECT_EQ(ui.boxes()[0].text, "型が一致しません\rTextデータ 型 =>  Long");
-    EXPECT_EQ(ui.boxes()[0].title, "ｴﾗｰﾒｯｾｰｼﾞ");
-    // The lines written before the refused item stay.
-    EXPECT_EQ(headerFile().size(), 5u);
-}
-
 namespace {
 struct FailureCase {
     const char* what;

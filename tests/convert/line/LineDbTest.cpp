@@ -59,18 +59,6 @@ TEST_F(LineDbTest, LedgerTakesEveryItemWhetherFlaggedOrNot) {
     a.save();
 }
 
-TEST_F(LineDbTest, RefusedTypeNameStopsBeforeTheLedgerTable) {
-    setLineRow(kOrdinaryRow, "海岸線", kOrdinaryKey, {{"A", "Memo", 17, 20, true}});
-    ui_.answer(ui::Answer::Ok);
-    EXPECT_FALSE(ModLine::MakeLineDb());
-    ASSERT_EQ(ui_.boxes().size(), 1u);
-    EXPECT_EQ(ui_.boxes()[0].text, "型が一致しません\rTextデータ 型 => Memo");
-    db::Database d = db::Database::open(ModLine::LineDbPath());
-    EXPECT_TRUE(d.hasTable("ラインデータ"));
-    EXPECT_TRUE(d.hasTable("ラインリンクデータ"));
-    EXPECT_FALSE(d.hasTable("台帳データ"));
-}
-
 TEST_F(LineDbTest, FieldTheEngineRefusesShowsTheBuildersBox) {
     struct Case { std::vector<gen::LedgerItemDef> items; } cases[] = {
         {{{"A", "Text", 17, 2, true}, {"A", "Long", 19, 2, true}}},  // two items of one name

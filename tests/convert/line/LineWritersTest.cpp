@@ -144,17 +144,6 @@ TEST_F(LineWritersTest, FailedShapeWriterShowsItsMessageAndDeletesThePair) {
     EXPECT_TRUE(pairGone());
 }
 
-TEST_F(LineWritersTest, RefusedTypeNameEndsTheWriterAndLeavesThePair) {
-    conversionState().LineLayers[kOrdinaryRow].ItemType[2] = "integer";
-    ui_.answer(ui::Answer::Ok);
-    EXPECT_FALSE(ModLine::MakeShapeLineFileData(db_));
-    ASSERT_EQ(ui_.boxes().size(), 1u);
-    EXPECT_EQ(ui_.boxes()[0].text, "型が一致しません\rTextデータ 型 => integer");
-    EXPECT_FALSE(brunhaleRan());
-    EXPECT_TRUE(pairOnDisk());
-    EXPECT_FALSE(conversionState().FilHFileNo.isOpen());
-}
-
 TEST_F(LineWritersTest, ItemThatIsNoLedgerFieldShowsTheRecordBlockBox) {
     conversionState().LineLayers[kOrdinaryRow].ItemName[1] = text::toCp932("無い項目");
     ui_.answer(ui::Answer::Ok);

@@ -331,15 +331,6 @@ TEST_F(MeshConversion, ACodeOfNoCellRefusesTheJobNamingFileLineAndCode) {
     }
 }
 
-TEST_F(MeshConversion, ARefusedItemTypeEndsBeforeAnyRecord) {
-    layer(3, 0).ItemType[3] = "Date";
-    ui_.answer(Answer::Ok);
-    EXPECT_FALSE(convert({input("a.txt", options(3))}));
-    EXPECT_EQ(ui_.boxes().at(0).text, "型が一致しません\rTextデータ 型 => Date");
-    EXPECT_FALSE(conversionState().FilHFileNo.isOpen());
-    EXPECT_EQ(writerRuns(), 0);
-}
-
 TEST_F(MeshConversion, AMissingFileIsARunTimeErrorThatLeavesNoPair) {
     ui_.answer(Answer::Ok);
     EXPECT_FALSE(convert({input("a.txt", options(3)), program_.file("in/missing.txt")}));

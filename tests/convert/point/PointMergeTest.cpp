@@ -134,14 +134,6 @@ TEST_F(PointMerge, AnUnendedLastLineIsReadAsTheWriterReadsIt) {
     EXPECT_NE(conversionState().FewerRecordNotices[0].find(cut + " の 3行目は行末の改行がなく"), std::string::npos);
 }
 
-TEST_F(PointMerge, ALayerWithATypeOutsideTheCataloguesSetCannotBeMerged) {
-    conversionState().PointLayers[12].ItemType[3] = "Memo";
-    ui.answer(Answer::Ok);
-    EXPECT_FALSE(ModPoint::MakePoint_Multi({file("a.txt", {rec("533945", "4860000", "1260000")})}));
-    ASSERT_EQ(ui.boxes().size(), 1u);
-    EXPECT_EQ(ui.boxes()[0].text, "型が一致しません\rTextデータ 型 => Memo");
-}
-
 TEST_F(PointMerge, TheWorkTableHoldsEveryItemWithItsIndexes) {
     ASSERT_TRUE(ModPoint::MakePointDb());
     db::Database database = db::Database::open(ModPoint::PointDbPath());

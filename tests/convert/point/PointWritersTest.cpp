@@ -61,14 +61,13 @@ TEST_F(PointWriters, HeaderBlockBaseNamesAndItemTypes) {
     struct Case {
         std::string output;
         std::string type;  // of item B
-        std::vector<std::string> expected;  // empty: refused
+        std::vector<std::string> expected;
     };
     const Case cases[] = {
         {"out/x.SHP", "Long", {"MAKEFILE_NAME," + folder.file("out/x")}},
         // One final extension only: a ".shp" inside a folder name stays.
         {"out/a.shp.d/x.shp", "Integer", {"MAKEFILE_NAME," + folder.file("out/a.shp.d/x")}},
         {"out/plain", "Text3", {"MAKEFILE_NAME," + folder.file("out/plain")}},
-        {"out/y.shp", "Float", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.output);
@@ -77,18 +76,10 @@ TEST_F(PointWriters, HeaderBlockBaseNamesAndItemTypes) {
         ConversionState& s = conversionState();
         s.OutputPath = folder.file(c.output);
         s.PointLayers[12].ItemType[2] = c.type;
-        if (c.expected.empty()) ui.answer(Answer::Ok);
-        EXPECT_EQ(ModPoint::MakeShapePointFileData_ini(), !c.expected.empty());
+        EXPECT_TRUE(ModPoint::MakeShapePointFileData_ini());
         const std::vector<std::string> h = headerFile();
-        if (c.expected.empty()) {
-            ASSERT_EQ(ui.boxes().size(), 1u);
-            EXPECT_EQ(ui.boxes()[0].text, "型が一致しません\rTextデータ 型 => Float");
-            // The lines before the refused item stay.
-            EXPECT_EQ(h.back(), "DBFITEM_NAME,A,C,3,0");
-        } else {
-            EXPECT_EQ(h.front(), c.expected.front());
-            EXPECT_EQ(h[4], std::string("DBFITEM_NAME,B,") + (c.type == "Text3" ? "C" : "N") + ",3,0");
-        }
+        EXPECT_EQ(h.front(), c.expected.front());
+        EXPECT_EQ(h[4], std::string("DBFITEM_NAME,B,") + (c.type == "Text3" ? "C" : "N") + ",3,0");
     }
 }
 

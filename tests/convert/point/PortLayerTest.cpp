@@ -158,8 +158,6 @@ TEST_F(PortLayer, FailuresBeforeAnyRun) {
              conversionState().MeshRanges = {{}, {100000, 100001}};
          },
          "選択されたメッシュコードに該当するデータがありませんでした。"},
-        {"UnknownItemType", [&] { conversionState().PointLayers[1].ItemType[200] = "Date"; },
-         "型が一致しません\rTextデータ 型 => Date"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
