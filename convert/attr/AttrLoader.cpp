@@ -10,8 +10,8 @@
 #include "convert/core/ConversionRoutines.h"
 #include "convert/core/RecordFields.h"
 #include "convert/core/ConversionState.h"
+#include "convert/core/ValueFit.h"
 #include "convert/attr/AttrHeaderCheck.h"
-#include "convert/attr/AttrNumberFit.h"
 #include "convert/attr/AttrRecords.h"
 #include "convert/core/ConversionProgress.h"
 #include "convert/line/LineRecords.h"
@@ -119,14 +119,15 @@ bool SetAttrTextToTbl(db::Database& database, const std::string& path) {
         std::string line;
         std::array<long, 2> partLines{};  // "T" and "DT" lines, as the header states them apart
         while (in.next(line)) {
-            const std::string_view kind = TableRecordKind(line);
-            if (kind == "T" || kind == "DT") ++partLines[kind == "T" ? 0 : 1];
-            if (kind == "T") {
+            const bool tableRecord = text::hasKind(line, kTableLayout);
+            const bool ledgerRow = !tableRecord && text::hasKind(line, kLedgerLayout);
+            if (tableRecord || ledgerRow) ++partLines[tableRecord ? 0 : 1];
+            if (tableRecord) {
                 if (!SetAttrTextToTbl_T(line, table, columns, record)) {
                     s.InFileNo.closeQuietly();
                     return false;
                 }
-            } else if (kind == "DT") {
+            } else if (ledgerRow) {
                 if (!SetAttrTextToTbl_DT(line, ledger, titleField)) {
                     s.InFileNo.closeQuietly();
                     return false;
@@ -186,10 +187,7 @@ bool SetAttrTextToTbl_T(std::string_view line, db::Appender& table, const std::v
                 if (!text::trimBlanks(cut).empty()) table.set(c.field, cut);
             } else {
                 // Refused here, naming its line, rather than by the writer, which reads the table.
-                if (!cut.empty() && NumberFit::overflows(cut, c.width))
-                    NumberFit::refuse(text::toCp932(c.field), cut, c.width,
-                                      recordInFile(conversionState().InFileNo.file().path(),
-                                                   conversionState().InFileNo.file().lineNumber()));
+                modCommon::FitItemValue(selectedAttrLayer(), static_cast<int>(i) + 1, cut, modCommon::InputRecord);
                 table.setIfNumeric(c.field, cut);
             }
         }

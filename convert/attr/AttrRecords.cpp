@@ -28,8 +28,13 @@ constexpr std::array<text::LayoutField, 4> kLedgerFields{{
     {"属性の行数", 14, 3, Number},
     {"タイトル", 17, 20, Text},
 }};
+
+}  // namespace
+
 const text::RecordLayout kLedgerLayout{"DT", 1, 3, 0, kLedgerFields, text::LayoutCut::Character};
 const text::RecordLayout kTableLayout{"T", 1, 3, 0, {}, text::LayoutCut::Byte};
+
+namespace {
 
 [[noreturn]] void refuse(const text::RecordReading& reading) {
     throw RunTimeError(velmora::err::InputRefused, reading.faultText());
@@ -75,12 +80,6 @@ std::vector<text::LayoutField> tableFields(const velmora::LayerDef& layer, int l
 }
 
 }  // namespace
-
-std::string_view TableRecordKind(std::string_view line) {
-    if (text::hasKind(line, kTableLayout)) return kTableLayout.kind;
-    if (text::hasKind(line, kLedgerLayout)) return kLedgerLayout.kind;
-    return {};
-}
 
 void RefuseNonRecordLine(std::string_view line) {
     if (line.empty()) return;

@@ -28,9 +28,11 @@ struct LedgerRow {
     std::int32_t lineCount = 0;
     std::optional<std::string> title;
 };
-// The kind of a record line of an attribute-table file exactly as written: "T" or "DT" left-aligned in
-// columns 1-3, blanks after it; empty for any other line (a kind in lower case or after a blank is none).
-std::string_view TableRecordKind(std::string_view line);
+// The record kinds of an attribute-table file: a table record "T" (its items the catalogue's, TableRecord)
+// and a ledger row "DT" (parseLedgerRow), each left-aligned in columns 1-3 with blanks after it; a line is
+// told to be one by text::hasKind (a kind in lower case or after a blank is none).
+extern const velmora::text::RecordLayout kTableLayout;
+extern const velmora::text::RecordLayout kLedgerLayout;
 
 // A line of an attribute-table file that is no record of it: an empty line is padding; any other (the rest
 // of a record split by a line end, a kind in lower case or moved, a second header line) throws

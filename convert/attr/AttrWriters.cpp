@@ -9,9 +9,9 @@
 #include "convert/core/ConversionRoutines.h"
 #include "convert/core/RecordFields.h"
 #include "convert/core/ConversionState.h"
+#include "convert/core/ValueFit.h"
 #include "convert/attr/AttrHeaderCheck.h"
 #include "convert/attr/AttrLoader.h"
-#include "convert/attr/AttrNumberFit.h"
 #include "convert/attr/AttrRecords.h"
 #include "convert/core/ConversionProgress.h"
 #include "convert/line/LineRecords.h"
@@ -84,8 +84,7 @@ bool MakeAttrFileData(const std::string& path) {
         std::int64_t row = 1;
         TableRecord record(layer, layer.ItemCount, true, s.RecHedFields.Number, path);
         while (in.next(line)) {
-            const std::string_view kind = TableRecordKind(line);
-            if (kind == "T") {
+            if (text::hasKind(line, kTableLayout)) {
                 modCommon::ChkRecordLength(line, modCommon::layoutEnd(layer, 1, layer.ItemCount));
                 if (!record.read(line)) {
                     progress::step();
@@ -96,8 +95,7 @@ bool MakeAttrFileData(const std::string& path) {
                 for (int i = 1; i <= layer.ItemCount; ++i) {
                     if (!layer.ItemOutput.at(i)) continue;
                     const std::string_view cut = record.value(i);
-                    if (!isTextItem(layer.ItemType.at(i)) && !cut.empty() && NumberFit::overflows(cut, layer.ItemWidth.at(i)))
-                        NumberFit::refuse(layer.ItemName.at(i), cut, layer.ItemWidth.at(i), recordInFile(path, in.lineNumber()));
+                    modCommon::FitItemValue(layer, i, cut, [&] { return modCommon::RecordInFile(path, in.lineNumber()); });
                     values.push_back(cut);
                 }
                 // The row number follows the declared fields as one value more.
@@ -105,7 +103,7 @@ bool MakeAttrFileData(const std::string& path) {
                 values.push_back(rowNumber);
                 shapedesc::writeDbfItem(h, std::span<const std::string_view>(values));
                 ++row;
-            } else if (kind == "DT") {
+            } else if (text::hasKind(line, kLedgerLayout)) {
                 // The ledger joins the tables of another way through; its records are records of the file.
                 parseLedgerRow(line, s.RecHedFields.Number);
             } else {
@@ -189,9 +187,9 @@ bool MakeAttrFileData_Toku(db::Database& database) {
                 std::string& v = values[k];
                 rows.readText(c.column, v);
                 // The loader refused such a value naming its line: a last guard.
-                if (c.numeric && NumberFit::overflows(v, layer.ItemWidth.at(c.item)))
-                    NumberFit::refuse(layer.ItemName.at(c.item), v, layer.ItemWidth.at(c.item),
-                                      text::toCp932("表データの") + std::to_string(l) + text::toCp932("件目"));
+                modCommon::FitItemValue(layer, c.item, v, [&] {
+                    return text::toCp932("表データの") + std::to_string(l) + text::toCp932("件目");
+                });
             }
             if (titleFlagged) {
                 std::string& title = values.back();

@@ -3,7 +3,6 @@
 #include "platform/errors/RunTimeError.h"
 #include "platform/text/Conversions.h"
 #include "platform/text/LineReader.h"
-#include "platform/text/Sjis.h"
 
 namespace velmora::modCommon {
 
@@ -32,12 +31,6 @@ text::FieldForm itemForm(ItemKind kind, std::string_view bytes) {
     return kind == ItemKind::Code && isName(bytes) ? text::kTextField : itemForm(kind);
 }
 
-// A record that ends in a tab without its padding: the part MidByteSjis cuts from.
-std::string_view unpadded(std::string_view record) {
-    if (!record.empty() && record.back() == '\t') record = record.substr(0, record.find_last_not_of(" \t") + 1);
-    return record;
-}
-
 text::ReadPosition readPosition() {
     if (auto at = text::lastReadPosition()) return *at;
     return {};
@@ -45,15 +38,8 @@ text::ReadPosition readPosition() {
 
 }  // namespace
 
-text::FieldRead ReadItemField(std::string_view record, long start, long width, ItemKind kind) {
-    record = unpadded(record);
-    if (kind == ItemKind::Code && start >= 1) {
-        // The bytes a number's cut takes, as they stand.
-        const std::string_view bytes =
-            text::singleByteCut(record, static_cast<std::size_t>(start - 1), static_cast<std::size_t>(width));
-        if (isName(bytes)) return text::readField(bytes, text::kTextField);
-    }
-    return text::readFieldAt(record, start, width, itemForm(kind));
+text::FieldRead ReadItemBytes(std::string_view bytes, ItemKind kind, bool endsInside) {
+    return text::readField(bytes, itemForm(kind, bytes), endsInside);
 }
 
 void RefuseField(const text::FieldRead& field, long start, long width, std::size_t recordLength) {
@@ -80,29 +66,12 @@ void refuseUnlessSound(const text::FieldRead& f, long start, long width, std::si
 
 }  // namespace
 
-std::string_view ItemValue(std::string_view record, long start, long width, ItemKind kind) {
-    const text::FieldRead f = ReadItemField(record, start, width, kind);
-    refuseUnlessSound(f, start, width, unpadded(record).size());
-    // A code keeps the bytes a text keeps: its leading zeros, blanks and a mark without digits.
-    return f.state == text::FieldState::Value || kind == ItemKind::Code ? f.bytes : std::string_view();
-}
-
 std::string_view TrimmedItemValue(std::string_view bytes, long start, long width, ItemKind kind,
                                   std::size_t recordLength) {
     if (kind != ItemKind::Text)
-        refuseUnlessSound(text::readField(bytes, itemForm(kind, bytes), static_cast<long>(recordLength) < start + width - 1),
+        refuseUnlessSound(ReadItemBytes(bytes, kind, static_cast<long>(recordLength) < start + width - 1),
                           start, width, recordLength);
     return text::trimBlanks(bytes);
-}
-
-std::string_view CharColumnsNumber(std::string_view record, long start, long width) {
-    const std::string_view cut = text::sjisCharCut(record, start, width);
-    const text::FieldRead f =
-        text::readField(cut, text::kNumberField, static_cast<long>(text::sjisCharCount(cut)) < width);
-    // The record's length in characters only for the refusal's text: counting it costs a walk of the record.
-    if (f.state == text::FieldState::Cut || f.state == text::FieldState::Damaged)
-        RefuseField(f, start, width, text::sjisCharCount(record));
-    return f.state == text::FieldState::Value ? f.value : std::string_view();
 }
 
 }  // namespace velmora::modCommon

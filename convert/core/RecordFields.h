@@ -31,9 +31,9 @@ inline ItemKind ItemKindOf(std::string_view typeName) {
 // type holds a number.
 inline bool IsTextType(std::string_view typeName) { return ItemKindOf(typeName) != ItemKind::Number; }
 
-// The field of byte columns start .. start+width-1, cut as MidByteSjis cuts it (a record ending in a tab
-// without its padding), read as its kind says.
-text::FieldRead ReadItemField(std::string_view record, long start, long width, ItemKind kind);
+// An item's field as the reader cut it (`bytes`), read as its kind says; `endsInside`: the record ends
+// before the field's last column. A code holding no ASCII digit is a name, read as a text.
+text::FieldRead ReadItemBytes(std::string_view bytes, ItemKind kind, bool endsInside);
 
 // RunTimeError(InputRefused) naming the input file and line last read (text::lastReadPosition), the
 // column of a damaged field and its value, or the record cut inside it (text::fieldFaultText); a field
@@ -43,37 +43,11 @@ text::FieldRead ReadItemField(std::string_view record, long start, long width, I
 // A record holding a NUL byte is refused as RefuseField refuses, naming its column.
 void ChkRecordNul(std::string_view record);
 
-// The value an item's field gives a table: a text as cut, a number in its form as cut (blanks and all), a
-// blank or no number (a mark without digits) nothing; a code as a text is cut (so a mark without digits
-// as it stands). A cut or damaged number or code is refused (RefuseField).
-std::string_view ItemValue(std::string_view record, long start, long width, ItemKind kind);
-
 // The value of an item whose field the reader cut already (`bytes`, byte columns start .. start+width-1
 // of a record of `recordLength` bytes), trimmed of blanks: a text, a number, a code, or a field without
 // digits as it stands (the mesh writers pass such a field on unchanged). A number or code field cut after
 // a digit or with garbled digits refuses (RefuseField).
 std::string_view TrimmedItemValue(std::string_view bytes, long start, long width, ItemKind kind,
                                   std::size_t recordLength);
-
-// The number field of character columns start .. start+width-1 (as ModLine::CharColumns cuts them): the
-// number's text without blanks; nothing when blank or without a digit. A cut or damaged field refuses
-// (RefuseField, naming the field's first column).
-std::string_view CharColumnsNumber(std::string_view record, long start, long width);
-
-// Whether the record ends inside a number or code field of the items first..last that has begun (a cut
-// record). Types are the catalogue's (ItemKindOf).
-template <class Layer>
-bool RecordCutInsideItems(std::string_view record, const Layer& layer, int first, int last) {
-    for (int i = first; i <= last && i < static_cast<int>(layer.ItemStart.size()); ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        if (!layer.ItemOutput[k] || layer.ItemWidth[k] <= 0) continue;
-        const long end = layer.ItemStart[k] + layer.ItemWidth[k] - 1;
-        const ItemKind kind = ItemKindOf(layer.ItemType[k]);
-        if (static_cast<long>(record.size()) >= end || kind == ItemKind::Text) continue;
-        if (ReadItemField(record, layer.ItemStart[k], layer.ItemWidth[k], kind).state == text::FieldState::Cut)
-            return true;
-    }
-    return false;
-}
 
 }  // namespace velmora::modCommon

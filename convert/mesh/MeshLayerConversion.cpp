@@ -10,6 +10,7 @@
 #include "convert/core/ConversionRoutines.h"
 #include "convert/core/RecordFields.h"
 #include "convert/core/ConversionState.h"
+#include "convert/core/ValueFit.h"
 #include "convert/core/RunningNumber.h"
 #include "convert/mesh/MeshCellOutput.h"
 #include "convert/mesh/MeshCensus.h"
@@ -227,14 +228,19 @@ private:
         for (int width : fields_.codeWidths) values_.push_back(text::sjisCharCut(code, 1, width));
     }
 
-    // The values after the code values, in field order: each written item's value from item(k), each
-    // ledger entry's block joined from the record's ledger rows (empty values without any).
+    // The values after the code values, in field order: each written item's value from item(k), refused
+    // naming the input's line `line` where it does not fit its field; each ledger entry's block joined from
+    // the record's ledger rows (empty values without any).
     // `record`: the mesh record whose keys name the rows (none without a ledger).
     template <class Item>
-    void appendValues(Item&& item, const MeshRecord* record, const std::vector<const LedgerRow*>& rows) {
+    void appendValues(Item&& item, const MeshRecord* record, const std::vector<const LedgerRow*>& rows, long line) {
         for (const MeshFieldList::Source& src : fields_.sources) {
-            if (src.item != 0) values_.push_back(item(src.item));
-            else JoinLedgerEntry(fields_.ledger, LedgerEntries(fields_.ledger)[static_cast<std::size_t>(src.ledgerEntry - 1)],
+            if (src.item != 0) {
+                values_.push_back(item(src.item));
+                modCommon::FitItemValue(layer_, src.item, values_.back(), [&] {
+                    return modCommon::RecordInFile(conversionState().InFileNo.file().path(), line);
+                });
+            } else JoinLedgerEntry(fields_.ledger, LedgerEntries(fields_.ledger)[static_cast<std::size_t>(src.ledgerEntry - 1)],
                                  record, rows, values_);
         }
     }
@@ -257,7 +263,8 @@ private:
             if (const LedgerEntry* e = ledger_->UnmatchedEntry(record)) return skipLostLedgerRow(record, *e);
         if (const Outcome o = noteCode(text::sjisCharCut(code, 1, levelCodeWidth())); o != Outcome::Next) return o;
         codeValues(code);
-        appendValues([&](int k) { return record.item(static_cast<std::size_t>(k)); }, &record, rows);
+        appendValues([&](int k) { return record.item(static_cast<std::size_t>(k)); }, &record, rows,
+                     conversionState().InFileNo.file().lineNumber());
         writeCell(ring);
         return Outcome::Next;
     }
@@ -296,7 +303,8 @@ private:
                     cellItems_[k] = text::trimBlanks(record.cellItemBytes(cellIndex, k));
                 }
                 ++cellIndex;
-                appendValues([&](int k) { return cellItems_[static_cast<std::size_t>(k)]; }, nullptr, kNoLedgerRows);
+                appendValues([&](int k) { return cellItems_[static_cast<std::size_t>(k)]; }, nullptr, kNoLedgerRows,
+                             conversionState().InFileNo.file().lineNumber());
                 writeCell(ring);
             }
         return Outcome::Next;
@@ -334,7 +342,7 @@ private:
                 return census::itemValue(f[static_cast<std::size_t>(k)], k + 1,
                                          modCommon::IsTextType(layer_.ItemType[k]), at);
             },
-            nullptr, kNoLedgerRows);
+            nullptr, kNoLedgerRows, lineNumber);
         writeCell(ring);
         return Outcome::Next;
     }

@@ -28,17 +28,6 @@ constexpr const char* kMountainLayerName = "山岳メッシュ";
 // A further header line: "H" in column 1, blanks in columns 2-3.
 const text::RecordLayout kFurtherHeader{"H", 1, 3};
 
-constexpr const char* kRepeatedReason = "前の行と同じ内容のレコード（重複）";
-
-std::uint64_t fnv1a(std::string_view bytes) {
-    std::uint64_t h = 14695981039346656037ULL;
-    for (const char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-    return h;
-}
-
-// What a record holds, trailing blanks aside: an editor trims them from some lines and not others.
-std::string_view content(std::string_view record) { return record.substr(0, record.find_last_not_of(' ') + 1); }
-
 }  // namespace
 
 MeshLine MeshRecordCheck::kindOf(std::string_view line) const {
@@ -53,7 +42,8 @@ MeshRecordCheck::MeshRecordCheck(const velmora::MeshLayerDef& layer, bool season
       seasons_(seasons),
       onePerCode_(text::fromCp932(layer.Name) != kMountainLayerName),
       ledgerLine_(LedgerKindOf(layer) == LedgerKind::None ? nullptr : &LedgerLineLayout(LedgerKindOf(layer))),
-      record_(layer, seasons) {}
+      record_(layer, seasons),
+      once_(onePerCode_ ? "メッシュコード" : "") {}
 
 void MeshRecordCheck::startFile(std::string_view line1, const std::string& path) {
     path_ = path;
@@ -61,8 +51,7 @@ void MeshRecordCheck::startFile(std::string_view line1, const std::string& path)
     // A census file (no header line here) holds no fixed-column records.
     fullLength_ = line1.empty() ? 0 : std::max(record_.fieldsEnd(), text::keptLength(path, record_.layout()));
     recordLine_ = 0;
-    met_.clear();
-    repeated_ = firstRepeated_ = 0;
+    once_.clear();
 }
 
 bool MeshRecordCheck::line(std::string_view line, MeshLine kind) {
@@ -103,42 +92,28 @@ bool MeshRecordCheck::line(std::string_view line, MeshLine kind) {
     return onceOnly(line);
 }
 
-namespace {
-std::uint64_t codeKey(std::string_view code) {
-    std::uint64_t key = 0;
-    for (const char c : code) key = key * 10 + static_cast<std::uint64_t>(c - '0');
-    return key;
-}
-}  // namespace
-
 bool MeshRecordCheck::onceOnly(std::string_view record) {
+    const text::ReadPosition at{path_, text::lastReadPosition().value_or(text::ReadPosition{}).line};
     // Records of one mountain each have no id of their own: a record is told apart by its whole content.
-    if (!onePerCode_)
-        return firstOfKey(fnv1a(content(record)), record_.code(), record, text::lastReadPosition().value_or(text::ReadPosition{}).line);
-    const std::string_view code = record_.code();
-    std::uint64_t key = codeKey(code);
-    if (seasons_) key = key * 256 + static_cast<unsigned char>(record_.season().empty() ? ' ' : record_.season().front());
-    return firstOfKey(key, code, record, text::lastReadPosition().value_or(text::ReadPosition{}).line);
+    if (!onePerCode_) return first(once_.first(record, at), at);
+    if (!seasons_) return first(once_.first(record_.code(), record, at), at);
+    // The four-way layer holds a cell once per season.
+    seasonId_.assign(record_.code()).append(" ").append(record_.season().empty() ? " " : record_.season().substr(0, 1));
+    return first(once_.first(seasonId_, record, at), at);
 }
 
 bool MeshRecordCheck::onceOnly(std::string_view code, std::string_view record, long line) {
-    return !onePerCode_ || firstOfKey(codeKey(code), code, record, line);
+    const text::ReadPosition at{path_, line};
+    return !onePerCode_ || first(once_.first(code, record, at), at);
 }
 
-bool MeshRecordCheck::firstOfKey(std::uint64_t key, std::string_view code, std::string_view record, long line) {
-    const std::uint64_t hash = fnv1a(content(record));
-    const auto [it, added] = met_.try_emplace(key, Met{line, hash});
-    if (added) return true;
-    if (it->second.hash != hash)
-        throw RunTimeError(velmora::err::InputRefused,
-                           "入力ファイル " + text::positionText({path_, line}) + "のメッシュコード「" + std::string(code) +
-                               "」は" + std::to_string(it->second.line) +
-                               "行目のレコードと同じですが、内容が異なります（1メッシュ1レコードのファイルです）。");
-    modCommon::LogSkippedRecord(path_, line, kRepeatedReason);
-    if (repeated_++ == 0) firstRepeated_ = line;
-    return false;
+bool MeshRecordCheck::first(bool first, const text::ReadPosition& at) {
+    if (!first) modCommon::LogSkippedRecord(path_, at.line, text::RecordOnce::kRepeatedReason);
+    return first;
 }
 
-void MeshRecordCheck::endFile() { modCommon::TellSkippedRecords(path_, firstRepeated_, repeated_, kRepeatedReason); }
+void MeshRecordCheck::endFile() {
+    modCommon::TellSkippedRecords(path_, once_.firstRepeated(), once_.repeated(), text::RecordOnce::kRepeatedReason);
+}
 
 }  // namespace ModMesh

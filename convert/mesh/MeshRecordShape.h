@@ -10,9 +10,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-
 #include "convert/mesh/MeshRecordLayout.h"
+#include "platform/text/RecordOnce.h"
 
 namespace velmora {
 struct MeshLayerDef;
@@ -53,7 +52,8 @@ public:
 
 private:
     bool onceOnly(std::string_view record);
-    bool firstOfKey(std::uint64_t key, std::string_view code, std::string_view record, long line);
+    // `first` as RecordOnce::first gave it for the record at `at`; a repetition logged.
+    bool first(bool first, const velmora::text::ReadPosition& at);
 
     const velmora::MeshLayerDef& layer_;
     const bool seasons_;
@@ -65,13 +65,9 @@ private:
     long recordLine_ = 0;    // the line of the record read last, 0 when the line before was none
     // The file's records' full length: the layout's last field, or the length the file's records keep.
     long fullLength_ = 0;
-    // The code of each record met, with its line and the record's hash.
-    struct Met {
-        long line;
-        std::uint64_t hash;
-    };
-    std::unordered_map<std::uint64_t, Met> met_;
-    long repeated_ = 0, firstRepeated_ = 0;
+    // Each record met once: by its cell code (and season), or by its content where a cell holds several.
+    velmora::text::RecordOnce once_;
+    std::string seasonId_;  // working space: a four-way record's code and season
 };
 
 }  // namespace ModMesh

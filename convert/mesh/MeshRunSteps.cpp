@@ -14,6 +14,7 @@
 #include "platform/files/SameFile.h"
 #include "platform/text/Conversions.h"
 #include "platform/text/Cp932.h"
+#include "platform/text/HeaderLine.h"
 #include "platform/text/LineReader.h"
 #include "platform/text/Sjis.h"
 #include "platform/ui/UiService.h"
@@ -37,6 +38,7 @@ std::string ForeignFileText(const velmora::MeshLayerDef& layer, const std::strin
 
 bool CheckInputHeaders(const std::vector<std::string>& files, const velmora::MeshLayerDef& layer,
                        const std::function<void(std::int32_t records)>& count) {
+    text::header::HeaderReading header;
     for (const std::string& path : files) {
         text::LineReader reader(path);
         std::string line1;
@@ -50,10 +52,11 @@ bool CheckInputHeaders(const std::vector<std::string>& files, const velmora::Mes
         }
         velmora::conversionState().ItemInputFiles.push_back(path);
         // A count cut by the line end or garbled would be taken for a smaller one and a file cut to match
-        // it would pass as whole: such a count refuses the job (modCommon::CharColumnsNumber), and so does
+        // it would pass as whole: such a count refuses the job (text::header::HeaderReading), and so does
         // a file cut before it, inside its header (no count, nothing checked).
         modCommon::ChkRecordLength(text::sjisCharCount(line1), 41);
-        count(text::leadingNumber(modCommon::CharColumnsNumber(line1, 34, 8)));
+        header.read(line1);
+        count(header.number(text::header::kFileLines));
     }
     return true;
 }

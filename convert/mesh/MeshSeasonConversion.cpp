@@ -10,6 +10,7 @@
 #include "convert/core/RecordFields.h"
 #include "convert/core/ConversionState.h"
 #include "convert/core/RunningNumber.h"
+#include "convert/core/ValueFit.h"
 #include "convert/mesh/MeshCellOutput.h"
 #include "convert/mesh/MeshDb.h"
 #include "convert/mesh/MeshFields.h"
@@ -155,8 +156,11 @@ private:
         }
         values_.clear();
         for (int width : fields_.codeWidths) values_.push_back(text::sjisCharCut(code, 1, width));
-        for (const MeshFieldList::Source& src : fields_.sources)
-            if (src.item != 0) values_.push_back(shape_.record().item(static_cast<std::size_t>(src.item)));
+        for (const MeshFieldList::Source& src : fields_.sources) {
+            if (src.item == 0) continue;
+            values_.push_back(shape_.record().item(static_cast<std::size_t>(src.item)));
+            velmora::modCommon::FitItemValue(layer_, src.item, values_.back(), velmora::modCommon::InputRecord);
+        }
         cells_.writeRing(coordinates_[season].file(), shapeNumber_, ring);
         cells_.writeBlock(headers_[season].file(), shapeNumber_, ring, values_);
         ModLine::incremented(shapeNumber_);

@@ -19,7 +19,7 @@
 #include "convert/point/PointDb.h"
 #include "convert/point/LandPriceYear.h"
 #include "convert/point/PointHeader.h"
-#include "convert/point/PointNumberFit.h"
+#include "convert/core/ValueFit.h"
 #include "convert/point/PointLoading.h"
 #include "convert/point/PointProgress.h"
 #include "convert/point/PointWriters.h"
@@ -76,7 +76,7 @@ void writeValues(text::LineWriter& out, const std::vector<std::string_view>& fie
         values.push_back(landPriceValue(fields, layout.SourceColumns[i - 1], layout.SubFieldSpecs[i - 1],
                                         ModAttr::isTextItem(layer.ItemType.at(i)), fractionOf(layout, layout.SourceColumns[i - 1])));
     }
-    fitValues(layer, first, last, values, inputRecord);
+    modCommon::FitItemValues(layer, first, last, values, modCommon::InputRecord);
     if (number) values.push_back(*number);
     shapedesc::writeDbfItem(out, std::span<const std::string_view>(values));
 }
@@ -261,7 +261,7 @@ bool SetPointTextToTblCSV(db::Database& database, const std::string& path, const
                 const std::string_view value = landPriceValue(fields, layout.SourceColumns[i - 1], spec, items[i].text,
                                                               fractionOf(layout, layout.SourceColumns[i - 1]));
                 // Refused here, naming the input's line, rather than when the merged rows are written.
-                fitValue(layer, k, value, inputRecord);
+                if (layer.ItemOutput.at(i)) modCommon::FitItemValue(layer, k, value, modCommon::InputRecord);
                 if (!value.empty() && !setPlainDigits(table, items[i].name, items[i].type, value))
                     table.set(items[i].name, value);
             }

@@ -87,16 +87,16 @@ bool MakeShapePointFileData_ini_Chika() {
     }
 }
 
-bool MakeShapeDbfData_Chika(std::string_view line, std::int32_t id) {
+bool MakeShapeDbfData_Chika(const PointRecordCheck& record, std::int32_t id) {
     try {
         ConversionState& s = conversionState();
         const LayerDef& layer = selectedPointLayer();
         const std::string key = std::to_string(id);
         std::vector<std::string_view> values;
-        writeKeyedValues(s.FilHFileNo.file(), layer, line, 1, kLandPriceBasicItems, key, values);
-        writeKeyedValues(s.FilZFileNo.file(), layer, line, kLandPriceBasicItems + 1, firstTableLast(layer), key, values);
+        writeKeyedValues(s.FilHFileNo.file(), record, 1, kLandPriceBasicItems, key, values);
+        writeKeyedValues(s.FilZFileNo.file(), record, kLandPriceBasicItems + 1, firstTableLast(layer), key, values);
         if (layer.ItemCount > kFirstTableLastItem)
-            writeKeyedValues(s.FilZ2FileNo.file(), layer, line, kFirstTableLastItem + 1, layer.ItemCount, key, values);
+            writeKeyedValues(s.FilZ2FileNo.file(), record, kFirstTableLastItem + 1, layer.ItemCount, key, values);
         return true;
     } catch (const std::exception& e) {
         ui::showError(e, "Error: ModPoint (ModPoint MakeShapeDbfData_Chika)");

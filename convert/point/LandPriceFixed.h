@@ -12,6 +12,8 @@ struct LayerDef;
 
 namespace ModPoint {
 
+class PointRecordCheck;
+
 inline constexpr int kLandPriceBasicItems = 59;
 inline constexpr int kFirstTableLastItem = 313;
 
@@ -28,7 +30,7 @@ bool MakePoint_Chika_SetIniData();
 bool MakeShapePointFileData_ini_Chika();
 
 // One record's value lines: items 1 .. 59, 60 .. min(313, ItemCount) and 314 .. ItemCount, each with the id.
-bool MakeShapeDbfData_Chika(std::string_view line, std::int32_t id);
+bool MakeShapeDbfData_Chika(const PointRecordCheck& record, std::int32_t id);
 
 // One fixed-column file into the split outputs; ids count the written points. A record whose X or Y is
 // blank or "9999999" is logged ("LINE:" and its line's position after the header) and skipped. A record

@@ -10,7 +10,7 @@
 #include "convert/point/LandPriceFixed.h"
 #include "convert/point/PointDb.h"
 #include "convert/point/PointHeader.h"
-#include "convert/point/PointNumberFit.h"
+#include "convert/core/ValueFit.h"
 #include "convert/point/PointProgress.h"
 #include "convert/shapedesc/ShapeDescriptionFiles.h"
 #include "convert/shapedesc/ShapeDescriptionRun.h"
@@ -76,7 +76,7 @@ void writeItems(text::LineWriter& out, const LayerDef& layer, const MergedLocati
     std::vector<std::string> values;
     for (int k = first; k <= std::min<int>(last, layer.ItemCount); ++k)
         if (layer.ItemOutput.at(static_cast<std::size_t>(k))) values.push_back(location.item(k));
-    fitValues(layer, first, last, values, [id] { return text::toCp932("レコード：") + std::to_string(id); });
+    modCommon::FitItemValues(layer, first, last, values, [id] { return text::toCp932("レコード：") + std::to_string(id); });
     if (key) values.push_back(*key);
     shapedesc::writeDbfItem(out, std::span<const std::string>(values));
 }

@@ -14,7 +14,7 @@
 #include "convert/point/CsvItemLayout.h"
 #include "convert/point/CsvRecords.h"
 #include "convert/point/PointHeader.h"
-#include "convert/point/PointNumberFit.h"
+#include "convert/core/ValueFit.h"
 #include "convert/point/PointProgress.h"
 #include "convert/point/PointRecords.h"
 #include "convert/shapedesc/ShapeDescriptionWriter.h"
@@ -137,7 +137,7 @@ bool MakeShapePointFileCSV(const std::string& path, std::int32_t& pointNumber) {
             for (std::size_t w = 0; w < written.size(); ++w)
                 values.push_back(
                     itemValue(fields, written[w].source, *written[w].spec, written[w].text, written[w].fraction, joined[w]));
-            fitValues(layer, 1, layer.ItemCount, values, inputRecord);
+            modCommon::FitItemValues(layer, 1, layer.ItemCount, values, modCommon::InputRecord);
             trimJoinedEnds(values);
             shapedesc::writeDbfItem(h, std::span<const std::string_view>(values));
             ModLine::incremented(pointNumber);

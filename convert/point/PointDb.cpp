@@ -75,11 +75,9 @@ class ItemStore {
 public:
     // The appender's fields from `firstField` on hold items first .. last of the layer.
     ItemStore(db::Appender& table, std::size_t firstField, const LayerDef& layer, int first, int last) : table_(table) {
-        for (int i = first; i <= std::min<int>(last, layer.ItemCount); ++i) {
-            const auto k = static_cast<std::size_t>(i);
-            items_.push_back({&table.fields().at(firstField + static_cast<std::size_t>(i - first)),
-                              layer.ItemStart.at(k), layer.ItemWidth.at(k), modCommon::ItemKindOf(layer.ItemType.at(k))});
-        }
+        for (int i = first; i <= std::min<int>(last, layer.ItemCount); ++i)
+            items_.push_back({&table.fields().at(firstField + static_cast<std::size_t>(i - first)), i,
+                              modCommon::ItemKindOf(layer.ItemType.at(static_cast<std::size_t>(i)))});
     }
     void number(const db::FieldDef& f, std::string_view value, std::string* bytes) {
         const std::int64_t n = db::wholeNumberFor(f, value);
@@ -87,13 +85,13 @@ public:
         if (bytes) appendValue(*bytes, std::to_string(n));
     }
     // Starts the row with X and Y in the appender's fields xField and xField + 1.
-    void coordinates(std::size_t xField, const PointColumns& p, std::string* bytes) {
-        number(table_.fields().at(xField), p.x, bytes);
-        number(table_.fields().at(xField + 1), p.y, bytes);
+    void coordinates(std::size_t xField, const PointRecordCheck& record, std::string* bytes) {
+        number(table_.fields().at(xField), record.x(), bytes);
+        number(table_.fields().at(xField + 1), record.y(), bytes);
     }
-    void items(std::string_view line, std::string* bytes) {
+    void items(const PointRecordCheck& record, std::string* bytes) {
         for (const Item& f : items_) {
-            const std::string_view cut = modCommon::ItemValue(line, f.start, f.width, f.kind);
+            const std::string_view cut = record.itemValue(f.item);
             if (f.kind != modCommon::ItemKind::Number) {
                 table_.set(f.field->name, cut);
                 if (bytes) appendValue(*bytes, cut);
@@ -108,7 +106,7 @@ public:
 private:
     struct Item {
         const db::FieldDef* field;
-        int start, width;
+        int item;
         modCommon::ItemKind kind;  // a text or a code is stored as its text
     };
     db::Appender& table_;
@@ -125,7 +123,7 @@ bool loadLines(db::Database& database, const char* procedure, Store&& store) {
     long lines = s.InFileNo.file().lineNumber();
     const PointFileShape& shape = openedPointFileShape();
     DamagedPointRecords damaged;
-    PointRecordCheck check(selectedPointLayer(), shape);
+    PointRecordCheck check(selectedPointLayer(), shape, PointItems::All);
     const bool loaded = loadRemainingLines(database, procedure, s.RecHedCount,
                                            [&](std::string_view line, long lineNumber) {
                                                // Empty lines after the last record are padding.
@@ -140,11 +138,10 @@ bool loadLines(db::Database& database, const char* procedure, Store&& store) {
                                                    damaged.note(path, lineNumber, fault);
                                                    return;
                                                }
-                                               const PointRecordRead r = readPointRecord(line, selectedPointLayer());
-                                               if (r.use == PointRecordUse::Logged)
-                                                   modCommon::PutLogFileMsg(r.logCode, "LINE:" + std::to_string(lineNumber - 1));
-                                               else if (r.use == PointRecordUse::Write)
-                                                   store(line, r.columns);
+                                               if (check.use() == PointRecordUse::Logged)
+                                                   modCommon::PutLogFileMsg(check.logCode(), "LINE:" + std::to_string(lineNumber - 1));
+                                               else if (check.use() == PointRecordUse::Write)
+                                                   store(line, check);
                                            });
     if (loaded) {
         modCommon::ChkStatedRecordCount(path, s.RecHedCount, lines - check.repetitions());
@@ -206,13 +203,13 @@ bool makeTable_PointData2(db::Database& database, IndexTiming indexes) {
 namespace {
 
 // One row of ポイントデータ: layer code, mesh code, X and Y (fields 2 and 3), the items of `items`.
-void addPointRow(db::Appender& table, ItemStore& items, std::string_view line, const PointColumns& p,
+void addPointRow(db::Appender& table, ItemStore& items, std::string_view line, const PointRecordCheck& record,
                  std::string* bytes) {
     table.newRow();
     table.set(kLayerCodeField, text::sjisCharCut(line, 1, 3));
-    table.set(kMeshCodeField, p.mesh);
-    items.coordinates(2, p, bytes);
-    items.items(line, bytes);
+    table.set(kMeshCodeField, record.mesh());
+    items.coordinates(2, record, bytes);
+    items.items(record, bytes);
     table.save();
 }
 
@@ -225,9 +222,9 @@ bool SetPointTextToTbl2(db::Database& database, const std::string&, DistinctRows
     ItemStore store(table, 4, layer, 1, layer.ItemCount);
     std::string bytes;
     std::string* compared = distinct ? &bytes : nullptr;
-    return loadLines(database, "SetPointTextToTbl2", [&](std::string_view line, const PointColumns& p) {
+    return loadLines(database, "SetPointTextToTbl2", [&](std::string_view line, const PointRecordCheck& record) {
         bytes.clear();
-        addPointRow(table, store, line, p, compared);
+        addPointRow(table, store, line, record, compared);
         if (distinct) distinct->add(bytes);
     });
 }
@@ -240,12 +237,12 @@ bool SetPointTextToTbl1(db::Database& database, const std::string&) {
     ItemStore pointItems(points, 4, layer, 1, kLastPointTableItem);
     ItemStore attr1Items(attr1, 2, layer, kLastPointTableItem + 1, kLastAttrTable1Item);
     ItemStore attr2Items(attr2, 2, layer, kLastAttrTable1Item + 1, layer.ItemCount);
-    return loadLines(database, "SetPointTextToTbl1", [&](std::string_view line, const PointColumns& p) {
-        addPointRow(points, pointItems, line, p, nullptr);
+    return loadLines(database, "SetPointTextToTbl1", [&](std::string_view line, const PointRecordCheck& record) {
+        addPointRow(points, pointItems, line, record, nullptr);
         for (auto [table, items] : {std::pair{&attr1, &attr1Items}, std::pair{&attr2, &attr2Items}}) {
             table->newRow();
-            items->coordinates(0, p, nullptr);
-            items->items(line, nullptr);
+            items->coordinates(0, record, nullptr);
+            items->items(record, nullptr);
             table->save();
         }
     });

@@ -6,8 +6,8 @@
 
 #include "convert/core/ConversionRoutines.h"
 #include "convert/core/LayerDef.h"
-#include "convert/point/PointNumberFit.h"
-#include "convert/point/PointRecords.h"
+#include "convert/core/ValueFit.h"
+#include "convert/point/PointRecordShape.h"
 #include "convert/shapedesc/ShapeDescriptionWriter.h"
 
 namespace ModPoint {
@@ -28,11 +28,11 @@ bool writeFieldBlock(text::LineWriter& h, const LayerDef& layer, int first, int 
     return true;
 }
 
-void writeKeyedValues(text::LineWriter& out, const LayerDef& layer, std::string_view line, int first, int last,
+void writeKeyedValues(text::LineWriter& out, const PointRecordCheck& record, int first, int last,
                       std::string_view key, std::vector<std::string_view>& values) {
     values.clear();
-    appendItemValues(layer, line, first, last, ValueCut::AsCut, values);
-    fitValues(layer, first, last, values, inputRecord);
+    record.appendItemValues(first, last, ValueCut::AsCut, values);
+    modCommon::FitItemValues(record.layer(), first, last, values, modCommon::InputRecord);
     values.push_back(key);
     shapedesc::writeDbfItem(out, std::span<const std::string_view>(values));
 }

@@ -13,6 +13,8 @@ class LineWriter;
 
 namespace ModPoint {
 
+class PointRecordCheck;
+
 // The key field every port output ends with: the point id, type "N", width 6.
 inline constexpr const char* kLinkKeyField = "LinkKey";
 
@@ -20,10 +22,10 @@ inline constexpr const char* kLinkKeyField = "LinkKey";
 // not written); with linkKey the LinkKey field follows and is counted.
 bool writeFieldBlock(velmora::text::LineWriter& h, const velmora::LayerDef& layer, int first, int last, bool linkKey);
 
-// The value line of a keyed output: one field per written item of first .. last (as cut, PointRecords.h;
-// a number too wide for its field empty and logged, PointNumberFit.h) and then the key; a range without
+// The value line of a keyed output: one field per written item of first .. last (as the record's one
+// reading gives them, PointRecordShape.h; a value too wide for its field refused, convert/core/ValueFit.h) and then the key; a range without
 // written items gives the key alone. `values` is working space.
-void writeKeyedValues(velmora::text::LineWriter& out, const velmora::LayerDef& layer, std::string_view line, int first,
+void writeKeyedValues(velmora::text::LineWriter& out, const PointRecordCheck& record, int first,
                       int last, std::string_view key, std::vector<std::string_view>& values);
 
 }  // namespace ModPoint

@@ -12,7 +12,7 @@
 #include "convert/point/PointDb.h"
 #include "convert/point/PointDistinctRows.h"
 #include "convert/point/PointHeader.h"
-#include "convert/point/PointNumberFit.h"
+#include "convert/core/ValueFit.h"
 #include "convert/point/PointProgress.h"
 #include "convert/shapedesc/ShapeDescriptionRun.h"
 #include "convert/shapedesc/ShapeDescriptionWriter.h"
@@ -75,7 +75,7 @@ bool writeRows(db::Database& database, const DistinctRows& distinct) {
         shapedesc::writeLinkData(d, x, y);
         shapedesc::writeLinkNo(h, id);
         for (std::size_t v = 0; v < written.size(); ++v) values[v] = rows.asText(written[v]);
-        fitValues(layer, 1, layer.ItemCount, values, [&] { return text::toCp932("レコード：") + std::to_string(id); });
+        modCommon::FitItemValues(layer, 1, layer.ItemCount, values, [&] { return text::toCp932("レコード：") + std::to_string(id); });
         shapedesc::writeDbfItem(h, std::span<const std::string>(values));
         ModLine::incremented(id);
         progress::step();

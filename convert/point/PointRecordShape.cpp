@@ -59,10 +59,10 @@ namespace {
 using enum text::ValueKind;
 
 // The unknown position some layouts (the power plants) mark with nines in the mesh code as in X and Y:
-// a code of no mesh, but a sound record (logged for its coordinates, readPointRecord).
+// a code of no mesh, but a sound record (logged for its coordinates).
 bool pointMeshCode(std::string_view digits) { return digits == "999999" || text::isMeshCode(digits); }
 
-constexpr std::size_t kMeshField = 0, kXField = 1, kYField = 2, kItemFields = 3;
+constexpr std::size_t kItemFields = 3;
 constexpr std::array<text::LayoutField, kItemFields> kPointFields{{
     {"メッシュコード", 4, 6, Code, false, pointMeshCode},
     {"Ｘ座標", 10, 8, Number},
@@ -72,15 +72,18 @@ constexpr std::array<text::LayoutField, kItemFields> kPointFields{{
 // character count agrees with them there.
 const text::RecordLayout kPointLayout{"P", 1, 3, 0, {}, text::LayoutCut::Byte};
 
-// The fields of the point record: its own, then the written items as the catalogue places them (a number
-// may fall below zero). A catalogue code may hold a name as well as digits: a text to the layout, its digits
-// read as the item's value is taken (modCommon::ItemValue).
-std::vector<text::LayoutField> pointFields(const LayerDef& layer) {
+// The fields of the point record: its own, then the items read as the catalogue places them (a number
+// may fall below zero), each item's field noted in `fieldOf`. A catalogue code may hold a name as well as
+// digits: a text to the layout, its digits judged where the record is (PointRecordCheck::judgeUse).
+std::vector<text::LayoutField> pointFields(const LayerDef& layer, PointItems items, std::vector<int>& fieldOf) {
     std::vector<text::LayoutField> fields(kPointFields.begin(), kPointFields.end());
+    fieldOf.assign(static_cast<std::size_t>(std::max<int>(layer.ItemCount, 0)) + 1, -1);
     for (int i = 1; i <= layer.ItemCount && i < static_cast<int>(layer.ItemStart.size()); ++i) {
         const auto k = static_cast<std::size_t>(i);
-        if (!layer.ItemOutput.at(k) || layer.ItemWidth.at(k) <= 0 || layer.ItemStart.at(k) < 1) continue;
+        if (items == PointItems::Written && !layer.ItemOutput.at(k)) continue;
+        if (layer.ItemWidth.at(k) <= 0 || layer.ItemStart.at(k) < 1) continue;
         const modCommon::ItemKind kind = modCommon::ItemKindOf(layer.ItemType.at(k));
+        fieldOf[k] = static_cast<int>(fields.size());
         fields.push_back({{}, layer.ItemStart.at(k), layer.ItemWidth.at(k),
                           kind == modCommon::ItemKind::Number ? Number : Text, true});
     }
@@ -115,9 +118,89 @@ long highByteColumn(std::string_view record, const text::LayoutField& f) {
 
 bool isPointRecordKind(std::string_view line) { return text::hasKind(line, kPointLayout); }
 
-PointRecordCheck::PointRecordCheck(const LayerDef& layer, const PointFileShape& shape)
-    : reading_(kPointLayout, pointFields(layer)), shape_(shape) {
+PointRecordCheck::PointRecordCheck(const LayerDef& layer, const PointFileShape& shape, PointItems items,
+                                   PointNumbering numbering)
+    : layer_(layer), reading_(kPointLayout, pointFields(layer, items, fieldOf_)), numbering_(numbering), shape_(shape) {
     reading_.setFullLength(shape.fullLength);
+}
+
+void PointRecordCheck::judgeUse(std::string_view record) {
+    use_ = PointRecordUse::Write;
+    logCode_ = 0;
+    const std::size_t length = reading_.length();
+    const text::RecordFault& f = reading_.fault();
+    bool cut = f.kind == text::RecordFaultKind::Cut;
+    // A code item's digits as a number's are read: cut after a digit like a number, garbled digits refused.
+    for (std::size_t k = 1; !cut && k < fieldOf_.size(); ++k) {
+        if (fieldOf_[k] < 0 || static_cast<std::size_t>(fieldOf_[k]) >= reading_.fieldsRead() ||
+            modCommon::ItemKindOf(layer_.ItemType.at(k)) != modCommon::ItemKind::Code)
+            continue;
+        const text::LayoutField& at = reading_.layout().fields[static_cast<std::size_t>(fieldOf_[k])];
+        const text::FieldRead code = modCommon::ReadItemBytes(reading_.field(static_cast<std::size_t>(fieldOf_[k])).bytes,
+                                                              modCommon::ItemKind::Code, static_cast<long>(length) < at.end());
+        if (code.state == text::FieldState::Cut) cut = true;
+        else if (code.state == text::FieldState::Damaged) modCommon::RefuseField(code, at.start, at.width, length);
+    }
+    const bool coordinatesRead = reading_.fieldsRead() > kYField;
+    // The last line of a file, without its line end, that ends before its coordinates do may have been
+    // cut there as well as trimmed: told and skipped like a record cut inside a number.
+    const bool unendedShort = length < static_cast<std::size_t>(kPointFields[kYField].end()) && text::lastLineUnended();
+    const auto at = text::lastReadPosition();
+    if (unendedShort && coordinatesRead && reading_.field(kXField).state == text::FieldState::Value &&
+        reading_.field(kYField).state == text::FieldState::Blank) {
+        // Trimmed after X as well: its blank Y is logged as a blank one is, and the notice says it.
+        modCommon::NoteUnendedShortLine(at->path, at->line);
+        use_ = PointRecordUse::Logged;
+        logCode_ = kBlankCoordinates;
+        return;
+    }
+    if (unendedShort || cut) {
+        // The last line, unended, has no record after it whose number could change.
+        if (numbering_ == PointNumbering::WrittenPoints && at && at->lineEnded && f.kind == text::RecordFaultKind::Cut &&
+            f.column <= kPointFields[kYField].start)
+            throw RunTimeError(err::InputRefused, reading_.faultText());
+        if (at) modCommon::NoteCutRecord(at->path, at->line, at->lineEnded);
+        use_ = PointRecordUse::Cut;
+        return;
+    }
+    if ((logCode_ = unusableCoordinates(x(), y()))) {
+        use_ = PointRecordUse::Logged;
+        return;
+    }
+    for (const std::size_t i : {kXField, kYField})
+        if (const text::FieldRead& c = reading_.field(i); c.state != text::FieldState::Value)
+            modCommon::RefuseField(c, kPointFields[i].start, kPointFields[i].width, record.size());
+}
+
+bool PointRecordCheck::coordinatesUsable() const {
+    return reading_.fieldsRead() <= kYField || unusableCoordinates(x(), y()) == 0;
+}
+
+std::int64_t PointRecordCheck::meshCode() const {
+    return reading_.field(kMeshField).state == text::FieldState::Blank ? -1 : reading_.wholeNumber(kMeshField);
+}
+
+std::string_view PointRecordCheck::itemValue(int k) const {
+    const int i = k >= 0 && static_cast<std::size_t>(k) < fieldOf_.size() ? fieldOf_[static_cast<std::size_t>(k)] : -1;
+    if (i < 0) return {};
+    const text::FieldRead& f = reading_.field(static_cast<std::size_t>(i));
+    // A code keeps the bytes a text keeps: its leading zeros, blanks and a mark without digits.
+    if (modCommon::ItemKindOf(layer_.ItemType.at(static_cast<std::size_t>(k))) == modCommon::ItemKind::Number &&
+        f.state != text::FieldState::Value)
+        return {};
+    return f.bytes;
+}
+
+void PointRecordCheck::appendItemValues(int first, int last, ValueCut cut, std::vector<std::string_view>& values) const {
+    if (last > layer_.ItemCount) last = layer_.ItemCount;
+    for (int i = first; i <= last; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        if (!layer_.ItemOutput.at(k)) continue;
+        std::string_view value = itemValue(i);
+        if (cut == ValueCut::Trimmed && modCommon::ItemKindOf(layer_.ItemType.at(k)) != modCommon::ItemKind::Number)
+            value = text::trimBlanks(value);
+        values.push_back(value);
+    }
 }
 
 std::string PointRecordCheck::fault(std::string_view record, long line) {
@@ -131,6 +214,7 @@ std::string PointRecordCheck::fault(std::string_view record, long line) {
             repeated_ = true;
             return text::RecordOnce::kRepeatedReason;
         }
+        judgeUse(record);
         return {};
     }
     if (f.kind == text::RecordFaultKind::Nul) throw RunTimeError(err::InputRefused, reading_.faultText());
@@ -156,7 +240,7 @@ std::string PointRecordCheck::fault(std::string_view record, long line) {
     if (field < kItemFields) {
         if (const long c = highByteColumn(record, at))
             return std::to_string(c) + "桁目（メッシュコード・座標の半角の桁）に2バイト文字または半角カナのあるレコード";
-        if (field == kMeshField) return "メッシュコード（4～9桁目）が数字でないレコード";
+        if (field == PointRecordCheck::kMeshField) return "メッシュコード（4～9桁目）が数字でないレコード";
     }
     throw RunTimeError(err::InputRefused, reading_.faultText());
 }

@@ -11,7 +11,7 @@
 #include "convert/core/RunningNumber.h"
 #include "convert/point/PointFieldBlock.h"
 #include "convert/point/PointHeader.h"
-#include "convert/point/PointNumberFit.h"
+#include "convert/core/ValueFit.h"
 #include "convert/point/PointProgress.h"
 #include "convert/point/PointRecordShape.h"
 #include "convert/point/PointRecords.h"
@@ -30,15 +30,9 @@ using namespace velmora;
 
 namespace {
 
-// Whether the code lies in a selected range; a code that is no number throws RunTimeError(13).
-bool meshCodeSelected(std::string_view meshCode) {
+// Whether the code lies in a selected range.
+bool meshSelected(double code) {
     const ConversionState& s = conversionState();
-    // A code is its digits (blanks around them aside): one with a point, a sign or a blank among them is
-    // none.
-    const text::FieldRead read = text::readField(meshCode, text::kNumberField);
-    if (read.state == text::FieldState::Blank) return false;
-    if (read.state != text::FieldState::Value) throw RunTimeError(err::TypeMismatch, "Type mismatch");
-    const double code = text::toDouble(read.value);
     // Entry 0 of the list is never used: the selection fills entries 1 .. MeshRangeCount.
     for (std::int32_t i = 1; i <= s.MeshRangeCount; ++i) {
         if (static_cast<std::size_t>(i) >= s.MeshRanges.size())
@@ -47,6 +41,16 @@ bool meshCodeSelected(std::string_view meshCode) {
         if (static_cast<double>(r.FromCode) <= code && code <= static_cast<double>(r.ToCode)) return true;
     }
     return false;
+}
+
+// Whether the code lies in a selected range; a code that is no number throws RunTimeError(13).
+bool meshCodeSelected(std::string_view meshCode) {
+    // A code is its digits (blanks around them aside): one with a point, a sign or a blank among them is
+    // none.
+    const text::FieldRead read = text::readField(meshCode, text::kNumberField);
+    if (read.state == text::FieldState::Blank) return false;
+    if (read.state != text::FieldState::Value) throw RunTimeError(err::TypeMismatch, "Type mismatch");
+    return meshSelected(text::toDouble(read.value));
 }
 
 // The part the fixed-column writers share: the progress display, the loop over the file's point records,
@@ -88,65 +92,55 @@ private:
         std::string line;
         std::vector<std::string_view> values;
         std::int32_t id = 1;
-        bool meshBoxShown = false;
         const bool meshFiltered = kind_ == RecordWriter::MeshFiltered;
-        PointRecordCheck check(layer, openedPointFileShape());
+        PointRecordCheck check(layer, openedPointFileShape(), PointItems::Written,
+                               kind_ == RecordWriter::LandPriceSplit ? PointNumbering::WrittenPoints
+                                                                     : PointNumbering::EveryRecord);
         while (in.next(line)) {
             if (!isPointRecord(line)) {
                 if (openedPointFileShape().stray(in.lineNumber())) damaged_.note(in.path(), in.lineNumber(), StrayLineReason(line));
                 continue;
             }
-            if (const std::string fault = check.fault(line, in.lineNumber()); !fault.empty()) {
-                damaged_.note(in.path(), in.lineNumber(), fault);
-                // Numbered as a record cut is (below): the records after it keep their numbers. A
-                // repetition is no record of the undamaged file and takes none.
-                if (!check.repeated() &&
-                    (kind_ == RecordWriter::WholeFile ||
-                     (kind_ == RecordWriter::LandPriceSplit && unusableCoordinates(cutPoint(line).x, cutPoint(line).y) == 0)))
-                    ModLine::incremented(id);
-                progress::step();
-                continue;
-            }
-            const PointRecordRead record = readPointRecord(
-                line, layer, kind_ == RecordWriter::LandPriceSplit ? PointNumbering::WrittenPoints : PointNumbering::EveryRecord);
-            const PointColumns& p = record.columns;
-            if (record.use == PointRecordUse::Cut) {
+            const std::string fault = check.fault(line, in.lineNumber());
+            if (!fault.empty()) damaged_.note(in.path(), in.lineNumber(), fault);
+            if (!fault.empty() || check.use() == PointRecordUse::Cut) {
                 // The record keeps the number the undamaged file gives it, so the records after it keep
-                // theirs: the land-price writer numbers it when its coordinates, whole, would be written.
-                if (kind_ == RecordWriter::WholeFile ||
-                    (kind_ == RecordWriter::LandPriceSplit && unusableCoordinates(p.x, p.y) == 0))
+                // theirs: the land-price writer numbers it when its coordinates, whole, would be written. A
+                // repetition is no record of the undamaged file and takes none.
+                if (!check.repeated() && (kind_ == RecordWriter::WholeFile ||
+                                          (kind_ == RecordWriter::LandPriceSplit && check.coordinatesUsable())))
                     ModLine::incremented(id);
                 progress::step();
                 continue;
             }
-            if (meshFiltered && !selected(p.mesh, meshBoxShown)) {
+            // A mesh code the layout passed is digits or blank.
+            if (meshFiltered && (check.meshCode() < 0 || !meshSelected(static_cast<double>(check.meshCode())))) {
                 progress::step();
                 continue;
             }
-            if (record.use == PointRecordUse::Logged) {
+            if (check.use() == PointRecordUse::Logged) {
                 // The whole-file writer counts every record, so its ids and log numbers are the record's
                 // place among the point records; the land-price writer names the line after the header.
                 const long number = kind_ == RecordWriter::LandPriceSplit ? in.lineNumber() - 1 : id;
-                modCommon::PutLogFileMsg(record.logCode, "LINE:" + std::to_string(number));
+                modCommon::PutLogFileMsg(check.logCode(), "LINE:" + std::to_string(number));
                 if (kind_ == RecordWriter::WholeFile) ModLine::incremented(id);
                 progress::step();
                 continue;
             }
             double x = 0, y = 0;
-            if (!ModPolygon::XYtoData(text::trimBlanks(p.x), x) || !ModPolygon::XYtoData(text::trimBlanks(p.y), y))
+            if (!ModPolygon::XYtoData(text::trimBlanks(check.x()), x) || !ModPolygon::XYtoData(text::trimBlanks(check.y()), y))
                 return false;
             shapedesc::writeLinkIdx(d, id);
             shapedesc::writeLinkData(d, x, y);
             shapedesc::writeLinkNo(h, id);
             if (kind_ == RecordWriter::LandPriceSplit) {
-                if (!MakeShapeDbfData_Chika(line, id)) return false;
+                if (!MakeShapeDbfData_Chika(check, id)) return false;
             } else if (port) {
-                if (!MakeShapeDbfData_Kouwan(line, id)) return false;
+                if (!MakeShapeDbfData_Kouwan(check, id)) return false;
             } else {
                 values.clear();
-                appendItemValues(layer, line, 1, layer.ItemCount, meshFiltered ? ValueCut::AsCut : ValueCut::Trimmed,
-                                 values);
-                fitValues(layer, 1, layer.ItemCount, values, inputRecord);
+                check.appendItemValues(1, layer.ItemCount, meshFiltered ? ValueCut::AsCut : ValueCut::Trimmed, values);
+                modCommon::FitItemValues(layer, 1, layer.ItemCount, values, modCommon::InputRecord);
                 if (!meshFiltered) trimJoinedEnds(values);
                 shapedesc::writeDbfItem(h, std::span<const std::string_view>(values));
             }
@@ -156,18 +150,6 @@ private:
         }
         repetitions_ = check.repetitions();
         return true;
-    }
-
-    // One error box per file for mesh codes that are no numbers: a file of thousands of such records
-    // would otherwise stop the user at every one. Later ones count as outside the ranges.
-    static bool selected(std::string_view mesh, bool& boxShown) {
-        try {
-            return meshCodeSelected(mesh);
-        } catch (const RunTimeError& e) {
-            if (!boxShown) ui::showRunTimeError(e, "Error: ModPoint (ModPoint ChkSelectMeshCode)");
-            boxShown = true;
-            return false;
-        }
     }
 
     RecordWriter kind_;

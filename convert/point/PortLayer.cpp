@@ -131,16 +131,16 @@ bool MakeShapePointFileData_ini_Kouwan() {
     }
 }
 
-bool MakeShapeDbfData_Kouwan(std::string_view line, std::int32_t id) {
+bool MakeShapeDbfData_Kouwan(const PointRecordCheck& record, std::int32_t id) {
     try {
         const LayerDef& layer = selectedPointLayer();
         const std::string key = std::to_string(id);
         // Each group gives one field per written item and the key; a group with no written item gives the
         // key alone.
         std::vector<std::string_view> values;
-        writeKeyedValues(conversionState().FilHFileNo.file(), layer, line, 1, kPortBasicItems, key, values);
+        writeKeyedValues(conversionState().FilHFileNo.file(), record, 1, kPortBasicItems, key, values);
         for (int k = 0; k < kPortTables; ++k)
-            writeKeyedValues(KouwanFileNo()[k].file(), layer, line, firstItemOfTable(k), lastItemOfTable(k), key, values);
+            writeKeyedValues(KouwanFileNo()[k].file(), record, firstItemOfTable(k), lastItemOfTable(k), key, values);
         return true;
     } catch (const std::exception& e) {
         ui::showError(e, "Error: ModPoint (ModPoint MakeShapeDbfData_Kouwan)");

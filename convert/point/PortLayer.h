@@ -11,6 +11,8 @@
 
 namespace ModPoint {
 
+class PointRecordCheck;
+
 // The port layer's row of the point layer table.
 inline constexpr int kPortRow = 1;
 inline constexpr int kPortTables = 9;
@@ -33,6 +35,6 @@ bool MakeShapePointFileData_ini_Kouwan();
 
 // One point record's value lines: the written items 1 .. 125 and the id into the shapefile's header file,
 // each table's written items and the id into its own header file.
-bool MakeShapeDbfData_Kouwan(std::string_view line, std::int32_t id);
+bool MakeShapeDbfData_Kouwan(const PointRecordCheck& record, std::int32_t id);
 
 }  // namespace ModPoint

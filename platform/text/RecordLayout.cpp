@@ -98,6 +98,7 @@ bool RecordReading::readField(std::size_t i, std::string_view cut, bool endsInsi
 
 bool RecordReading::read(std::string_view record, long lineWidth, std::size_t fieldCount) {
     fault_ = {};
+    fieldsRead_ = 0;
     const std::size_t count = std::min(fieldCount, layout_.fields.size());
     const bool byChar = layout_.cut == LayoutCut::Character;
     const SjisColumns columns(record);
@@ -148,6 +149,7 @@ bool RecordReading::read(std::string_view record, long lineWidth, std::size_t fi
         if (!readField(i, cut, endsInside)) return false;
         if (endsInside && f.whole && i > 0 && fields_[i - 1].state != FieldState::Blank)
             return fail(RecordFaultKind::Cut, f.start, {}, f.end());
+        fieldsRead_ = i + 1;
     }
 
     // The fields first: a byte too many is told at the first field it shifted. Then the record's end: its

@@ -208,6 +208,10 @@ public:
 
     // The record's length in its layout's columns (bytes, or characters).
     std::size_t length() const { return length_; }
+    // How many of the layout's fields, from the first, the last read found sound: all of them for a record
+    // that matched; those before the faulty one (none for a fault of the whole record found first, such as
+    // its kind) for one that did not. Only these fields hold the last record's reads.
+    std::size_t fieldsRead() const { return fieldsRead_; }
 
 private:
     bool fail(RecordFaultKind kind, long column, std::string_view value = {}, long layoutEnd = 0);
@@ -221,6 +225,7 @@ private:
     std::vector<std::int64_t> numbers_;  // wholeNumber of each field
     RecordFault fault_;
     std::size_t length_ = 0;
+    std::size_t fieldsRead_ = 0;
     long fullLength_ = 0;
 };
 

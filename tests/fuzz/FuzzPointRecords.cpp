@@ -1,5 +1,5 @@
-// The point converters' record cuts and layout texts over each line of the input: the "P" record's mesh
-// and coordinate columns with their usability check, the line split as a delimited record and as a layout
+// The point converters' record rules and layout texts over each line of the input: the "P" record's kind
+// and its coordinates' usability check, the line split as a delimited record and as a layout
 // line, and each field read as a sub-field rule. RunTimeError is how that rule's reader refuses a field.
 #include <cstddef>
 #include <cstdint>
@@ -24,11 +24,8 @@ void use(std::string_view s) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<std::string_view> fields;
     for (std::string_view line : fuzz::lines(fuzz::asText(data, size))) {
-        if (ModPoint::isPointRecord(line)) {
-            const ModPoint::PointColumns p = ModPoint::cutPoint(line);
-            use(p.mesh), use(p.x), use(p.y);
-            sink = sink + static_cast<unsigned>(ModPoint::unusableCoordinates(p.x, p.y));
-        }
+        if (ModPoint::isPointRecord(line) && line.size() >= 25)
+            sink = sink + static_cast<unsigned>(ModPoint::unusableCoordinates(line.substr(9, 8), line.substr(17, 8)));
         ModPoint::splitAt(line, '\t', fields);
         ModPoint::trimJoinedEnds(fields);
         for (std::string_view f : fields) use(f);

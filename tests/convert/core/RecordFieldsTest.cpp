@@ -1,4 +1,4 @@
-// A catalogue item's field and a number field cut by character, as the readers take their values: a
+// A catalogue item's field as the readers take its value: a
 // double-byte or half-width katakana character in a number is refused as no number, with digits beside it
 // or none (a full-width digit is no mark that stands for none); a code item may hold a name instead of
 // digits, whatever characters it is written in, and keeps it as its text.
@@ -9,6 +9,7 @@
 
 #include "convert/core/RecordFields.h"
 #include "platform/errors/RunTimeError.h"
+#include "platform/text/Conversions.h"
 #include "platform/text/Cp932.h"
 
 using namespace velmora;
@@ -45,7 +46,7 @@ struct Case {
 TEST(RecordFields, ADoubleByteCharacterInANumberIsRefusedAndACodeMayHoldAName) {
     const Case cases[] = {
         {"digits", "  1947", ItemKind::Number, "  1947", ""},
-        {"a mark", " *****", ItemKind::Number, "", ""},
+        {"a mark", " *****", ItemKind::Number, "*****", ""},
         {"full-width digits alone", "１９４７", ItemKind::Number, nullptr, "4桁目からの値「１９４７」が数値ではありません。"},
         {"half-width katakana alone", "    ｱ ", ItemKind::Number, nullptr, "4桁目からの値「ｱ」が数値ではありません。"},
         {"a full-width digit among digits", "  19４", ItemKind::Number, nullptr, "4桁目からの値「19４」が数値ではありません。"},
@@ -59,45 +60,14 @@ TEST(RecordFields, ADoubleByteCharacterInANumberIsRefusedAndACodeMayHoldAName) {
         const std::string field = text::toCp932(c.field);
         const std::string record = "P  " + field + "   ";
         const long width = static_cast<long>(field.size());
-        const Taken t = take([&] { return modCommon::ItemValue(record, 4, width, c.kind); });
+        // The value the readers take from the field they cut, trimmed of its blanks.
+        const Taken t = take([&] { return modCommon::TrimmedItemValue(field, 4, width, c.kind, record.size()); });
         if (c.value) {
             ASSERT_TRUE(t.value) << t.refusal;
-            EXPECT_EQ(text::fromCp932(*t.value), c.value);
+            EXPECT_EQ(text::fromCp932(*t.value), text::trimBlanks(c.value));
         } else {
             EXPECT_FALSE(t.value);
             EXPECT_NE(t.refusal.find(std::string("の") + c.refusal), std::string::npos) << t.refusal;
-        }
-        // The value the mesh and table readers take from the field they cut: the same judgement.
-        const Taken trimmed = take([&] { return modCommon::TrimmedItemValue(field, 4, width, c.kind, record.size()); });
-        EXPECT_EQ(trimmed.value.has_value(), c.value != nullptr) << trimmed.refusal;
-    }
-}
-
-// A number cut by character (a count of a header line): a full-width digit or a half-width katakana
-// character is refused as no number, never read as a count that is not there.
-TEST(RecordFields, ACharacterColumnsNumberHoldsNoDoubleByteCharacter) {
-    const struct {
-        const char* record;  // UTF-8; the number in character columns 3-6
-        const char* value;   // nullptr: refused
-        const char* refusal;
-    } cases[] = {
-        {"H   12", "12", ""},
-        {"H     ", "", ""},
-        {"H  ***", "", ""},
-        {"H  １２", nullptr, "の3桁目からの値「１２」が数値ではありません。"},
-        {"H   ｱ ", nullptr, "の3桁目からの値「ｱ」が数値ではありません。"},
-        {"H  1２", nullptr, "の3桁目からの値「1２」が数値ではありません。"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.record);
-        const std::string record = text::toCp932(c.record);
-        const Taken t = take([&] { return modCommon::CharColumnsNumber(record, 3, 4); });
-        if (c.value) {
-            ASSERT_TRUE(t.value) << t.refusal;
-            EXPECT_EQ(*t.value, c.value);
-        } else {
-            EXPECT_FALSE(t.value);
-            EXPECT_NE(t.refusal.find(c.refusal), std::string::npos) << t.refusal;
         }
     }
 }

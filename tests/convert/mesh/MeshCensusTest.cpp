@@ -127,6 +127,9 @@ TEST_F(Census, RecordsAreReadAsQuotedAndJudgedWhole) {
         {"TwoRecordsJoined", {"53394567,1,253394568,3,4", "53394569,5,6"}, {"5339,533945,53394569,5,6"}, {2}, ""},
         {"FullWidthDigits", {"53394568,3,4", "53394567,１９４７,2"}, {}, {},
          "の 3行目の2番目の項目の値「１９４７」が数値ではありません。"},
+        // A value wider than its field is refused where it is read, naming its line, not by the shape writer.
+        {"TooWideForItsField", {"53394568,3,4", "53394567,1234567,2"}, {}, {},
+         "の 3行目の項目「農家数」の値「1234567」は項目の桁数（6）に収まりません。"},
         // The code is the cell's: blanks around it are padding, not part of its code fields; a code of
         // another length or of no mesh names its place rather than the geometry's bare box.
         {"PaddedCode", {" 53394567 ,1,2"}, {"5339,533945,53394567,1,2"}, {}, ""},

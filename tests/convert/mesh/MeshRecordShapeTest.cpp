@@ -192,7 +192,7 @@ TEST_F(MeshRecordShape, ARecordRepeatedIsWrittenOnceAndACodeAgainWithOtherConten
         {"標高・傾斜度メッシュ", true, true, 2, kRepeated},
         {"山岳メッシュ", true, false, 2, kRepeated},
         {"標高・傾斜度メッシュ", false, false, 0,
-         " の 3行目のメッシュコード「53390000」は2行目のレコードと同じですが、内容が異なります（1メッシュ1レコードのファイルです）。"},
+         " の 3行目のメッシュコード「53390000」は2行目のレコードと同じですが、内容が異なります。"},
         {"山岳メッシュ", false, false, 3, ""},
     };
     for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 // one file converted into the split outputs.
 #include "convert/point/LandPriceFixed.h"
 #include "convert/point/LandPriceMerge.h"
+#include "convert/point/PointRecordShape.h"
 #include "tests/convert/point/PointTestSupport.h"
 
 using namespace velmora;
@@ -106,7 +107,10 @@ TEST_F(LandPriceSplit, HeadersAndValueLinesAgreeAt300And320Items) {
         s.PointLayers[8].ItemOutput[100] = false;
         ASSERT_TRUE(ModPoint::MakeShapePointFileData_ini_Chika());
         const std::string record = rec("533945", "4860000", "1260000", std::string(2 * items, '1'));
-        ASSERT_TRUE(ModPoint::MakeShapeDbfData_Chika(record, 7));
+        const ModPoint::PointFileShape shape;
+        ModPoint::PointRecordCheck check(s.PointLayers[8], shape);
+        ASSERT_EQ(check.fault(record, 2), "");
+        ASSERT_TRUE(ModPoint::MakeShapeDbfData_Chika(check, 7));
         const bool second = items > 313;
         EXPECT_EQ(s.FilZ2FileNo.isOpen(), second);
 

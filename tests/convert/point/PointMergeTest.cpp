@@ -111,6 +111,34 @@ TEST_F(PointMerge, FailuresOfTheMerge) {
     }
 }
 
+// The merge stores and compares every item, the unwritten ones too, so it reads them all through the
+// record's layout: damage in an item that is not written is no value to compare rows by, but a record left
+// out and told.
+TEST_F(PointMerge, DamageInAnUnwrittenItemLeavesTheRecordOutAndIsTold) {
+    struct Case {
+        const char* what;
+        std::string note;  // 備考, columns 36-39
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a control byte", "x\x7F  ", "37桁目に制御文字（0x7F）のあるレコード"},
+        {"a double-byte character across its end", "xyz港",
+         "40桁目で2バイト文字が項目の境目をまたいでいるレコード（桁のずれ）"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        openLogAndPair();
+        conversionState().FewerRecordNotices.clear();
+        const std::string a = file("u" + std::to_string(&c - cases) + ".txt",
+                                   {rec("533945", "4860000", "1260000", "港      12" + c.note),
+                                    rec("533945", "4860036", "1260000", "港      12x   ")});
+        ASSERT_TRUE(ModPoint::MakePoint_Multi({a}));
+        EXPECT_EQ(headerFile(), (std::vector<std::string>{"LINKNO,1", "DBFITEM,港    ,12"}));
+        EXPECT_EQ(conversionState().FewerRecordNotices,
+                  std::vector<std::string>{"入力ファイル " + a + " の 2行目は" + c.reason + "のため変換しませんでした。"});
+    }
+}
+
 // The work table reads an unended last line as the single-file writer does: ending after X, a blank Y
 // (logged, not stored) told as a maybe-cut file; ending inside X, skipped and told the same way.
 TEST_F(PointMerge, AnUnendedLastLineIsReadAsTheWriterReadsIt) {

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "convert/point/PointHeader.h"
+#include "convert/point/PointRecordShape.h"
 #include "convert/point/PortLayer.h"
 #include "platform/text/Sjis.h"
 #include "tests/convert/point/PointTestSupport.h"
@@ -180,7 +182,10 @@ TEST_F(PortLayer, FailuresBeforeAnyRun) {
 
 TEST_F(PortLayer, TheValueWriterNeedsTheNineTables) {
     ui.answer(Answer::Ok);
-    EXPECT_FALSE(ModPoint::MakeShapeDbfData_Kouwan("P  533945", 1));
+    const ModPoint::PointFileShape shape;
+    ModPoint::PointRecordCheck check(ModPoint::selectedPointLayer(), shape);
+    ASSERT_EQ(check.fault("P  533945", 2), "");
+    EXPECT_FALSE(ModPoint::MakeShapeDbfData_Kouwan(check, 1));
     ASSERT_EQ(ui.boxes().size(), 1u);
     EXPECT_EQ(ui.boxes()[0].text, "52 ファイル名またはファイル番号が不正です。");
     EXPECT_EQ(ui.boxes()[0].title, "Error: ModPoint (ModPoint MakeShapeDbfData_Kouwan)");
