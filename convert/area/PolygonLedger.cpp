@@ -43,7 +43,7 @@ constexpr std::array<ModLine::StoreRule, 3> kLeadingRules{ModLine::StoreRule::As
 
 }  // namespace
 
-AreaLedgerReader::AreaLedgerReader(int row, const LayerDef& layer) : row_(row) {
+AreaLedgerReader::AreaLedgerReader(int row, const LayerDef& layer, const std::string& path) : row_(row) {
     const std::string division = text::toCp932("区分"), district = text::toCp932("地区番号");
     const std::string prefecture = text::toCp932("都道府県CD"), municipality = text::toCp932("市区町村CD");
     for (std::size_t i = 1; i <= static_cast<std::size_t>(layer.ItemCount); ++i) {
@@ -71,6 +71,7 @@ AreaLedgerReader::AreaLedgerReader(int row, const LayerDef& layer) : row_(row) {
         at += item.width;
     }
     first_ = std::make_unique<text::RecordReading>(ModLine::AreaLedgerLayout(), std::move(first));
+    if (!path.empty()) first_->setFullLength(text::keptLength(path, ModLine::AreaLedgerLayout()));
     second_ = std::make_unique<text::RecordReading>(kSecondLine, std::move(second));
 }
 

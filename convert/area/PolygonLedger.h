@@ -20,7 +20,9 @@ namespace velmora::ModPolygon {
 class AreaLedgerReader {
 public:
     // The items of area row `row` of the catalogue, decoded once (a reader serves a whole file).
-    AreaLedgerReader(int row, const LayerDef& layer);
+    // `path`: the file whose ledger records keep the length a shorter first line ending in a blank lost
+    // bytes of (text::keptLength); empty: not known.
+    AreaLedgerReader(int row, const LayerDef& layer, const std::string& path = {});
     ~AreaLedgerReader();
 
     // SetTextToTbl_Area: appends one ledger row. A record whose attribute number is already loaded is

@@ -74,7 +74,7 @@ bool PolySetTextToTbl(db::Database& db, const std::string& path, const ChosenCat
         Appender& references = db.appender("ポリゴンリンクデータ");
         Appender& ledger = db.appender("エリア台帳データ");
         ledger.dropRepeatedKeys();  // the first record of an attribute number is the one kept
-        const AreaLedgerReader ledgerReader(s.SelectedIndex, layerRow(s.PolygonLayers, s.SelectedIndex));
+        const AreaLedgerReader ledgerReader(s.SelectedIndex, layerRow(s.PolygonLayers, s.SelectedIndex), path);
         ModLine::StatedPartCounts parts(s.HedCountsStated);
         const ModLine::LineRecordIds::Scope ids(path);
         const bool loaded =

@@ -132,7 +132,8 @@ LineLedger& lineLedger() {
     return ledger;
 }
 
-void prepareLedgerItems() {
+// `path`: the file whose ledger records keep the length a shorter one ending in a blank lost bytes of.
+void prepareLedgerItems(const std::string& path) {
     auto& s = conversionState();
     const velmora::LayerDef& layer = velmora::layerRow(s.LineLayers, s.SelectedIndex);
     LineLedger& ledger = lineLedger();
@@ -140,6 +141,7 @@ void prepareLedgerItems() {
     for (std::size_t i = 1; i <= static_cast<std::size_t>(layer.ItemCount); ++i)
         ledger.items.push_back({text::fromCp932(layer.ItemName.at(i)), layer.ItemType.at(i).find("Text") != std::string::npos});
     ledger.reading = std::make_unique<text::RecordReading>(LineLedgerLayout(), LineLedgerFields(layer));
+    ledger.reading->setFullLength(text::keptLength(path, LineLedgerLayout()));
     ledger.itemsEnd = 0;
     for (const text::LayoutField& f : ledger.reading->layout().fields) ledger.itemsEnd = std::max(ledger.itemsEnd, f.end());
     ledger.dataAfterItems.reset();
@@ -460,7 +462,7 @@ bool SetLineTextToTbl(velmora::db::Database& db, const std::string& path) {
         ledger.dropRepeatedKeys();  // the first record of an attribute number is the one kept
         Appender* roadLedger = row == kRoadRow ? &db.appender("リンク台帳データ") : nullptr;
         Appender* stationLedger = row == kRailwayRow ? &db.appender("ノード台帳データ") : nullptr;
-        prepareLedgerItems();
+        prepareLedgerItems(path);
 
         // Ledger files ("_台" anywhere in the path) count their ledger records, held in place 3.
         const bool ledgerFile = path.find("_台") != std::string::npos;

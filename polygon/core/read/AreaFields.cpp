@@ -51,6 +51,10 @@ LedgerReading::LedgerReading(const AttrFieldTable* table)
       rest_of_one_line_(kLedgerItems, ledger_line_fields(table, false, 0, std::string::npos, first_line_width_)),
       continuation_(kLedgerItems, ledger_line_fields(table, false, first_line_width_, std::string::npos)) {}
 
+void LedgerReading::keep_length_of(const std::string& path) {
+    first_.setFullLength(velmora::text::keptLength(path, area_layout::kLedger));
+}
+
 LedgerRecord read_ledger_record(AreaLineSource& in, LedgerReading& reading) {
     LedgerRecord r;
     if (!in.read_whole_record(r.text)) in.refuse_failed();
@@ -82,6 +86,7 @@ bool read_ledger_section(AreaLineSource& in, int line_count, const AttrFieldTabl
                          const std::function<void(LedgerRecord&)>& take) {
     SectionReading section(in, AreaSection::Ledgers, line_count);
     LedgerReading reading(table);
+    if (line_count > 0) reading.keep_length_of(in.path());
     while (section.next_record()) {
         LedgerRecord r = read_ledger_record(in, reading);
         read.insert(r.attr_no);

@@ -65,6 +65,10 @@ struct LedgerRecord {
 class LedgerReading {
 public:
     explicit LedgerReading(const AttrFieldTable* table);
+    // The first lines of the file at `path` keep the length its records' first lines keep
+    // (text::keptLength): one shorter yet ending in a blank lost bytes inside (a name's half character, a
+    // code's digit), every later item moved into its neighbour.
+    void keep_length_of(const std::string& path);
 
 private:
     friend LedgerRecord read_ledger_record(AreaLineSource& in, LedgerReading& reading);

@@ -277,6 +277,29 @@ TEST_F(LineLoaderEdgeTest, LedgerRecords) {
     EXPECT_TRUE(ui_.boxes().empty());
 }
 
+// A ledger record shorter than the file's others yet ending in a blank lost bytes inside (a blank of 管理番号,
+// read as 42 all the same with the record's end moved): refused naming its line. Trimmed of its trailing
+// blanks it is sound.
+TEST_F(LineLoaderEdgeTest, LedgerRecordsThatLostBytesInsideAreRefused) {
+    // 80 bytes of UTF-8: 76 of CP932 as the file holds them.
+    const auto padded = [](std::string r) { return r + std::string(80 - r.size(), ' '); };
+    const std::string items = padCp932("名前", 20) + " 7" + padCp932("備考", 20) + "      42";
+    std::string lost = padded(ds(101, items));
+    lost.erase(lost.find("      42"), 1);
+    openDb(kOrdinaryRow);
+    ui_.answer(ui::Answer::Ok);
+    EXPECT_FALSE(loadLines(kOrdinaryKey, {padded(ds(100, items)), lost, padded(ds(102, items))}));
+    ASSERT_EQ(ui_.boxes().size(), 1u);
+    EXPECT_THAT(ui_.boxes()[0].text, ::testing::HasSubstr(" の 4行目のレコードが短すぎます（長さ75、このファイルのレコードは76桁）。"));
+    conversionState().InFileNo.closeQuietly();
+
+    openDb(kOrdinaryRow);
+    ui_.clearRecords();
+    ASSERT_TRUE(loadLines(kOrdinaryKey, {padded(ds(100, items)), ds(101, items), padded(ds(102, items))}));
+    EXPECT_EQ(dump("台帳データ").size(), 3u);
+    EXPECT_TRUE(ui_.boxes().empty());
+}
+
 TEST_F(LineLoaderEdgeTest, RoadLedgerNamesAreTrimmedAndBlankNamesStayNull) {
     openDb(kRoadRow);
     ASSERT_TRUE(loadLines(kRoadKey, {

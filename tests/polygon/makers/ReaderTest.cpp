@@ -153,6 +153,45 @@ TEST(AreaReader, ReferencesToLinksNoFileHoldsAreToldWithTheirLines) {
     }
 }
 
+// A ledger record shorter than the file's others yet ending in a blank lost bytes inside: half a name's
+// character (東京都 read as other characters, every later item moved) or a code's digit (13108 read as
+// 1310 with the next item's first blank). Each is refused naming its line, by the length it lost or the
+// character it moved across an item's edge; the same records trimmed of
+// their trailing blanks, as an editor leaves them, read as the padded ones.
+TEST(AreaReader, LedgerRecordsThatLostBytesInsideAreRefused) {
+    TempFolder dir("reader");
+    AreaFileParts p = two_link_square();
+    p.areas.push_back(GenArea{46, 8, {back(2), back(1)}});
+    p.ledgers = {rural_ledger(7, 1), rural_ledger(8, 1)};
+    // Every ledger line padded to 80 bytes or trimmed, then `change` on the last one (from its "DA").
+    const auto opened = [&](int data_id, bool trimmed, const std::function<void(std::string&, std::size_t)>& change) {
+        std::string t = area_file_text(with_item_ledgers(p, data_id));
+        for (std::size_t at = t.find("DA "); at != std::string::npos; at = t.find("DA ", at + 1)) {
+            const std::size_t end = t.find("\r\n", at);
+            std::size_t data = end;
+            while (t[data - 1] == ' ') --data;
+            t.replace(data, end - data, trimmed ? std::string() : std::string(80 - (data - at), ' '));
+        }
+        change(t, t.rfind("DA "));
+        write_file(dir.file("f.txt"), t);
+        KsPolygonMaker maker(*find_layer_record(data_id), nullptr, nullptr);
+        return open_failure(maker, dir.file("f.txt"));
+    };
+    const std::string short_text = velmora::text::toCp932(
+        "入力ファイル " + dir.file("f.txt") +
+        " の 13行目のレコードが短すぎます（長さ79、このファイルのレコードは80桁）。途中の文字が抜けています。");
+    const std::string kyo = velmora::text::toCp932("京");
+    // Half of 京 lost: the names after it stand one byte early, a character across an item's edge.
+    EXPECT_EQ(opened(8, false, [&](std::string& t, std::size_t at) { t.erase(t.find(kyo, at) + 1, 1); }),
+              velmora::text::toCp932("入力ファイル " + dir.file("f.txt") +
+                                     " の 13行目の65桁目で2バイト文字が項目の境目をまたいでいます（レコードの桁がずれています）。"));
+    EXPECT_EQ(opened(0, false, [&](std::string& t, std::size_t at) { t.erase(at + 19, 1); }), short_text);
+    for (const int data_id : {0, 8}) {
+        EXPECT_EQ(opened(data_id, false, [](std::string&, std::size_t) {}), "");
+        EXPECT_EQ(opened(data_id, true, [](std::string&, std::size_t) {}), "");
+    }
+}
+
 TEST(AreaReader, LedgerSpreadOverLines) {
     TempFolder dir("reader");
     AreaFileParts p = two_link_square();
