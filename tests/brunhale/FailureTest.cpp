@@ -192,7 +192,8 @@ TEST_P(WriteFailures, NameTheFileThatCouldNotBeWritten) {
     // 1 MB (in blocks of 512 or 1024 bytes); a write past it fails with EFBIG instead of a signal.
     RunResult r = b.run("trap '' XFSZ && ulimit -f 2048 && ");
     EXPECT_EQ(r.exitCode, 4) << r.stderrText;
-    EXPECT_THAT(r.stderrText, HasSubstr(std::string(c.file) + ": write failed: File too large")) << r.stderrText;
+    // The output's own name, never the temporary file it was being written at.
+    EXPECT_THAT(r.stderrText, HasSubstr("cannot write " + base + c.file + ": File too large")) << r.stderrText;
     EXPECT_EQ(r.stderrText.find('\n'), r.stderrText.size() - 1) << "one line: " << r.stderrText;
     EXPECT_TRUE(snapshot(b.folder(), "out") == before) << "the earlier output changed";
 }
