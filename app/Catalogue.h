@@ -28,7 +28,8 @@ void SetDataName(ConversionState& state);
 // Loads both files into the emptied layer tables: nothing of an earlier load stays. False after a run-time
 // error that ends the load (a file missing or without its heading, a kind or row that is no number, a row
 // outside its table), already shown in the box "Error: frmDataSelect (SetKisoJyoho)"; what this load
-// stored before the error stays stored.
+// stored before the error stays stored. The item layout files of delimited points are read with them, and
+// the definitions their lines hold judged by the same rules, a broken line refusing its point item.
 bool SetKisoJyoho(ConversionState& state);
 
 // The head of a "DataDBF.csv" line into a table row, field by field: a failing field shows its box,

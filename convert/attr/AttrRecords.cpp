@@ -57,7 +57,8 @@ LedgerRow parseLedgerRow(std::string_view line, long lineWidth) {
 namespace {
 
 std::vector<text::LayoutField> tableFields(const velmora::LayerDef& layer, int last, bool flaggedOnly,
-                                           std::vector<int>& fieldOf, std::vector<velmora::modCommon::ItemKind>& kinds) {
+                                           std::vector<int>& fieldOf, std::vector<velmora::modCommon::ItemKind>& kinds,
+                                           velmora::catalogue::ItemReach& reach) {
     std::vector<text::LayoutField> fields;
     fieldOf.assign(static_cast<std::size_t>(last) + 1, -1);
     kinds.assign(static_cast<std::size_t>(last) + 1, velmora::modCommon::ItemKind::Text);
@@ -75,6 +76,7 @@ std::vector<text::LayoutField> tableFields(const velmora::LayerDef& layer, int l
         // the reading as they always were (TableRecord::read).
         fields.push_back({{}, layer.ItemStart.at(k), layer.ItemWidth.at(k),
                           kind == velmora::modCommon::ItemKind::Number ? Number : Text, true});
+        reach.note(k, fields.back().end());
     }
     return fields;
 }
@@ -91,7 +93,8 @@ void RefuseNonRecordLine(std::string_view line) {
 
 TableRecord::TableRecord(const velmora::LayerDef& layer, int last, bool flaggedOnly, long statedLineWidth,
                          const std::string& path)
-    : reading_(kTableLayout, tableFields(layer, last, flaggedOnly, fieldOf_, kinds_)), lineWidth_(statedLineWidth), path_(path) {
+    : layer_(layer), reading_(kTableLayout, tableFields(layer, last, flaggedOnly, fieldOf_, kinds_, reach_)),
+      lineWidth_(statedLineWidth), path_(path) {
     reading_.setFullLength(text::keptLength(path, kTableLayout));
 }
 
@@ -104,6 +107,7 @@ bool TableRecord::read(std::string_view line) {
     if (!line.empty() && line.back() == '\t') line = line.substr(0, line.find_last_not_of(" \t") + 1);
     const long limit = lineWidth_.limitFor(text::lastReadPosition().value_or(text::ReadPosition{}),
                                            static_cast<long>(line.find_last_not_of(" \t") + 1));
+    velmora::catalogue::refuseItemPastLine(layer_, reach_, limit, path_);
     if (!reading_.read(line, limit)) refuse(reading_);
     for (std::size_t item = 1; item < fieldOf_.size(); ++item)
         if (fieldOf_[item] >= 0 && kinds_[item] == velmora::modCommon::ItemKind::Code) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/core/CatalogueRules.h"
 #include "convert/core/LayerDef.h"
 #include "convert/core/RecordFields.h"
 #include "platform/text/RecordLayout.h"
@@ -67,9 +68,11 @@ public:
     std::string_view value(int item) const;
 
 private:
+    const velmora::LayerDef& layer_;
     // Filled by the fields' making, before the reading over them.
     std::vector<int> fieldOf_;  // per item, its field in the layout; -1 for none
     std::vector<velmora::modCommon::ItemKind> kinds_;
+    velmora::catalogue::ItemReach reach_;  // weighed against the header's line width where the records keep it
     velmora::text::RecordReading reading_;
     velmora::text::StatedLineWidth lineWidth_;
     velmora::text::RecordOnce once_;

@@ -98,6 +98,16 @@ std::string meshLevelFault(long level, long subdivision) {
            "」の組はメッシュにできません（使える組は 2と0、3と0、4と0、2と5、3と4、3と10）";
 }
 
+std::string itemPastLineFault(const ItemReach& reach, long catalogueLine, std::string_view name, long lineWidth,
+                              std::string_view input) {
+    if (lineWidth <= 0 || reach.end <= lineWidth) return {};
+    const std::string at = catalogueLine > 0 ? "DataDBFItem.csv の " + std::to_string(catalogueLine) + "行目"
+                                             : "DataDBFItem.csv の項目番号 " + std::to_string(reach.item);
+    return at + ": 項目「" + text::fromCp932(name) + "」は " + std::to_string(reach.end) + "桁目までありますが、入力ファイル " +
+           std::string(input) + " の1行の桁数は " + std::to_string(lineWidth) +
+           " です。項目の開始位置か幅がレコードを超えています。このデータ項目は変換できません。";
+}
+
 bool sameFieldName(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };

@@ -12,11 +12,14 @@
 //   start     1 to 32767, a whole number (area items are placed by their widths: their start is not read)
 //   mesh      level and subdivision one of the pairs the mesh cells are drawn for: 2/0, 3/0, 4/0, 2/5,
 //             3/4, 3/10
+//   reach     within the record: the record's length is only known from the input's header (1行の桁数);
+//             the readers of point, table and mesh records refuse an item past it, naming its catalogue line
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "convert/core/LayerDef.h"
+#include "platform/errors/RunTimeError.h"
 #include "platform/db/FieldType.h"
 
 namespace velmora::catalogue {
@@ -37,6 +40,33 @@ const char* dbaseLetter(std::string_view type);
 
 // The mesh level and subdivision of a mesh item, or empty when the pair is one the cells are drawn for.
 std::string meshLevelFault(long level, long subdivision);
+
+// The item of a data item that reaches farthest into its records, noted by a reader as it places the
+// items: its number (0: none) and its last column.
+struct ItemReach {
+    std::size_t item = 0;
+    long end = 0;
+    void note(std::size_t k, long last) {
+        if (last > end) {
+            item = k;
+            end = last;
+        }
+    }
+};
+
+// The fault of an item whose columns run past the line width `lineWidth` that the input's header states
+// and its records keep: the definition is at fault, named by its catalogue line (`catalogueLine`, 0 when
+// not known), not the input. Empty when it lies within, or when no width holds (`lineWidth` 0).
+std::string itemPastLineFault(const ItemReach& reach, long catalogueLine, std::string_view name, long lineWidth,
+                              std::string_view input);
+
+// Refuses the job (RunTimeError InputRefused) with that fault.
+template <std::size_t N>
+void refuseItemPastLine(const BasicLayerDef<N>& layer, const ItemReach& reach, long lineWidth, std::string_view input) {
+    if (lineWidth <= 0 || reach.end <= lineWidth) return;
+    throw RunTimeError(err::InputRefused,
+                       itemPastLineFault(reach, layer.ItemLine.at(reach.item), layer.ItemName.at(reach.item), lineWidth, input));
+}
 
 // Two field names that name one dBASE field: ASCII letters without regard to case, all else exactly.
 bool sameFieldName(std::string_view a, std::string_view b);

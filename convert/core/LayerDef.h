@@ -65,6 +65,8 @@ struct BasicLayerDef {
     std::array<std::int16_t, MaxItem + 1> ItemStart{};
     std::array<std::int16_t, MaxItem + 1> ItemWidth{};
     std::array<bool, MaxItem + 1> ItemOutput{};
+    // The DataDBFItem.csv line that defined each item, for the faults its definition makes (0: none).
+    std::array<std::int32_t, MaxItem + 1> ItemLine{};
 };
 
 // A data item of the point, line, area or attribute-table kinds (items 0-600).

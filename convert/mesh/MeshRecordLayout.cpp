@@ -104,6 +104,7 @@ MeshRecord::MeshRecord(const velmora::MeshLayerDef& layer, bool seasons)
     keysFrom_ = next;
     if (layer.Subdivision != 0) {
         itemsFrom_ = next;
+        if (!misplaced_ && layer.ItemCount > 0) reach_.note(static_cast<std::size_t>(layer.ItemCount), fieldsEnd());
         return;
     }
     next += LedgerEntries(LedgerKindOf(layer)).size();
@@ -111,7 +112,10 @@ MeshRecord::MeshRecord(const velmora::MeshLayerDef& layer, bool seasons)
     const std::size_t items = static_cast<std::size_t>(layer.ItemCount);
     itemField_.assign(items + 1, 0);
     for (std::size_t k = 1; k <= items && k <= velmora::MeshLayerDef::MaxItem; ++k)
-        if (itemDeclared(layer, k)) itemField_[k] = next++;
+        if (itemDeclared(layer, k)) {
+            itemField_[k] = next++;
+            reach_.note(k, reading_.layout().fields[itemField_[k]].end());
+        }
 }
 
 bool MeshRecord::read(std::string_view record, long lineWidth) {

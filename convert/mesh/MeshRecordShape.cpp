@@ -74,12 +74,14 @@ bool MeshRecordCheck::line(std::string_view line, MeshLine kind) {
         return false;
     }
     recordLine_ = number;
+    // An item past the width the records keep is the catalogue's, before any fault of the record is.
+    const long limit = width_.limitFor({path_, number}, static_cast<long>(line.find_last_not_of(" \t") + 1));
+    velmora::catalogue::refuseItemPastLine(layer_, record_.reach(), limit, path_);
     // Trimming takes every blank at the end: a record short of its full length that ends in one lost bytes
     // inside (a digit, an item's padding, a whole item), and its later fields moved into their
     // neighbours' columns. The file's unended last line is the file's end's to tell (below).
     if (static_cast<long>(line.size()) < fullLength_ && line.back() == ' ' && !text::lastLineUnended())
         throw RunTimeError(velmora::err::InputRefused, text::shortText({path_, number}, line.size(), fullLength_));
-    const long limit = width_.limitFor({path_, number}, static_cast<long>(line.find_last_not_of(" \t") + 1));
     if (!record_.read(line, limit)) {
         // The file's last line without its line end, cut inside an item or key, may have lost its end with
         // the file's: passed over and told, as a last line that ends before its last number is. One cut

@@ -84,7 +84,6 @@ bool MakePoint_ChkaCSV_SetIniData(CsvItemLayout& layout) {
         const std::string layoutPath = s.AppFolder + csvItemLayoutFile(s.SelectedIndex, s.DataYear);
         std::int32_t skipped = 0, shift = 0;
         std::size_t used = 0;
-        std::vector<std::pair<std::string, long>> names;  // the items' field names and their lines
         // In item order, whatever order the lines stand in: the year filter numbers the items that remain.
         for (const LayoutItemLine& line : layoutItemLines(layer, layoutPath, -1, 14)) {
             const std::vector<std::string>& f = line.fields;
@@ -99,19 +98,12 @@ bool MakePoint_ChkaCSV_SetIniData(CsvItemLayout& layout) {
             if (item < 1 || item > static_cast<std::int32_t>(LayerDef::MaxItem) || used >= layout.SourceColumns.size() ||
                 used >= layout.SubFieldSpecs.size())
                 throw RunTimeError(err::SubscriptOutOfRange, "Subscript out of range");
-            // The land-price items take their fields from this file: the rules of every definition hold.
-            const std::optional<long> width = catalogue::wholeNumber(f[8]);
-            if (!width) refuseLayoutLine(layoutPath, line.line, "項目の幅「" + text::fromCp932(f[8]) + "」が整数ではありません");
-            if (const std::string fault = catalogue::itemDefinitionFault(CatalogKind::Point, f[6], f[7], *width, 1); !fault.empty())
-                refuseLayoutLine(layoutPath, line.line, fault);
-            for (const auto& [name, at] : names)
-                if (catalogue::sameFieldName(name, text::fromCp932(f[6])))
-                    refuseLayoutLine(layoutPath, line.line, catalogue::sameNameFault(f[6], at));
-            names.emplace_back(text::fromCp932(f[6]), line.line);
+            // The land-price items take their fields from this file, their definitions judged where the
+            // catalogue was read.
             const auto k = static_cast<std::size_t>(item);
             layer.ItemName[k] = f[6];
             layer.ItemType[k] = f[7];
-            layer.ItemWidth[k] = static_cast<std::int16_t>(*width);
+            layer.ItemWidth[k] = static_cast<std::int16_t>(catalogue::wholeNumber(f[8]).value());
             layer.ItemOutput[k] = text::cBool(f[9]);
             const std::int32_t column = text::cLng(f[4]) - shift;
             layout.SourceColumns[used] = column;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 
+#include "convert/core/CatalogueRules.h"
 #include "convert/core/ConversionLog.h"
 #include "convert/core/LayerDef.h"
 #include "convert/core/RecordFields.h"
@@ -23,6 +24,7 @@ bool PointFileShape::stray(long line) const { return std::binary_search(strayLin
 
 PointFileShape ScanPointFile(const std::string& path) {
     PointFileShape shape;
+    shape.path = path;
     long stated = 0;
     text::KeptLength kept;
     try {
@@ -122,6 +124,10 @@ PointRecordCheck::PointRecordCheck(const LayerDef& layer, const PointFileShape& 
                                    PointNumbering numbering)
     : layer_(layer), reading_(kPointLayout, pointFields(layer, items, fieldOf_)), numbering_(numbering), shape_(shape) {
     reading_.setFullLength(shape.fullLength);
+    catalogue::ItemReach reach;
+    for (std::size_t k = 1; k < fieldOf_.size(); ++k)
+        if (fieldOf_[k] >= 0) reach.note(k, reading_.layout().fields[static_cast<std::size_t>(fieldOf_[k])].end());
+    catalogue::refuseItemPastLine(layer, reach, shape.lengthLimit, shape.path);
 }
 
 void PointRecordCheck::judgeUse(std::string_view record) {

@@ -33,6 +33,7 @@ namespace ModPoint {
 bool isPointRecordKind(std::string_view line);
 
 struct PointFileShape {
+    std::string path;              // the file looked over
     long lengthLimit = 0;          // bytes a record keeps within; 0: none the file keeps
     long fullLength = 0;           // bytes a record is long untrimmed (text::KeptLength); 0: not known
     std::vector<long> strayLines;  // 1-based lines neither the header, a point record nor padding, ascending
@@ -54,6 +55,8 @@ enum class PointItems { Written, All };
 // reading: the writers and loaders take every field from it.
 class PointRecordCheck {
 public:
+    // An item the catalogue places past the length the file's header states and its records keep refuses
+    // the job naming the item's catalogue line (catalogue::refuseItemPastLine).
     PointRecordCheck(const velmora::LayerDef& layer, const PointFileShape& shape, PointItems items = PointItems::Written,
                      PointNumbering numbering = PointNumbering::EveryRecord);
     // Why the point record at `line` does not match its layout as a whole (a reason as the skipped-record

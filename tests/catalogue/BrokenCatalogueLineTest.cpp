@@ -149,6 +149,15 @@ const Break kBreaks[] = {
      [](Lines& l, const Lines&) { return withItemColumn(l, 0, 7, "2.0") + ": 項目の幅「2.0」が整数ではありません"; }},
     {"ItemStartZero", Item::RiverBasins, "DataDBFItem.csv",
      [](Lines& l, const Lines&) { return withItemColumn(l, 0, 9, "0") + ": 項目の開始位置「0」が1より小さくなっています"; }},
+    // The records are as long as their header says (80): an item past them is the catalogue's, not the input's.
+    {"LastItemWidenedPastTheRecord", Item::RiverBasins, "DataDBFItem.csv",
+     [](Lines& l, const Lines&) {
+         return withItemColumn(l, 20, 7, "5") + ": 項目「右側分流CD」は 81桁目までありますが、入力ファイル ";
+     }},
+    {"ItemStartBeyondTheRecord", Item::RiverBasins, "DataDBFItem.csv",
+     [](Lines& l, const Lines&) {
+         return withItemColumn(l, 20, 9, "900") + ": 項目「右側分流CD」は 903桁目までありますが、入力ファイル ";
+     }},
 
     // DataDBFItem.csv
     {"ItemLineCopiedTwice", Item::RiverBasins, "DataDBFItem.csv",
@@ -238,6 +247,12 @@ const Break kBreaks[] = {
      [](Lines& l, const Lines&) { return commaInRemark(l, "0,15,", "DataDBFItemCS.csv", 5); }},
     {"LayoutLineInUtf8", Item::BlockAddresses, "DataDBFItemCS.csv",
      [](Lines& l, const Lines&) { return inUtf8(l, "0,15,", "DataDBFItemCS.csv"); }},
+    {"LayoutWidthAFraction", Item::BlockAddresses, "DataDBFItemCS.csv",
+     [](Lines& l, const Lines&) {
+         const std::size_t i = lineOf(l, "0,15,", 1);
+         l[i] = withColumn(l[i], 8, "40.5");
+         return at("DataDBFItemCS.csv", i) + ": 項目の幅「40.5」が整数ではありません";
+     }},
     // DataDBFItemCS2.csv: the prefectural land-price survey
     {"NewerLayoutLinesShuffled", Item::LandPriceSurvey, "DataDBFItemCS2.csv",
      [](Lines& l, const Lines&) { return reversed(l, "0,9,"); }},
@@ -252,6 +267,18 @@ const Break kBreaks[] = {
      [](Lines& l, const Lines&) { return commaInRemark(l, "0,9,", "DataDBFItemCS2.csv", 5); }},
     {"NewerLayoutLineInUtf8", Item::LandPriceSurvey, "DataDBFItemCS2.csv",
      [](Lines& l, const Lines&) { return inUtf8(l, "0,9,", "DataDBFItemCS2.csv"); }},
+    {"NewerLayoutNameBeyondTenBytes", Item::LandPriceSurvey, "DataDBFItemCS2.csv",
+     [](Lines& l, const Lines&) {
+         const std::size_t i = lineOf(l, "0,9,", 2);
+         l[i] = withColumn(l[i], 6, text::toCp932("所在地コード"));
+         return at("DataDBFItemCS2.csv", i) + ": 項目名「所在地コード」が12バイトあり";
+     }},
+    {"NewerLayoutNamesAlike", Item::LandPriceSurvey, "DataDBFItemCS2.csv",
+     [](Lines& l, const Lines&) {
+         const std::size_t i = lineOf(l, "0,9,", 3);
+         l[i] = withColumn(l[i], 6, text::toCp932("所在地CD"));
+         return at("DataDBFItemCS2.csv", i) + ": 項目名「所在地CD」が同じデータ項目の " + std::to_string(lineOf(l, "0,9,", 2) + 1) + "行目";
+     }},
 };
 
 void PrintTo(const Break& b, std::ostream* os) { *os << b.name; }

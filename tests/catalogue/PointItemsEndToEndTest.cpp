@@ -65,6 +65,26 @@ TEST_F(ShippedItemRun, FixedColumnPointsCarryTheirKnownColumns) {
     }
 }
 
+// Records as long as their header says: an item the catalogue places past them refuses the job naming the
+// catalogue's line (the item would be empty in every record).
+TEST_F(ShippedItemRun, PointItemPastTheRecordIsRefusedNamingItsCatalogueLine) {
+    constexpr int kRow = 12;
+    const auto layout = shippedLayout(CatalogKind::Point, kRow);
+    ASSERT_TRUE(layout);
+    const LayerDef& d = conversionState().PointLayers[kRow];
+    std::vector<std::string> lines = {
+        gen::attrHeaderLine({"", layout->dataCode, "", "1995", std::to_string(layout->recordWidth), kRecords + 1})};
+    for (int r = 1; r <= kRecords; ++r)
+        lines.push_back(shippedPointRecord(d, layout->recordWidth, r, std::to_string(gen::meshCodeOf(xOf(r), yOf(r))),
+                                           std::to_string(xOf(r)), std::to_string(yOf(r))));
+    const std::string in = program_.file("in/P03-07P.txt");
+    gen::writeLines(in, lines);
+    const long start = layout->recordWidth + 1;
+    const std::string named = itemPastTheRecord(CatalogKind::Point, kRow, d.ItemCount, start, 1, start);
+    const std::string out = program_.file("out/point12.shp");
+    expectRefusedNaming("--kind point --row 12 --datum 0 --answer no --out '" + out + "' '" + in + "'", named, out);
+}
+
 TEST_F(ShippedItemRun, PowerPlantsOfUnknownPositionAreLoggedAndLeftOut) {
     // The layout marks a plant of unknown position with 999999 in its mesh code and both coordinates.
     constexpr int kRow = 12;

@@ -4,6 +4,12 @@
 // output read back with ogrinfo.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "platform/text/Cp932.h"
 #include "tests/app/jobs/JobRunFixture.h"
 #include "tests/catalogue/ShippedCatalogue.h"
@@ -27,6 +33,48 @@ protected:
         const JobRun run = jobrun(arguments);
         EXPECT_THAT(run.output, ::testing::EndsWith("result: success\n")) << kind << " row " << row;
         EXPECT_EQ(run.exitCode, 0);
+    }
+
+    // Places item `item` of a row past the end of its records, as a mistyped start or width does: its line
+    // in the program folder's DataDBFItem.csv made a Text of `width` bytes from `start`, and the catalogue
+    // read again as a job reads it. Gives how the refusal names the line and the item ending at `end`.
+    std::string itemPastTheRecord(CatalogKind kind, int row, int item, long start, long width, long end) const {
+        const std::string path = program_.file("DataDBFItem.csv");
+        std::vector<std::string> lines;
+        const std::string bytes = readFile(path);
+        for (std::size_t from = 0; from < bytes.size();) {
+            const std::size_t eol = std::min(bytes.find("\r\n", from), bytes.size());
+            lines.push_back(bytes.substr(from, eol - from));
+            from = eol + 2;
+        }
+        const std::string prefix = std::to_string(number(kind)) + "," + std::to_string(row) + ",";
+        std::string named;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].rfind(prefix, 0) != 0) continue;
+            std::vector<std::string> c;
+            std::size_t from = 0;
+            for (std::size_t comma; (comma = lines[i].find(',', from)) != std::string::npos; from = comma + 1)
+                c.push_back(lines[i].substr(from, comma - from));
+            c.push_back(lines[i].substr(from));
+            if (c.size() < 10 || c[3] != std::to_string(item)) continue;
+            c[6] = "Text", c[7] = std::to_string(width), c[9] = std::to_string(start);
+            lines[i].clear();
+            for (const std::string& column : c) lines[i] += (lines[i].empty() ? "" : ",") + column;
+            named = "DataDBFItem.csv の " + std::to_string(i + 1) + "行目: 項目「" + text::fromCp932(c[5]) + "」は " +
+                    std::to_string(end) + "桁目までありますが、入力ファイル ";
+        }
+        EXPECT_FALSE(named.empty()) << "no line of item " << item;
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        for (const std::string& l : lines) out << l << "\r\n";
+        return named;
+    }
+    // A job refused for its catalogue's line, not for its input, and nothing written.
+    void expectRefusedNaming(const std::string& arguments, const std::string& named, const std::string& output) const {
+        const JobRun run = jobrun(arguments);
+        EXPECT_THAT(run.output, ::testing::EndsWith("result: failure\n"));
+        EXPECT_THAT(run.output, HasSubstr(named));
+        EXPECT_THAT(run.output, Not(HasSubstr("レコードが途中で切れています")));
+        EXPECT_FALSE(std::filesystem::exists(output));
     }
 
     // The field of an item as ogrinfo lists it: "name: String (20.0)" or "name: Integer (3.0)".
