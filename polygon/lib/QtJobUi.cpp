@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QThread>
+#include <exception>
+#include <utility>
 
 #include "platform/ui/QtUi.h"
 
@@ -53,6 +55,7 @@ void QtJobUi::run_modal() { dialog.exec(); }
 void QtJobUi::wait_for_worker() {
     while (!worker_ended_ || steps_open_ > 0)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
+    if (step_failure_) std::rethrow_exception(std::exchange(step_failure_, nullptr));
 }
 
 void QtJobUi::hand_over(Step step) {
@@ -67,7 +70,8 @@ void QtJobUi::hand_over(Step step) {
 }
 
 // A step handed over while another is under way (a box's own event loop serves the queue) waits in line.
-// A step that throws (memory running out on this thread) counts as ended, so the line goes on.
+// A step that fails (memory running out on this thread) counts as ended, so the line goes on; its failure
+// never enters Qt's event loop, which cannot pass one on, and is raised once the worker has ended.
 void QtJobUi::run_steps() {
     if (running_steps_) return;
     running_steps_ = true;
@@ -83,10 +87,11 @@ void QtJobUi::run_steps() {
         try {
             step(ended);
         } catch (...) {
-            step_under_way_ = false;
-            --steps_open_;
-            running_steps_ = false;
-            throw;
+            if (!step_failure_) step_failure_ = std::current_exception();
+            if (step_under_way_) {
+                step_under_way_ = false;
+                --steps_open_;
+            }
         }
     }
     running_steps_ = false;

@@ -5,6 +5,7 @@
 // maximum, a box answered), so the worker goes on, and ends, whatever the calling thread is blocked on.
 #include <atomic>
 #include <deque>
+#include <exception>
 #include <functional>
 
 #include "polygon/core/job/JobUi.h"
@@ -49,6 +50,7 @@ private:
     std::deque<Step> steps_;          // dialog's thread only, as the two below
     bool step_under_way_ = false;
     bool running_steps_ = false;
+    std::exception_ptr step_failure_;  // the first step's failure, raised by wait_for_worker
 };
 
 // True when a QApplication runs on the calling thread, so that a job may show its window there.

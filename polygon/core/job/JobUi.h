@@ -26,7 +26,7 @@ public:
     // Shows the progress window modally; returns once it has been closed (or could not be shown).
     virtual void run_modal() = 0;
     // Returns once worker_ended has been called and all the worker asked of the window is done, serving
-    // the calling thread's events meanwhile.
+    // the calling thread's events meanwhile; then raises the failure of a step done for the worker.
     virtual void wait_for_worker() = 0;
 
     // --- worker thread ---
