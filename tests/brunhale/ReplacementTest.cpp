@@ -31,7 +31,7 @@ using Replacement = BrunhaleTest;
 using Lines = std::vector<std::string>;
 
 Lines pointPair(const std::string& base, int points) {
-    Lines h = {"MAKEFILE_NAME," + base, "SHAPE_TYPE,1,2000", "DBFITEM_COUNT,1", "DBFITEM_NAME,名称,C,8,0"};
+    Lines h = {"MAKEFILE_NAME," + base, "SHAPE_TYPE,1,2000", "DBFITEM_COUNT,1", "DBFITEM_NAME,名称,C,10,0"};
     for (int i = 1; i <= points; ++i) h.insert(h.end(), {"LINKNO," + std::to_string(i), "DBFITEM,地点" + std::to_string(i)});
     return h;
 }
