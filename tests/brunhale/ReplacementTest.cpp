@@ -104,7 +104,7 @@ TEST_F(Replacement, AFolderNamedAsAnOutputFileIsRefused) {
     b.writeCoordinates(pointCoordinates(1));
     RunResult r = b.run();
     EXPECT_EQ(r.exitCode, 4);
-    EXPECT_THAT(r.stderrText, HasSubstr("cannot replace " + base + ".shp: a folder of that name is in the way"));
+    EXPECT_THAT(r.stderrText, HasSubstr("cannot replace " + base + ".shp: 同じ名前のフォルダーがあります"));
     EXPECT_EQ(b.folder().list("out"), (Lines{"layer.shp"})) << "nothing renamed, nothing written";
     EXPECT_EQ(readFile(base + ".shp/inside.txt"), "kept\r\n");
 
@@ -118,7 +118,7 @@ TEST_F(Replacement, AFolderNamedAsAnOutputFileIsRefused) {
     b.writeCoordinates(pointCoordinates(5));
     r = b.run();
     EXPECT_EQ(r.exitCode, 4);
-    EXPECT_THAT(r.stderrText, HasSubstr("cannot replace " + other + ".cpg: a folder of that name is in the way"));
+    EXPECT_THAT(r.stderrText, HasSubstr("cannot replace " + other + ".cpg: 同じ名前のフォルダーがあります"));
     EXPECT_TRUE(std::filesystem::is_directory(other + ".cpg"));
     EXPECT_THAT(ogrinfo(other + ".shp"), HasSubstr("Feature Count: 2"));
 }
