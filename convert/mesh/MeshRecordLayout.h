@@ -39,6 +39,9 @@ public:
     const velmora::text::RecordLayout& layout() const { return reading_.layout(); }
     // The last column of the layout's fields: a subdivided record's last cell.
     long fieldsEnd() const;
+    // The column every whole record reaches, blanks trimmed or not: the last column of the number item
+    // that ends last (numbers stand right-aligned, so trimming keeps their last digit); 0 for none.
+    long reach() const;
     // Whether the last read's fault is a cut inside a key or item: past the size, code and season, which
     // any record holds whole.
     bool cutAfterCode() const;
