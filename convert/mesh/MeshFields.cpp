@@ -9,8 +9,8 @@ namespace ModMesh {
 
 namespace sd = velmora::shapedesc;
 
-bool BuildMeshFieldList(const velmora::MeshLayerDef& layer, MeshFieldList& list) {
-    list = {};
+MeshFieldList BuildMeshFieldList(const velmora::MeshLayerDef& layer) {
+    MeshFieldList list;
     static constexpr int kCodeWidths[] = {4, 6, 8, 9};
     if (layer.MeshLevel >= 2 && layer.MeshLevel <= 4)
         for (int level = 1; level <= layer.MeshLevel; ++level) {
@@ -33,7 +33,7 @@ bool BuildMeshFieldList(const velmora::MeshLayerDef& layer, MeshFieldList& list)
             for (const LedgerFieldDef& f : LedgerFields(list.ledger, e.number)) list.fields.push_back({f.name, f.letter, f.width});
         }
     }
-    return true;
+    return list;
 }
 
 void WriteMeshHeaderBlock(velmora::text::LineWriter& h, const MeshFieldList& list, const std::string& outputPath,

@@ -42,7 +42,7 @@ struct MeshFieldList {
 };
 
 // The field list of a layer (its types checked when the catalogue was read: catalogue::dbaseLetter).
-bool BuildMeshFieldList(const velmora::MeshLayerDef& layer, MeshFieldList& list);
+MeshFieldList BuildMeshFieldList(const velmora::MeshLayerDef& layer);
 
 // The header block: "MAKEFILE_NAME" with the output's base, "SHAPE_TYPE,7," and the datum code, the field
 // count and one "DBFITEM_NAME" line per field.

@@ -91,10 +91,7 @@ public:
         ShowInitialProgress(total_);
 
         sd::openPair();
-        if (!BuildMeshFieldList(layer_, fields_)) {
-            sd::closePair();
-            return false;
-        }
+        fields_ = BuildMeshFieldList(layer_);
         WriteMeshHeaderBlock(conversionState().FilHFileNo.file(), fields_, outputPath_, conversionState().DatumCode);
 
         if (several_) {

@@ -77,7 +77,7 @@ public:
             sd::openDescriptionFile(headers_[k - 1], seasonSuffix(sd::HeaderSuffix, k));
             sd::openDescriptionFile(coordinates_[k - 1], seasonSuffix(sd::CoordinateSuffix, k));
         }
-        if (!BuildMeshFieldList(layer_, fields_)) return failed();
+        fields_ = BuildMeshFieldList(layer_);
         const std::string base = sd::shapeBaseName(outputPath_);
         for (int k = 1; k <= 4; ++k)
             WriteMeshHeaderBlock(headers_[k - 1].file(), fields_, base + std::to_string(k), conversionState().DatumCode);

@@ -78,9 +78,10 @@ bool MakeShapePointFileData_ini_Chika() {
             shapedesc::writeMakeFileName(s.FilZ2FileNo.file(), base + "_Z2");
             shapedesc::writeShapeType(s.FilZ2FileNo.file(), shapedesc::Kind::Table, s.DatumCode);
         }
-        return writeFieldBlock(h, layer, 1, kLandPriceBasicItems, true) &&
-               writeFieldBlock(z, layer, kLandPriceBasicItems + 1, firstTableLast(layer), true) &&
-               (!second || writeFieldBlock(s.FilZ2FileNo.file(), layer, kFirstTableLastItem + 1, layer.ItemCount, true));
+        writeFieldBlock(h, layer, 1, kLandPriceBasicItems, true);
+        writeFieldBlock(z, layer, kLandPriceBasicItems + 1, firstTableLast(layer), true);
+        if (second) writeFieldBlock(s.FilZ2FileNo.file(), layer, kFirstTableLastItem + 1, layer.ItemCount, true);
+        return true;
     } catch (const std::exception& e) {
         ui::showError(e, "Error: ModPoint (ModPoint MakeShapePointFileData_ini_Chika)");
         return false;

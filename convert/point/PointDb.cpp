@@ -42,13 +42,12 @@ bool guarded(const char* procedure, F&& f) {
 }
 
 // Fields for items first .. last of the layer (items beyond ItemCount are left out).
-bool addItemFields(db::TableDef& table, const LayerDef& layer, int first, int last) {
+void addItemFields(db::TableDef& table, const LayerDef& layer, int first, int last) {
     for (int i = first; i <= std::min<int>(last, layer.ItemCount); ++i) {
         const auto k = static_cast<std::size_t>(i);
         table.field(text::fromCp932(layer.ItemName.at(k)), catalogue::workFieldType(layer.ItemType.at(k), layer.ItemWidth.at(k)),
                     layer.ItemWidth.at(k));
     }
-    return true;
 }
 
 // ポイントデータ with items first .. last; with indexes on X and Y unless they are omitted.
@@ -56,16 +55,15 @@ db::FieldType coordinateType(Coordinates coordinates) {
     return coordinates == Coordinates::Real ? db::FieldType::Double : db::FieldType::Long;
 }
 
-bool createPointTable(db::Database& database, int last, IndexTiming indexes, Coordinates coordinates) {
+void createPointTable(db::Database& database, int last, IndexTiming indexes, Coordinates coordinates) {
     db::TableDef table(kPointTable);
     table.field(kLayerCodeField, db::FieldType::Text, 3)
         .field(kMeshCodeField, db::FieldType::Long)
         .field(kXField, coordinateType(coordinates))
         .field(kYField, coordinateType(coordinates));
-    if (!addItemFields(table, selectedPointLayer(), 1, last)) return false;
+    addItemFields(table, selectedPointLayer(), 1, last);
     if (indexes == IndexTiming::WithTable) table.index(kXField, kXField).index(kYField, kYField);
     database.createTable(table);
-    return true;
 }
 
 // The items of one table row cut from a record and stored as the loaders store them: a text as cut, a
@@ -175,8 +173,10 @@ bool makePointTable(db::Database& database, IndexTiming indexes, Coordinates coo
 }
 
 bool makeTable_PointData1(db::Database& database, IndexTiming indexes, Coordinates coordinates) {
-    return guarded("makeTable_PointData1",
-                   [&] { return createPointTable(database, kLastPointTableItem, indexes, coordinates); });
+    return guarded("makeTable_PointData1", [&] {
+        createPointTable(database, kLastPointTableItem, indexes, coordinates);
+        return true;
+    });
 }
 
 bool makeTable_Zoku(db::Database& database, IndexTiming indexes, Coordinates coordinates) {
@@ -186,7 +186,7 @@ bool makeTable_Zoku(db::Database& database, IndexTiming indexes, Coordinates coo
                                          std::tuple{kAttrTable2, kLastAttrTable1Item + 1, static_cast<int>(LayerDef::MaxItem)}}) {
             db::TableDef table(name);
             table.field(kXField, coordinateType(coordinates)).field(kYField, coordinateType(coordinates));
-            if (!addItemFields(table, layer, first, last)) return false;
+            addItemFields(table, layer, first, last);
             if (indexes == IndexTiming::WithTable) table.index(kXField, kXField).index(kYField, kYField);
             database.createTable(table);
         }
@@ -196,7 +196,8 @@ bool makeTable_Zoku(db::Database& database, IndexTiming indexes, Coordinates coo
 
 bool makeTable_PointData2(db::Database& database, IndexTiming indexes) {
     return guarded("makeTable_PointData2", [&] {
-        return createPointTable(database, LayerDef::MaxItem, indexes, Coordinates::Whole);
+        createPointTable(database, LayerDef::MaxItem, indexes, Coordinates::Whole);
+        return true;
     });
 }
 

@@ -14,7 +14,7 @@ namespace ModPoint {
 
 using namespace velmora;
 
-bool writeFieldBlock(text::LineWriter& h, const LayerDef& layer, int first, int last, bool linkKey) {
+void writeFieldBlock(text::LineWriter& h, const LayerDef& layer, int first, int last, bool linkKey) {
     if (last > layer.ItemCount) last = layer.ItemCount;
     long count = linkKey ? 1 : 0;
     for (int i = first; i <= last; ++i) count += layer.ItemOutput.at(static_cast<std::size_t>(i)) ? 1 : 0;
@@ -25,7 +25,6 @@ bool writeFieldBlock(text::LineWriter& h, const LayerDef& layer, int first, int 
         shapedesc::writeFieldName(h, layer.ItemName.at(k), catalogue::dbaseLetter(layer.ItemType.at(k)), layer.ItemWidth.at(k));
     }
     if (linkKey) shapedesc::writeFieldName(h, kLinkKeyField, "N", 6);
-    return true;
 }
 
 void writeKeyedValues(text::LineWriter& out, const PointRecordCheck& record, int first, int last,

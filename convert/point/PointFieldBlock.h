@@ -20,7 +20,7 @@ inline constexpr const char* kLinkKeyField = "LinkKey";
 
 // "DBFITEM_COUNT" and one "DBFITEM_NAME" per written item of first .. last (items beyond ItemCount are
 // not written); with linkKey the LinkKey field follows and is counted.
-bool writeFieldBlock(velmora::text::LineWriter& h, const velmora::LayerDef& layer, int first, int last, bool linkKey);
+void writeFieldBlock(velmora::text::LineWriter& h, const velmora::LayerDef& layer, int first, int last, bool linkKey);
 
 // The value line of a keyed output: one field per written item of first .. last (as the record's one
 // reading gives them, PointRecordShape.h; a value too wide for its field refused, convert/core/ValueFit.h) and then the key; a range without

@@ -168,7 +168,8 @@ bool MakeShapePointFileData_ini() {
         text::LineWriter& h = s.FilHFileNo.file();
         shapedesc::writeMakeFileName(h, shapedesc::shapeBaseName(s.OutputPath));
         shapedesc::writeShapeType(h, shapedesc::Kind::Point, s.DatumCode);
-        return writeFieldBlock(h, layer, 1, layer.ItemCount, false);
+        writeFieldBlock(h, layer, 1, layer.ItemCount, false);
+        return true;
     } catch (const std::exception& e) {
         ui::showError(e, "Error: ModPoint (ModPoint MakeShapePointFileData_ini)");
         return false;

@@ -120,10 +120,9 @@ bool MakeShapePointFileData_ini_Kouwan() {
             shapedesc::writeMakeFileName(t, base + "_S" + std::to_string(kFirstPortTableNumber + k));
             shapedesc::writeShapeType(t, shapedesc::Kind::Table, s.DatumCode);
         }
-        if (!writeFieldBlock(h, layer, 1, kPortBasicItems, true)) return false;
+        writeFieldBlock(h, layer, 1, kPortBasicItems, true);
         for (int k = 0; k < kPortTables; ++k)
-            if (!writeFieldBlock(KouwanFileNo()[k].file(), layer, firstItemOfTable(k), lastItemOfTable(k), true))
-                return false;
+            writeFieldBlock(KouwanFileNo()[k].file(), layer, firstItemOfTable(k), lastItemOfTable(k), true);
         return true;
     } catch (const std::exception& e) {
         ui::showError(e, "Error: ModPoint (ModPoint MakeShapePointFileData_ini_Kouwan)");
