@@ -56,7 +56,7 @@ void writePolygonProjection(const std::string& outputPath) {
     if (!brunhale::projectionWkt(datum).empty()) written = prj.place(".prj");
     else prj.removeOnCommit(".prj");
     if (const auto failure = prj.commit([&] {
-            if (!written.empty()) brunhale::writeProjectionFile(written, datum);
+            if (!written.empty()) brunhale::writeProjectionFile(written, prj.finalPath(".prj"), datum);
         }))
         throw brunhale::Failure(brunhale::ExitCode::NotWritable, "cannot replace " + failure->path + ": " + failure->reason);
 }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "brunhale/Failure.h"
+#include "platform/files/OutputFailure.h"
 
 namespace velmora::brunhale {
 
@@ -15,7 +16,7 @@ void OutputCommit::refuseFolder(const std::string& ext) const {
     struct stat st;
     const std::string final = set_.finalPath(ext);
     if (::lstat(final.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-        throw notWritable("replace", final, "a folder of that name is in the way");
+        throw notWritable("replace", final, files::FolderInTheWay);
 }
 
 std::string OutputCommit::place(const std::string& ext) {

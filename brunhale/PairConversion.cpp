@@ -122,7 +122,7 @@ void convertPair(const std::string& folder) {
     if (shp) shp->close();
     dbf.close();
 
-    if (withProjection) writeProjectionFile(prjPath, hb.datum);
+    if (withProjection) writeProjectionFile(prjPath, commit.finalPath(".prj"), hb.datum);
     commit.commit();
 }
 

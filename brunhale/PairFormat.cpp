@@ -6,6 +6,7 @@
 #include "platform/errors/RunTimeError.h"
 #include "platform/text/Conversions.h"
 #include "platform/text/Cp932.h"
+#include "platform/text/DbaseField.h"
 
 namespace velmora::brunhale {
 
@@ -154,6 +155,7 @@ void HeaderFileReader::readHeaderBlock() {
     int n = 0;
     if (!parseInt(count.rest, n) || n < 0) malformed(reader_.lineNumber(), "DBFITEM_COUNT is not a count");
 
+    std::vector<long> nameLines;  // the line of each field's name
     for (int i = 0; i < n; ++i) {
         KeyLine f = expect("DBFITEM_NAME");
         splitValues(f.rest, values_);
@@ -167,12 +169,22 @@ void HeaderFileReader::readHeaderBlock() {
         if (field.name.empty()) malformed(reader_.lineNumber(), "empty field name");
         if (type != "C" && type != "N") malformed(reader_.lineNumber(), "field type must be C or N");
         field.type = type.front();
-        if (!parseInt(values_[m - 2], field.width) || field.width < 1 || field.width > 254)
-            malformed(reader_.lineNumber(), "field width must be 1 to 254");
-        if (!parseInt(values_[m - 1], field.decimals) || field.decimals < 0 || field.decimals > 15 ||
-            (field.decimals > 0 && field.decimals >= field.width - 1))
+        if (!parseInt(values_[m - 2], field.width) || !text::dbaseWidthFits(field.width))
+            malformed(reader_.lineNumber(), "field width must be 1 to " + std::to_string(text::DbaseWidestField));
+        if (!parseInt(values_[m - 1], field.decimals) || !text::dbaseDecimalsFit(field.decimals, field.width))
             malformed(reader_.lineNumber(), "field decimals out of range");
         if (field.type == 'C') field.decimals = 0;
+        // The name is stored as it stands: cut or renamed, the table would hold another field than the
+        // converter described.
+        if (!text::dbaseNameFits(field.name))
+            malformed(reader_.lineNumber(), "field name \"" + shown(field.name) + "\" is " + std::to_string(field.name.size()) +
+                                                " bytes, more than the " + std::to_string(text::DbaseNameBytes) +
+                                                " of a dBASE field name");
+        for (std::size_t j = 0; j < header_.fields.size(); ++j)
+            if (text::sameFieldName(header_.fields[j].name, field.name))
+                malformed(reader_.lineNumber(), "field name \"" + shown(field.name) + "\" names the field of line " +
+                                                    std::to_string(nameLines[j]) + " again (letter case aside)");
+        nameLines.push_back(reader_.lineNumber());
         header_.fields.push_back(std::move(field));
     }
 }

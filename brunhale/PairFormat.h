@@ -16,8 +16,11 @@ inline constexpr const char* CoordinateFileName = "MakeShapeFile.fil_D";
 
 enum class ShapeKind : int { Point = 1, Line = 3, MultiPartLine = 4, Table = 6, Polygon = 7 };
 
+// A field as the header block declares it, within what a dBASE field holds (platform/text/DbaseField.h): the
+// reader refuses a name longer than 10 bytes or naming an earlier field again, a width or decimals beyond
+// the limits.
 struct FieldDef {
-    std::string name;  // CP932 bytes as written in the pair
+    std::string name;  // CP932 bytes as written in the pair, stored as they stand
     char type = 'C';   // 'C' or 'N'
     int width = 0;
     int decimals = 0;

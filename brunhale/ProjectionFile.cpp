@@ -21,13 +21,18 @@ std::string projectionWkt(int datum) {
     }
 }
 
-void writeProjectionFile(const std::string& path, int datum) {
+void writeProjectionFile(const std::string& path, const std::string& shown, int datum) {
     const std::string content = projectionWkt(datum);
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) throw Failure(ExitCode::NotWritable, "cannot create " + path + ": " + std::strerror(errno));
+    if (!f) throw notWritable("create", shown, std::strerror(errno));
     bool ok = std::fwrite(content.data(), 1, content.size(), f) == content.size();
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok) throw Failure(ExitCode::NotWritable, "cannot write " + path + ": " + std::strerror(errno));
+    int error = errno;
+    // A full disk is often met only when the buffer is flushed, by the close.
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) throw notWritable("write", shown, std::strerror(error));
 }
 
 }  // namespace velmora::brunhale

@@ -9,8 +9,9 @@ namespace velmora::brunhale {
 // The WKT for datum code 0 (Tokyo) or 2000 (JGD2000); empty for -1 (no projection file).
 std::string projectionWkt(int datum);
 
-// Writes the WKT of a datum code, without a line end, as the file at path (created or replaced).
-// Throws Failure(NotWritable) naming the path and the reason.
-void writeProjectionFile(const std::string& path, int datum);
+// Writes the WKT of a datum code, without a line end, as the file at path (created or replaced), a
+// temporary that is to become `shown`. Throws Failure(NotWritable) naming `shown`, the output's own name,
+// and the system's reason.
+void writeProjectionFile(const std::string& path, const std::string& shown, int datum);
 
 }  // namespace velmora::brunhale

@@ -7,29 +7,11 @@
 #include <ctime>
 
 #include "brunhale/Failure.h"
-#include "brunhale/FieldNames.h"
 #include "platform/text/Conversions.h"
 #include "platform/text/Cp932.h"
-#include "platform/text/DbaseNumber.h"
-#include "platform/text/Sjis.h"
+#include "platform/text/DbaseField.h"
 
 namespace velmora::brunhale {
-
-Cell dbfCell(const FieldDef& field, std::string_view value, std::string& cell) {
-    if (field.type == 'C') {
-        cell.assign(text::sjisByteCut(value, 1, field.width));
-        return Cell::Value;
-    }
-    thread_local std::string number;
-    switch (text::fitDbaseNumber(value, field.width, field.decimals, number)) {
-        case text::DbaseFit::NoNumber: return Cell::Null;
-        case text::DbaseFit::TooWide: return Cell::TooWide;  // the converters refuse it before: a last guard
-        case text::DbaseFit::Fits: break;
-    }
-    cell.assign(static_cast<std::size_t>(field.width) - number.size(), ' ');
-    cell.append(number);
-    return Cell::Value;
-}
 
 TableOutput::TableOutput(const std::string& path, const std::string& shown, const std::vector<FieldDef>& fields,
                          TrackedFiles& files)
@@ -49,16 +31,21 @@ TableOutput::TableOutput(const std::string& path, const std::string& shown, cons
     std::tm today{};
     ::localtime_r(&now, &today);
     DBFSetLastModifiedDate(handle_, today.tm_year, today.tm_mon + 1, today.tm_mday);
-    const std::vector<std::string> names = dbfFieldNames(fields);
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        const FieldDef& f = fields[i];
-        if (DBFAddNativeFieldType(handle_, names[i].c_str(), f.type, f.width, f.decimals) < 0)
+    for (const FieldDef& f : fields) {
+        if (DBFAddNativeFieldType(handle_, f.name.c_str(), f.type, f.width, f.decimals) < 0)
             throw notWritable("write", shown_, TrackedFiles::firstReason().empty() ? "cannot add a field" : TrackedFiles::firstReason());
     }
 }
 
 TableOutput::~TableOutput() {
     if (handle_) DBFClose(handle_);
+}
+
+void TableOutput::unfit(long line, std::size_t i, std::string_view value, const char* what) const {
+    const FieldDef& f = fields_[i];
+    malformedAt(HeaderFileName, line, "value \"" + text::fromCp932(text::trimBlanks(value)) + "\" " + what + " field " +
+                                          std::to_string(i + 1) + " \"" + text::fromCp932(f.name) + "\" (" + f.type +
+                                          ", width " + std::to_string(f.width) + ")");
 }
 
 void TableOutput::writeRow(std::string_view valuesText, bool hasValues, long line) {
@@ -74,14 +61,11 @@ void TableOutput::writeRow(std::string_view valuesText, bool hasValues, long lin
         std::string_view v = i < values_.size() ? values_[i] : std::string_view();
         const FieldDef& f = fields_[i];
         int ok = 0;
-        switch (dbfCell(f, v, cell_)) {
-            case Cell::Value: ok = DBFWriteAttributeDirectly(handle_, row_, static_cast<int>(i), cell_.data()); break;
-            case Cell::Null: ok = DBFWriteNULLAttribute(handle_, row_, static_cast<int>(i)); break;
-            case Cell::TooWide:
-                throw Failure(ExitCode::Malformed,
-                              std::string(HeaderFileName) + " line " + std::to_string(line) + ": value \"" +
-                                  text::fromCp932(text::trimBlanks(v)) + "\" is wider than field " + std::to_string(i + 1) +
-                                  " (N, width " + std::to_string(f.width) + ")");
+        switch (text::dbaseCell(f.type, f.width, f.decimals, v, cell_)) {
+            case text::DbaseCell::Value: ok = DBFWriteAttributeDirectly(handle_, row_, static_cast<int>(i), cell_.data()); break;
+            case text::DbaseCell::Null: ok = DBFWriteNULLAttribute(handle_, row_, static_cast<int>(i)); break;
+            case text::DbaseCell::TooWide: unfit(line, i, v, "is wider than");
+            case text::DbaseCell::NotANumber: unfit(line, i, v, "is no number for");
         }
         if (!ok || !TrackedFiles::firstError().empty())
             throw notWritable("write", shown_, TrackedFiles::firstReason());

@@ -1,6 +1,7 @@
 #pragma once
 // The .dbf of one output: fields "C" and "N" as declared, the Shift-JIS language driver byte, values
-// written as the pair gives them.
+// written as the pair gives them. A value its field cannot hold (text::dbaseCell) fails the run: the
+// converters refuse such a value naming their input before they hand it on, so this is a last guard.
 #include <shapefil.h>
 
 #include <string>
@@ -16,13 +17,6 @@ namespace velmora::brunhale {
 // dBASE language driver id of Shift-JIS (code page 932).
 inline constexpr int ShiftJisLanguageDriver = 0x13;
 
-// What goes into one cell. Text is cut to the width where a character ends. A number is written as it
-// stands, right-aligned (a number in exponent form is laid out as plain decimal first, a fraction in a field
-// of no decimals rounded half to even); an empty or non-numeric value is NULL; a number wider than the field,
-// or beyond the range of any number, does not fit.
-enum class Cell { Value, Null, TooWide };
-Cell dbfCell(const FieldDef& field, std::string_view value, std::string& cell);
-
 class TableOutput {
 public:
     // path: UTF-8 path of the .dbf to create.
@@ -34,12 +28,14 @@ public:
     TableOutput& operator=(const TableOutput&) = delete;
 
     // One row from the text after "DBFITEM," (hasValues false: the line had no comma, every cell empty).
-    // Extra values are ignored, missing ones are empty. line names the pair line in error messages.
+    // Extra values are ignored, missing ones are empty. line names the pair line in error messages; a value
+    // that does not fit its field is Failure(Malformed) naming that line, the field and the value.
     void writeRow(std::string_view valuesText, bool hasValues, long line);
     void close();
 
 private:
     void appendFlagOnlyRecords();
+    [[noreturn]] void unfit(long line, std::size_t field, std::string_view value, const char* what) const;
 
     DBFHandle handle_ = nullptr;
     std::string path_;

@@ -278,9 +278,7 @@ int main(int argc, char** argv) {
             for (std::string n; std::getline(list, n, ',');) sizes.push_back(std::max(1, std::atoi(n.c_str())));
         }
     }
-    const fs::path program = fs::temp_directory_path() / ("velmora_bench_area_" + std::to_string(::getpid()));
-    fs::remove_all(program);
-    fs::create_directories(program / "Log");
+    const fs::path program = bench::freshProgramFolder("area", VELMORA_PROGRAM_DIR, {});
     setProgramFolder(program.string());
     ui::ScriptedUi ui;
     ui.install();

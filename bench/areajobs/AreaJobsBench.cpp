@@ -102,16 +102,10 @@ Run unflushedRun(const std::vector<std::string>& argv, int runs, const char* wha
 }  // namespace
 
 int main(int argc, char** argv) {
-    int runs = 3;
-    double scale = 1.0;
-    bench::readRunsAndScale(argc, argv, runs, scale);
+    const auto [runs, scale] = bench::readRunsAndScale(argc, argv, 3);
     const std::string bin = VELMORA_BINARY_DIR;
     const fs::path programDir = VELMORA_PROGRAM_DIR;
-    const fs::path program = fs::temp_directory_path() / ("velmora_bench_areajobs_" + std::to_string(::getpid()));
-    fs::remove_all(program);
-    for (const char* sub : {"Log", "in", "out"}) fs::create_directories(program / sub);
-    for (const char* file : {"Brunhale", "libOstrand.so", "DataView.csv"})
-        fs::copy_file(programDir / file, program / file);
+    const fs::path program = bench::freshProgramFolder("areajobs", programDir, {"Brunhale", "libOstrand.so", "DataView.csv"});
     testsupport::writeCatalogue(program, {{CatalogKind::Area, kRuralRow, "森林地域", "A13-60A", {}}});
 
     const double side = std::sqrt(std::max(scale, 1e-4));

@@ -55,17 +55,10 @@ Timed timedJob(const fs::path& program, const std::string& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int runs = 3;
-    double scale = 1.0;
-    bench::readRunsAndScale(argc, argv, runs, scale);
+    const auto [runs, scale] = bench::readRunsAndScale(argc, argv, 3);
     const int files = std::max(1, static_cast<int>(1000 * scale));
 
-    const fs::path program = fs::temp_directory_path() / ("velmora_bench_dialog_job_" + std::to_string(::getpid()));
-    fs::remove_all(program);
-    fs::create_directories(program / "Log");
-    fs::create_directories(program / "in");
-    fs::create_directories(program / "out");
-    fs::copy_file(fs::path(VELMORA_PROGRAM_DIR) / "Brunhale", program / "Brunhale");
+    const fs::path program = bench::freshProgramFolder("dialog_job", VELMORA_PROGRAM_DIR, {"Brunhale"});
     const gen::PointGenLayer layer = gen::standardPointLayer("発電所", "P03");
     std::vector<testsupport::CatalogueItem> items;
     for (const gen::PointGenItem& it : layer.items) items.push_back({it.name, it.type, it.start, it.width, it.output});

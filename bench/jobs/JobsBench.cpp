@@ -41,17 +41,10 @@ double timedJob(const fs::path& program, const std::string& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int runs = 5;
-    double scale = 1.0;
-    bench::readRunsAndScale(argc, argv, runs, scale);
-    auto scaled = [scale](long n) { return std::max(1L, static_cast<long>(n * scale)); };
+    const auto [runs, scale] = bench::readRunsAndScale(argc, argv, 5);
+    auto scaled = [scale = scale](long n) { return std::max(1L, static_cast<long>(n * scale)); };
 
-    const fs::path program = fs::temp_directory_path() / ("velmora_bench_jobs_" + std::to_string(::getpid()));
-    fs::remove_all(program);
-    fs::create_directories(program / "Log");
-    fs::create_directories(program / "in");
-    fs::create_directories(program / "out");
-    fs::copy_file(fs::path(VELMORA_PROGRAM_DIR) / "Brunhale", program / "Brunhale");
+    const fs::path program = bench::freshProgramFolder("jobs", VELMORA_PROGRAM_DIR, {"Brunhale"});
     const std::vector<testsupport::CatalogueItem> beach = {
         {"コード", "Text", 4, 5, true}, {"名称", "Text1", 9, 20, true}, {"人数", "Long", 29, 8, true}};
     testsupport::writeCatalogue(program, {{CatalogKind::Line, 3, "海岸線", "N03-L",

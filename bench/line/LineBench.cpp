@@ -102,13 +102,8 @@ double report(const std::string& what, double mb, const Phases& p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int runs = 3;
-    double scale = 1.0;
-    bench::readRunsAndScale(argc, argv, runs, scale);
-    const fs::path program = fs::temp_directory_path() / ("velmora_bench_line_" + std::to_string(::getpid()));
-    fs::remove_all(program);
-    fs::create_directories(program / "Log");
-    fs::create_directories(program / "out");
+    const auto [runs, scale] = bench::readRunsAndScale(argc, argv, 3);
+    const fs::path program = bench::freshProgramFolder("line", VELMORA_PROGRAM_DIR, {});
     setProgramFolder(program.string());
     ui::ScriptedUi ui;
     ui.install();

@@ -128,10 +128,7 @@ std::string shellQuoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
 // A fresh program folder with Brunhale and one catalogue row.
 fs::path programFolder(const std::string& name, const testsupport::CatalogueRow& row) {
-    const fs::path program = fs::temp_directory_path() / ("velmora_bench_mesh_" + name + "_" + std::to_string(::getpid()));
-    fs::remove_all(program);
-    for (const char* sub : {"Log", "in", "out"}) fs::create_directories(program / sub);
-    fs::copy_file(fs::path(VELMORA_PROGRAM_DIR) / "Brunhale", program / "Brunhale");
+    const fs::path program = bench::freshProgramFolder("mesh_" + name, VELMORA_PROGRAM_DIR, {"Brunhale"});
     testsupport::writeCatalogue(program, {row});
     return program;
 }

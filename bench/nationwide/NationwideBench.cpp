@@ -63,13 +63,8 @@ std::string meshCode(int row, int col) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int runs = 3;
-    double scale = 1.0;
-    bench::readRunsAndScale(argc, argv, runs, scale);
-    const fs::path program = fs::temp_directory_path() / ("velmora_bench_nationwide_" + std::to_string(::getpid()));
-    fs::remove_all(program);
-    for (const char* f : {"Log", "in", "out"}) fs::create_directories(program / f);
-    fs::copy_file(fs::path(VELMORA_PROGRAM_DIR) / "Brunhale", program / "Brunhale");
+    const auto [runs, scale] = bench::readRunsAndScale(argc, argv, 3);
+    const fs::path program = bench::freshProgramFolder("nationwide", VELMORA_PROGRAM_DIR, {"Brunhale"});
     testsupport::writeCatalogue(program, {{CatalogKind::Line, 3, "海岸線", "N03-L",
                                            testsupport::lineItems(gen::ordinaryLedgerItems())}});
 

@@ -73,14 +73,10 @@ long takeWriterPeak(const fs::path& program) {
 
 int main(int argc, char** argv) {
     if (fs::path(argv[0]).filename() == "Brunhale") return runAsShapeWriter(argv[0]);
-    int runs = 3;
-    double scale = 1.0;
-    bench::readRunsAndScale(argc, argv, runs, scale);
-    auto scaled = [scale](long n) { return std::max(1L, static_cast<long>(n * scale)); };
+    const auto [runs, scale] = bench::readRunsAndScale(argc, argv, 3);
+    auto scaled = [scale = scale](long n) { return std::max(1L, static_cast<long>(n * scale)); };
 
-    const fs::path program = fs::temp_directory_path() / ("velmora_bench_point_" + std::to_string(::getpid()));
-    fs::remove_all(program);
-    for (const char* d : {"Log", "in", "out"}) fs::create_directories(program / d);
+    const fs::path program = bench::freshProgramFolder("point", VELMORA_PROGRAM_DIR, {});
     fs::copy_file(fs::path(VELMORA_PROGRAM_DIR) / "Brunhale", program / "Brunhale.real");
     fs::create_symlink(fs::canonical("/proc/self/exe"), program / "Brunhale");
     const gen::PointGenLayer layer = gen::standardPointLayer();
@@ -154,14 +150,27 @@ int main(int argc, char** argv) {
     std::vector<Job*> all;
     for (std::vector<Job>* list : {&jobs, &landPriceJobs})
         for (Job& job : *list) all.push_back(&job);
-    std::vector<double> ogrSeconds, landPriceOgrSeconds;
-    long ogrKb = 0, landPriceOgrKb = 0;
-    // ogr2ogr writing the points of a CSV file in degrees as a shapefile.
-    auto ogr2ogr = [&](const char* shp, const char* csv) {
-        return runProgram({"/usr/bin/ogr2ogr", "-overwrite", "-f", "ESRI Shapefile", out(shp), in(csv), "-oo",
-                           "X_POSSIBLE_NAMES=X", "-oo", "Y_POSSIBLE_NAMES=Y", "-a_srs", "EPSG:4612", "-lco",
-                           "ENCODING=CP932"},
-                          false);
+    // ogr2ogr writing the points of a CSV file in degrees as a shapefile, its times and its largest peak.
+    struct Peer {
+        const char* shp;
+        const char* csv;
+        std::vector<double> seconds;
+        long kb = 0;
+    };
+    Peer ogr{"ogr.shp", "ogr.csv", {}}, landPriceOgr{"chika_ogr.shp", "chika_ogr.csv", {}};
+    auto ogr2ogr = [&](Peer& peer) {
+        const bench::ChildRun run =
+            runProgram({"/usr/bin/ogr2ogr", "-overwrite", "-f", "ESRI Shapefile", out(peer.shp), in(peer.csv), "-oo",
+                        "X_POSSIBLE_NAMES=X", "-oo", "Y_POSSIBLE_NAMES=Y", "-a_srs", "EPSG:4612", "-lco",
+                        "ENCODING=CP932"},
+                       false);
+        if (run.exitCode != 0) {
+            std::fprintf(stderr, "bench_point: ogr2ogr failed on %s\n", peer.csv);
+            return false;
+        }
+        peer.seconds.push_back(run.seconds);
+        peer.kb = std::max(peer.kb, run.peakKb);
+        return true;
     };
     for (int r = 0; r < runs; ++r) {
         for (Job* job : all) {
@@ -175,34 +184,21 @@ int main(int argc, char** argv) {
             job->runnerKb = std::max(job->runnerKb, run.peakKb);
             job->writerKb = std::max(job->writerKb, takeWriterPeak(program));
         }
-        const bench::ChildRun ogr = ogr2ogr("ogr.shp", "ogr.csv");
-        if (ogr.exitCode != 0) {
-            std::fprintf(stderr, "bench_point: ogr2ogr failed\n");
-            return 1;
-        }
-        ogrSeconds.push_back(ogr.seconds);
-        ogrKb = std::max(ogrKb, ogr.peakKb);
-        const bench::ChildRun lpOgr = ogr2ogr("chika_ogr.shp", "chika_ogr.csv");
-        if (lpOgr.exitCode != 0) {
-            std::fprintf(stderr, "bench_point: ogr2ogr failed on the land-price points\n");
-            return 1;
-        }
-        landPriceOgrSeconds.push_back(lpOgr.seconds);
-        landPriceOgrKb = std::max(landPriceOgrKb, lpOgr.peakKb);
+        if (!ogr2ogr(ogr) || !ogr2ogr(landPriceOgr)) return 1;
     }
-    const double ogrMedian = median(ogrSeconds);
+    const double ogrMedian = median(ogr.seconds);
     std::printf("%d runs; medians\n", runs);
     std::printf("%-27s %9ld points  %7.2f s  %10.0f points/s  %5.1f MB peak\n", "ogr2ogr (CSV in degrees)", big,
-                ogrMedian, big / ogrMedian, ogrKb / 1024.0);
+                ogrMedian, big / ogrMedian, ogr.kb / 1024.0);
     for (const Job& job : jobs) {
         const double m = median(job.seconds);
         std::printf("%-27s %9ld points  %7.2f s  %10.0f points/s  %.2f x ogr2ogr  runner %5.1f MB, Brunhale %5.1f MB\n",
                     job.name, job.points, m, job.points / m, m / ogrMedian * (static_cast<double>(big) / job.points),
                     job.runnerKb / 1024.0, job.writerKb / 1024.0);
     }
-    const double lpOgrMedian = median(landPriceOgrSeconds);
+    const double lpOgrMedian = median(landPriceOgr.seconds);
     std::printf("%-27s %9ld points  %7.2f s  %10.0f points/s  %5.1f MB peak\n", "ogr2ogr (land-price CSV)",
-                landPricePoints, lpOgrMedian, landPricePoints / lpOgrMedian, landPriceOgrKb / 1024.0);
+                landPricePoints, lpOgrMedian, landPricePoints / lpOgrMedian, landPriceOgr.kb / 1024.0);
     for (const Job& job : landPriceJobs) {
         const double m = median(job.seconds);
         std::printf("%-27s %9ld points  %7.2f s  %10.0f points/s  %.2f x ogr2ogr  runner %5.1f MB, Brunhale %5.1f MB\n",

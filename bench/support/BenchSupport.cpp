@@ -16,12 +16,24 @@ namespace velmora::bench {
 
 double seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
 
-void readRunsAndScale(int argc, char** argv, int& runs, double& scale) {
+RunsAndScale readRunsAndScale(int argc, char** argv, int runs) {
+    RunsAndScale r{runs, 1.0};
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
-        if (a == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
-        else if (a == "--scale") scale = std::atof(argv[i + 1]);
+        if (a == "--runs") r.runs = std::max(1, std::atoi(argv[i + 1]));
+        else if (a == "--scale") r.scale = std::atof(argv[i + 1]);
     }
+    return r;
+}
+
+std::filesystem::path freshProgramFolder(const std::string& name, const std::filesystem::path& builtProgram,
+                                         const std::vector<std::string>& copied) {
+    namespace fs = std::filesystem;
+    const fs::path program = fs::temp_directory_path() / ("velmora_bench_" + name + "_" + std::to_string(::getpid()));
+    fs::remove_all(program);
+    for (const char* sub : {"Log", "in", "out"}) fs::create_directories(program / sub);
+    for (const std::string& file : copied) fs::copy_file(builtProgram / file, program / file);
+    return program;
 }
 
 double median(std::vector<double> figures) {

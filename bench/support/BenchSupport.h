@@ -13,9 +13,18 @@ using Clock = std::chrono::steady_clock;
 
 double seconds(Clock::time_point from, Clock::time_point to);
 
-// "--runs N" (at least 1) and "--scale F" from the command line, as switch and value pairs; other switches
-// are passed over.
-void readRunsAndScale(int argc, char** argv, int& runs, double& scale);
+// "--runs N" (at least 1; `runs` when not given) and "--scale F" (1 when not given) from the command line,
+// as switch and value pairs; other switches are passed over.
+struct RunsAndScale {
+    int runs;
+    double scale;
+};
+RunsAndScale readRunsAndScale(int argc, char** argv, int runs);
+
+// A fresh program folder for a benchmark's jobs: "velmora_bench_<name>_<pid>" in the temporary folder, any
+// earlier one removed, holding "Log", "in" and "out" and these files of the built program folder.
+std::filesystem::path freshProgramFolder(const std::string& name, const std::filesystem::path& builtProgram,
+                                         const std::vector<std::string>& copied);
 
 // The middle of the sorted figures (the upper one of an even count); 0 of none.
 double median(std::vector<double> figures);

@@ -11,8 +11,6 @@ namespace velmora::catalogue {
 
 namespace {
 
-constexpr std::size_t kLongestName = 10;    // bytes of a dBASE field name
-constexpr long kLongestText = 254;          // bytes of a dBASE character field
 constexpr long kIntegerDigits = 5;          // the digits of a 16-bit value
 constexpr long kLongDigits = 10;            // the digits of a 32-bit value
 constexpr long kFarthestStart = 32767;      // a start the layer tables hold
@@ -39,7 +37,7 @@ std::span<const char* const> writerFields(std::optional<CatalogKind> kind) {
 std::string nameFault(std::optional<CatalogKind> kind, std::string_view name) {
     const std::string shown = "項目名「" + text::fromCp932(name) + "」";
     if (name.empty()) return "項目名が空です（dBASEの項目名は1～10バイトです）";
-    if (name.size() > kLongestName)
+    if (!text::dbaseNameFits(name))
         return shown + "が" + std::to_string(name.size()) + "バイトあり、dBASEの項目名の10バイト（全角5文字）を超えています";
     const std::string utf8 = text::fromCp932(name);
     if (utf8.front() == ' ' || utf8.back() == ' ' || utf8.starts_with("　") || utf8.ends_with("　"))
@@ -73,7 +71,7 @@ std::string itemDefinitionFault(std::optional<CatalogKind> kind, std::string_vie
     if (std::string fault = nameFault(kind, name); !fault.empty()) return fault;
     if (!isItemTypeName(type))
         return "項目の型「" + text::fromCp932(type) + "」は使えません（使える型は " + kItemTypeNames + "）";
-    const long widest = type == "Integer" ? kIntegerDigits : type == "Long" ? kLongDigits : kLongestText;
+    const long widest = type == "Integer" ? kIntegerDigits : type == "Long" ? kLongDigits : text::DbaseWidestField;
     if (width < 1 || width > widest)
         return "項目の幅「" + std::to_string(width) + "」が " + std::string(type) + " の範囲（1～" + std::to_string(widest) +
                (type.starts_with("Text") ? "バイト" : "桁") + "）にありません";
@@ -106,13 +104,6 @@ std::string itemPastLineFault(const ItemReach& reach, long catalogueLine, std::s
     return at + ": 項目「" + text::fromCp932(name) + "」は " + std::to_string(reach.end) + "桁目までありますが、入力ファイル " +
            std::string(input) + " の1行の桁数は " + std::to_string(lineWidth) +
            " です。項目の開始位置か幅がレコードを超えています。このデータ項目は変換できません。";
-}
-
-bool sameFieldName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
 }
 
 std::string sameNameFault(std::string_view name, long otherLine) {

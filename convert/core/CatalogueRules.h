@@ -3,12 +3,13 @@
 // catalogue is read, so that an item a writer could not honour is refused with the line that defines it
 // before any input is read, and no writer cuts, renames or nulls what the catalogue asked for.
 //
-//   name      1 to 10 bytes in CP932 (a dBASE field name; never cut), no blank before or after it, no
-//             control character nor any of . ! ` [ ] (the work tables' names), not a field its writer adds
-//             itself, and distinct within its item, letters compared without regard to case
+//   name      1 to 10 bytes in CP932 (a dBASE field name, text::dbaseNameFits; never cut), no blank
+//             before or after it, no control character nor any of . ! ` [ ] (the work tables' names), not a
+//             field its writer adds itself, and distinct within its item (text::sameFieldName)
 //   type      Integer, Long, Text, Text1, Text2 or Text3
 //   width     Integer 1-4 digits, Long 1-9 digits (what their values hold), every text 1-254 bytes (what a
-//             dBASE character field holds); a whole number as written (19.5 and 2E1 are no widths)
+//             dBASE character field holds, text::DbaseWidestField); a whole number as written (19.5 and
+//             2E1 are no widths)
 //   start     1 to 32767, a whole number (area items are placed by their widths: their start is not read)
 //   mesh      level and subdivision one of the pairs the mesh cells are drawn for: 2/0, 3/0, 4/0, 2/5,
 //             3/4, 3/10
@@ -21,6 +22,7 @@
 #include "convert/core/LayerDef.h"
 #include "platform/errors/RunTimeError.h"
 #include "platform/db/FieldType.h"
+#include "platform/text/DbaseField.h"
 
 namespace velmora::catalogue {
 
@@ -68,8 +70,8 @@ void refuseItemPastLine(const BasicLayerDef<N>& layer, const ItemReach& reach, l
                        itemPastLineFault(reach, layer.ItemLine.at(reach.item), layer.ItemName.at(reach.item), lineWidth, input));
 }
 
-// Two field names that name one dBASE field: ASCII letters without regard to case, all else exactly.
-bool sameFieldName(std::string_view a, std::string_view b);
+// Two field names that name one dBASE field (the rule of every dBASE writer).
+using text::sameFieldName;
 
 // The text of two items of one item named alike.
 std::string sameNameFault(std::string_view name, long otherLine);

@@ -4,6 +4,7 @@
 #include "convert/core/RecordFields.h"
 #include "platform/errors/RunTimeError.h"
 #include "platform/text/Cp932.h"
+#include "platform/text/DbaseField.h"
 #include "platform/text/DbaseNumber.h"
 
 namespace velmora::modCommon {
@@ -19,12 +20,10 @@ std::string InputRecord() {
 }
 
 bool ValueOverflows(std::string_view typeName, long width, std::string_view value) {
-    if (IsTextType(typeName))
-        return static_cast<long>(value.size()) > width && static_cast<long>(value.find_last_not_of(" \t") + 1) > width;
-    if (value.empty()) return false;
-    thread_local std::string laidOut;
+    thread_local std::string cell;
     // The converters declare every number field without decimals.
-    return text::fitDbaseNumber(value, static_cast<int>(width), 0, laidOut) == text::DbaseFit::TooWide;
+    return text::dbaseCell(IsTextType(typeName) ? 'C' : 'N', static_cast<int>(width), 0, value, cell) ==
+           text::DbaseCell::TooWide;
 }
 
 void RefuseUnfitValue(std::string_view itemName, std::string_view value, long width, const std::string& record) {

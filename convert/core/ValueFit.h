@@ -1,7 +1,7 @@
 #pragma once
 // A value that does not fit the dBASE field of its item: a number that, laid out as the field holds it
-// ("1e5" is 100000), is wider than the field or beyond the range of any number (text::fitDbaseNumber, the
-// rule every dBASE writer keeps), or a text longer than the field (its trailing blanks aside). Such a value
+// ("1e5" is 100000), is wider than the field or beyond the range of any number, or a text longer than the
+// field (its trailing blanks aside): text::dbaseCell, the rule every dBASE writer keeps. Such a value
 // is damage, refused where it is read, naming the input's record, the item and the value, before anything
 // is written: cut or written empty, the table would claim the file held another value there. Every
 // converter judges its values by this one rule; the shape writer refuses what passes it all the same.

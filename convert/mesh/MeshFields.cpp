@@ -44,4 +44,8 @@ void WriteMeshHeaderBlock(velmora::text::LineWriter& h, const MeshFieldList& lis
     for (const MeshField& f : list.fields) sd::writeFieldName(h, f.name, f.letter, f.width);
 }
 
+void CodeValues(const MeshFieldList& list, std::string_view code, std::vector<std::string_view>& values) {
+    for (int width : list.codeWidths) values.push_back(code.substr(0, static_cast<std::size_t>(width)));
+}
+
 }  // namespace ModMesh

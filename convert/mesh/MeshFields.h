@@ -49,4 +49,8 @@ MeshFieldList BuildMeshFieldList(const velmora::MeshLayerDef& layer);
 void WriteMeshHeaderBlock(velmora::text::LineWriter& h, const MeshFieldList& list, const std::string& outputPath,
                           int datumCode);
 
+// A cell's code values appended to `values`: the first 4, 6, 8 or 9 digits of `code` (its level's whole
+// code, as the record's layout read it) as list.codeWidths asks. The values point into `code`.
+void CodeValues(const MeshFieldList& list, std::string_view code, std::vector<std::string_view>& values);
+
 }  // namespace ModMesh

@@ -67,18 +67,7 @@ public:
           layer_(velmora::layerRow(conversionState().MeshLayers, conversionState().SelectedIndex)),
           census_(text::fromCp932(layer_.Name) == kCensusLayerName),
           several_(files.size() > 1),
-          reach_(RecordReach(layer_)),
           shape_(layer_, text::fromCp932(layer_.Name) == kFourWayLayerName) {}
-
-    bool run() {
-        try {
-            return convert();
-        } catch (const std::exception& e) {
-            ui::showError(e, "Error: ModMesh (MakeShapeMESHFileData)");
-            runTimeCleanUp();
-            return false;
-        }
-    }
 
     // After a run-time error: everything closed, the pair deleted (the work databases stay on disk).
     void runTimeCleanUp() {
@@ -92,7 +81,6 @@ public:
 
     void closeLedger() { ledger_.reset(); }
 
-private:
     bool convert() {
         if (!DistinctInputFiles(files_) ||
             !CheckInputHeaders(files_, layer_, [&](std::int32_t records) {
@@ -127,6 +115,7 @@ private:
         return finish();
     }
 
+private:
     // One file to its end; a file that held fewer lines than its header states is noted.
     Outcome convertFile(const std::string& path, std::int32_t stated) {
         lostLedger_ = LostLedgerRows{};
@@ -204,7 +193,7 @@ private:
     Outcome meshLine(std::string_view line, MeshLine kind) {
         if (kind == MeshLine::Record && !chosen(line)) return Outcome::Next;
         if (!shape_.line(line, kind)) return Outcome::Next;
-        return layer_.Subdivision == 0 ? plainRecord(line) : subdividedRecord(line);
+        return layer_.Subdivision == 0 ? plainRecord() : subdividedRecord();
     }
 
     Outcome ringFailure(Outcome outcome) {
@@ -219,10 +208,9 @@ private:
         return Outcome::FailedEndSteps;
     }
 
-    // The cell's code values: the first 4, 6, 8 or 9 characters of its code as the level asks.
     void codeValues(std::string_view code) {
         values_.clear();
-        for (int width : fields_.codeWidths) values_.push_back(text::sjisCharCut(code, 1, width));
+        CodeValues(fields_, code, values_);
     }
 
     // The values after the code values, in field order: each written item's value from item(k), refused
@@ -248,17 +236,15 @@ private:
         ModLine::incremented(cellNumber_);
     }
 
-    Outcome plainRecord(std::string_view line) {
-        modCommon::ChkRecordLength(line, modCommon::layoutEnd(layer_, 1, layer_.ItemCount));
-        if (SkippedUnendedShortRecord(line, reach_)) return Outcome::Next;
-        const std::string_view code = text::sjisCharCut(line, 6, 9);
+    Outcome plainRecord() {
+        const MeshRecord& record = shape_.record();
+        const std::string_view code = record.code();
         MeshRing ring;
         if (!MeshMake(code, ring)) return ringFailure(Outcome::Failed);
-        const MeshRecord& record = shape_.record();
         const std::vector<const LedgerRow*>& rows = ledger_ ? ledger_->DmDataSelect(record) : kNoLedgerRows;
         if (lostLedger_.possible)
             if (const LedgerEntry* e = ledger_->UnmatchedEntry(record)) return skipLostLedgerRow(record, *e);
-        if (const Outcome o = noteCode(text::sjisCharCut(code, 1, levelCodeWidth())); o != Outcome::Next) return o;
+        if (const Outcome o = noteCode(code); o != Outcome::Next) return o;
         codeValues(code);
         appendValues([&](int k) { return record.item(static_cast<std::size_t>(k)); }, &record, rows,
                      conversionState().InFileNo.file().lineNumber());
@@ -280,12 +266,11 @@ private:
         return Outcome::Next;
     }
 
-    Outcome subdividedRecord(std::string_view line) {
-        if (SkippedUnendedShortRecord(line, cellsReach())) return Outcome::Next;
+    Outcome subdividedRecord() {
         const MeshRecord& record = shape_.record();
-        const std::string_view code = text::sjisCharCut(line, 6, 9);
+        const std::string_view code = record.code();
         if (several_ && (layer_.MeshLevel == 2 || layer_.MeshLevel == 3))
-            if (const Outcome o = noteCode(text::sjisCharCut(line, 6, levelCodeWidth())); o != Outcome::Next) return o;
+            if (const Outcome o = noteCode(code); o != Outcome::Next) return o;
         const int n = layer_.Subdivision;
         std::size_t cellIndex = 0;
         for (std::int16_t row = 0; row < n; ++row)
@@ -343,21 +328,6 @@ private:
         writeCell(ring);
         return Outcome::Next;
     }
-
-    // Where a subdivided record's last cell's last item ends (a text: where it begins, as a text may be
-    // trimmed): the file's unended last line that ends before it may have been cut with the file's end.
-    long cellsReach() const {
-        const auto items = static_cast<std::size_t>(layer_.ItemCount);
-        if (items == 0) return 0;
-        long cellWidth = 0;
-        for (std::size_t k = 1; k <= items; ++k) cellWidth += layer_.ItemWidth[k];
-        const long cells = static_cast<long>(layer_.Subdivision) * layer_.Subdivision;
-        const long blockEnd = layer_.ItemStart[1] + cells * cellWidth - 1;
-        return modCommon::IsTextType(layer_.ItemType[items]) ? blockEnd - layer_.ItemWidth[items] + 1 : blockEnd;
-    }
-
-    // Characters of the code a record notes in the work database: its level's whole code.
-    int levelCodeWidth() const { return fields_.codeWidths.empty() ? 0 : fields_.codeWidths.back(); }
 
     bool finish() {
         progress::setCaption("シェープファイル作成中・・・");
@@ -420,7 +390,6 @@ private:
     const velmora::MeshLayerDef& layer_;
     const bool census_;
     const bool several_;
-    const long reach_;
     MeshRecordCheck shape_;
 
     double total_ = 0;
@@ -453,14 +422,7 @@ private:
 
 bool MakeShapeMESHFileData(const std::vector<std::string>& files, const std::string& outputPath,
                            const std::vector<std::string>& chosenCodes) {
-    try {
-        MeshConversionRun run(files, outputPath, chosenCodes);
-        return run.run();
-    } catch (const std::exception& e) {
-        // The layer row itself is out of reach.
-        ui::showError(e, "Error: ModMesh (MakeShapeMESHFileData)");
-        return false;
-    }
+    return RunConversion<MeshConversionRun>("Error: ModMesh (MakeShapeMESHFileData)", files, outputPath, chosenCodes);
 }
 
 }  // namespace ModMesh

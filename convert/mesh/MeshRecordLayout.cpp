@@ -74,7 +74,9 @@ std::vector<text::LayoutField> meshFields(const velmora::MeshLayerDef& layer, bo
         {"メッシュの大きさ", 4, 2, Number},
         {"メッシュコード", kCodeStart, codeWidth(layer), Code, false, domain},
     };
-    if (seasons) fields.push_back({"季節", kSeasonColumn, 1, Code});
+    // The season follows the code whole: a record that ends before it was cut there, never one without a
+    // season.
+    if (seasons) fields.push_back({"季節", kSeasonColumn, 1, Code, false, nullptr, true});
     const std::size_t items = static_cast<std::size_t>(layer.ItemCount);
     if (layer.Subdivision == 0) {
         for (const LedgerEntry& e : LedgerEntries(LedgerKindOf(layer)))
@@ -104,7 +106,7 @@ MeshRecord::MeshRecord(const velmora::MeshLayerDef& layer, bool seasons)
     keysFrom_ = next;
     if (layer.Subdivision != 0) {
         itemsFrom_ = next;
-        if (!misplaced_ && layer.ItemCount > 0) reach_.note(static_cast<std::size_t>(layer.ItemCount), fieldsEnd());
+        if (!misplaced_ && layer.ItemCount > 0) farthest_.note(static_cast<std::size_t>(layer.ItemCount), fieldsEnd());
         return;
     }
     next += LedgerEntries(LedgerKindOf(layer)).size();
@@ -114,7 +116,7 @@ MeshRecord::MeshRecord(const velmora::MeshLayerDef& layer, bool seasons)
     for (std::size_t k = 1; k <= items && k <= velmora::MeshLayerDef::MaxItem; ++k)
         if (itemDeclared(layer, k)) {
             itemField_[k] = next++;
-            reach_.note(k, reading_.layout().fields[itemField_[k]].end());
+            farthest_.note(k, reading_.layout().fields[itemField_[k]].end());
         }
 }
 
@@ -167,6 +169,15 @@ std::string MeshRecord::faultText() const {
     if (reason.empty()) reason = "に数字でない文字があります";
     return "入力ファイル " + text::positionText(text::lastReadPosition().value_or(text::ReadPosition{})) + "の" +
            std::to_string(kCodeStart) + "桁目からのメッシュコード「" + text::shownValue(code) + "」" + reason + "。";
+}
+
+long MeshRecord::reach() const {
+    const std::span<const text::LayoutField> fields = reading_.layout().fields;
+    long reach = 0;
+    // A catalogue code (a number without sign) may hold a name, left-aligned: trimming may take its end.
+    for (std::size_t i = itemsFrom_; i < fields.size(); ++i)
+        if (fields[i].kind == Number && fields[i].sign) reach = std::max(reach, fields[i].end());
+    return reach;
 }
 
 bool MeshRecord::cutAfterCode() const {

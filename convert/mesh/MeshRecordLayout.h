@@ -40,8 +40,11 @@ public:
     const velmora::text::RecordLayout& layout() const { return reading_.layout(); }
     // The last column of the layout's fields: a subdivided record's last cell.
     long fieldsEnd() const;
+    // The column every whole record reaches, blanks trimmed or not: the last column of the number item
+    // that ends last (numbers stand right-aligned, so trimming keeps their last digit); 0 for none.
+    long reach() const;
     // The catalogue's item that reaches farthest (a subdivided record: the last item of the last cell).
-    const velmora::catalogue::ItemReach& reach() const { return reach_; }
+    const velmora::catalogue::ItemReach& farthestItem() const { return farthest_; }
     // Whether the last read's fault is a cut inside a key or item: past the size, code and season, which
     // any record holds whole.
     bool cutAfterCode() const;
@@ -74,7 +77,7 @@ private:
     std::size_t keysFrom_ = 0;      // the first key's field
     std::size_t itemsFrom_ = 0;     // the first item's field
     std::vector<std::size_t> itemField_;  // plain: item k's field (0: not written)
-    velmora::catalogue::ItemReach reach_;
+    velmora::catalogue::ItemReach farthest_;
 };
 
 }  // namespace ModMesh

@@ -6,7 +6,6 @@
 #include "convert/core/LayerDef.h"
 #include "convert/line/LineRecords.h"
 #include "convert/mesh/MeshLedger.h"
-#include "convert/mesh/MeshRunSteps.h"
 #include "platform/errors/RunTimeError.h"
 #include "platform/text/Cp932.h"
 #include "platform/text/LineReader.h"
@@ -27,6 +26,16 @@ constexpr const char* kMountainLayerName = "山岳メッシュ";
 
 // A further header line: "H" in column 1, blanks in columns 2-3.
 const text::RecordLayout kFurtherHeader{"H", 1, 3};
+
+// Whether the record just read is the file's last line, without its line end, and ends before `reach`:
+// it may have been cut there as well as trimmed, so it is passed over and told
+// (modCommon::NoteUnendedShortLine) rather than written with what it lacks left empty.
+bool SkippedUnendedShortRecord(std::string_view record, long reach) {
+    if (static_cast<long>(record.size()) >= reach || !text::lastLineUnended()) return false;
+    const auto at = text::lastReadPosition();
+    modCommon::NoteUnendedShortLine(at->path, at->line);
+    return true;
+}
 
 }  // namespace
 
@@ -76,7 +85,7 @@ bool MeshRecordCheck::line(std::string_view line, MeshLine kind) {
     recordLine_ = number;
     // An item past the width the records keep is the catalogue's, before any fault of the record is.
     const long limit = width_.limitFor({path_, number}, static_cast<long>(line.find_last_not_of(" \t") + 1));
-    velmora::catalogue::refuseItemPastLine(layer_, record_.reach(), limit, path_);
+    velmora::catalogue::refuseItemPastLine(layer_, record_.farthestItem(), limit, path_);
     // Trimming takes every blank at the end: a record short of its full length that ends in one lost bytes
     // inside (a digit, an item's padding, a whole item), and its later fields moved into their
     // neighbours' columns. The file's unended last line is the file's end's to tell (below).
@@ -91,6 +100,9 @@ bool MeshRecordCheck::line(std::string_view line, MeshLine kind) {
             return false;
         throw RunTimeError(velmora::err::InputRefused, record_.faultText());
     }
+    // That last line ending before its last number may have been cut there as well as trimmed: passed over
+    // and told rather than written with the numbers it lacks left empty.
+    if (SkippedUnendedShortRecord(line, record_.reach())) return false;
     return onceOnly(line);
 }
 

@@ -37,7 +37,8 @@ public:
     // A new file whose header line is `line1`; `path` names it in notices.
     void startFile(std::string_view line1, const std::string& path);
     // A line of the file; false when it is to be passed over (a record repeated byte for byte, logged; the
-    // file's last line, without its line end, cut inside a number, told). Throws RunTimeError(InputRefused)
+    // file's last line, without its line end, cut inside a number or ending before the record's last
+    // number (MeshRecord::reach), told). Throws RunTimeError(InputRefused)
     // for a stray line or a damaged record. After true for a record, record() holds its fields.
     bool line(std::string_view line, MeshLine kind);
     const MeshRecord& record() const { return record_; }

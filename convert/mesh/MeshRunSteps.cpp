@@ -38,7 +38,7 @@ std::string ForeignFileText(const velmora::MeshLayerDef& layer, const std::strin
 
 bool CheckInputHeaders(const std::vector<std::string>& files, const velmora::MeshLayerDef& layer,
                        const std::function<void(std::int32_t records)>& count) {
-    text::header::HeaderReading header;
+    text::header::HeaderReading header(text::header::kCountedLayout);
     for (const std::string& path : files) {
         text::LineReader reader(path);
         std::string line1;
@@ -51,24 +51,11 @@ bool CheckInputHeaders(const std::vector<std::string>& files, const velmora::Mes
             return false;
         }
         velmora::conversionState().ItemInputFiles.push_back(path);
-        // A count cut by the line end or garbled would be taken for a smaller one and a file cut to match
-        // it would pass as whole: such a count refuses the job (text::header::HeaderReading), and so does
-        // a file cut before it, inside its header (no count, nothing checked).
-        modCommon::ChkRecordLength(text::sjisCharCount(line1), 41);
+        // A count cut, missing or garbled refuses the job (text::header::kCountedLayout).
         header.read(line1);
         count(header.number(text::header::kFileLines));
     }
     return true;
-}
-
-long RecordReach(const velmora::MeshLayerDef& layer) {
-    long reach = 0;
-    for (int i = 1; i <= layer.ItemCount && i < static_cast<int>(layer.ItemStart.size()); ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        if (layer.ItemWidth[k] <= 0 || modCommon::IsTextType(layer.ItemType[k])) continue;
-        reach = std::max(reach, static_cast<long>(layer.ItemStart[k]) + layer.ItemWidth[k] - 1);
-    }
-    return reach;
 }
 
 void ChkRecordReach(std::string_view record, long reach) {
@@ -76,13 +63,6 @@ void ChkRecordReach(std::string_view record, long reach) {
     velmora::text::FieldRead cut;
     cut.state = velmora::text::FieldState::Cut;
     modCommon::RefuseField(cut, reach, 1, record.size());
-}
-
-bool SkippedUnendedShortRecord(std::string_view record, long reach) {
-    if (static_cast<long>(record.size()) >= reach || !text::lastLineUnended()) return false;
-    const auto at = text::lastReadPosition();
-    modCommon::NoteUnendedShortLine(at->path, at->line);
-    return true;
 }
 
 void ShowInitialProgress(double records) {

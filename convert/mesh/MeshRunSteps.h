@@ -1,12 +1,16 @@
 #pragma once
 // The steps that the mesh layer converter and the seasonal mesh converter take alike: refusing a list that
-// names a file twice, checking line 1 of every file before anything is written, and the progress display
-// at the start and end of a run.
+// names a file twice, checking line 1 of every file before anything is written, the progress display
+// at the start and end of a run, and a run's failure on a run-time error.
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/ui/UiService.h"
 
 namespace velmora {
 struct MeshLayerDef;
@@ -21,29 +25,35 @@ bool DistinctInputFiles(const std::vector<std::string>& files);
 // Line 1 of every file must hold the layer's header key (false at the first that does not: logged with
 // ForeignFileText and kept in OtherItemInputFiles, for the job's failure box to name, with no box of
 // its own); `count` gets each file's record count (characters 34-41) as the file is read. A file
-// without line 1 throws RunTimeError.
+// without line 1, or one whose header does not match text::header::kCountedLayout (a count cut, missing
+// or no number), throws RunTimeError.
 bool CheckInputHeaders(const std::vector<std::string>& files, const velmora::MeshLayerDef& layer,
                        const std::function<void(std::int32_t records)>& count);
 
 // "ファイルの種別が「<layer>」ではありません。 (<path>)" (UTF-8): a file of another item.
 std::string ForeignFileText(const velmora::MeshLayerDef& layer, const std::string& path);
 
-// The byte column every whole record of the layer reaches, blanks trimmed or not: the last column of the
-// number item that ends last (numbers stand right-aligned, so a trimmed line keeps their last digit). 0
-// when the layer has no number item.
-long RecordReach(const velmora::MeshLayerDef& layer);
-
 // A record that ends before `reach` was cut at a field's edge, where no field of its own tells it: its
 // later numbers would be written empty. RunTimeError(InputRefused) naming the file and line read last, as
-// a record cut inside a number is refused. For records whose every field the layout says is there (the
-// cells of a subdivided record, a ledger line, the season); a short line with its line end is otherwise
-// whole, its blank fields trimmed away.
+// a record cut inside a number is refused. For a ledger line, whose every field its layout says is there.
 void ChkRecordReach(std::string_view record, long reach);
 
-// Whether the record just read is the file's last line, without its line end, and ends before `reach`:
-// it may have been cut there as well as trimmed, so it is passed over and told
-// (modCommon::NoteUnendedShortLine) rather than written with the numbers it lacks left empty.
-bool SkippedUnendedShortRecord(std::string_view record, long reach);
+// A conversion job run whole: a `Run` built from the job's arguments, its convert() the job's result. A
+// run-time error, even in building it (the layer row out of reach), shows its box titled `procedure`,
+// the run's runTimeCleanUp() then closes and deletes what it left, and the job fails.
+template <class Run>
+bool RunConversion(const char* procedure, const std::vector<std::string>& files, const std::string& outputPath,
+                   const std::vector<std::string>& chosenCodes) {
+    std::optional<Run> run;
+    try {
+        run.emplace(files, outputPath, chosenCodes);
+        return run->convert();
+    } catch (const std::exception& e) {
+        velmora::ui::showError(e, procedure);
+        if (run) run->runTimeCleanUp();
+        return false;
+    }
+}
 
 // The display "初期処理中・・・" up to the records plus a tenth, shown.
 void ShowInitialProgress(double records);

@@ -50,23 +50,17 @@ public:
           outputPath_(outputPath),
           chosenCodes_(chosenCodes),
           layer_(velmora::layerRow(conversionState().MeshLayers, conversionState().SelectedIndex)),
-          reach_(RecordReach(layer_)),
           shape_(layer_, true) {}
 
-    bool run() {
+    // After a run-time error: the pair and the numbered files deleted.
+    void runTimeCleanUp() {
         try {
-            return convert();
-        } catch (const std::exception& e) {
-            ui::showError(e, "Error: ModMesh (TokusyuMakeShape)");
-            try {
-                sd::deletePair();
-            } catch (...) {
-            }
-            return failed();
+            sd::deletePair();
+        } catch (...) {
         }
+        failed();
     }
 
-private:
     bool convert() {
         if (!DistinctInputFiles(files_)) return false;
         std::int32_t total = 0;
@@ -100,7 +94,7 @@ private:
                 modCommon::ChkRecordNul(line);
                 if (in.lineNumber() == 1) shape_.startFile(line, path);
                 const MeshLine kind = shape_.kindOf(line);
-                if ((kind != MeshLine::Record || chosen(line)) && shape_.line(line, kind) && !record(line)) {
+                if ((kind != MeshLine::Record || chosen(line)) && shape_.line(line, kind) && !record()) {
                     conversionState().InFileNo.closeQuietly();
                     return failed();
                 }
@@ -133,6 +127,7 @@ private:
         return allWritten;
     }
 
+private:
     // The selection compares each chosen code, its blanks trimmed, with as many characters from column 6 as
     // the untrimmed code has.
     bool chosen(std::string_view line) const {
@@ -143,19 +138,18 @@ private:
         return false;
     }
 
-    // One record into the pair of its season; false after a ring failure (logged).
-    bool record(std::string_view line) {
-        const int season = seasonOf(line);
+    // The record just read into the pair of its season; false after a ring failure (logged).
+    bool record() {
+        const int season = seasonOf();
         if (season < 0 || season > 3) return true;
-        if (SkippedUnendedShortRecord(line, reach_)) return true;
-        const std::string_view code = text::sjisCharCut(line, 6, 9);
+        const std::string_view code = shape_.record().code();
         MeshRing ring;
         if (!MeshMake(code, ring)) {
             LogRingFailure();
             return false;
         }
         values_.clear();
-        for (int width : fields_.codeWidths) values_.push_back(text::sjisCharCut(code, 1, width));
+        CodeValues(fields_, code, values_);
         for (const MeshFieldList::Source& src : fields_.sources) {
             if (src.item == 0) continue;
             values_.push_back(shape_.record().item(static_cast<std::size_t>(src.item)));
@@ -167,14 +161,11 @@ private:
         return true;
     }
 
-    // The season of a record, 0-3, from its season digit (column 12, a code of one digit the record's
-    // layout read); any other digit passes the record over (-1). A record that ends before the digit was
-    // cut: it refuses the job naming file and line (a record must not go to another season's output, nor
-    // be dropped unseen), as a garbled digit did when the record was read. A blank there leaves the record
-    // without a season: it is passed over, logged and told before the job's closing question.
-    int seasonOf(std::string_view line) const {
-        constexpr long kColumn = 12;
-        ChkRecordReach(line, kColumn);
+    // The season of the record just read, 0-3, from its season digit (column 12, a code of one digit the
+    // record's layout read, refusing a record cut before it or a garbled digit); any other digit passes
+    // the record over (-1). A blank there leaves the record without a season: it is passed over, logged
+    // and told before the job's closing question.
+    int seasonOf() const {
         const std::string_view digit = shape_.record().season();
         if (digit.empty()) {
             const text::ReadPosition at = text::lastReadPosition().value_or(text::ReadPosition{});
@@ -207,8 +198,6 @@ private:
     const std::string& outputPath_;
     const std::vector<std::string>& chosenCodes_;
     const velmora::MeshLayerDef& layer_;
-    // Where the layer's last number ends (RecordReach).
-    const long reach_;
     MeshRecordCheck shape_;
     std::array<velmora::WriterSlot, 4> headers_, coordinates_;
     MeshFieldList fields_;
@@ -221,13 +210,7 @@ private:
 
 bool TokusyuMakeShape(const std::vector<std::string>& files, const std::string& outputPath,
                       const std::vector<std::string>& chosenCodes) {
-    try {
-        SeasonRun run(files, outputPath, chosenCodes);
-        return run.run();
-    } catch (const std::exception& e) {
-        ui::showError(e, "Error: ModMesh (TokusyuMakeShape)");
-        return false;
-    }
+    return RunConversion<SeasonRun>("Error: ModMesh (TokusyuMakeShape)", files, outputPath, chosenCodes);
 }
 
 }  // namespace ModMesh

@@ -66,6 +66,7 @@ void DelimitedRecords::skip(const text::LineReader& in, std::string reason) {
 
 void DelimitedRecords::tellSkipped(const std::string& path) const {
     modCommon::TellSkippedRecords(path, firstSkipped_, skipped_, skipped_ == 1 ? firstReason_ : kSkippedRecords);
+    modCommon::TellSkippedRecords(path, once_.firstRepeated(), once_.repeated(), text::RecordOnce::kRepeatedReason);
 }
 
 bool DelimitedRecords::read(text::LineReader& in, std::string_view line) {
@@ -122,7 +123,9 @@ bool DelimitedRecords::read(text::LineReader& in, std::string_view line) {
             skip(in, "値が1つだけの行（" + std::to_string(next) + "行目）と隣り合い、途中に改行が入ったかもしれないレコード");
             return false;
         }
-    return true;
+    if (once_.first(record_, text::ReadPosition{in.path(), firstLine_, in.lineEnded()})) return true;
+    modCommon::LogSkippedRecord(in.path(), firstLine_, text::RecordOnce::kRepeatedReason);
+    return false;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 //     inside a field that does not begin with one (its opening mark lost);
 //   - no column a value is taken from holds a line end (the value could not be written as it stands), nor
 //     any other control byte (an end mark 0x1A, a DEL 0x7F);
+//   - it stands once: a record repeated byte for byte is passed over and told (text::RecordOnce);
 //   - no line end stands inside it outside quotes: a line of a single value in a file of several columns
 //     is a piece of a record a line end split, and the record line just before or after it may be the
 //     other piece (its values as read would not be the record's: the first or last of them is cut);
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "platform/text/LineReader.h"
+#include "platform/text/RecordOnce.h"
 #include "platform/text/SeparatedFields.h"
 
 namespace ModPoint {
@@ -59,6 +61,7 @@ private:
     long skipped_ = 0, firstSkipped_ = 0;
     std::string firstReason_;
     std::vector<long> pieces_;  // 1-based first lines of the records of a single value, ascending
+    velmora::text::RecordOnce once_;
 };
 
 // Field `column` (1-based) of a record; a column beyond the fields is RunTimeError(9).

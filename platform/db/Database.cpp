@@ -49,11 +49,16 @@ std::shared_ptr<detail::Connection> connect(const std::string& path, const std::
         c->exec(kSettings);
         // Reads the file's header: a file that is no database fails here, not at the first query.
         c->exec("SELECT count(*) FROM sqlite_master");
-    } catch (const RunTimeError& e) {
+    } catch (...) {
         sqlite3_close(c->handle);
         c->handle = nullptr;
-        if (e.number() == err::UnrecognizedFormat) fail(e.number(), "Unrecognized database format '" + path + "'.");
-        throw;
+        try {
+            throw;
+        } catch (const RunTimeError& e) {
+            if (e.number() == err::UnrecognizedFormat)
+                fail(e.number(), "Unrecognized database format '" + path + "'.");
+            throw;
+        }
     }
     detail::markOpen(absolute);
     return c;

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include "platform/db/EngineMemory.h"
+#include "platform/errors/OutOfMemory.h"
+
 namespace velmora::db {
 
 void fail(int number, const std::string& description) { throw RunTimeError(number, description); }
@@ -21,6 +24,9 @@ void failEngine(sqlite3* handle, int rc) {
         break;
     }
     switch (rc & 0xff) {
+    case SQLITE_NOMEM:
+        // Memory running out is the machine's, told as every job tells it, not as an engine error.
+        throw errors::AllocationFailed(detail::takeRefusedBytes());
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         fail(err::FileInUse, "Could not use the database; file already in use. (" + message + ")");

@@ -1,7 +1,7 @@
 #pragma once
 // Run-time errors of the work databases. The numbers are those the classic database engine gave for the
-// same situations, so an error box reads as it always did ("3022 ..."). Every failure of this layer is a
-// velmora::RunTimeError carrying one of these numbers.
+// same situations, so an error box reads as it always did ("3022 ..."). Every failure of this layer but
+// memory running out is a velmora::RunTimeError carrying one of these numbers.
 #include <string>
 #include <string_view>
 
@@ -51,7 +51,8 @@ inline constexpr int EngineError = 3000;           // anything else SQLite repor
 
 // Raises the error for a failed SQLite call on the connection (result code rc): a unique violation is
 // 3022, a missing key value 3058, a file held elsewhere 3045, file and disk trouble 3043, a damaged or
-// foreign file 3343, the rest 3000.
+// foreign file 3343, the rest 3000. Memory running out is no error number: it throws
+// errors::AllocationFailed (with the size the system refused, where known).
 [[noreturn]] void failEngine(sqlite3* handle, int rc);
 
 // Raises the error for SQL that does not prepare: an unknown table 3078, an unknown column 3061, else 3075.

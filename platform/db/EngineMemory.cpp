@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/memory/LargePages.h"
@@ -38,6 +40,14 @@ std::size_t roundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * 
 // Pieces of this many bytes, header included, come from malloc rather than the pool.
 bool fromMalloc(std::size_t total) { return total < kPooledFrom || total >= kPooledTo; }
 
+thread_local std::size_t refusedBytes = 0;
+
+// A piece the system would not give: noted for the error the engine then reports.
+void* refused(std::size_t bytes) {
+    refusedBytes = bytes;
+    return nullptr;
+}
+
 // Pieces of one size class are kept for the next request of that class; when no pooled piece is in use
 // any more (every database closed) the mappings but the first go back to the system.
 class Pool {
@@ -51,8 +61,14 @@ public:
             const std::size_t bytes = classIndex * kClassBytes;
             if (static_cast<std::size_t>(end_ - next_) < bytes) {
                 char* chunk = static_cast<char*>(memory::mapLargePages(kPoolChunk));
-                if (!chunk) return nullptr;
-                chunks_.push_back(chunk);
+                if (!chunk) return refused(kPoolChunk);
+                // Nothing may be thrown into the engine's C code.
+                try {
+                    chunks_.push_back(chunk);
+                } catch (const std::bad_alloc&) {
+                    memory::unmapLargePages(chunk, kPoolChunk);
+                    return refused(sizeof(char*) * (chunks_.size() + 1));
+                }
                 next_ = chunk;
                 end_ = chunk + kPoolChunk;
             }
@@ -109,7 +125,7 @@ void* engineMalloc(int n) {
     const std::size_t total = roundUp(static_cast<std::size_t>(n), 8) + kHeader;
     if (fromMalloc(total)) {
         void* b = std::malloc(total);
-        return b ? place(b, total - kHeader, kMalloc) : nullptr;
+        return b ? place(b, total - kHeader, kMalloc) : refused(total);
     }
     const std::size_t classIndex = roundUp(total, kClassBytes) / kClassBytes;
     void* b = pool().take(classIndex);
@@ -137,7 +153,7 @@ void* engineRealloc(void* p, int n) {
     const std::size_t total = roundUp(static_cast<std::size_t>(n), 8) + kHeader;
     if (n > 0 && headerOf(p)->kind == kMalloc && fromMalloc(total)) {
         void* b = std::realloc(headerOf(p), total);
-        return b ? place(b, total - kHeader, kMalloc) : nullptr;
+        return b ? place(b, total - kHeader, kMalloc) : refused(total);
     }
     void* q = engineMalloc(n);
     if (!q) return nullptr;
@@ -151,6 +167,8 @@ int engineInit(void*) { return SQLITE_OK; }
 void engineShutdown(void*) {}
 
 }  // namespace
+
+std::size_t takeRefusedBytes() { return std::exchange(refusedBytes, 0); }
 
 bool useEngineMemory() {
     static const sqlite3_mem_methods methods = {engineMalloc, engineFree,   engineRealloc, engineSize,

@@ -17,12 +17,12 @@ namespace velmora::text {
 bool dbaseNumberText(std::string_view value, int decimals, std::string& text);
 
 // What a value is to a number field of `width` and `decimals`: a number that fits (`text` its field text,
-// dbaseNumberText's), no number at all (an empty or non-numeric value, written as NULL), or a number that
-// does not fit: wider than the field once laid out, or beyond the range of any number ("2D413").
+// dbaseNumberText's), no number at all (an empty or non-numeric value), or a number that does not fit:
+// wider than the field once laid out, or beyond the range of any number ("2D413").
 enum class DbaseFit { Fits, NoNumber, TooWide };
 DbaseFit fitDbaseNumber(std::string_view value, int width, int decimals, std::string& text);
 
-// The refusal of a number that does not fit its field (UTF-8): "<place>の項目「<item>」の値「<value>」は
+// The refusal of a value that does not fit its field (UTF-8): "<place>の項目「<item>」の値「<value>」は
 // 項目の桁数（<width>）に収まりません。", `place` naming the record ("入力ファイル … の N行目").
 std::string unfitNumberText(std::string_view place, std::string_view item, std::string_view value, int width);
 

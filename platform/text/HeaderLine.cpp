@@ -15,7 +15,7 @@ void HeaderReading::read(std::string_view line) {
 }
 
 std::int32_t HeaderReading::number(Field f) const {
-    const LayoutField& field = kFields[f];
+    const LayoutField& field = reading_.layout().fields[f];
     if (field.kind != ValueKind::Text) return static_cast<std::int32_t>(reading_.wholeNumber(f));
     const std::string_view bytes = reading_.field(f).bytes;
     const FieldRead r = readField(bytes, kNumberField, static_cast<long>(reading_.length()) < field.end());

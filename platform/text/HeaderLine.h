@@ -35,10 +35,21 @@ inline constexpr std::size_t kTextFields = 5;  // kKind .. kYear
 // Whatever stands after its columns (padding up to the line width) belongs to no field.
 inline constexpr RecordLayout kLayout{"H", 1, 3, 0, kFields, LayoutCut::Character};
 
+// The header of a file whose reader holds the file to the lines it states (34-41): the count is a figure
+// that must be there, whole after the line width, so a header that ends before it or inside it was cut
+// (a count read from what is left would pass a file cut to match it), and one of letters is no count.
+inline constexpr std::array<LayoutField, 9> kCountedFields = [] {
+    std::array<LayoutField, 9> fields = kFields;
+    fields[kFileLines] = {"データ全体の行数", 34, 8, ValueKind::Number, false, nullptr, true, true};
+    return fields;
+}();
+inline constexpr RecordLayout kCountedLayout{"H", 1, 3, 0, kCountedFields, LayoutCut::Character};
+
 // Line 1 read against the header layout once, for the job that keeps the file.
 class HeaderReading {
 public:
-    HeaderReading() : reading_(kLayout) {}
+    // `layout`: kLayout, or kCountedLayout for a file held to the lines it states.
+    explicit HeaderReading(const RecordLayout& layout = kLayout) : reading_(layout) {}
     // Reads `line` (the line just read, which refusals name); a header that does not match its layout
     // throws RunTimeError(InputRefused) naming file, line and column.
     void read(std::string_view line);

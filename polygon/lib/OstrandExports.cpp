@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "platform/errors/OutOfMemory.h"
+
 #include "polygon/core/job/JobUiHeadless.h"
 #include "polygon/core/job/PolygonJob.h"
 #include "polygon/lib/QtJobUi.h"
@@ -16,20 +18,30 @@ namespace {
 // Headless callers may ask for a progress window that never appears, to see the job's window failure.
 constexpr const char* kWindowFailsVariable = "OSTRAND_TEST_WINDOW_FAILS";
 
+// A failure that escapes the job on the calling thread (its checks, its log) is a processing failure;
+// memory running out there is told first, as the worker tells it.
+std::int16_t run_on(JobUi& ui, int data_id, const char* input_files, const char* output_path, const char* log_path,
+                    const char* mesh_codes, const char* basin_codes, PolygonStats& stats) {
+    try {
+        PolygonJob job(data_id, input_files, output_path, log_path, mesh_codes, basin_codes, ui);
+        return static_cast<std::int16_t>(job.run(&stats));
+    } catch (const std::exception& e) {
+        if (velmora::errors::ranOutOfMemory(e))
+            ui.message_box(velmora::errors::outOfMemoryText(e), "エラー", BoxIcon::Warning, BoxButtons::Ok);
+        return static_cast<std::int16_t>(JobResult::ProcessingError);
+    }
+}
+
 std::int16_t run_job(int data_id, const char* input_files, const char* output_path, const char* log_path,
                      const char* mesh_codes, const char* basin_codes, PolygonStats& stats) {
     try {
-        const auto run = [&](JobUi& ui) {
-            PolygonJob job(data_id, input_files, output_path, log_path, mesh_codes, basin_codes, ui);
-            return static_cast<std::int16_t>(job.run(&stats));
-        };
         if (qt_application_on_this_thread()) {
             QtJobUi ui;
-            return run(ui);
+            return run_on(ui, data_id, input_files, output_path, log_path, mesh_codes, basin_codes, stats);
         }
         const char* fails = std::getenv(kWindowFailsVariable);
         HeadlessJobUi ui(HeadlessJobUi::Options{fails != nullptr && *fails == '1'});
-        return run(ui);
+        return run_on(ui, data_id, input_files, output_path, log_path, mesh_codes, basin_codes, stats);
     } catch (...) {
         return static_cast<std::int16_t>(JobResult::ProcessingError);
     }

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QThread>
+#include <exception>
+#include <utility>
 
 #include "platform/ui/QtUi.h"
 
@@ -48,79 +50,110 @@ BoxAnswer QtJobUi::message_box(const std::string& text, const std::string& capti
 void QtJobUi::run_modal() { dialog.exec(); }
 
 // The modal window is gone by now: user input to the caller's windows waits, so that nothing can start a
-// second job before this one has returned; the worker's queued calls (and the boxes they open) are served.
+// second job before this one has returned; the steps the worker handed over (and the boxes they open) are
+// served to the last.
 void QtJobUi::wait_for_worker() {
-    while (!worker_ended_)
+    while (!worker_ended_ || steps_open_ > 0)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
+    if (step_failure_) std::rethrow_exception(std::exchange(step_failure_, nullptr));
+}
+
+void QtJobUi::hand_over(Step step) {
+    QMetaObject::invokeMethod(
+        &dialog,
+        [this, step = std::move(step)]() mutable {
+            steps_.push_back(std::move(step));
+            run_steps();
+        },
+        Qt::QueuedConnection);
+    ++steps_open_;
+}
+
+// A step handed over while another is under way (a box's own event loop serves the queue) waits in line.
+// A step that fails (memory running out on this thread) counts as ended, so the line goes on; its failure
+// never enters Qt's event loop, which cannot pass one on, and is raised once the worker has ended.
+void QtJobUi::run_steps() {
+    if (running_steps_) return;
+    running_steps_ = true;
+    const auto ended = [this] {
+        step_under_way_ = false;
+        --steps_open_;
+        run_steps();
+    };
+    while (!step_under_way_ && !steps_.empty()) {
+        Step step = std::move(steps_.front());
+        steps_.pop_front();
+        step_under_way_ = true;
+        try {
+            step(ended);
+        } catch (...) {
+            if (!step_failure_) step_failure_ = std::current_exception();
+            if (step_under_way_) {
+                step_under_way_ = false;
+                --steps_open_;
+            }
+        }
+    }
+    running_steps_ = false;
 }
 
 void QtJobUi::set_read_text(const std::string& text) {
-    QMetaObject::invokeMethod(&dialog, [this, t = qt_text(text)] { dialog.set_read_text(t); }, Qt::QueuedConnection);
+    hand_over([this, t = qt_text(text)](const auto& ended) {
+        dialog.set_read_text(t);
+        ended();
+    });
 }
 
 void QtJobUi::set_convert_text(const std::string& text) {
-    QMetaObject::invokeMethod(&dialog, [this, t = qt_text(text)] { dialog.set_convert_text(t); },
-                              Qt::QueuedConnection);
+    hand_over([this, t = qt_text(text)](const auto& ended) {
+        dialog.set_convert_text(t);
+        ended();
+    });
 }
 
 void QtJobUi::set_shape_text(const std::string& text) {
-    QMetaObject::invokeMethod(&dialog, [this, t = qt_text(text)] { dialog.set_shape_text(t); }, Qt::QueuedConnection);
+    hand_over([this, t = qt_text(text)](const auto& ended) {
+        dialog.set_shape_text(t);
+        ended();
+    });
 }
 
 void QtJobUi::set_dbf_text(const std::string& text) {
-    QMetaObject::invokeMethod(&dialog, [this, t = qt_text(text)] { dialog.set_dbf_text(t); }, Qt::QueuedConnection);
+    hand_over([this, t = qt_text(text)](const auto& ended) {
+        dialog.set_dbf_text(t);
+        ended();
+    });
 }
 
 void QtJobUi::start_progress(int maximum) {
-    QMetaObject::invokeMethod(&dialog, [this, maximum] { dialog.start_progress(maximum); }, Qt::QueuedConnection);
+    hand_over([this, maximum](const auto& ended) {
+        dialog.start_progress(maximum);
+        ended();
+    });
 }
 
 void QtJobUi::stop_progress() {
-    QMetaObject::invokeMethod(&dialog, [this] { dialog.stop_progress(); }, Qt::QueuedConnection);
+    hand_over([this](const auto& ended) {
+        dialog.stop_progress();
+        ended();
+    });
 }
 
 void QtJobUi::finish_progress() {
-    std::unique_lock<std::mutex> lock(finish_mutex_);
-    at_end_ = false;
-    QMetaObject::invokeMethod(
-        &dialog,
-        [this] {
-            dialog.finish_progress([this] {
-                {
-                    std::lock_guard<std::mutex> guard(finish_mutex_);
-                    at_end_ = true;
-                }
-                finish_reached_.notify_all();
-            });
-        },
-        Qt::QueuedConnection);
-    finish_reached_.wait(lock, [this] { return at_end_; });
-}
-
-void QtJobUi::call_and_wait(const std::function<void()>& call) {
-    std::unique_lock<std::mutex> lock(call_mutex_);
-    bool done = false;
-    QMetaObject::invokeMethod(
-        &dialog,
-        [this, &call, &done] {
-            call();
-            {
-                std::lock_guard<std::mutex> guard(call_mutex_);
-                done = true;
-            }
-            call_done_.notify_all();
-        },
-        Qt::QueuedConnection);
-    call_done_.wait(lock, [&done] { return done; });
+    hand_over([this](const auto& ended) { dialog.finish_progress(ended); });
 }
 
 void QtJobUi::window_box(const std::string& text, const std::string& caption, BoxIcon icon) {
-    call_and_wait([this, &text, &caption, icon] { show_box(text, caption, icon, BoxButtons::Ok, &dialog); });
+    hand_over([this, text, caption, icon](const auto& ended) {
+        show_box(text, caption, icon, BoxButtons::Ok, &dialog);
+        ended();
+    });
 }
 
 void QtJobUi::close_window() {
-    call_and_wait([this] {
+    hand_over([this](const auto& ended) {
         if (dialog.isVisible()) dialog.done(QDialog::Accepted);
+        ended();
     });
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 // The job's user interface when a QApplication runs on the calling thread: the CProcessingDlg shown
-// modally there, boxes as QMessageBox. Worker calls are queued onto the dialog's thread; those that must
-// wait (finishing the bar, boxes, closing) wait only for work that the calling thread does while it runs
-// the modal loop or waits for the worker, so neither side can block the other.
+// modally there, boxes as QMessageBox. Worker calls are handed to the dialog's thread as steps and never
+// wait for it: the steps run there in the order asked, each once the one before has ended (the bar at its
+// maximum, a box answered), so the worker goes on, and ends, whatever the calling thread is blocked on.
 #include <atomic>
-#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <functional>
-#include <mutex>
 
 #include "polygon/core/job/JobUi.h"
 #include "polygon/lib/CProcessingDlg.h"
@@ -37,17 +37,20 @@ public:
     CProcessingDlg dialog;
 
 private:
-    // Runs `call` on the dialog's thread and waits until it has run. Not Qt's blocking queued call: that
-    // asks which thread it is called on, and Qt then keeps records of the worker as a thread of its own
-    // (an adopted thread) that it frees only as the thread ends.
-    void call_and_wait(const std::function<void()>& call);
+    // A step on the dialog's thread; it calls `ended` when it has ended, at once or later.
+    using Step = std::function<void(const std::function<void()>& ended)>;
+
+    // Worker thread: queues `step` behind those handed over before it and returns at once.
+    void hand_over(Step step);
+    // Dialog's thread: runs the waiting steps in order while none is under way.
+    void run_steps();
 
     std::atomic<bool> worker_ended_{false};
-    std::mutex call_mutex_;
-    std::condition_variable call_done_;
-    std::mutex finish_mutex_;
-    std::condition_variable finish_reached_;
-    bool at_end_ = false;
+    std::atomic<int> steps_open_{0};  // handed over and not yet ended
+    std::deque<Step> steps_;          // dialog's thread only, as the two below
+    bool step_under_way_ = false;
+    bool running_steps_ = false;
+    std::exception_ptr step_failure_;  // the first step's failure, raised by wait_for_worker
 };
 
 // True when a QApplication runs on the calling thread, so that a job may show its window there.

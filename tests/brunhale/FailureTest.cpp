@@ -26,6 +26,8 @@ struct FailureCase {
 };
 
 const Lines kPointHead = {"MAKEFILE_NAME,@", "SHAPE_TYPE,1,-1", "DBFITEM_COUNT,1", "DBFITEM_NAME,N,N,3,0"};
+const Lines kTableHead = {"MAKEFILE_NAME,@", "SHAPE_TYPE,6,-1", "DBFITEM_COUNT,2", "DBFITEM_NAME,N,N,3,0",
+                          "DBFITEM_NAME,名称,C,3,0"};
 const Lines kLineHead = {"MAKEFILE_NAME,@", "SHAPE_TYPE,4,-1", "DBFITEM_COUNT,1", "DBFITEM_NAME,N,N,3,0"};
 
 Lines plus(Lines a, const Lines& b) {
@@ -85,7 +87,25 @@ const FailureCase kCases[] = {
      3, "MakeShapeFile.fil_D line 1: point 1 has 2 vertices"},
     {"number wider than its field", plus(kPointHead, {"LINKNO,1", "DBFITEM,1", "LINKNO,2", "DBFITEM,1000"}),
      Lines{"LINKIDX,1", "LINKDATA,1,2", "LINKIDX,2", "LINKDATA,1,2"}, 3,
-     "MakeShapeFile.fil_H line 7: value \"1000\" is wider than field 1 (N, width 3)"},
+     "MakeShapeFile.fil_H line 7: value \"1000\" is wider than field 1 \"N\" (N, width 3)"},
+    // A value its field cannot hold is refused as it stands, never cut or written empty.
+    {"text longer than its field", plus(kTableHead, {"DBFITEM,1,港区"}), std::nullopt, 3,
+     "MakeShapeFile.fil_H line 6: value \"港区\" is wider than field 2 \"名称\" (C, width 3)"},
+    {"text wider than its field by one character and blanks", plus(kTableHead, {"DBFITEM,1,abc", "DBFITEM,2,abcd  "}),
+     std::nullopt, 3, "line 7: value \"abcd\" is wider than field 2 \"名称\" (C, width 3)"},
+    {"text in a number field", plus(kTableHead, {"DBFITEM,1,a", "DBFITEM,1a,b"}), std::nullopt, 3,
+     "MakeShapeFile.fil_H line 7: value \"1a\" is no number for field 1 \"N\" (N, width 3)"},
+    {"double-byte digits in a number field", plus(kPointHead, {"LINKNO,1", "DBFITEM,１２"}), Lines{"LINKIDX,1", "LINKDATA,1,2"},
+     3, "line 5: value \"１２\" is no number for field 1 \"N\" (N, width 3)"},
+    // Field names are stored whole: cut or renamed, they would name other fields than the converter meant.
+    {"field name longer than 10 bytes", {"MAKEFILE_NAME,@", "SHAPE_TYPE,6,-1", "DBFITEM_COUNT,2", "DBFITEM_NAME,ID,N,3,0",
+     "DBFITEM_NAME,都道府県名称コード,C,5,0", "DBFITEM,1,a"}, std::nullopt, 3,
+     "MakeShapeFile.fil_H line 5: field name \"都道府県名称コード\" is 18 bytes, more than the 10 of a dBASE field name"},
+    {"two field names alike but for letter case", {"MAKEFILE_NAME,@", "SHAPE_TYPE,6,-1", "DBFITEM_COUNT,3",
+     "DBFITEM_NAME,LinkKey,N,3,0", "DBFITEM_NAME,名称,C,4,0", "DBFITEM_NAME,LINKKEY,C,5,0", "DBFITEM,1,a,b"}, std::nullopt, 3,
+     "MakeShapeFile.fil_H line 6: field name \"LINKKEY\" names the field of line 4 again (letter case aside)"},
+    {"two fields of one name", {"MAKEFILE_NAME,@", "SHAPE_TYPE,6,-1", "DBFITEM_COUNT,2", "DBFITEM_NAME,名称,C,4,0",
+     "DBFITEM_NAME,名称,C,4,0", "DBFITEM,a,b"}, std::nullopt, 3, "line 5: field name \"名称\" names the field of line 4 again"},
     {"record block cut short", plus(kLineHead, {"LINKNO,1", "BOX,0,0,1,1"}), Lines{}, 3, "ends before PARTS_POINTS"},
     // Two faults, one met by the shapes and one by the table or the record blocks: the first in reading
     // order is the one reported, whichever was found first.

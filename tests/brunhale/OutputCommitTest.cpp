@@ -9,6 +9,7 @@
 
 #include "brunhale/Failure.h"
 #include "brunhale/OutputCommit.h"
+#include "platform/files/OutputFailure.h"
 #include "tests/brunhale/BrunhaleFolder.h"
 
 using namespace velmora::brunhale;
@@ -112,7 +113,7 @@ TEST(OutputCommit, AFolderInThePlaceOfAnOutputFileIsRefused) {
             FAIL() << ext;
         } catch (const Failure& f) {
             EXPECT_EQ(f.code(), ExitCode::NotWritable);
-            EXPECT_NE(std::string(f.what()).find("folder"), std::string::npos) << f.what();
+            EXPECT_EQ(std::string(f.what()), "cannot replace " + base + ext + ": " + velmora::files::FolderInTheWay);
         }
         EXPECT_TRUE(std::filesystem::is_directory(base + ext)) << ext;
         EXPECT_EQ(dir.list(), (std::vector<std::string>{"out" + std::string(ext)})) << ext;

@@ -31,7 +31,7 @@ using Replacement = BrunhaleTest;
 using Lines = std::vector<std::string>;
 
 Lines pointPair(const std::string& base, int points) {
-    Lines h = {"MAKEFILE_NAME," + base, "SHAPE_TYPE,1,2000", "DBFITEM_COUNT,1", "DBFITEM_NAME,名称,C,8,0"};
+    Lines h = {"MAKEFILE_NAME," + base, "SHAPE_TYPE,1,2000", "DBFITEM_COUNT,1", "DBFITEM_NAME,名称,C,10,0"};
     for (int i = 1; i <= points; ++i) h.insert(h.end(), {"LINKNO," + std::to_string(i), "DBFITEM,地点" + std::to_string(i)});
     return h;
 }
@@ -104,7 +104,7 @@ TEST_F(Replacement, AFolderNamedAsAnOutputFileIsRefused) {
     b.writeCoordinates(pointCoordinates(1));
     RunResult r = b.run();
     EXPECT_EQ(r.exitCode, 4);
-    EXPECT_THAT(r.stderrText, HasSubstr("cannot replace " + base + ".shp: a folder of that name is in the way"));
+    EXPECT_THAT(r.stderrText, HasSubstr("cannot replace " + base + ".shp: 同じ名前のフォルダーがあります"));
     EXPECT_EQ(b.folder().list("out"), (Lines{"layer.shp"})) << "nothing renamed, nothing written";
     EXPECT_EQ(readFile(base + ".shp/inside.txt"), "kept\r\n");
 
@@ -118,7 +118,7 @@ TEST_F(Replacement, AFolderNamedAsAnOutputFileIsRefused) {
     b.writeCoordinates(pointCoordinates(5));
     r = b.run();
     EXPECT_EQ(r.exitCode, 4);
-    EXPECT_THAT(r.stderrText, HasSubstr("cannot replace " + other + ".cpg: a folder of that name is in the way"));
+    EXPECT_THAT(r.stderrText, HasSubstr("cannot replace " + other + ".cpg: 同じ名前のフォルダーがあります"));
     EXPECT_TRUE(std::filesystem::is_directory(other + ".cpg"));
     EXPECT_THAT(ogrinfo(other + ".shp"), HasSubstr("Feature Count: 2"));
 }

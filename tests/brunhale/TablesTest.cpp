@@ -1,4 +1,4 @@
-// dBASE tables: kind 6 alone, cell rules, names cut at 10 bytes, projection files kept in step.
+// dBASE tables: kind 6 alone, cell rules, names stored whole, projection files kept in step.
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
@@ -41,20 +41,18 @@ TEST_F(Tables, TableWithoutShapesIsADbaseFileAlone) {
 TEST_F(Tables, CellsAndFieldNames) {
     std::string base = b.file("out/cells");
     b.writeHeader({"MAKEFILE_NAME," + base, "SHAPE_TYPE,6,-1", "DBFITEM_COUNT,4",
-                   "DBFITEM_NAME,都道府県名称コード,C,5,0",  // 18 bytes: cut to 10
-                   "DBFITEM_NAME,abc行政区域コード,N,5,0",    // the fifth character would end at byte 11
-                   "DBFITEM_NAME,数値,N,6,0", "DBFITEM_NAME,Text,C,3,0",
-                   "DBFITEM,東京都港区,  012,x1,abcdef"});
+                   "DBFITEM_NAME,都道府県名,C,5,0",  // 10 bytes: a whole name
+                   "DBFITEM_NAME,数値,N,5,0", "DBFITEM_NAME,空,N,6,0", "DBFITEM_NAME,Text,C,3,0",
+                   "DBFITEM,東京,  012,,abc  "});
     runOk();
     TableRead t = readTable(base + ".dbf");
     ASSERT_EQ(t.fields.size(), 4u);
     EXPECT_EQ(t.fields[0], (FieldRead{"都道府県名", 'C', 5, 0}));
-    EXPECT_EQ(t.fields[1], (FieldRead{"abc行政区", 'N', 5, 0}));
     ASSERT_EQ(t.rawCells.size(), 4u);
-    EXPECT_EQ(t.rawCells[0], std::string("\x93\x8c\x8b\x9e ", 5)) << "東京 and a blank: 都 would split";
+    EXPECT_EQ(t.rawCells[0], std::string("\x93\x8c\x8b\x9e ", 5)) << "東京 and a blank";
     EXPECT_EQ(t.rawCells[1], "  012") << "numbers are written as given, right-aligned";
-    EXPECT_EQ(t.rows[0][2], std::nullopt) << "a non-numeric number is NULL";
-    EXPECT_EQ(t.rows[0][3], "abc");
+    EXPECT_EQ(t.rows[0][2], std::nullopt) << "an empty number is NULL";
+    EXPECT_EQ(t.rows[0][3], "abc") << "blanks beyond the width are no part of the text";
 }
 
 TEST_F(Tables, ProjectionFileFollowsTheDatum) {
@@ -77,17 +75,18 @@ TEST_F(Tables, ProjectionFileFollowsTheDatum) {
     EXPECT_EQ(b.folder().list("out"), (std::vector<std::string>{"p.dbf", "p.shp", "p.shx"}));
 }
 
-// Two names alike in their first 10 bytes would be one column twice for every reader.
-TEST_F(Tables, LongNamesAlikeInTheirFirstTenBytesAreTwoColumns) {
+// Names that differ only in a second byte that reads as a letter of another case (ア 0x83 0x41, ヂ 0x83
+// 0x61) are two fields, each stored whole.
+TEST_F(Tables, NamesDifferingInASecondByteAreTwoColumns) {
     std::string base = b.file("out/行政区域");
-    b.writeHeader({"MAKEFILE_NAME," + base, "SHAPE_TYPE,6,-1", "DBFITEM_COUNT,3", "DBFITEM_NAME,行政区域コード番号,C,5,0",
-                   "DBFITEM_NAME,行政区域コード名称,C,8,0", "DBFITEM_NAME,ID,N,3,0", "DBFITEM,13101,千代田区,1"});
+    b.writeHeader({"MAKEFILE_NAME," + base, "SHAPE_TYPE,6,-1", "DBFITEM_COUNT,3", "DBFITEM_NAME,行政区域ア,C,5,0",
+                   "DBFITEM_NAME,行政区域ヂ,C,8,0", "DBFITEM_NAME,ID,N,3,0", "DBFITEM,13101,千代田区,1"});
     runOk();
     TableRead t = readTable(base + ".dbf");
-    EXPECT_EQ(t.fields, (std::vector<FieldRead>{{"行政区域コ", 'C', 5, 0}, {"行政区域_1", 'C', 8, 0}, {"ID", 'N', 3, 0}}));
+    EXPECT_EQ(t.fields, (std::vector<FieldRead>{{"行政区域ア", 'C', 5, 0}, {"行政区域ヂ", 'C', 8, 0}, {"ID", 'N', 3, 0}}));
     std::string info = ogrinfo(base + ".dbf");
-    EXPECT_THAT(info, HasSubstr("行政区域コ (String) = 13101"));
-    EXPECT_THAT(info, HasSubstr("行政区域_1 (String) = 千代田区"));
+    EXPECT_THAT(info, HasSubstr("行政区域ア (String) = 13101"));
+    EXPECT_THAT(info, HasSubstr("行政区域ヂ (String) = 千代田区"));
 }
 
 // With no fields every shape still has its record: the deletion flag alone.

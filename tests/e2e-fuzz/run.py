@@ -5,7 +5,7 @@ boundary lines and representative points, the library driver for area polygons),
 back with GDAL's ogrinfo and holds it against the output of the same file undamaged.
 
     tests/e2e-fuzz/run.py [--build DIR] [--inputs N] [--seed S] [--timeout SECONDS] [--keep DIR]
-                          [--jobs WORD,...] [--families WORD,...] [--seconds S] [--workers N]
+                          [--jobs WORD,...] [--families WORD,...] [--seconds S] [--workers N] [--part K/N]
 
 The oracle is the one a user has: the output of the same file undamaged, run first into each job's output
 folder (the earlier output a user would have). Each mutated input belongs to a family:
@@ -44,7 +44,9 @@ Every run, whatever its family, also counts:
   work files    runs that left a work file of the program in its folder; counted, not a fault
 
 Each job takes its own random sequence from the seed and its name, so a job's inputs are the same whichever
-jobs run beside it (--jobs) and however many side by side (--workers, each in a program folder of its own).
+jobs run beside it (--jobs), however many side by side (--workers, each in a program folder of its own), and
+whichever part of the job list a run takes (--part K/N: the jobs K, K+N, K+2N, ... of the list, from 0, so
+that N runs together take every job once).
 Findings of a reader being mended may be listed in KNOWN below: they are printed and counted ("known"),
 but do not fail the run. Prints the table; exits 1 when a fault outside KNOWN is counted. Run against build-sanitize with --build to get the sanitizers' view too.
 """
@@ -1696,8 +1698,15 @@ def main():
     ap.add_argument("--silent", action="store_true",
                     help="print a line for each damaged input that succeeded with the undamaged output untold")
     ap.add_argument("--families", help="only these families (comma-separated names as in the table)")
+    ap.add_argument("--part", default="0/1", help="K/N: every N-th job of the list from the K-th (from 0)")
     a = ap.parse_args()
     build = os.path.abspath(a.build)
+    try:
+        part, parts = (int(n) for n in a.part.split("/"))
+    except ValueError:
+        part, parts = -1, 0
+    if not 0 <= part < parts:
+        ap.error("--part takes K/N with 0 <= K < N, not %s" % a.part)
     families = list(FAMILIES)
     if a.families:
         families = [f.strip() for f in a.families.split(",")]
@@ -1717,6 +1726,7 @@ def main():
     results, errors = {}, []
     try:
         names = [j.name for j in jobs(build, "") if not words or any(w in j.name for w in words)]
+        names = names[part:][::parts]
         workers = max(1, min(a.workers, len(names)))
         # A time budget is shared out among the jobs.
         budget = None if a.seconds is None else a.seconds * workers / max(len(names), 1)

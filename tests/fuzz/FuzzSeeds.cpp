@@ -172,13 +172,8 @@ void descriptionSeeds(const fs::path& scratch) {
 // Area-structure files of a plain row, a row with ledger items of its own (7) and the boundary row (8).
 void areaStructureSeeds(const fs::path& scratch) {
     for (int row : {3, 7, 8}) {
-        datagen::AreaStructureOptions o;
-        o.row = row;
-        o.grid.cols = 2;
-        o.grid.rows = 1;
-        o.grid.vertices_per_link = 3;
-        o.links_without_vertices = 1;
-        o.areas_without_ledger = 1;
+        const datagen::AreaStructureOptions o{.grid = {.cols = 2, .rows = 1, .vertices_per_link = 3}, .row = row,
+                                              .links_without_vertices = 1, .areas_without_ledger = 1};
         const auto m = datagen::generate_area_structure_files((scratch / ("structure" + std::to_string(row))).string(), o);
         seed("area_loader", "row" + std::to_string(row), std::string(1, static_cast<char>(row)) + slurp(m.files.at(0).path));
     }

@@ -3,9 +3,10 @@
 // worker's status texts, bar, boxes and closing. The Qt implementation lives with the shared library
 // (QtJobUi, a CProcessingDlg); HeadlessJobUi serves callers without a QApplication. Texts are UTF-8.
 //
-// Threads: the calling thread uses the first group, the worker the second. An implementation must never
-// let a worker call wait for the calling thread unless that thread is serving its events (run_modal and
-// wait_for_worker do), so that neither side can block the other.
+// Threads: the calling thread uses the first group, the worker the second. A worker call never waits for
+// the calling thread: what it asks of the window is done there in the order asked, each once the one
+// before has ended (the bar at its maximum, a box answered), so the worker goes on and ends whatever the
+// calling thread is blocked on, and neither side can block the other.
 #include <string>
 
 namespace ostrand {
@@ -24,7 +25,8 @@ public:
                                   BoxButtons buttons) = 0;
     // Shows the progress window modally; returns once it has been closed (or could not be shown).
     virtual void run_modal() = 0;
-    // Returns once worker_ended has been called, serving the calling thread's events meanwhile.
+    // Returns once worker_ended has been called and all the worker asked of the window is done, serving
+    // the calling thread's events meanwhile; then raises the failure of a step done for the worker.
     virtual void wait_for_worker() = 0;
 
     // --- worker thread ---
@@ -38,11 +40,11 @@ public:
     virtual void start_progress(int maximum) = 0;
     // Stops the bar where it stands.
     virtual void stop_progress() = 0;
-    // Stops the bar and runs it to its maximum; returns when it is there.
+    // Stops the bar and runs it to its maximum; what is asked after it waits until the bar is there.
     virtual void finish_progress() = 0;
-    // A box owned by the progress window (OK only); returns when it has been answered.
+    // A box owned by the progress window (OK only); what is asked after it waits until it is answered.
     virtual void window_box(const std::string& text, const std::string& caption, BoxIcon icon) = 0;
-    // Closes the progress window when it still exists; returns once the close has been handled.
+    // Closes the progress window when it still exists.
     virtual void close_window() = 0;
     // The worker's last call.
     virtual void worker_ended() = 0;

@@ -43,16 +43,24 @@ JobResult PolygonJob::run(PolygonStats* job_stats) {
         }
         ui.worker_ended();
     });
+    // A failure of this thread is passed on once the worker has ended; the worker never waits for this
+    // thread, so it ends whether or not the window is still served.
+    std::exception_ptr failure;
     try {
         ui.run_modal();
     } catch (...) {
-        dialog_running = false;
-        worker.join();
-        throw;
+        failure = std::current_exception();
     }
     dialog_running = false;
-    ui.wait_for_worker();
+    if (!failure) {
+        try {
+            ui.wait_for_worker();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
     worker.join();
+    if (failure) std::rethrow_exception(failure);
 
     if (log_path && *log_path) save_log();
     return result;

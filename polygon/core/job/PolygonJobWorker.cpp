@@ -59,8 +59,6 @@ int polygon_worker(PolygonJob& job) {
         job.result = JobResult::WindowFailed;
         return 0;
     }
-    job.log_lines.push_back(sjis("> 処理開始"));
-
     JobUi& ui = job.ui;
     std::unique_ptr<KsPolygonMaker> maker;
     std::vector<std::string> notices;
@@ -86,6 +84,7 @@ int polygon_worker(PolygonJob& job) {
     };
     velmora::text::forgetReadPosition();
     try {
+        job.log_lines.push_back(sjis("> 処理開始"));
         maker = make_maker(job);
         ui.set_read_text("国土数値情報データ(*.txt)を読み込んでいます。");
         ui.start_progress(job.layer.data_id == 4 ? 400000 : 10000);

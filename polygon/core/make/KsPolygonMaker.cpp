@@ -286,7 +286,7 @@ void KsPolygonMaker::refuse_lost_pairs(const AreaLineSource& in) const {
 
 void KsPolygonMaker::read_attr(AreaLineSource& in, int line_count) {
     file_records_.cut |= read_ledger_section(in, line_count, find_attr_field_table(data_id()),
-                                             notices, file_records_.ledgers, [this](LedgerRecord& r) {
+                                             notices, file_records_.ledgers, [this](LedgerRecord& r, const LedgerReading&) {
                             if (selected_attrs.empty() || selected_attrs.count(r.attr_no))
                                 store_attr_record(r.attr_no, std::move(r.text));
                             else if (unselected.area_links.count(r.attr_no))

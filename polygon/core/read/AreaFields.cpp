@@ -55,13 +55,26 @@ void LedgerReading::keep_length_of(const std::string& path) {
     first_.setFullLength(velmora::text::keptLength(path, area_layout::kLedger));
 }
 
+std::string_view LedgerReading::first_line_item(std::string_view name) const {
+    const std::span<const velmora::text::LayoutField> fields = first_.layout().fields;
+    for (std::size_t i = 0; i < first_.fieldsRead(); ++i)
+        if (fields[i].name == name) {
+            const velmora::text::FieldRead& f = first_.field(i);
+            return f.state == velmora::text::FieldState::Value ? f.value : std::string_view();
+        }
+    return {};
+}
+
 LedgerRecord read_ledger_record(AreaLineSource& in, LedgerReading& reading) {
     LedgerRecord r;
-    if (!in.read_whole_record(r.text)) in.refuse_failed();
-    if (!velmora::text::hasKind(r.text, area_layout::kLedger)) in.not_a_record(r.text);
+    std::string& line = reading.first_line_;
+    if (!in.read_whole_record(line)) in.refuse_failed();
+    if (!velmora::text::hasKind(line, area_layout::kLedger)) in.not_a_record(line);
     const long first_line = in.line_number();
+    r.line = first_line;
     velmora::text::RecordReading& first = reading.first_;
-    in.read_fields(first, r.text);
+    in.read_fields(first, line);
+    r.text = line;
     const int m = static_cast<int>(std::clamp<long long>(first.wholeNumber(structure::kLedgerLines), INT_MIN, INT_MAX));
     r.attr_no = first.wholeNumber(structure::kLedgerAttrNo);
     const std::size_t first_line_width = reading.first_line_width_;
@@ -83,7 +96,7 @@ LedgerRecord read_ledger_record(AreaLineSource& in, LedgerReading& reading) {
 
 bool read_ledger_section(AreaLineSource& in, int line_count, const AttrFieldTable* table,
                          std::vector<std::string>& notices, std::set<AttrNo>& read,
-                         const std::function<void(LedgerRecord&)>& take) {
+                         const std::function<void(LedgerRecord&, const LedgerReading&)>& take) {
     SectionReading section(in, AreaSection::Ledgers, line_count);
     LedgerReading reading(table);
     if (line_count > 0) reading.keep_length_of(in.path());
@@ -98,7 +111,7 @@ bool read_ledger_section(AreaLineSource& in, int line_count, const AttrFieldTabl
             continue;
         }
         section.took(r.lines);
-        take(r);
+        take(r, reading);
     }
     section.end(notices);
     return section.cut();

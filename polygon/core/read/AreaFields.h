@@ -56,6 +56,7 @@ struct LedgerRecord {
     std::string text;
     AttrNo attr_no = 0;
     int lines = 1;
+    long line = 0;  // the record's first line
 };
 
 // The layouts of a data item's ledger lines, built from its field table (AttrFieldTable) and kept for a
@@ -69,9 +70,14 @@ public:
     // (text::keptLength): one shorter yet ending in a blank lost bytes inside (a name's half character, a
     // code's digit), every later item moved into its neighbour.
     void keep_length_of(const std::string& path);
+    // The item `name` of the field table (its source name, CP932) on the first line of the record read last, as
+    // that line's reading read it: a number's digits, empty for a blank or where the line holds no such
+    // item. Valid until the next record is read.
+    std::string_view first_line_item(std::string_view name) const;
 
 private:
     friend LedgerRecord read_ledger_record(AreaLineSource& in, LedgerReading& reading);
+    std::string first_line_;  // the first line of the record read last, which first_'s reads point into
     std::size_t first_line_width_;
     velmora::text::RecordReading first_, rest_of_one_line_, continuation_;
 };
@@ -81,12 +87,13 @@ LedgerRecord read_ledger_record(AreaLineSource& in, LedgerReading& reading);
 // The ledger records of one file, held against line_count as AreaSections.h says (a record given twice
 // under its attribute number with other content fails the file, one repeated byte for byte is read once
 // and told in `notices`), each read once handed to `take`. A line of no ledger record in their place, or
-// after them, fails the file naming its line.
+// after them, fails the file naming its line. `take` gets the reading too, for the items of the record's
+// first line (LedgerReading::first_line_item).
 // Returns whether the section came short of its stated lines (SectionReading::cut); `read` gets the
 // attribute number of every record read, taken or not.
 bool read_ledger_section(AreaLineSource& in, int line_count, const AttrFieldTable* table,
                          std::vector<std::string>& notices, std::set<AttrNo>& read,
-                         const std::function<void(LedgerRecord&)>& take);
+                         const std::function<void(LedgerRecord&, const LedgerReading&)>& take);
 
 // Continuation lines of a record with n entries, five per line; none for n <= 0.
 int continuation_lines(int n);

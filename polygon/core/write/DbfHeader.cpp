@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/text/Cp932.h"
+#include "platform/text/DbaseField.h"
 #include "platform/text/DbaseNumber.h"
 #include "polygon/core/base/TextUtil.h"
 
@@ -66,25 +67,19 @@ void append_field(std::string& rec, const std::string& text, const AttrFieldMap&
         return;
     }
     const std::size_t n = std::min(static_cast<std::size_t>(map.source.b), text.size() - a);
-    if (map.output.type == 'C') {
-        std::string v = text.substr(a, n);
-        trim(v);
-        if (v.size() > w) v.resize(w);
-        rec += v;
-        rec.append(w - v.size(), ' ');
-    } else if (map.output.type == 'N') {
-        const std::string v = std::to_string(read_integer(text.data() + a, text.data() + a + n));
-        // Every field map's width holds whatever its source columns can hold (DataItemsTest): a value that
-        // does not fit is no value of the file's columns, and is refused rather than written as another.
-        std::string laid_out;
-        if (velmora::text::fitDbaseNumber(v, static_cast<int>(w), map.output.b, laid_out) != velmora::text::DbaseFit::Fits)
-            throw velmora::text::toCp932(velmora::text::unfitNumberText(
-                "属性番号" + std::to_string(read_integer(text.data() + 3, text.data() + std::min<std::size_t>(text.size(), 13))) +
-                    "のレコード",
-                velmora::text::fromCp932(map.output.name), v, static_cast<int>(w)));
-        rec.append(w - laid_out.size(), ' ');
-        rec += laid_out;
-    }
+    std::string v = text.substr(a, n);
+    if (map.output.type == 'C') trim(v);
+    else v = std::to_string(read_integer(text.data() + a, text.data() + a + n));
+    // Every field map's width holds whatever its source columns can hold (DataItemsTest): a value that
+    // does not fit is no value of the file's columns, and is refused rather than written as another.
+    thread_local std::string cell;
+    if (velmora::text::dbaseCell(map.output.type, static_cast<int>(w), map.output.b, v, cell) != velmora::text::DbaseCell::Value)
+        throw velmora::text::toCp932(velmora::text::unfitNumberText(
+            "属性番号" + std::to_string(read_integer(text.data() + 3, text.data() + std::min<std::size_t>(text.size(), 13))) +
+                "のレコード",
+            velmora::text::fromCp932(map.output.name), velmora::text::fromCp932(v), static_cast<int>(w)));
+    rec += cell;
+    rec.append(w - cell.size(), ' ');
 }
 
 }  // namespace

@@ -52,6 +52,20 @@ protected:
         for (const std::string& i : items) item.writeLine(i);
         item.close();
     }
+    // The catchment row, a catchment tree file of these lines and generated catchment files: one row of the
+    // given codes, or the generator's own grid where none are given.
+    std::vector<std::string> catchmentFiles(const std::vector<std::string>& tree,
+                                            const std::vector<std::string>& codes = {}) {
+        writeAreaCatalogue({text::toCp932("2,10,流域界・非集水域,0,0,0,0,0,0,W12-52A,0")}, {});
+        writeLines(program_.file("DataSyusui.csv"), tree);
+        datagen::BasinGenOptions o;
+        if (!codes.empty()) {
+            o.cols = static_cast<int>(codes.size());
+            o.rows = 1;
+            o.codes = codes;
+        }
+        return datagen::generate_basin_files(program_.file("in/basin"), o).files;
+    }
     static std::string quoted(const std::vector<std::string>& files) {
         std::string s;
         for (const std::string& f : files) s += " '" + f + "'";
@@ -144,15 +158,10 @@ TEST_F(AreaJobRunTest, WithoutPolygonsOnlyTheTickedOutputIsWritten) {
 }
 
 TEST_F(AreaJobRunTest, ACatchmentJobWithTwoOfThreeCodesChosenInTheDialogWritesThoseTwo) {
-    writeAreaCatalogue({text::toCp932("2,10,流域界・非集水域,0,0,0,0,0,0,W12-52A,0")}, {});
-    writeLines(program_.file("DataSyusui.csv"), {"1,81", "2,81,81001,一の川", "2,81,81002,二の川", "2,81,81003,三の川"});
-    datagen::BasinGenOptions o;
-    o.cols = 3;
-    o.rows = 1;
-    o.codes = {"81001", "81002", "81003"};
-    const datagen::BasinGenResult basins = datagen::generate_basin_files(program_.file("in/basin"), o);
+    const std::vector<std::string> basins =
+        catchmentFiles({"1,81", "2,81,81001,一の川", "2,81,81002,二の川", "2,81,81003,三の川"}, {"81001", "81002", "81003"});
     const JobRun run = jobrun("--kind area --row 10 --attached none --catchments 81001,81003 --out '" +
-                              out("流域") + "'" + quoted(basins.files));
+                              out("流域") + "'" + quoted(basins));
     EXPECT_EQ(run.output, countsBox(2, 2, out("流域.shp")) + "result: success\n");
     const std::string info = ogrinfo(out("流域.shp"));
     EXPECT_THAT(info, HasSubstr("Feature Count: 2"));
@@ -166,21 +175,16 @@ TEST_F(AreaJobRunTest, ACatchmentJobWithTwoOfThreeCodesChosenInTheDialogWritesTh
 // output: the question names the first job's "_P" and "_L", and its Yes leaves the new polygons alone in
 // the folder, with no earlier attached output of other catchments beside them.
 TEST_F(AreaJobRunTest, ASecondCatchmentJobTakesTheAttachedOutputsOfTheFirstAway) {
-    writeAreaCatalogue({text::toCp932("2,10,流域界・非集水域,0,0,0,0,0,0,W12-52A,0")}, {});
-    writeLines(program_.file("DataSyusui.csv"), {"1,81", "2,81,81001,一の川", "2,81,81002,二の川", "2,81,81003,三の川"});
-    datagen::BasinGenOptions o;
-    o.cols = 3;
-    o.rows = 1;
-    o.codes = {"81001", "81002", "81003"};
-    const datagen::BasinGenResult basins = datagen::generate_basin_files(program_.file("in/basin"), o);
+    const std::vector<std::string> basins =
+        catchmentFiles({"1,81", "2,81,81001,一の川", "2,81,81002,二の川", "2,81,81003,三の川"}, {"81001", "81002", "81003"});
     const JobRun first = jobrun("--kind area --row 10 --attached both --datum 2000 --catchments 81001,81002,81003 --out '" +
-                                out("流域") + "'" + quoted(basins.files));
+                                out("流域") + "'" + quoted(basins));
     ASSERT_EQ(first.exitCode, 0) << first.output;
     ASSERT_TRUE(fs::exists(out("流域_P.shp")));
     ASSERT_TRUE(fs::exists(out("流域_L.shp")));
 
     const JobRun second = jobrun("--kind area --row 10 --attached none --datum 0 --catchments 81002 --answer yes --out '" +
-                                 out("流域") + "'" + quoted(basins.files));
+                                 out("流域") + "'" + quoted(basins));
     EXPECT_THAT(second.output, HasSubstr(" " + out("流域_P.shp") + " "));
     EXPECT_THAT(second.output, HasSubstr(" " + out("流域_L.shp") + " "));
     EXPECT_EQ(second.exitCode, 0);
@@ -194,14 +198,11 @@ TEST_F(AreaJobRunTest, ASecondCatchmentJobTakesTheAttachedOutputsOfTheFirstAway)
 // The catchment tree file as shipped, empty: the catchment dialog names it and the form of its lines, for
 // polygons and for the attached outputs alone, and nothing is written.
 TEST_F(AreaJobRunTest, ACatchmentJobOverAnEmptyCatchmentTreeFileSaysItListsNoCatchment) {
-    writeAreaCatalogue({text::toCp932("2,10,流域界・非集水域,0,0,0,0,0,0,W12-52A,0")}, {});
-    writeLines(program_.file("DataSyusui.csv"), {});
-    datagen::BasinGenOptions o;
-    const datagen::BasinGenResult basins = datagen::generate_basin_files(program_.file("in/basin"), o);
+    const std::vector<std::string> basins = catchmentFiles({});
     for (const char* polygons : {"yes", "no"}) {
         SCOPED_TRACE(polygons);
         const JobRun run = jobrun(std::string("--kind area --row 10 --polygons ") + polygons +
-                                  " --attached both --out '" + out("流域") + "'" + quoted(basins.files));
+                                  " --attached both --out '" + out("流域") + "'" + quoted(basins));
         EXPECT_EQ(run.output,
                   "box: ｴﾗｰﾒｯｾｰｼﾞ | 集水域の情報ファイル(DataSyusui.csv)に集水域がありません。このデータは変換できません。 "
                   "地域ごとに「1,地域名」の行を、続けてその地域の集水域ごとに「2,地域名,集水域コード,集水域名」の行を"
@@ -213,12 +214,9 @@ TEST_F(AreaJobRunTest, ACatchmentJobOverAnEmptyCatchmentTreeFileSaysItListsNoCat
 }
 
 TEST_F(AreaJobRunTest, ChosenCatchmentsWithoutPolygonsAreSaidAsWithoutThemAndTheJobFails) {
-    writeAreaCatalogue({text::toCp932("2,10,流域界・非集水域,0,0,0,0,0,0,W12-52A,0")}, {});
-    writeLines(program_.file("DataSyusui.csv"), {"1,99", "2,99,99999,無い川"});
-    datagen::BasinGenOptions o;
-    const datagen::BasinGenResult basins = datagen::generate_basin_files(program_.file("in/basin"), o);
+    const std::vector<std::string> basins = catchmentFiles({"1,99", "2,99,99999,無い川"});
     const JobRun run = jobrun("--kind area --row 10 --attached none --catchments 99999 --out '" + out("無") + "'" +
-                              quoted(basins.files));
+                              quoted(basins));
     // The words the job uses without polygons, in one box: no file is blamed.
     EXPECT_EQ(run.output, "box: ﾒｯｾｰｼﾞ | 選択された集水域に該当するデータがありませんでした。\nresult: failure\n");
     EXPECT_EQ(run.exitCode, 1);

@@ -35,13 +35,8 @@ protected:
 
     // Two generated area-structure files of a row (of another row's item when headerRow is given).
     std::vector<std::string> structureFiles(int row, int headerRow = -1) {
-        datagen::AreaStructureOptions o;
-        o.row = row;
-        o.header_row = headerRow;
-        o.grid.cols = 2;
-        o.grid.rows = 1;
-        o.grid.files = 2;
-        o.grid.vertices_per_link = 3;
+        const datagen::AreaStructureOptions o{.grid = {.cols = 2, .rows = 1, .vertices_per_link = 3, .files = 2},
+                                              .row = row, .header_row = headerRow};
         std::vector<std::string> files;
         for (const auto& f : datagen::generate_area_structure_files(program("in/area" + std::to_string(row)), o).files)
             files.push_back(f.path);

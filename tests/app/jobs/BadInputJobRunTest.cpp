@@ -9,13 +9,14 @@
 #include <set>
 
 #include "tests/app/jobs/JobKindInputs.h"
+#include "tests/support/NamedEnum.h"
 
 using namespace velmora;
 using namespace velmora::testsupport;
 
 namespace {
 
-enum class Fault {
+VELMORA_NAMED_ENUM(Fault,
     NotShiftJis,
     OtherItem,
     NoCatalogueRows,
@@ -30,29 +31,8 @@ enum class Fault {
     Empty,
     SeparatorInFixedRecord,
     NoItemLayoutFile,
-    Utf8TextThatIsCp932Too,
-};
-
-const char* name(Fault f) {
-    switch (f) {
-        case Fault::NotShiftJis: return "NotShiftJis";
-        case Fault::OtherItem: return "OtherItem";
-        case Fault::NoCatalogueRows: return "NoCatalogueRows";
-        case Fault::NoCatalogueLine: return "NoCatalogueLine";
-        case Fault::CutShort: return "CutShort";
-        case Fault::HeaderOnly: return "HeaderOnly";
-        case Fault::NamedPipe: return "NamedPipe";
-        case Fault::NoLineEnds: return "NoLineEnds";
-        case Fault::CorruptCoordinate: return "CorruptCoordinate";
-        case Fault::CorruptAreaReference: return "CorruptAreaReference";
-        case Fault::Missing: return "Missing";
-        case Fault::Empty: return "Empty";
-        case Fault::SeparatorInFixedRecord: return "SeparatorInFixedRecord";
-        case Fault::NoItemLayoutFile: return "NoItemLayoutFile";
-        case Fault::Utf8TextThatIsCp932Too: return "Utf8TextThatIsCp932Too";
-    }
-    return "?";
-}
+    Utf8TextThatIsCp932Too
+);
 
 struct Case {
     JobKind job;

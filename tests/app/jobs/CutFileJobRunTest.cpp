@@ -11,6 +11,7 @@
 #include "tests/app/jobs/JobKindInputs.h"
 #include "tests/app/jobs/JobRunFixture.h"
 #include "tests/convert/attr/AttrTableItems.h"
+#include "tests/support/NamedEnum.h"
 #include "tests/tools/gen/AreaFileGen.h"
 #include "tests/tools/gen/AttrFileGen.h"
 #include "tests/tools/gen/MeshFileGen.h"
@@ -21,24 +22,8 @@ using namespace velmora::testsupport;
 
 namespace {
 
-enum class Kind { Point, MergedPoints, Table, LedgerTable, Coastline, Road, Railway, Mesh, ForestMesh, Area, ResortArea };
-
-const char* name(Kind k) {
-    switch (k) {
-        case Kind::Point: return "Point";
-        case Kind::MergedPoints: return "MergedPoints";
-        case Kind::Table: return "Table";
-        case Kind::LedgerTable: return "LedgerTable";
-        case Kind::Coastline: return "Coastline";
-        case Kind::Road: return "Road";
-        case Kind::Railway: return "Railway";
-        case Kind::Mesh: return "Mesh";
-        case Kind::ForestMesh: return "ForestMesh";
-        case Kind::Area: return "Area";
-        case Kind::ResortArea: return "ResortArea";
-    }
-    return "?";
-}
+VELMORA_NAMED_ENUM(Kind, Point, MergedPoints, Table, LedgerTable, Coastline, Road, Railway, Mesh, ForestMesh, Area,
+                   ResortArea);
 
 struct Case {
     Kind kind;

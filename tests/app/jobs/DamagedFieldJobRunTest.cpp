@@ -10,13 +10,14 @@
 #include <set>
 
 #include "tests/app/jobs/JobKindInputs.h"
+#include "tests/support/NamedEnum.h"
 
 using namespace velmora;
 using namespace velmora::testsupport;
 
 namespace {
 
-enum class Family {
+VELMORA_NAMED_ENUM(Family,
     DigitToLetter,
     DigitToPoint,
     DigitToPlus,
@@ -31,29 +32,8 @@ enum class Family {
     NulInTheHeader,
     BlanksAfterEveryLine,
     TabAfterEveryLine,
-    EmptyLineAmongRecords,
-};
-
-const char* name(Family f) {
-    switch (f) {
-        case Family::DigitToLetter: return "DigitToLetter";
-        case Family::DigitToPoint: return "DigitToPoint";
-        case Family::DigitToPlus: return "DigitToPlus";
-        case Family::DigitToMinus: return "DigitToMinus";
-        case Family::DigitToBlank: return "DigitToBlank";
-        case Family::AttributeDigitToPoint: return "AttributeDigitToPoint";
-        case Family::CutInsideANumber: return "CutInsideANumber";
-        case Family::LastLineCutInsideX: return "LastLineCutInsideX";
-        case Family::CutInsideTheMeshCode: return "CutInsideTheMeshCode";
-        case Family::NulInAText: return "NulInAText";
-        case Family::NulInTheKind: return "NulInTheKind";
-        case Family::NulInTheHeader: return "NulInTheHeader";
-        case Family::BlanksAfterEveryLine: return "BlanksAfterEveryLine";
-        case Family::TabAfterEveryLine: return "TabAfterEveryLine";
-        case Family::EmptyLineAmongRecords: return "EmptyLineAmongRecords";
-    }
-    return "?";
-}
+    EmptyLineAmongRecords
+);
 
 // What the damaged job must end in.
 enum class Outcome { Refused, SkippedAndTold, SameOutput };

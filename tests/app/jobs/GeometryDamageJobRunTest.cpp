@@ -12,6 +12,7 @@
 #include <map>
 
 #include "tests/app/jobs/JobKindInputs.h"
+#include "tests/support/NamedEnum.h"
 #include "tests/tools/gen/BasinFileGen.h"
 
 using namespace velmora;
@@ -19,22 +20,8 @@ using namespace velmora::testsupport;
 
 namespace {
 
-enum class Job { Coastline, Road, Railway, NationwideLine, AreaLinesAndPoints, AreaRepairing, AreaCleaning, AreaRural, Catchments };
-
-const char* name(Job j) {
-    switch (j) {
-        case Job::Coastline: return "Coastline";
-        case Job::Road: return "Road";
-        case Job::Railway: return "Railway";
-        case Job::NationwideLine: return "NationwideLine";
-        case Job::AreaLinesAndPoints: return "AreaLinesAndPoints";
-        case Job::AreaRepairing: return "AreaRepairing";
-        case Job::AreaCleaning: return "AreaCleaning";
-        case Job::AreaRural: return "AreaRural";
-        case Job::Catchments: return "Catchments";
-    }
-    return "?";
-}
+VELMORA_NAMED_ENUM(Job, Coastline, Road, Railway, NationwideLine, AreaLinesAndPoints, AreaRepairing, AreaCleaning, AreaRural,
+                   Catchments);
 
 // Each family damages the first link of the file: its first vertex line (five vertices, another line
 // after it), at the X of the second vertex (columns 17-24), its record line's vertex count, or a mesh code
@@ -43,7 +30,7 @@ const char* name(Job j) {
 // of a line file (a NUL in its text after the leading columns, or in its kind); or the header line (a NUL
 // in its data code). The sound
 // ones pad around the geometry records.
-enum class Family {
+VELMORA_NAMED_ENUM(Family,
     DigitIntoLetter,
     DigitIntoPoint,
     DigitIntoPlus,
@@ -77,47 +64,8 @@ enum class Family {
     EmptyLineBetweenLinks,
     BlankLineBetweenLinks,
     FullWidthBlankLineBetweenLinks,
-    EndMarkLineBetweenLinks,
-};
-
-const char* name(Family f) {
-    switch (f) {
-        case Family::DigitIntoLetter: return "DigitIntoLetter";
-        case Family::DigitIntoPoint: return "DigitIntoPoint";
-        case Family::DigitIntoPlus: return "DigitIntoPlus";
-        case Family::DigitIntoMinus: return "DigitIntoMinus";
-        case Family::DigitIntoBlank: return "DigitIntoBlank";
-        case Family::FirstDigitIntoPlus: return "FirstDigitIntoPlus";
-        case Family::FirstDigitIntoMinus: return "FirstDigitIntoMinus";
-        case Family::CutInsideX: return "CutInsideX";
-        case Family::CutAfterX: return "CutAfterX";
-        case Family::CutInsideY: return "CutInsideY";
-        case Family::CutAtAVertex: return "CutAtAVertex";
-        case Family::Nul: return "Nul";
-        case Family::EmptyLineAmongVertexLines: return "EmptyLineAmongVertexLines";
-        case Family::CountIntoLetter: return "CountIntoLetter";
-        case Family::CountIntoPoint: return "CountIntoPoint";
-        case Family::CountIntoBlank: return "CountIntoBlank";
-        case Family::CountCut: return "CountCut";
-        case Family::StartMeshCodeIntoPoint: return "StartMeshCodeIntoPoint";
-        case Family::EndMeshCodeIntoPlus: return "EndMeshCodeIntoPlus";
-        case Family::StartMeshCodeSecondLevelInto8: return "StartMeshCodeSecondLevelInto8";
-        case Family::StartMeshCodeFirstLevelInto0000: return "StartMeshCodeFirstLevelInto0000";
-        case Family::EndMeshCodeSecondLevelInto9: return "EndMeshCodeSecondLevelInto9";
-        case Family::NulInALedgerRecord: return "NulInALedgerRecord";
-        case Family::NulInALedgerKind: return "NulInALedgerKind";
-        case Family::NulInTheHeader: return "NulInTheHeader";
-        case Family::LineEndInsideTheHeaderKey: return "LineEndInsideTheHeaderKey";
-        case Family::LedgerRecordsJoined: return "LedgerRecordsJoined";
-        case Family::BlanksAfterGeometryLines: return "BlanksAfterGeometryLines";
-        case Family::TabAfterGeometryLines: return "TabAfterGeometryLines";
-        case Family::EmptyLineBetweenLinks: return "EmptyLineBetweenLinks";
-        case Family::BlankLineBetweenLinks: return "BlankLineBetweenLinks";
-        case Family::FullWidthBlankLineBetweenLinks: return "FullWidthBlankLineBetweenLinks";
-        case Family::EndMarkLineBetweenLinks: return "EndMarkLineBetweenLinks";
-    }
-    return "?";
-}
+    EndMarkLineBetweenLinks
+);
 
 bool sound(Family f) { return f >= Family::BlanksAfterGeometryLines; }
 

@@ -56,14 +56,8 @@ inline CatalogueRow pointCatalogueRow(int row, const gen::PointGenLayer& layer) 
 // A small coastline file: three lines over six links, serials from `first` (files of distinct firsts share
 // nothing).
 inline gen::LineFileOptions coastlineFile(int first) {
-    gen::LineFileOptions o;
-    o.headerKey = "N03-L";
-    o.links = 6;
-    o.lines = 3;
-    o.linksPerLine = 2;
-    o.firstLinkSerial = first;
-    o.firstLineSerial = first;
-    return o;
+    return {.headerKey = "N03-L", .links = 6, .lines = 3, .linksPerLine = 2, .firstLinkSerial = first,
+            .firstLineSerial = first};
 }
 
 inline void writeCatalogue(const std::filesystem::path& folder, const std::vector<CatalogueRow>& rows) {

@@ -13,26 +13,14 @@
 
 #include "platform/text/LineWriter.h"
 #include "tests/app/jobs/JobRunFixture.h"
+#include "tests/support/NamedEnum.h"
 #include "tests/tools/gen/AreaFileGen.h"
 #include "tests/tools/gen/AttrFileGen.h"
 #include "tests/tools/gen/PointFileGen.h"
 
 namespace velmora::testsupport {
 
-enum class JobKind { PointFixed, PointComma, Line, Table, Mesh, MeshCensus, Area };
-
-inline const char* name(JobKind k) {
-    switch (k) {
-        case JobKind::PointFixed: return "PointFixed";
-        case JobKind::PointComma: return "PointComma";
-        case JobKind::Line: return "Line";
-        case JobKind::Table: return "Table";
-        case JobKind::Mesh: return "Mesh";
-        case JobKind::MeshCensus: return "MeshCensus";
-        case JobKind::Area: return "Area";
-    }
-    return "?";
-}
+VELMORA_NAMED_ENUM(JobKind, PointFixed, PointComma, Line, Table, Mesh, MeshCensus, Area);
 
 inline const std::vector<CatalogueItem> kBeachItems = {
     {"コード", "Text", 4, 5, true}, {"名称", "Text1", 9, 20, true}, {"人数", "Long", 29, 8, true}};
@@ -123,13 +111,8 @@ inline void writeLandPriceInput(const BrunhaleFolder& program, const std::string
 inline datagen::AreaStructureModel writeAreaInput(const BrunhaleFolder& program, const std::string& input, int row,
                                                  int verticesPerLink, const std::string& name,
                                                  long long firstAttribute = 1) {
-    datagen::AreaStructureOptions o;
-    o.row = row;
-    o.first_attribute = firstAttribute;
-    o.grid.cols = 2;
-    o.grid.rows = 2;
-    o.grid.files = 1;
-    o.grid.vertices_per_link = verticesPerLink;
+    const datagen::AreaStructureOptions o{.grid = {.cols = 2, .rows = 2, .vertices_per_link = verticesPerLink, .files = 1},
+                                          .row = row, .first_attribute = firstAttribute};
     const datagen::AreaStructureModel m = datagen::generate_area_structure_files(program.file("in/area"), o);
     fs::rename(m.files.front().path, input);
     writeCatalogue(program.path(), {});

@@ -89,11 +89,11 @@ TEST_F(JobOutputs, AWritersReasonForFailingIsLogged) {
     const JobRun run = jobrun("--kind attr --row 3 --out '" + program_.file("out/区域.dbf") + "' '" + in + "'");
     EXPECT_EQ(run.output, "box: ﾒｯｾｰｼﾞ | DBFﾌｧｲﾙの作成に失敗しました。 出力ファイルを置き換えられなかったため、変換結果を保存"
                           "できませんでした。以前のファイルはそのまま残っています。 " +
-                              program_.file("out/区域.dbf") + " a folder of that name is in the way\nresult: failure\n");
+                              program_.file("out/区域.dbf") + " 同じ名前のフォルダーがあります\nresult: failure\n");
     EXPECT_TRUE(fs::is_directory(program_.file("out/区域.dbf")));
     EXPECT_EQ(program_.folder().list("out"), std::vector<std::string>{"区域.dbf"});
     EXPECT_EQ(onlyLog(), "DBFﾌｧｲﾙの作成に失敗しました。\r\nBrunhale: cannot replace " + program_.file("out/区域.dbf") +
-                             ": a folder of that name is in the way\r\n");
+                             ": 同じ名前のフォルダーがあります\r\n");
 }
 
 // A link whose count promises more continuation lines than its file holds would swallow the next record.

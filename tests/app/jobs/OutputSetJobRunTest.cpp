@@ -25,6 +25,16 @@ const std::string kReadOnly = "box: 指定エラー | 読み取り専用のフ�
 class OutputSetJobRun : public JobKindFixture {
 protected:
     void landPrice() { writeLandPriceInput(program_, input_, 4); }
+    // A four-way mesh file of nine records and its row; the job's arguments.
+    std::string fourSeasons() {
+        writeCatalogue(program_.path(), {{CatalogKind::Mesh, 4, "波向・海霧・自然漁場２次メッシュ", "M99",
+                                          lineItems(gen::layerItems(gen::MeshLayerKind::FourWay)), 2, 0}});
+        gen::MeshFileOptions o;
+        o.records = 9;
+        o.kind = gen::MeshLayerKind::FourWay;
+        gen::writeMeshFile(input_, gen::makeMeshFileModel(o));
+        return "--kind mesh --row 4";
+    }
     JobRun job(const std::string& arguments, const std::string& answers, const std::string& input,
                const std::string& output) const {
         return jobrun(arguments + " " + answers + " --out '" + output + "' '" + input + "'");
@@ -117,16 +127,7 @@ TEST_F(OutputSetJobRun, EveryOutputOfASetComesInADeepFolder) {
              return std::string("--nationwide --all --kind line --row 26");
          },
          {".shp", ".dbf", "_駅名.shp", "_駅名.shx", "_駅名.dbf"}},
-        {"four seasons",
-         [&] {
-             writeCatalogue(program_.path(), {{CatalogKind::Mesh, 4, "波向・海霧・自然漁場２次メッシュ", "M99",
-                                               lineItems(gen::layerItems(gen::MeshLayerKind::FourWay)), 2, 0}});
-             gen::MeshFileOptions o;
-             o.records = 9;
-             o.kind = gen::MeshLayerKind::FourWay;
-             gen::writeMeshFile(input_, gen::makeMeshFileModel(o));
-             return std::string("--kind mesh --row 4");
-         },
+        {"four seasons", [&] { return fourSeasons(); },
          {"1.shp", "1.dbf", "2.shp", "3.shp", "4.shp", "4.dbf"}},
     };
     for (const Case& c : cases) {
@@ -160,15 +161,6 @@ TEST_F(OutputSetJobRun, EveryOutputOfASetComesInADeepFolder) {
 // file stays byte for byte; answered Yes, the folder holds the second job's outputs alone (no earlier
 // "_P" or "_L" beside polygons of another datum, no earlier seasons or split tables beside new points).
 TEST_F(OutputSetJobRun, ASecondJobOwnsEveryOutputUnderItsNameAndNamesWhatItRemoves) {
-    const auto fourSeasons = [&] {
-        writeCatalogue(program_.path(), {{CatalogKind::Mesh, 4, "波向・海霧・自然漁場２次メッシュ", "M99",
-                                          lineItems(gen::layerItems(gen::MeshLayerKind::FourWay)), 2, 0}});
-        gen::MeshFileOptions o;
-        o.records = 9;
-        o.kind = gen::MeshLayerKind::FourWay;
-        gen::writeMeshFile(input_, gen::makeMeshFileModel(o));
-        return std::string("--kind mesh --row 4");
-    };
     struct Case {
         const char* name;
         std::function<std::string()> first, second;  // each sets up its input and gives its arguments
@@ -186,10 +178,10 @@ TEST_F(OutputSetJobRun, ASecondJobOwnsEveryOutputUnderItsNameAndNamesWhatItRemov
          [&] { return setUp(JobKind::Area).arguments + " --polygons no --attached lines --datum -1"; },
          {".shp", "_P.shp", "_P.dbf"},
          {"_L.shp", "_L.shx", "_L.dbf"}},
-        {"four seasons, then points", fourSeasons, [&] { return setUp(JobKind::PointFixed).arguments; },
+        {"four seasons, then points", [&] { return fourSeasons(); }, [&] { return setUp(JobKind::PointFixed).arguments; },
          {"1.shp", "2.dbf", "4.shx"},
          {".shp", ".shx", ".dbf", ".prj"}},
-        {"points, then four seasons", [&] { return setUp(JobKind::PointFixed).arguments; }, fourSeasons,
+        {"points, then four seasons", [&] { return setUp(JobKind::PointFixed).arguments; }, [&] { return fourSeasons(); },
          {".shp", ".dbf"},
          {"1.shp", "1.shx", "1.dbf", "1.prj", "2.shp", "2.shx", "2.dbf", "2.prj", "3.shp", "3.shx", "3.dbf", "3.prj",
           "4.shp", "4.shx", "4.dbf", "4.prj"}},

@@ -15,6 +15,7 @@
 
 #include "platform/text/Sjis.h"
 #include "tests/app/jobs/JobKindInputs.h"
+#include "tests/support/NamedEnum.h"
 #include "tests/tools/gen/MeshFileGen.h"
 
 using namespace velmora;
@@ -22,26 +23,11 @@ using namespace velmora::testsupport;
 
 namespace {
 
-enum class Job { Point, LandPrice, Mesh, MeshTenth, MeshFifth, Forest, Lake, FourWay, Census };
-
-const char* name(Job j) {
-    switch (j) {
-        case Job::Point: return "Point";
-        case Job::LandPrice: return "LandPrice";
-        case Job::Mesh: return "Mesh";
-        case Job::MeshTenth: return "MeshTenth";
-        case Job::MeshFifth: return "MeshFifth";
-        case Job::Forest: return "Forest";
-        case Job::Lake: return "Lake";
-        case Job::FourWay: return "FourWay";
-        case Job::Census: return "Census";
-    }
-    return "?";
-}
+VELMORA_NAMED_ENUM(Job, Point, LandPrice, Mesh, MeshTenth, MeshFifth, Forest, Lake, FourWay, Census);
 
 bool isPoint(Job j) { return j == Job::Point || j == Job::LandPrice; }
 
-enum class Family {
+VELMORA_NAMED_ENUM(Family,
     StatedLengthKept,
     ByteInserted,
     KanjiInCode,
@@ -60,33 +46,8 @@ enum class Family {
     EofMarkInText,
     DeleteInText,
     FullWidthDigitInNumber,
-    FullWidthDigitOverNumberEnd,
-};
-
-const char* name(Family f) {
-    switch (f) {
-        case Family::StatedLengthKept: return "StatedLengthKept";
-        case Family::ByteInserted: return "ByteInserted";
-        case Family::KanjiInCode: return "KanjiInCode";
-        case Family::KanaInCode: return "KanaInCode";
-        case Family::LineEndCrLfInside: return "LineEndCrLfInside";
-        case Family::LineEndCrInside: return "LineEndCrInside";
-        case Family::LineEndLfInside: return "LineEndLfInside";
-        case Family::LowerCaseKind: return "LowerCaseKind";
-        case Family::KindAfterBlank: return "KindAfterBlank";
-        case Family::SecondLevelDigit8: return "SecondLevelDigit8";
-        case Family::SecondLevelDigit9: return "SecondLevelDigit9";
-        case Family::FirstLevel9999: return "FirstLevel9999";
-        case Family::FirstLevel0000: return "FirstLevel0000";
-        case Family::CodeTwiceOtherContent: return "CodeTwiceOtherContent";
-        case Family::RecordRepeated: return "RecordRepeated";
-        case Family::EofMarkInText: return "EofMarkInText";
-        case Family::DeleteInText: return "DeleteInText";
-        case Family::FullWidthDigitInNumber: return "FullWidthDigitInNumber";
-        case Family::FullWidthDigitOverNumberEnd: return "FullWidthDigitOverNumberEnd";
-    }
-    return "?";
-}
+    FullWidthDigitOverNumberEnd
+);
 
 struct Case {
     Job job;

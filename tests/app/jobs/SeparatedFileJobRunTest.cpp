@@ -12,14 +12,15 @@
 
 #include "platform/text/Cp932.h"
 #include "tests/app/jobs/JobKindInputs.h"
+#include "tests/support/NamedEnum.h"
 
 using namespace velmora;
 using namespace velmora::testsupport;
 
 namespace {
 
-enum class Kind { Comma, Tab, BlockAddress, LandPrice, LandPriceMerged, Census };
-enum class Family {
+VELMORA_NAMED_ENUM(Kind, Comma, Tab, BlockAddress, LandPrice, LandPriceMerged, Census);
+VELMORA_NAMED_ENUM(Family,
     QuotedEveryField,
     QuotedSeparator,
     DoubledQuote,
@@ -33,40 +34,8 @@ enum class Family {
     EdgeValues,
     BlankBeforeText,
     TextTooWide,
-    ByteBeforePiece,
-};
-
-const char* name(Kind k) {
-    switch (k) {
-        case Kind::Comma: return "Comma";
-        case Kind::Tab: return "Tab";
-        case Kind::BlockAddress: return "BlockAddress";
-        case Kind::LandPrice: return "LandPrice";
-        case Kind::LandPriceMerged: return "LandPriceMerged";
-        case Kind::Census: return "Census";
-    }
-    return "?";
-}
-
-const char* name(Family f) {
-    switch (f) {
-        case Family::QuotedEveryField: return "QuotedEveryField";
-        case Family::QuotedSeparator: return "QuotedSeparator";
-        case Family::DoubledQuote: return "DoubledQuote";
-        case Family::QuotedLineEnd: return "QuotedLineEnd";
-        case Family::ColumnMore: return "ColumnMore";
-        case Family::ColumnLess: return "ColumnLess";
-        case Family::RecordsJoined: return "RecordsJoined";
-        case Family::LineEndInFirstValue: return "LineEndInFirstValue";
-        case Family::LineEndInLastValue: return "LineEndInLastValue";
-        case Family::FullWidthDigits: return "FullWidthDigits";
-        case Family::EdgeValues: return "EdgeValues";
-        case Family::BlankBeforeText: return "BlankBeforeText";
-        case Family::TextTooWide: return "TextTooWide";
-        case Family::ByteBeforePiece: return "ByteBeforePiece";
-    }
-    return "?";
-}
+    ByteBeforePiece
+);
 
 enum class Outcome { SameOutput, OneValue, SkippedAndTold, Refused };
 

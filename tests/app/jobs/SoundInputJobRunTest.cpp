@@ -10,13 +10,14 @@
 #include <string>
 
 #include "tests/app/jobs/JobKindInputs.h"
+#include "tests/support/NamedEnum.h"
 
 using namespace velmora;
 using namespace velmora::testsupport;
 
 namespace {
 
-enum class Variant {
+VELMORA_NAMED_ENUM(Variant,
     NoFinalLineEnd,
     BlankTrailingFieldsTrimmed,
     EmptyHeaderKey,
@@ -34,32 +35,8 @@ enum class Variant {
     TabAfterAFullContinuationLine,
     CrCrLfLineEnds,
     PaddingLinesAfterTheLastLine,
-    FullWidthBlankLastLine,
-};
-
-const char* name(Variant v) {
-    switch (v) {
-        case Variant::NoFinalLineEnd: return "NoFinalLineEnd";
-        case Variant::BlankTrailingFieldsTrimmed: return "BlankTrailingFieldsTrimmed";
-        case Variant::EmptyHeaderKey: return "EmptyHeaderKey";
-        case Variant::BlanksAfterEveryLine: return "BlanksAfterEveryLine";
-        case Variant::BlankAfterAFullContinuationLine: return "BlankAfterAFullContinuationLine";
-        case Variant::EndOfFileMarkOnItsOwnLine: return "EndOfFileMarkOnItsOwnLine";
-        case Variant::EndOfFileMarkAfterTheLastLine: return "EndOfFileMarkAfterTheLastLine";
-        case Variant::NamesThatReadAsUtf8Too: return "NamesThatReadAsUtf8Too";
-        case Variant::NamesThatTellNoCoding: return "NamesThatTellNoCoding";
-        case Variant::TabAfterEveryLine: return "TabAfterEveryLine";
-        case Variant::TabAfterTrimmedLines: return "TabAfterTrimmedLines";
-        case Variant::EndOfFileMarksOnTheLastTwoLines: return "EndOfFileMarksOnTheLastTwoLines";
-        case Variant::EndOfFileMarkLineInTheMiddle: return "EndOfFileMarkLineInTheMiddle";
-        case Variant::LastRecordTrimmedWithoutLineEnd: return "LastRecordTrimmedWithoutLineEnd";
-        case Variant::TabAfterAFullContinuationLine: return "TabAfterAFullContinuationLine";
-        case Variant::CrCrLfLineEnds: return "CrCrLfLineEnds";
-        case Variant::PaddingLinesAfterTheLastLine: return "PaddingLinesAfterTheLastLine";
-        case Variant::FullWidthBlankLastLine: return "FullWidthBlankLastLine";
-    }
-    return "?";
-}
+    FullWidthBlankLastLine
+);
 
 // Blanks from character column `from` (1-based) to the end of the line, keeping its length.
 void blankFrom(std::string& line, std::size_t from) {

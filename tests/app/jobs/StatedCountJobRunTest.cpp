@@ -11,6 +11,7 @@
 
 #include "tests/app/jobs/JobKindInputs.h"
 #include "tests/convert/attr/AttrTableItems.h"
+#include "tests/support/NamedEnum.h"
 #include "tests/tools/gen/MeshFileGen.h"
 
 using namespace velmora;
@@ -18,34 +19,8 @@ using namespace velmora::testsupport;
 
 namespace {
 
-enum class Kind { Point, MergedPoints, LandPrice, Table, LedgerTable, Mesh, FourWay };
-enum class Count { Lines, Records, Blank, Zero, OneLineFewer, OneLineMore, LinesJoined };
-
-const char* name(Kind k) {
-    switch (k) {
-        case Kind::Point: return "Point";
-        case Kind::MergedPoints: return "MergedPoints";
-        case Kind::LandPrice: return "LandPrice";
-        case Kind::Table: return "Table";
-        case Kind::LedgerTable: return "LedgerTable";
-        case Kind::Mesh: return "Mesh";
-        case Kind::FourWay: return "FourWay";
-    }
-    return "?";
-}
-
-const char* name(Count c) {
-    switch (c) {
-        case Count::Lines: return "Lines";
-        case Count::Records: return "Records";
-        case Count::Blank: return "Blank";
-        case Count::Zero: return "Zero";
-        case Count::OneLineFewer: return "OneLineFewer";
-        case Count::OneLineMore: return "OneLineMore";
-        case Count::LinesJoined: return "LinesJoined";
-    }
-    return "?";
-}
+VELMORA_NAMED_ENUM(Kind, Point, MergedPoints, LandPrice, Table, LedgerTable, Mesh, FourWay);
+VELMORA_NAMED_ENUM(Count, Lines, Records, Blank, Zero, OneLineFewer, OneLineMore, LinesJoined);
 
 struct Case {
     Kind kind;

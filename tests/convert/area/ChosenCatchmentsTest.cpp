@@ -47,12 +47,8 @@ protected:
 };
 
 TEST_F(ChosenCatchmentsLoad, KeepsTheChosenAreasAndTheLinksTheyWalk) {
-    datagen::AreaStructureOptions o;
-    o.row = kCatchmentRow;
-    o.grid.cols = 3;
-    o.grid.rows = 1;
-    o.grid.vertices_per_link = 3;
-    o.first_attribute = 81001;
+    const datagen::AreaStructureOptions o{.grid = {.cols = 3, .rows = 1, .vertices_per_link = 3}, .row = kCatchmentRow,
+                                          .first_attribute = 81001};
     const datagen::AreaStructureModel m = datagen::generate_area_structure_files(program_.file("basin"), o);
     const datagen::AreaStructureFile& file = m.files.at(0);
     ASSERT_EQ(file.areas.size(), 3u);

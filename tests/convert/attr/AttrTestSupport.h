@@ -10,6 +10,7 @@
 #include "convert/shapedesc/ShapeDescriptionFiles.h"
 #include "platform/text/Cp932.h"
 #include "tests/convert/core/ConverterFixture.h"
+#include "tests/tools/gen/CatalogueRow.h"
 #include "tests/tools/gen/AttrFileGen.h"
 
 namespace velmora::attrtest {
@@ -25,17 +26,7 @@ struct Item {
 // A catalogue row of the attribute-table kind (texts stored as CP932, as the catalogue loader stores them).
 inline LayerDef makeLayer(const std::string& name, const std::string& headerKey, const std::vector<Item>& items) {
     LayerDef l;
-    l.Defined = true;
-    l.Name = text::toCp932(name);
-    l.HeaderKey = text::toCp932(headerKey);
-    l.ItemCount = static_cast<std::int16_t>(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        l.ItemName[i + 1] = text::toCp932(items[i].name);
-        l.ItemType[i + 1] = items[i].type;
-        l.ItemStart[i + 1] = static_cast<std::int16_t>(items[i].start);
-        l.ItemWidth[i + 1] = static_cast<std::int16_t>(items[i].width);
-        l.ItemOutput[i + 1] = items[i].output;
-    }
+    gen::fillCatalogueRow(l, name, headerKey, items);
     return l;
 }
 

@@ -7,36 +7,28 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 #include "convert/core/ConversionState.h"
+#include "tests/support/TempFolder.h"
 
 namespace velmora::testsupport {
 
 class TempProgramFolder {
 public:
-    TempProgramFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        // Names of parameterised tests hold "/": one folder, not a nest of which only the inner one goes.
-        std::string name = "velmora_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        path_ = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_ / "Log");
+    TempProgramFolder() : folder_(testName()) {
+        std::filesystem::create_directories(folder_.path() / "Log");
         resetConversionState();
-        setProgramFolder(path_.string());
+        setProgramFolder(folder_.path().string());
     }
     ~TempProgramFolder() {
         resetConversionState();
         setProgramFolder("");
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
     }
     TempProgramFolder(const TempProgramFolder&) = delete;
     TempProgramFolder& operator=(const TempProgramFolder&) = delete;
 
-    const std::filesystem::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    const std::filesystem::path& path() const { return folder_.path(); }
+    std::string file(const std::string& name) const { return folder_.file(name); }
 
     static std::string read(const std::filesystem::path& p) {
         std::ifstream in(p, std::ios::binary);
@@ -48,7 +40,15 @@ public:
     }
 
 private:
-    std::filesystem::path path_;
+    // Names of parameterised tests hold "/": one folder, not a nest of which only the inner one goes.
+    static std::string testName() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        return name;
+    }
+
+    TempFolder folder_;
 };
 
 }  // namespace velmora::testsupport

@@ -24,12 +24,8 @@ protected:
 TEST_F(LineEndToEndTest, OrdinaryLinesBecomeMultiPartShapesWithLedgerFields) {
     openDb(kOrdinaryRow);
     conversionState().OutputPath = out("海岸線.shp");
-    gen::LineFileOptions o;
-    o.headerKey = kOrdinaryKey;
-    o.links = 9;
-    o.lines = 6;
-    o.linksPerLine = 3;
-    o.missingLedgerEvery = 3;
+    const gen::LineFileOptions o{.headerKey = kOrdinaryKey, .links = 9, .lines = 6, .linksPerLine = 3,
+                                 .missingLedgerEvery = 3};
     ASSERT_TRUE(load(writeFile("in.txt", gen::makeLineFileModel(o))));
     ASSERT_TRUE(ModLine::MakeShapeLineFileData(db_));
 
@@ -77,13 +73,8 @@ TEST_F(LineEndToEndTest, RailwayLinesAndStations) {
     openDb(kRailwayRow);
     conversionState().OutputPath = out("鉄道.shp");
     conversionState().DatumCode = -1;
-    gen::LineFileOptions o;
-    o.item = gen::LineItem::Railway;
-    o.headerKey = kRailwayKey;
-    o.links = 12;
-    o.lines = 4;
-    o.stations = 7;
-    o.missingLedgerEvery = 4;
+    const gen::LineFileOptions o{.item = gen::LineItem::Railway, .headerKey = kRailwayKey, .links = 12, .lines = 4,
+                                 .stations = 7, .missingLedgerEvery = 4};
     ASSERT_TRUE(load(writeFile("in.txt", gen::makeLineFileModel(o))));
     ASSERT_TRUE(ModLine::MakeShapeLineFileData(db_));
     ASSERT_TRUE(ModLine::MakeShapeLine_PointFileData(db_));

@@ -14,16 +14,10 @@ namespace {
 class LinkLookupTest : public LineWriterFixture {
 protected:
     static gen::LineFileOptions options(int row, bool serialsPerMesh) {
-        gen::LineFileOptions o;
-        o.item = row == kRailwayRow ? gen::LineItem::Railway : gen::LineItem::Ordinary;
-        o.headerKey = row == kRailwayRow ? kRailwayKey : kOrdinaryKey;
-        o.meshes = {533945, 533946, 543900, 543901};
-        o.links = 40;
-        o.lines = 12;
-        o.linksPerLine = 3;
-        o.reversedReferences = true;
-        o.serialsPerMesh = serialsPerMesh;
-        return o;
+        return {.item = row == kRailwayRow ? gen::LineItem::Railway : gen::LineItem::Ordinary,
+                .headerKey = row == kRailwayRow ? kRailwayKey : kOrdinaryKey,
+                .meshes = {533945, 533946, 543900, 543901}, .links = 40, .lines = 12, .linksPerLine = 3,
+                .reversedReferences = true, .serialsPerMesh = serialsPerMesh};
     }
     void loadGenerated(int row, bool serialsPerMesh) {
         openDb(row);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -109,6 +110,43 @@ protected:
         for (const std::string& l : lines)
             if (l.rfind(key + ",", 0) == 0) found.push_back(l);
         return found;
+    }
+
+    // The file's last line without its line end that ends before its last number's last column: it may have
+    // been cut there as well as trimmed, so the record is passed over and told before the closing question
+    // rather than written with the numbers it lacks left empty. A short line with its line end is whole
+    // (its blank fields trimmed away), and so is a whole last line without its end.
+    struct LastLineCase {
+        const char* what;
+        std::size_t length;  // the last line cut to this many bytes; 0: whole
+        bool lineEnd;
+        std::size_t written;  // records written
+    };
+    // Each case over the file of `lines` (the last one a record) written as in/a.txt: `run` converts it and
+    // gives the records written.
+    void expectLastLines(const std::vector<LastLineCase>& cases, const std::vector<std::string>& lines,
+                         const std::function<std::size_t(const std::string& path)>& run) {
+        for (const LastLineCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            ui_.clearRecords();
+            conversionState().FewerRecordNotices.clear();
+            std::vector<std::string> cut = lines;
+            if (c.length > 0) cut.back().resize(c.length);
+            const std::string path = program_.file("in/a.txt");
+            std::string bytes;
+            for (const std::string& l : cut) bytes += l + "\r\n";
+            if (!c.lineEnd) bytes.resize(bytes.size() - 2);
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+            EXPECT_EQ(run(path), c.written);
+            EXPECT_TRUE(ui_.boxes().empty());
+            if (c.written + 1 < lines.size())
+                EXPECT_THAT(conversionState().FewerRecordNotices,
+                            ElementsAre("入力ファイル " + path + " の " + std::to_string(lines.size()) +
+                                        "行目は行末の改行がなく、項目の途中で終わっているため変換しませんでした。"
+                                        "ファイルが途中で切れている可能性があります。"));
+            else
+                EXPECT_TRUE(conversionState().FewerRecordNotices.empty());
+        }
     }
 
     // Nothing of the job is left in the program folder, and the progress display is full, hidden and empty.

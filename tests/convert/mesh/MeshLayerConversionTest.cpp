@@ -196,41 +196,15 @@ TEST_F(MeshConversion, ASubdividedRecordWhoseBlankLastCellsWereTrimmedReadsAsThe
     EXPECT_EQ(cells[1], cells[0]);
 }
 
-// The file's last line without its line end, ending before its last number's last column: the file may
-// have been cut there as well as trimmed, so the record is passed over and told before the closing
-// question rather than written with the numbers it lacks left empty. A short line with its line end is
-// whole (its blank fields trimmed away), and so is a whole last line without its end.
 TEST_F(MeshConversion, AnUnendedLastRecordEndingBeforeItsLastNumberIsSkippedAndTold) {
-    struct Case {
-        const char* what;
-        std::size_t length;  // the last record cut to this many bytes; 0: whole
-        bool lineEnd;
-        std::size_t cells;
-    } cases[] = {{"after its first number, the file's end", 26, false, 2},
-                 {"inside its text, the file's end", 30, false, 2},
-                 {"after its first number, a line end", 26, true, 3},
-                 {"whole, the file's end", 0, false, 3}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        conversionState().FewerRecordNotices.clear();
-        gen::MeshFileModel m = gen::makeMeshFileModel(options(3));
-        std::vector<std::string> lines = gen::formatMeshFile(m);
-        if (c.length > 0) lines.back().resize(c.length);
-        const std::string path = program_.file("in/a.txt");
-        std::string bytes;
-        for (const std::string& l : lines) bytes += l + "\r\n";
-        if (!c.lineEnd) bytes.resize(bytes.size() - 2);
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-        ASSERT_TRUE(convert({path}));
-        EXPECT_TRUE(ui_.boxes().empty());
-        EXPECT_EQ(keyed(header(), "DBFITEM").size(), c.cells);
-        if (c.cells == 2)
-            EXPECT_THAT(conversionState().FewerRecordNotices,
-                        ElementsAre("入力ファイル " + path + " の 4行目は行末の改行がなく、項目の途中で終わっているため変換しませんでした。"
-                                    "ファイルが途中で切れている可能性があります。"));
-        else
-            EXPECT_TRUE(conversionState().FewerRecordNotices.empty());
-    }
+    expectLastLines({{"after its first number, the file's end", 26, false, 2},
+                     {"inside its text, the file's end", 30, false, 2},
+                     {"after its first number, a line end", 26, true, 3},
+                     {"whole, the file's end", 0, false, 3}},
+                    gen::formatMeshFile(gen::makeMeshFileModel(options(3))), [&](const std::string& path) {
+                        EXPECT_TRUE(convert({path}));
+                        return keyed(header(), "DBFITEM").size();
+                    });
 }
 
 TEST_F(MeshConversion, SeveralFilesWithoutAnyCellCannotWriteRings) {

@@ -88,9 +88,9 @@ TEST_F(Seasons, AGarbledOrMissingSeasonIsRefusedOrTold) {
         {"cut before the season", "M   2533901", 0, false, " の 3行目のレコードが途中で切れています（長さ11、項目の配置は12桁目まで）。"},
         {"a blank", "M   2533901 10 99", 0, true, " の 3行目は季節（12桁目）が空白のため変換しませんでした。"},
         {"the file cut inside the header's count", "", 40, false,
-         " の 1行目のレコードが途中で切れています（長さ40、項目の配置は41桁目まで、行末の改行なし）。"},
+         " の 1行目のレコードが途中で切れています（長さ40、項目の配置は41桁目まで）。"},
         {"the file cut inside its header, before the count", "", 29, false,
-         " の 1行目のレコードが途中で切れています（長さ29、項目の配置は41桁目まで、行末の改行なし）。"},
+         " の 1行目のレコードが途中で切れています（長さ29、項目の配置は33桁目まで）。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -122,6 +122,24 @@ TEST_F(Seasons, AGarbledOrMissingSeasonIsRefusedOrTold) {
         }
         expectNoSeasonFiles();
     }
+}
+
+// As the mesh layer's records (MeshFixture::expectLastLines): the last number is 海霧, columns 15-17.
+TEST_F(Seasons, AnUnendedLastRecordEndingBeforeItsLastNumberIsSkippedAndTold) {
+    gen::MeshFileOptions o;
+    o.kind = gen::MeshLayerKind::FourWay;
+    o.records = 3;
+    expectLastLines({{"after its first item, the file's end", 14, false, 2},
+                     {"inside its last number, the file's end", 16, false, 2},
+                     {"after its first item, a line end", 14, true, 3},
+                     {"whole, the file's end", 0, false, 3}},
+                    gen::formatMeshFile(gen::makeMeshFileModel(o)), [&](const std::string& path) {
+                        fs::remove(program_.file("runs"));
+                        EXPECT_TRUE(convert({path}));
+                        std::size_t shapes = 0;
+                        for (int run = 1; run <= 4; ++run) shapes += numbers(run).size();
+                        return shapes;
+                    });
 }
 
 TEST_F(Seasons, ASeasonWithoutRecordsStillGetsItsRunAndTheSelectionKeepsChosenCodes) {

@@ -160,8 +160,8 @@ TEST_F(PointCsv, QuotedFieldsAsSpreadsheetsWriteThem) {
     EXPECT_TRUE(logLines().empty());
 }
 
-// A record that does not match the heading's columns, or whose quoting does not close, is passed over
-// and told: two records joined by a lost line end never lose the second in silence.
+// A record that does not match the heading's columns, whose quoting does not close, or that repeats an
+// earlier one, is passed over and told: two records joined by a lost line end never lose the second in silence.
 TEST_F(PointCsv, RecordsAreJudgedWholeAgainstTheHeadingLine) {
     layout({{"経度", 1, "", true, false}, {"緯度", 2, "", false, true}, {"値", 3, "", false, false}});
     struct Case {
@@ -187,6 +187,9 @@ TEST_F(PointCsv, RecordsAreJudgedWholeAgainstTheHeadingLine) {
          "は引用符（\"）で始まらない値の中に引用符のあるレコード（開く引用符の欠落）のため変換しませんでした。"},
         {"AnEndMarkInAValue", "136,36,b\x1A,x", false, "は3列目の値に制御文字（0x1A）のあるレコードのため変換しませんでした。"},
         {"ADeleteInAValue", "136,36,\"b\x7F\",x", false, "は3列目の値に制御文字（0x7F）のあるレコードのため変換しませんでした。"},
+        // Written once: the same point twice in one file is one point an editor or a join repeated.
+        {"TheFirstRecordRepeated", "135,35,a,x", false, "は前の行と同じ内容のレコード（重複）のため変換しませんでした。"},
+        {"RepeatedWithTrailingBlanks", "135,35,a,x  ", false, "は前の行と同じ内容のレコード（重複）のため変換しませんでした。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

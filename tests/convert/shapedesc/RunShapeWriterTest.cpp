@@ -146,8 +146,8 @@ TEST_F(RunShapeWriter, TheWritersReasonFollowsTheFailureLineInTheLog) {
         std::string script;  // what the stand-in writes to standard error before it exits
         std::string logged;  // UTF-8
     } cases[] = {
-        {"one line", "printf 'Brunhale: cannot replace /out/駅.shp: a folder of that name is in the way\\n' >&2",
-         "Shapeﾌｧｲﾙの作成に失敗しました。\r\nBrunhale: cannot replace /out/駅.shp: a folder of that name is in the way\r\n"},
+        {"one line", "printf 'Brunhale: cannot replace /out/駅.shp: 同じ名前のフォルダーがあります\\n' >&2",
+         "Shapeﾌｧｲﾙの作成に失敗しました。\r\nBrunhale: cannot replace /out/駅.shp: 同じ名前のフォルダーがあります\r\n"},
         {"several lines, a character without a Shift-JIS form", "printf 'first\\nsecond \\360\\237\\230\\200\\n' >&2",
          "Shapeﾌｧｲﾙの作成に失敗しました。\r\nfirst second ?\r\n"},
         {"nothing said: only the failure line", "true", "Shapeﾌｧｲﾙの作成に失敗しました。\r\n"},
@@ -184,7 +184,7 @@ TEST_F(RunShapeWriter, TheRealWritersReasonIsLogged) {
     std::ifstream in(s.LogFilePath, std::ios::binary);
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text::fromCp932(log), "Shapeﾌｧｲﾙの作成に失敗しました。\r\nBrunhale: cannot replace " +
-                                        folder.file("out/rail_駅名.dbf") + ": a folder of that name is in the way\r\n");
+                                        folder.file("out/rail_駅名.dbf") + ": 同じ名前のフォルダーがあります\r\n");
     EXPECT_TRUE(fs::is_directory(folder.file("out/rail_駅名.dbf")));
 }
 

@@ -78,5 +78,36 @@ TEST(HeaderLine, ADamagedHeaderIsRefusedNamingTheColumn) {
     EXPECT_EQ(statedLineWidth("H  GSI       C28-59L    21984    "), 0);
 }
 
+// A file held to the lines its header states: the count must stand whole after the line width. A header
+// that ends before it or inside it was cut (a count read from what is left would pass a file cut to match
+// it), and one of letters or a mark is no count.
+TEST(HeaderLine, ACountedHeaderHoldsItsCountWhole) {
+    struct Case {
+        const char* line;
+        std::int32_t fileLines;  // -1: refused
+        const char* told;
+    };
+    const Case cases[] = {
+        {"H  NLA       L01-08P    11996 488    1234", 1234, ""},
+        {"H  NLA       L01-08P    11996 488    1234        ", 1234, ""},  // padded
+        {"H  NLA       L01-08P    11996 488       0", 0, ""},
+        {"H  NLA       L01-08P    11996 488    123", -1, "（長さ40、項目の配置は41桁目まで）"},  // cut inside it
+        {"H  NLA       L01-08P    11996 488", -1, "（長さ33、項目の配置は41桁目まで）"},       // ends before it
+        {"H  NLA       L01-08P    11996 488     abc", -1, "34桁目からの値「abc」が数値ではありません"},
+        {"H  NLA       L01-08P    11996 488   *****", -1, "34桁目からの値「*****」が数値ではありません"},
+    };
+    for (const Case& c : cases) {
+        HeaderReading h(header::kCountedLayout);
+        try {
+            h.read(c.line);
+            EXPECT_EQ(h.number(header::kFileLines), c.fileLines) << c.line;
+            EXPECT_EQ(h.number(header::kLineWidth), 488) << c.line;
+        } catch (const RunTimeError& e) {
+            EXPECT_EQ(c.fileLines, -1) << c.line;
+            EXPECT_NE(std::string(e.what()).find(c.told), std::string::npos) << e.what();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace velmora::text

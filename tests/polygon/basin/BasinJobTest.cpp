@@ -54,17 +54,9 @@ JobOutput run_job(const TempFolder& dir, const gen::BasinGenResult& files, const
 }
 
 gen::BasinGenOptions two_files() {
-    gen::BasinGenOptions o;
-    o.cols = 4;
-    o.rows = 2;
-    o.cells = 2;
-    o.vertices_per_link = 8;
-    o.wiggle_units = 20;
-    o.codes = {"81001", "81002"};
-    o.omitted_links = 1;  // catchment 1 (81001)
-    o.stray_links = 1;    // catchment 8 (81002)
-    o.files = 2;
-    return o;
+    // The omitted link in catchment 1 (81001), the stray one in catchment 8 (81002).
+    return {.cols = 4, .rows = 2, .cells = 2, .vertices_per_link = 8, .wiggle_units = 20, .codes = {"81001", "81002"},
+            .omitted_links = 1, .stray_links = 1, .files = 2};
 }
 
 }  // namespace

@@ -96,10 +96,10 @@ TEST(BasinReader, Failures) {
         {"no codes", catchment_file({{1, "81001"}}), {}, "水系域コードが指定されていません。"},
         {"no codes and no ledger record", no_ledger, {}, ""},
         {"number above the pseudo-catchments' offset", catchment_file({{900001, "81001"}}), {"81001"},
-         "Invalid attribute number 900001 (catchments take 1 to 900000). KsPolygonMakerBasin::read_attr()"},
+         "入力ファイル " + dir.file("f.txt") + " の 7行目の4桁目からの属性番号「900001」はありえない値です（流域の属性番号は1から900000まで）。"},
         // Its split-off chains would take the number of catchment 900000.
         {"catchment number 0", catchment_file({{0, "81001"}}), {"81001"},
-         "Invalid attribute number 0 (catchments take 1 to 900000). KsPolygonMakerBasin::read_attr()"},
+         "入力ファイル " + dir.file("f.txt") + " の 7行目の4桁目からの属性番号「0」はありえない値です（流域の属性番号は1から900000まで）。"},
         // A sign no attribute number has: its area record (line 5) is refused where it stands.
         {"a negative number", catchment_file({{-3, "81001"}}), {"81001"},
          "入力ファイル " + dir.file("f.txt") + " の 5行目の36桁目からの値「-3」が数値ではありません。"},

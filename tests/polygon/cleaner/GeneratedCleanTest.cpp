@@ -39,18 +39,8 @@ Expected expected_for(int id) {
 }
 
 gen::AreaGenOptions options_for(int id) {
-    gen::AreaGenOptions o;
-    o.data_id = id;
-    o.cols = 5;
-    o.rows = 4;
-    o.files = 2;
-    o.vertices_per_link = 16;
-    o.gap_links = repairing(id) ? 2 : 1;
-    o.gap_degrees = 2e-4;
-    o.duplicate_areas = 2;
-    o.zero_area_areas = 1;
-    o.skipped_references = 1;
-    return o;
+    return {.data_id = id, .cols = 5, .rows = 4, .vertices_per_link = 16, .files = 2, .gap_degrees = 2e-4,
+            .gap_links = repairing(id) ? 2 : 1, .duplicate_areas = 2, .zero_area_areas = 1, .skipped_references = 1};
 }
 
 std::unique_ptr<KsPolygonMaker> maker_for(int id, std::vector<std::string>* log) {
@@ -110,11 +100,7 @@ TEST(GeneratedCleanItems, WrittenPolygonsAreValidAndCountedAsTheDefectsPredict) 
 // invalid ("Interior is disconnected"). The area is left out with its reason; the others are written.
 TEST(GeneratedCleanItems, AnAreaTheCleanerLeavesInvalidIsLeftOutWithItsReason) {
     polygontest::TempFolder dir("cleaned");
-    gen::AreaGenOptions o;
-    o.data_id = 1;
-    o.cols = 3;
-    o.rows = 2;
-    o.vertices_per_link = 4;
+    const gen::AreaGenOptions o{.data_id = 1, .cols = 3, .rows = 2, .vertices_per_link = 4};
     const std::string path = gen::generate_area_files(dir.file("area"), o).files.front();
     std::string text = polygontest::read_file(path);
     const std::string vertex = " 5004093 1278038 5004107 1278039";

@@ -72,19 +72,10 @@ TEST(GeneratedValidity, EveryItemAtEveryGapWritesOnlyValidPolygons) {
         for (int id = 0; id <= 10; ++id) {
             SCOPED_TRACE("data item " + std::to_string(id) + ", gap " + std::to_string(gap));
             polygontest::TempFolder dir("validity");
-            gen::AreaGenOptions o;
-            o.data_id = id;
-            o.cols = 6;
-            o.rows = 5;
-            o.files = 2;
-            o.vertices_per_link = 16;
-            o.islands = id == 3 || id == 4;
-            o.gap_degrees = gap;
-            o.gap_links = 4;
-            o.duplicate_areas = 2;
-            o.zero_area_areas = 2;
-            o.skipped_references = 2;
-            o.missing_link_refs = 1;
+            const gen::AreaGenOptions o{.data_id = id, .cols = 6, .rows = 5, .vertices_per_link = 16, .files = 2,
+                                        .islands = id == 3 || id == 4, .gap_degrees = gap, .gap_links = 4,
+                                        .duplicate_areas = 2, .zero_area_areas = 2, .skipped_references = 2,
+                                        .missing_link_refs = 1};
             const gen::AreaGenResult files = gen::generate_area_files(dir.file("area"), o);
             std::vector<std::string> log;
             std::unique_ptr<KsPolygonMaker> maker = maker_for(id, &log);
@@ -96,14 +87,8 @@ TEST(GeneratedValidity, EveryItemAtEveryGapWritesOnlyValidPolygons) {
 
 TEST(GeneratedValidity, CatchmentsWithBridgesAndStrayLinksWriteOnlyValidPolygons) {
     polygontest::TempFolder dir("validity-basin");
-    gen::BasinGenOptions o;
-    o.cols = 5;
-    o.rows = 4;
-    o.cells = 3;
-    o.wiggle_units = 20;
-    o.omitted_links = 4;
-    o.stray_links = 3;
-    o.files = 2;
+    const gen::BasinGenOptions o{.cols = 5, .rows = 4, .cells = 3, .wiggle_units = 20, .omitted_links = 4,
+                                 .stray_links = 3, .files = 2};
     const gen::BasinGenResult files = gen::generate_basin_files(dir.file("basin"), o);
     std::vector<std::string> log;
     std::unique_ptr<KsPolygonMaker> maker = makeBasinMaker(*find_layer_record(20), o.codes, &log);

@@ -11,16 +11,8 @@
 
 namespace {
 
-using ostrand::BoxAnswer;
-using ostrand::BoxIcon;
-using ostrand::JobResult;
-using ostrand::PolygonJob;
-using ostrand::PolygonStats;
-using polygontest::counts_file;
-using polygontest::grid_file;
-using polygontest::RecordingJobUi;
-using polygontest::sj;
-using polygontest::TempFolder;
+using namespace ostrand;
+using namespace polygontest;
 
 struct ArgumentCase {
     const char* what;

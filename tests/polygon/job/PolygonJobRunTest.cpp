@@ -13,16 +13,8 @@
 
 namespace {
 
-using ostrand::BoxAnswer;
-using ostrand::BoxIcon;
-using ostrand::JobResult;
-using ostrand::PolygonJob;
-using ostrand::PolygonStats;
-using polygontest::grid_file;
-using polygontest::read_file;
-using polygontest::RecordingJobUi;
-using polygontest::sj;
-using polygontest::TempFolder;
+using namespace ostrand;
+using namespace polygontest;
 using testing::EndsWith;
 using testing::HasSubstr;
 

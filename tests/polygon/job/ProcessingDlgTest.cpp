@@ -12,6 +12,11 @@
 #include <QProgressBar>
 #include <QTimer>
 #include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <new>
 #include <thread>
 
 #include "platform/ui/TestApplication.h"
@@ -62,6 +67,51 @@ void poll(QObject* owner, std::function<bool()> f) {
     });
     timer->start(5);
 }
+
+// Leaves the modal loop by a failure of the calling thread (memory running out in an event handler) once
+// the worker has asked for the bar's end; the window is shown meanwhile, as the modal run shows it.
+class FailingModalUi : public ostrand::QtJobUi {
+public:
+    void run_modal() override {
+        dialog.show();
+        while (!finish_asked) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        dialog.hide();
+        throw std::bad_alloc();
+    }
+    void finish_progress() override {
+        finish_asked = true;
+        QtJobUi::finish_progress();
+    }
+    std::atomic<bool> finish_asked{false};
+};
+
+// Ends the test program with a failure when the scope has not been left within a minute: a hang fails
+// the test instead of stopping the suite.
+class HangGuard {
+public:
+    explicit HangGuard(const char* what)
+        : watch_([this, what] {
+              std::unique_lock<std::mutex> lock(mutex_);
+              if (!left_.wait_for(lock, std::chrono::minutes(1), [this] { return done_; })) {
+                  std::fprintf(stderr, "hung: %s\n", what);
+                  std::_Exit(1);
+              }
+          }) {}
+    ~HangGuard() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        left_.notify_all();
+        watch_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable left_;
+    bool done_ = false;
+    std::thread watch_;
+};
 
 class ProcessingDlg : public testing::Test {
 protected:
@@ -135,6 +185,19 @@ TEST_F(ProcessingDlg, FailureBoxesAreOwnedByTheDialog) {
     EXPECT_TRUE(seen[0].startsWith("エラー|"));
     EXPECT_EQ(seen[1], "エラー|エラーが生じたため中止します。");
     EXPECT_LT(ui.dialog.progress->value(), ui.dialog.progress->maximum());
+}
+
+// The calling thread leaves its modal loop by a failure while the worker still has the bar's end, the
+// closing and its end to hand over: the job waits for the worker and passes the failure on, and the
+// worker, which never waits for the window, has ended.
+TEST_F(ProcessingDlg, AFailureOfTheCallingThreadNeverLeavesTheJobWaitingForItsWorker) {
+    const HangGuard guard("the job waits for its worker, which waits for the window");
+    const std::string in = grid_file(dir, "in", 3), out = dir.file("o.shp"), log = dir.file("l.log");
+    FailingModalUi ui;
+    PolygonJob job(3, in.c_str(), out.c_str(), log.c_str(), "", nullptr, ui);
+    PolygonStats stats;
+    EXPECT_THROW(job.run(&stats), std::bad_alloc);
+    EXPECT_TRUE(ui.finish_asked);
 }
 
 TEST_F(ProcessingDlg, BarAndLinesOfAFreshDialog) {

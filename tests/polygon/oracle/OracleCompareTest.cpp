@@ -118,19 +118,10 @@ TEST(OracleGeneratedItems, RingsAboveTheIndexThresholdsWriteTheSameFiles) {
     for (int item = 0; item <= 10; ++item) {
         SCOPED_TRACE("item " + std::to_string(item));
         TempFolder dir("oracle-long");
-        gen::AreaGenOptions o;
-        o.data_id = item;
-        o.cols = 5;
-        o.rows = 4;
-        o.files = 2;
-        o.vertices_per_link = 40;
-        o.islands = item == 3 || item == 4;
-        o.gap_links = 3;
-        o.gap_degrees = item % 2 ? 2e-3 : 2e-4;
-        o.duplicate_areas = 1;
-        o.zero_area_areas = 1;
-        o.skipped_references = 1;
-        o.missing_link_refs = 1;
+        const gen::AreaGenOptions o{.data_id = item, .cols = 5, .rows = 4, .vertices_per_link = 40, .files = 2,
+                                    .islands = item == 3 || item == 4, .gap_degrees = item % 2 ? 2e-3 : 2e-4,
+                                    .gap_links = 3, .duplicate_areas = 1, .zero_area_areas = 1,
+                                    .skipped_references = 1, .missing_link_refs = 1};
         const gen::AreaGenResult files = gen::generate_area_files(dir.file("area"), o);
         expect_same_outputs(dir, {item, joined(files.files), takes_meshes(item) ? "" : "-", "-"});
     }

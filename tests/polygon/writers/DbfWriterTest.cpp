@@ -12,9 +12,7 @@
 #include "tests/polygon/support/TempFolder.h"
 
 using namespace ostrand;
-using velmora::files::OutputFailure;
-using velmora::files::outputFailureText;
-using velmora::files::OutputStep;
+using namespace velmora::files;
 using polygontest::read_file;
 using polygontest::TempFolder;
 using velmora::text::fromCp932;

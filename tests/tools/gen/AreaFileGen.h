@@ -72,14 +72,14 @@ struct AreaGenOptions {
     int zero_area_areas = 0;         // areas that walk one link out and back
     int skipped_references = 0;      // references with code 1 added to areas
     int missing_link_refs = 0;       // references to links that no file holds, added to areas
-    std::string data_code;           // empty: the data item's own code; else another item's code
+    std::string data_code{};         // empty: the data item's own code; else another item's code
     double origin_x = 139.0 * 36000; // south-west corner, units of 1/36000 degree
     double origin_y = 35.5 * 36000;
     double cell_units = 0;           // 0: chosen from vertices_per_link
     std::uint32_t seed = 1;
     // The attribute number of the first area, the others counting on from it; unset: 1 (1001 for the
     // administrative-boundary item).
-    std::optional<long long> first_attr_no;
+    std::optional<long long> first_attr_no{};
 };
 
 struct AreaGenResult {
@@ -120,9 +120,9 @@ std::vector<AreaLedgerItemDef> area_ledger_items(int row);
 std::string area_row_header_key(int row);
 
 struct AreaStructureOptions {
-    AreaGenOptions grid;            // cols, rows, vertices_per_link, files, origin, cell_units, seed
+    AreaGenOptions grid{};          // cols, rows, vertices_per_link, files, origin, cell_units, seed
     int row = 3;                    // area row whose ledger rules the records follow
-    std::vector<AreaLedgerItemDef> items;  // empty: area_ledger_items(row)
+    std::vector<AreaLedgerItemDef> items{};  // empty: area_ledger_items(row)
     int header_row = -1;            // >= 0: the files carry the header key of this other area row
     bool blank_optional_fields = false;  // blank node attribute and counterpart, link attribute, some values
     int links_without_vertices = 0; // the first k links declare no vertex
@@ -131,7 +131,7 @@ struct AreaStructureOptions {
     long long first_attribute = 1;  // attribute number of the first area
     // Items (UTF-8 name) whose every record holds the same value (a number or a text), as a data item
     // whose areas are all of one kind.
-    std::map<std::string, std::string> fixed_values;
+    std::map<std::string, std::string> fixed_values{};
 };
 
 struct AreaNodeModel {

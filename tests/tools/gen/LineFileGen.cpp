@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/text/Cp932.h"
+#include "tests/tools/gen/CatalogueRow.h"
 
 namespace velmora::gen {
 
@@ -65,17 +66,7 @@ const std::vector<LedgerItemDef>& roadLedgerItems() {
 void fillLineLayerRow(LayerDef& d, const std::string& name, const std::string& headerKey,
                       const std::vector<LedgerItemDef>& items) {
     d = LayerDef{};
-    d.Defined = true;
-    d.Name = text::toCp932(name);
-    d.HeaderKey = text::toCp932(headerKey);
-    d.ItemCount = static_cast<std::int16_t>(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        d.ItemName[i + 1] = text::toCp932(items[i].name);
-        d.ItemType[i + 1] = items[i].type;
-        d.ItemStart[i + 1] = static_cast<std::int16_t>(items[i].start);
-        d.ItemWidth[i + 1] = static_cast<std::int16_t>(items[i].width);
-        d.ItemOutput[i + 1] = items[i].output;
-    }
+    fillCatalogueRow(d, name, headerKey, items);
 }
 
 std::string rightAligned(long long value, int width) {

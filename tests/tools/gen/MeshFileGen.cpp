@@ -6,6 +6,7 @@
 #include "platform/text/Cp932.h"
 #include "platform/text/LineWriter.h"
 #include "tests/tools/gen/AttrFileGen.h"
+#include "tests/tools/gen/CatalogueRow.h"
 
 namespace velmora::gen {
 
@@ -105,19 +106,9 @@ std::string lakeLedgerLine(const GenLakeLedger& l) {
 void fillMeshLayerRow(MeshLayerDef& row, const std::string& name, const std::string& headerKey, int level,
                       int subdivision, const std::vector<LedgerItemDef>& items) {
     row = MeshLayerDef{};
-    row.Defined = true;
-    row.Name = text::toCp932(name);
-    row.HeaderKey = text::toCp932(headerKey);
+    fillCatalogueRow(row, name, headerKey, items);
     row.MeshLevel = static_cast<std::int16_t>(level);
     row.Subdivision = static_cast<std::int16_t>(subdivision);
-    row.ItemCount = static_cast<std::int16_t>(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        row.ItemName[i + 1] = text::toCp932(items[i].name);
-        row.ItemType[i + 1] = items[i].type;
-        row.ItemStart[i + 1] = static_cast<std::int16_t>(items[i].start);
-        row.ItemWidth[i + 1] = static_cast<std::int16_t>(items[i].width);
-        row.ItemOutput[i + 1] = items[i].output;
-    }
 }
 
 std::string meshCellCode(int firstLevelMesh, int level, int index) {

@@ -11,6 +11,7 @@
 #include "platform/text/LineWriter.h"
 #include "platform/text/Sjis.h"
 #include "tests/tools/gen/AttrFileGen.h"
+#include "tests/tools/gen/CatalogueRow.h"
 
 namespace velmora::gen {
 
@@ -136,18 +137,7 @@ PointGenLayer landPriceCsvLayer(const std::string& year, int more) {
 
 void fillPointLayerRow(LayerDef& row, const PointGenLayer& layer) {
     row = LayerDef{};
-    row.Defined = true;
-    row.Name = text::toCp932(layer.name);
-    row.HeaderKey = text::toCp932(layer.headerKey);
-    row.ItemCount = static_cast<std::int16_t>(layer.items.size());
-    for (std::size_t i = 0; i < layer.items.size(); ++i) {
-        const PointGenItem& it = layer.items[i];
-        row.ItemName[i + 1] = text::toCp932(it.name);
-        row.ItemType[i + 1] = it.type;
-        row.ItemStart[i + 1] = static_cast<std::int16_t>(it.start);
-        row.ItemWidth[i + 1] = static_cast<std::int16_t>(it.width);
-        row.ItemOutput[i + 1] = it.output;
-    }
+    fillCatalogueRow(row, layer.name, layer.headerKey, layer.items);
 }
 
 int meshCodeOf(long x, long y) {

@@ -388,6 +388,65 @@ TEST_F(JobEnd, AJobUnderASmallAddressSpaceLimitEndsAsAJobNeverByACrash) {
     }
 }
 
+// One allocation failing in a stage of the job (the Nth that stage's code asks for, over a spread of N):
+// the job succeeds when the stage asks for fewer, and otherwise ends in the one box of memory run out,
+// which names no input or line, with the earlier outputs byte for byte and no work file, note or lock
+// left; never an abort, a hang or a crash.
+TEST_F(JobEnd, AnAllocationFailingInAnyStageEndsTheJobInTheBoxOfMemoryRunOut) {
+#ifdef VELMORA_SANITIZED_BUILD
+    GTEST_SKIP() << "the sanitizers keep operator new their own, so no allocation can be made to fail";
+#endif
+    datagen::AreaGenOptions areas;
+    areas.data_id = 4;
+    areas.vertices_per_link = 4;
+    areas.cols = areas.rows = 2;
+    const std::string areaInput = datagen::generate_area_files(program_.file("in/areas"), areas).files.front();
+    const std::string lineOut = program_.file("out/海岸線.shp"), areaOut = program_.file("out/森林.shp");
+    const std::string areaJob = "--kind area --row 4 --attached none --datum 2000 --answer yes --answer no --out '" +
+                                areaOut + "' '" + areaInput + "'";
+    const std::string lineJobOver = lineJob(lineOut, newLines_, true);
+    ASSERT_TRUE(run(lineJob(lineOut, earlierLines_, false)));
+    ASSERT_TRUE(run(areaJob));
+    const Snapshot earlier = snapshot(program_.file("out"));
+    const std::set<std::string> programBefore = programFiles(program_);
+    // The library's allocations are those of its worker thread.
+    const struct {
+        const char* stage;
+        const char* environment;  // beside VELMORA_FAIL_ALLOCATION=N
+        const std::string& arguments;
+        const std::string& input;
+    } stages[] = {
+        {"a converter", "VELMORA_FAIL_ALLOCATION_BY=ModLine", lineJobOver, newLines_},
+        {"the work database", "VELMORA_FAIL_ALLOCATION_BY=7velmora2db", lineJobOver, newLines_},
+        {"the polygon library", "VELMORA_FAIL_ALLOCATION_BY=libOstrand.so VELMORA_FAIL_ALLOCATION_OFF_MAIN=1", areaJob,
+         areaInput},
+        {"the writer", "VELMORA_FAIL_ALLOCATION_BY=/Brunhale", lineJobOver, newLines_},
+    };
+    const std::string ranOut = "メモリが不足したため、変換を中止しました。以前のファイルはそのまま残っています。";
+    for (const auto& s : stages) {
+        int failures = 0;
+        for (long at = 1; at <= 4096; at *= 8) {
+            SCOPED_TRACE(std::string(s.stage) + ", allocation " + std::to_string(at));
+            const std::string text = capture("VELMORA_FAIL_ALLOCATION=" + std::to_string(at) + " " + s.environment +
+                                             " '" + VELMORA_BINARY_DIR + "/tools/jobrun' --program-folder '" +
+                                             program_.path() + "' " + s.arguments + " 2>&1; echo \"exit:$?\"");
+            if (text.ends_with("result: success\nexit:0\n")) {
+                restore(program_.file("out"), earlier);
+                continue;
+            }
+            ++failures;
+            EXPECT_TRUE(text.ends_with("exit:1\n")) << text;
+            EXPECT_THAT(text, HasSubstr(ranOut)) << text;
+            EXPECT_THAT(text, Not(HasSubstr(s.input))) << text;
+            EXPECT_THAT(text, Not(HasSubstr("行目"))) << text;
+            EXPECT_EQ(snapshot(program_.file("out")), earlier);
+            EXPECT_EQ(programFiles(program_), programBefore);
+            restore(program_.file("out"), earlier);
+        }
+        EXPECT_GT(failures, 0) << s.stage << ": no allocation of the stage failed";
+    }
+}
+
 // The output folder removed, or its disk turned read-only, while the job runs and before anything is put
 // in place (the writer held at its start; the polygon library at its first flush): the job ends in one
 // Japanese box that names the output file and the system's reason and no input, the earlier files (on the

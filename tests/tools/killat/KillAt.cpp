@@ -13,11 +13,18 @@
 //                              "rename FROM\tTO", "fsync PATH" (the path the descriptor names), "unlink PATH"
 // and fails a flush as a failing device would:
 //   VELMORA_FAIL_FSYNC=TEXT    a flush of a file whose path holds TEXT ("=PATH": is PATH) fails with EIO
-// and makes one allocation fail as running out of memory at that moment would:
-//   VELMORA_FAIL_ALLOCATION=N  the Nth call of operator new in the process throws std::bad_alloc (not in
-//                              a sanitized build, whose runtime keeps operator new its own)
+// and makes one allocation fail as running out of memory at that moment would (not in a sanitized build,
+// whose runtime keeps operator new its own):
+//   VELMORA_FAIL_ALLOCATION=N     the Nth call of operator new counted throws std::bad_alloc
+//   VELMORA_FAIL_ALLOCATION_BY=T  counts only the calls made on behalf of a function whose (mangled) name
+//                                 holds T ("ModLine", "7velmora2db"), or of the program or library whose
+//                                 path holds T ("libOstrand.so", "/Brunhale"): T anywhere on the calling
+//                                 stack, so that the failure falls in the stage a test chooses
+//   VELMORA_FAIL_ALLOCATION_OFF_MAIN=1  counts only the calls of threads other than the process's first
 // The definitions take the place of the C library's for the whole process (shared libraries it loads
 // included, when the program exports its symbols). Without the variables the calls do what they always do.
+#include <dlfcn.h>
+#include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
@@ -151,18 +158,50 @@ extern "C" int fsync(int fd) {
 #ifndef VELMORA_SANITIZED_BUILD
 namespace {
 std::atomic<long> allocations{0};
-long failingAllocation() {
+
+const char* setting(const char* variable) {
+    const char* v = std::getenv(variable);
+    return v && *v ? v : nullptr;
+}
+
+// True when a frame of the calling stack lies in a function, program or library whose name holds `part`.
+bool calledBy(const char* part) {
+    // Walking the stack may allocate (the unwinder's first load): such an allocation is not counted.
+    static thread_local bool walking = false;
+    if (walking) return false;
+    walking = true;
+    struct Walked {
+        ~Walked() { walking = false; }
+    } walked;
+    void* frames[128];
+    const int n = ::backtrace(frames, 128);
+    for (int i = 1; i < n; ++i) {
+        Dl_info code{};
+        if (!::dladdr(frames[i], &code)) continue;
+        if ((code.dli_sname && std::strstr(code.dli_sname, part)) || (code.dli_fname && std::strstr(code.dli_fname, part)))
+            return true;
+    }
+    return false;
+}
+
+// True when this call of operator new is the one to fail.
+bool failAllocation() {
     static const long at = [] {
-        const char* v = std::getenv("VELMORA_FAIL_ALLOCATION");
+        const char* v = setting("VELMORA_FAIL_ALLOCATION");
         return v ? std::atol(v) : 0L;
     }();
-    return at;
+    if (at <= 0) return false;
+    static const bool offMain = setting("VELMORA_FAIL_ALLOCATION_OFF_MAIN") != nullptr;
+    if (offMain && ::getpid() == static_cast<pid_t>(::syscall(SYS_gettid))) return false;
+    static const char* const by = setting("VELMORA_FAIL_ALLOCATION_BY");
+    if (by && !calledBy(by)) return false;
+    return ++allocations == at;
 }
 }  // namespace
 
 // As the C++ library's own (over malloc, which the library's operator delete frees), with the one failure.
 void* operator new(std::size_t n) {
-    if (const long at = failingAllocation(); at > 0 && ++allocations == at) throw std::bad_alloc();
+    if (failAllocation()) throw std::bad_alloc();
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
