@@ -4,11 +4,13 @@
 // dialog (frmDataSelect) that load it live here without a window, so tests drive them directly; their
 // boxes carry the dialog's name as the original procedures do.
 //
-// Both files are CP932; the first line is skipped, empty lines are skipped, every other line is split at
-// every "," (no quoting). Text columns are stored as their bytes, numbers read with the classic
-// conversions (blanks allowed, halves to even). A line that cannot be read (cut short, a column that is no
-// number or out of range) is told as RunTimeError(InputRefused) naming the file, the line, the column by
-// its meaning and the value: "DataDBFItem.csv の 57行目: 項目の幅「1O」が数値ではありません。"
+// Both files are CP932, read as a spreadsheet saves them (readCatalogueLines): the first line is skipped,
+// empty lines and lines of commas and blanks only are skipped, every other line is split at every ","
+// outside double quotes (splitFields). Text columns are stored as their bytes; a count, width or start is
+// a whole number as written, the other numbers read with the classic conversions (blanks allowed, halves
+// to even). A line that cannot be read (cut short, a column that is no number or out of range) is told
+// as RunTimeError(InputRefused) naming the file, the line, the column by its meaning and the value:
+// "DataDBFItem.csv の 57行目: 項目の幅「1O」が数値ではありません。"
 //
 // Items are placed by their numbers: the item lines of a row number its items 1 to its item count, each
 // once. A line that breaks this (a number twice, a number beyond the count, a gap, a second DataDBF.csv

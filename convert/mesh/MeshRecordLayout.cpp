@@ -6,7 +6,6 @@
 #include "convert/core/RecordFields.h"
 #include "convert/mesh/MeshGeometry.h"
 #include "convert/mesh/MeshLedger.h"
-#include "platform/errors/RunTimeError.h"
 #include "platform/text/Conversions.h"
 #include "platform/text/FieldReading.h"
 #include "platform/text/LineReader.h"
@@ -49,25 +48,6 @@ text::LayoutField itemField(const velmora::MeshLayerDef& layer, std::size_t k, l
     return {{}, start, layer.ItemWidth[k], Text};
 }
 
-// A catalogue row placing an item before column 1 or giving it a negative width places nothing.
-bool misplaced(long start, long width) { return start < 1 || width < 0; }
-
-// Whether the record's layout lacks an item the conversion writes (plain) or places (subdivided) for such
-// a row: its records are refused as the byte cut refuses such a place, rather than its values left empty.
-bool itemsMisplaced(const velmora::MeshLayerDef& layer) {
-    const std::size_t items = static_cast<std::size_t>(layer.ItemCount);
-    for (std::size_t k = 1; k <= items && k <= velmora::MeshLayerDef::MaxItem; ++k)
-        if ((layer.Subdivision != 0 || layer.ItemOutput[k]) &&
-            misplaced(layer.Subdivision != 0 ? layer.ItemStart[1] : layer.ItemStart[k], layer.ItemWidth[k]))
-            return true;
-    return false;
-}
-
-// A written item of a plain record the record holds.
-bool itemDeclared(const velmora::MeshLayerDef& layer, std::size_t k) {
-    return layer.ItemOutput[k] && layer.ItemWidth[k] > 0 && layer.ItemStart[k] >= 1;
-}
-
 std::vector<text::LayoutField> meshFields(const velmora::MeshLayerDef& layer, bool seasons) {
     const text::CodeDomain domain = layer.MeshLevel == 4 ? quarterCellCode : text::isMeshCode;
     std::vector<text::LayoutField> fields{
@@ -82,13 +62,12 @@ std::vector<text::LayoutField> meshFields(const velmora::MeshLayerDef& layer, bo
         for (const LedgerEntry& e : LedgerEntries(LedgerKindOf(layer)))
             fields.push_back({"台帳キー", e.keyStart, e.keyWidth, Number});
         for (std::size_t k = 1; k <= items && k <= velmora::MeshLayerDef::MaxItem; ++k)
-            if (itemDeclared(layer, k)) fields.push_back(itemField(layer, k, layer.ItemStart[k]));
+            if (layer.ItemOutput[k]) fields.push_back(itemField(layer, k, layer.ItemStart[k]));
         return fields;
     }
     // The cells stand packed one after another, each holding every item.
     const long cells = static_cast<long>(layer.Subdivision) * layer.Subdivision;
     long position = layer.ItemStart[1];
-    if (itemsMisplaced(layer)) return fields;
     for (long cell = 0; cell < cells; ++cell)
         for (std::size_t k = 1; k <= items; ++k) {
             fields.push_back(itemField(layer, k, position));
@@ -100,13 +79,13 @@ std::vector<text::LayoutField> meshFields(const velmora::MeshLayerDef& layer, bo
 }  // namespace
 
 MeshRecord::MeshRecord(const velmora::MeshLayerDef& layer, bool seasons)
-    : reading_(kMeshLayout, meshFields(layer, seasons)), layer_(layer), misplaced_(itemsMisplaced(layer)) {
+    : reading_(kMeshLayout, meshFields(layer, seasons)), layer_(layer) {
     std::size_t next = kCodeField + 1;
     if (seasons) seasonField_ = next++;
     keysFrom_ = next;
     if (layer.Subdivision != 0) {
         itemsFrom_ = next;
-        if (!misplaced_ && layer.ItemCount > 0) farthest_.note(static_cast<std::size_t>(layer.ItemCount), fieldsEnd());
+        if (layer.ItemCount > 0) farthest_.note(static_cast<std::size_t>(layer.ItemCount), fieldsEnd());
         return;
     }
     next += LedgerEntries(LedgerKindOf(layer)).size();
@@ -114,14 +93,13 @@ MeshRecord::MeshRecord(const velmora::MeshLayerDef& layer, bool seasons)
     const std::size_t items = static_cast<std::size_t>(layer.ItemCount);
     itemField_.assign(items + 1, 0);
     for (std::size_t k = 1; k <= items && k <= velmora::MeshLayerDef::MaxItem; ++k)
-        if (itemDeclared(layer, k)) {
+        if (layer.ItemOutput[k]) {
             itemField_[k] = next++;
             farthest_.note(k, reading_.layout().fields[itemField_[k]].end());
         }
 }
 
 bool MeshRecord::read(std::string_view record, long lineWidth) {
-    if (misplaced_) throw velmora::RunTimeError(velmora::err::InvalidProcedureCall, "Invalid procedure call or argument");
     record_ = record;
     shifted_.clear();
     return reading_.read(record, lineWidth) && itemsInPlace();

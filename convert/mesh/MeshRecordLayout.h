@@ -70,7 +70,6 @@ private:
     static constexpr std::size_t kCodeField = 1;
     velmora::text::RecordReading reading_;
     const velmora::MeshLayerDef& layer_;
-    const bool misplaced_;          // an item the catalogue places before column 1 or gives a negative width
     std::string_view record_;       // the record last read
     std::string shifted_;           // the last read's refusal where its fields read but stand out of place
     std::size_t seasonField_ = 0;   // 0: none

@@ -1,8 +1,9 @@
 #pragma once
 // The item layout file of delimited point files ("DataDBFItemCS.csv" in the program folder): for each item
 // of a point layer the input column that holds it and the sub-field spec that cuts it, and the columns of
-// the coordinates. The file is installation data: CP932, split at every ",", no quoting; field 0 of every
-// line is a number, item rows hold 0 there, the layer's Name in field 2 and the item's number in field 3.
+// the coordinates. The file is read as every catalogue file is (catalogue::readCatalogueLines, a column in
+// double quotes may hold a ","); field 0 of every line is a number, item rows hold 0 there, the layer's
+// Name in field 2 and the item's number in field 3.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -118,10 +118,15 @@ std::string quoted(Lines& l, const std::string& prefix) {
     }
     return {};
 }
-std::string withItemColumn(Lines& l, std::size_t k, std::size_t column, const std::string& value) {
-    const std::size_t i = lineOf(l, "3,13,", k);
+// Column `column` of the k-th line of `prefix` in `file` set to `value`; gives where that line stands.
+std::string withLineColumn(Lines& l, const char* file, const std::string& prefix, std::size_t k, std::size_t column,
+                           const std::string& value) {
+    const std::size_t i = lineOf(l, prefix, k);
     l[i] = withColumn(l[i], column, value);
-    return at("DataDBFItem.csv", i);
+    return at(file, i);
+}
+std::string withItemColumn(Lines& l, std::size_t k, std::size_t column, const std::string& value) {
+    return withLineColumn(l, "DataDBFItem.csv", "3,13,", k, column, value);
 }
 
 const Break kBreaks[] = {
@@ -168,11 +173,7 @@ const Break kBreaks[] = {
          return "の項目番号 5 の行がありません（" + at("DataDBF.csv", lineOf(data, "3,13,")) + "で項目数 21）";
      }},
     {"ItemNumberBeyondTheCount", Item::RiverBasins, "DataDBFItem.csv",
-     [](Lines& l, const Lines&) {
-         const std::size_t i = lineOf(l, "3,13,", 20);
-         l[i] = withColumn(l[i], 3, "22");
-         return at("DataDBFItem.csv", i) + ": 項目番号「22」が範囲（1～21";
-     }},
+     [](Lines& l, const Lines&) { return withItemColumn(l, 20, 3, "22") + ": 項目番号「22」が範囲（1～21"; }},
     {"ItemLinesSwapped", Item::RiverBasins, "DataDBFItem.csv",
      [](Lines& l, const Lines&) {
          std::swap(l[lineOf(l, "3,13,", 2)], l[lineOf(l, "3,13,", 3)]);
@@ -183,17 +184,9 @@ const Break kBreaks[] = {
     {"ItemLineInUtf8", Item::RiverBasins, "DataDBFItem.csv",
      [](Lines& l, const Lines&) { return inUtf8(l, "3,13,", "DataDBFItem.csv"); }},
     {"ItemTypeInLowerCase", Item::RiverBasins, "DataDBFItem.csv",
-     [](Lines& l, const Lines&) {
-         const std::size_t i = lineOf(l, "3,13,", 5);
-         l[i] = withColumn(l[i], 6, "text");
-         return at("DataDBFItem.csv", i) + ": 項目の型「text」は使えません（使える型は Integer、Long、Text、Text1、Text2、Text3）";
-     }},
+     [](Lines& l, const Lines&) { return withItemColumn(l, 5, 6, "text") + ": 項目の型「text」は使えません（使える型は Integer、Long、Text、Text1、Text2、Text3）"; }},
     {"ItemKeyOfAnotherName", Item::RiverBasins, "DataDBFItem.csv",
-     [](Lines& l, const Lines&) {
-         const std::size_t i = lineOf(l, "3,13,", 1);
-         l[i] = withColumn(l[i], 2, text::toCp932("単位流域"));
-         return at("DataDBFItem.csv", i) + ": レイヤキー「単位流域」に名称「単位流域台帳」がありません";
-     }},
+     [](Lines& l, const Lines&) { return withItemColumn(l, 1, 2, text::toCp932("単位流域")) + ": レイヤキー「単位流域」に名称「単位流域台帳」がありません"; }},
     {"ItemLineCutShort", Item::RiverBasins, "DataDBFItem.csv",
      [](Lines& l, const Lines&) {
          const std::size_t i = lineOf(l, "3,13,");
@@ -201,11 +194,7 @@ const Break kBreaks[] = {
          return at("DataDBFItem.csv", i) + ": 行が途中で切れています（7列しかなく、項目の幅の列がありません）";
      }},
     {"ItemWidthNoNumber", Item::RiverBasins, "DataDBFItem.csv",
-     [](Lines& l, const Lines&) {
-         const std::size_t i = lineOf(l, "3,13,");
-         l[i] = withColumn(l[i], 7, "1O");
-         return at("DataDBFItem.csv", i) + ": 項目の幅「1O」が数値ではありません";
-     }},
+     [](Lines& l, const Lines&) { return withItemColumn(l, 0, 7, "1O") + ": 項目の幅「1O」が数値ではありません"; }},
     // DataDBF.csv
     {"DataLineCopiedTwice", Item::RiverBasins, "DataDBF.csv",
      [](Lines& l, const Lines&) { return copiedTwice(l, "3,13,", "DataDBF.csv") + ": 種別3・行13のデータ項目の行が二つあります"; }},
@@ -216,11 +205,7 @@ const Break kBreaks[] = {
          return at("DataDBF.csv", i) + ": UTF-8の文字で書かれています";
      }},
     {"DataLineOfAKindOutsideZeroToFour", Item::RiverBasins, "DataDBF.csv",
-     [](Lines& l, const Lines&) {
-         const std::size_t i = lineOf(l, "3,13,");
-         l[i] = withColumn(l[i], 0, "5");
-         return at("DataDBF.csv", i) + ": 種別「5」が0～4のどれでもありません";
-     }},
+     [](Lines& l, const Lines&) { return withLineColumn(l, "DataDBF.csv", "3,13,", 0, 0, "5") + ": 種別「5」が0～4のどれでもありません"; }},
     {"DataLineCutShort", Item::RiverBasins, "DataDBF.csv",
      [](Lines& l, const Lines&) {
          const std::size_t i = lineOf(l, "3,13,");
@@ -228,11 +213,7 @@ const Break kBreaks[] = {
          return at("DataDBF.csv", i) + ": 行が途中で切れています（9列しかなく、ヘッダキーの列がありません）";
      }},
     {"ItemCountNoNumber", Item::RiverBasins, "DataDBF.csv",
-     [](Lines& l, const Lines&) {
-         const std::size_t i = lineOf(l, "3,13,");
-         l[i] = withColumn(l[i], 10, text::toCp932("十"));
-         return at("DataDBF.csv", i) + ": 項目数「十」が数値ではありません";
-     }},
+     [](Lines& l, const Lines&) { return withLineColumn(l, "DataDBF.csv", "3,13,", 0, 10, text::toCp932("十")) + ": 項目数「十」が数値ではありません"; }},
     // DataDBFItemCS.csv: the block-level addresses
     {"LayoutLinesShuffled", Item::BlockAddresses, "DataDBFItemCS.csv",
      [](Lines& l, const Lines&) { return reversed(l, "0,15,"); }},
@@ -249,9 +230,7 @@ const Break kBreaks[] = {
      [](Lines& l, const Lines&) { return inUtf8(l, "0,15,", "DataDBFItemCS.csv"); }},
     {"LayoutWidthAFraction", Item::BlockAddresses, "DataDBFItemCS.csv",
      [](Lines& l, const Lines&) {
-         const std::size_t i = lineOf(l, "0,15,", 1);
-         l[i] = withColumn(l[i], 8, "40.5");
-         return at("DataDBFItemCS.csv", i) + ": 項目の幅「40.5」が整数ではありません";
+         return withLineColumn(l, "DataDBFItemCS.csv", "0,15,", 1, 8, "40.5") + ": 項目の幅「40.5」が整数ではありません";
      }},
     // DataDBFItemCS2.csv: the prefectural land-price survey
     {"NewerLayoutLinesShuffled", Item::LandPriceSurvey, "DataDBFItemCS2.csv",
@@ -269,15 +248,13 @@ const Break kBreaks[] = {
      [](Lines& l, const Lines&) { return inUtf8(l, "0,9,", "DataDBFItemCS2.csv"); }},
     {"NewerLayoutNameBeyondTenBytes", Item::LandPriceSurvey, "DataDBFItemCS2.csv",
      [](Lines& l, const Lines&) {
-         const std::size_t i = lineOf(l, "0,9,", 2);
-         l[i] = withColumn(l[i], 6, text::toCp932("所在地コード"));
-         return at("DataDBFItemCS2.csv", i) + ": 項目名「所在地コード」が12バイトあり";
+         return withLineColumn(l, "DataDBFItemCS2.csv", "0,9,", 2, 6, text::toCp932("所在地コード")) +
+                ": 項目名「所在地コード」が12バイトあり";
      }},
     {"NewerLayoutNamesAlike", Item::LandPriceSurvey, "DataDBFItemCS2.csv",
      [](Lines& l, const Lines&) {
-         const std::size_t i = lineOf(l, "0,9,", 3);
-         l[i] = withColumn(l[i], 6, text::toCp932("所在地CD"));
-         return at("DataDBFItemCS2.csv", i) + ": 項目名「所在地CD」が同じデータ項目の " + std::to_string(lineOf(l, "0,9,", 2) + 1) + "行目";
+         return withLineColumn(l, "DataDBFItemCS2.csv", "0,9,", 3, 6, text::toCp932("所在地CD")) + ": 項目名「所在地CD」が同じデータ項目の " +
+                std::to_string(lineOf(l, "0,9,", 2) + 1) + "行目";
      }},
 };
 

@@ -35,22 +35,6 @@ std::string meshFile(const std::string& path, const ShippedLayout& layout,
     return path;
 }
 
-// Records as long as their header says: an item the catalogue places past them refuses the job naming the
-// catalogue's line, not the input's records as cut.
-TEST_F(ShippedItemRun, MeshItemPastTheRecordIsRefusedNamingItsCatalogueLine) {
-    constexpr int kRow = 9;
-    const auto layout = shippedLayout(CatalogKind::Mesh, kRow);
-    ASSERT_TRUE(layout);
-    const MeshLayerDef& d = conversionState().MeshLayers[kRow];
-    const auto columns = gen::catalogueColumns(d, 1, d.ItemCount);
-    const std::string in = meshFile(program_.file("in/9.txt"), *layout, [&](int r) { return gen::sampleValues(columns, r); }, columns);
-    const long start = d.ItemStart[static_cast<std::size_t>(d.ItemCount)];
-    const std::string named =
-        itemPastTheRecord(CatalogKind::Mesh, kRow, d.ItemCount, start, layout->recordWidth - start + 2, layout->recordWidth + 1);
-    const std::string out = program_.file("out/mesh9.shp");
-    expectRefusedNaming("--kind mesh --row 9 --datum 2000 --answer no --out '" + out + "' '" + in + "'", named, out);
-}
-
 TEST_F(ShippedItemRun, MeshItemsBecomeCellsWithTheirItems) {
     for (const int row : {9, 21}) {
         const auto layout = shippedLayout(CatalogKind::Mesh, row);
@@ -73,6 +57,14 @@ TEST_F(ShippedItemRun, MeshItemsBecomeCellsWithTheirItems) {
             for (int i = 1; i <= d.ItemCount; ++i)
                 EXPECT_THAT(info, HasSubstr(valueLine(d, i, values[static_cast<std::size_t>(i - 1)]))) << row << " record " << r;
         }
+        // The same records, as long as their header says, under the row's last item widened one byte past
+        // them: the job is refused naming the catalogue's line, not the records as cut.
+        const long start = d.ItemStart[static_cast<std::size_t>(d.ItemCount)];
+        const std::string named =
+            itemPastTheRecord(CatalogKind::Mesh, row, d.ItemCount, start, layout->recordWidth - start + 2, layout->recordWidth + 1);
+        const std::string refused = program_.file("out/past" + std::to_string(row) + ".shp");
+        expectRefusedNaming("--kind mesh --row " + std::to_string(row) + " --datum 2000 --answer no --out '" + refused + "' '" + in + "'",
+                            named, refused);
     }
 }
 

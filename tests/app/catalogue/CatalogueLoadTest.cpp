@@ -368,13 +368,14 @@ const std::vector<Case>& cases() {
          {{head(3, 0, "a", "1"), head(3, 1, "b", "1"), head(3, 2, "c", "1"), head(3, 3, "d", "2"), head(1, 0, "e", "1"),
            head(3, 4, "f", "1"), head(3, 5, "g", "1"), head(3, 6, "h", "1"), head(3, 7, "i", "1"), head(3, 8, "j", "1"),
            head(3, 9, "k", "1"), head(0, 0, "l", "1"), head(2, 0, "m", "1"), "4,0,n,0,0,0,0,0,0,K,1,4,10",
-           "4,1,o,0,0,0,0,0,0,K,1,3,0", head(3, 10, "river", "2")}},
+           "4,1,o,0,0,0,0,0,0,K,1,3,0", head(3, 10, "river", "2"), "4,2,p,0,0,0,0,0,0,K,1,3,0"}},
          {{"3,0,a,1,,海水浴場名称です,Text,20,1,1", "3,1,b,1,, 名称,Text,20,1,1", "3,2,c,1,,名称.1,Text,20,1,1",
            "3,3,d,1,,abc,Text,20,1,1", "3,3,d,2,,ABC,Text,20,1,21", "1,0,e,1,,属性番号,Long,9,1,1",
            "3,4,f,1,,属性番号,Long,9,1,1", "3,5,g,1,,G,Text,0,1,1", "3,6,h,1,,H,Text,255,1,1",
            "3,7,i,1,,海水浴場名,Text,254,1,1", "3,8,j,1,,J,Integer,6,1,1", "3,9,k,1,,K,Long,11,1,1",
            "0,0,l,1,,L,Text,5,1,0", "2,0,m,1,,M,Text,5,1,0", "4,1,o,1,,1MCODE,Text,5,1,14",
-           "3,10,river,1,,台帳名称,Text,40,1,17", "3,10,river,2,,追加,Text,5,1,57", "3,10,river,46,,台帳名称,Text,40,1,17"}},
+           "3,10,river,1,,台帳名称,Text,40,1,17", "3,10,river,2,,追加,Text,5,1,57", "3,10,river,46,,台帳名称,Text,40,1,17",
+           "4,2,p,1,,P,Text,5,1,0"}},
          true,
          {error("DataDBF.csv の 15行目: メッシュ階層「4」と細分区画「10」の組はメッシュにできません（使える組は 2と0、3と0、4と0、"
                 "2と5、3と4、3と10）。",
@@ -397,6 +398,8 @@ const std::vector<Case>& cases() {
                 "SetCsvFile2ToTable"),
           error("DataDBFItem.csv の 16行目: 項目名「1MCODE」は変換で付け加える項目の名前です（別の名前にしてください）。",
                 "SetCsvFile2ToTableMesh"),
+          error("DataDBFItem.csv の 20行目: 項目の開始位置「0」が1より小さくなっています（レコードの1バイト目が1です）。",
+                "SetCsvFile2ToTableMesh"),
           error("DataDBFItem.csv の 18行目: 「river」の最後の項目（項目番号 2）が台帳の名称の項目ではありません（最後の項目は項目番号 46 "
                 "の行と同じ名前の Text にしてください）。",
                 "SetKisoJyoho")},
@@ -406,6 +409,8 @@ const std::vector<Case>& cases() {
              EXPECT_FALSE(s.PointLayers[0].Unreadable.empty());
              EXPECT_FALSE(s.MeshLayers[0].Unreadable.empty());
              EXPECT_FALSE(s.MeshLayers[1].Unreadable.empty());
+             // A mesh item placed before column 1 never reaches the mesh reader.
+             EXPECT_FALSE(s.MeshLayers[2].Unreadable.empty());
              // A name one writer adds is another writer's to give; the edges of a rule pass.
              EXPECT_EQ(s.AttrLayers[4].Unreadable, "");
              EXPECT_EQ(s.AttrLayers[7].Unreadable, "");

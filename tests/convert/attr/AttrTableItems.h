@@ -1,7 +1,8 @@
 #pragma once
 // A table layer of ten columns (whole numbers of both sizes, ASCII and Japanese texts, one item not
 // flagged for output) as catalogue items, for whole jobs in tests and benchmarks. The ledger-joined row
-// adds unused items up to 45 and the ledger title as item 46.
+// adds unused items up to 45, each reading the first digit of 水系コード within the records as a real
+// file's catalogue places every item, and the ledger title as item 46.
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@ inline std::vector<CatalogueItem> riverTableItems(bool joined) {
         {"備考", "Text", 51, 20, true},      {"年度", "Integer", 71, 4, true},      {"番号", "Long", 75, 6, false},
         {"名称", "Text", 81, 10, true}};
     if (joined) {
-        while (items.size() < 45) items.push_back({"予備" + std::to_string(items.size() + 1), "Integer", 91, 1, false});
+        while (items.size() < 45) items.push_back({"予備" + std::to_string(items.size() + 1), "Integer", 4, 1, false});
         items.push_back({"水系名", "Text", 17, 20, true});
     }
     return items;

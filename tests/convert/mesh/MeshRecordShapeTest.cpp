@@ -223,16 +223,4 @@ TEST_F(MeshRecordShape, ARecordRepeatedIsWrittenOnceAndACodeAgainWithOtherConten
     }
 }
 
-// A catalogue row placing a written item before column 1 gives the record no place to read it from: the
-// job stops with the run-time error of a cut at no place, rather than writing the item empty.
-TEST_F(MeshRecordShape, AWrittenItemPlacedBeforeColumnOneIsARunTimeError) {
-    layer(3, 0).ItemStart[2] = 0;
-    ui_.answer(Answer::Ok);
-    EXPECT_FALSE(convert({file([](std::string&) {})}));
-    ASSERT_EQ(ui_.boxes().size(), 1u);
-    EXPECT_EQ(ui_.boxes()[0].title, "Error: ModMesh (MakeShapeMESHFileData)");
-    EXPECT_EQ(ui_.boxes()[0].text.rfind("5 ", 0), 0u) << ui_.boxes()[0].text;
-    EXPECT_EQ(writerRuns(), 0);
-}
-
 }  // namespace
