@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "convert/core/ConversionLog.h"
+#include "convert/core/ConversionRoutines.h"
 #include "convert/core/ConversionState.h"
 #include "convert/core/RecordFields.h"
 #include "platform/errors/RunTimeError.h"
@@ -108,7 +109,9 @@ bool TableRecord::read(std::string_view line) {
     const long limit = lineWidth_.limitFor(text::lastReadPosition().value_or(text::ReadPosition{}),
                                            static_cast<long>(line.find_last_not_of(" \t") + 1));
     velmora::catalogue::refuseItemPastLine(layer_, reach_, limit, path_);
-    if (!reading_.read(line, limit)) refuse(reading_);
+    const bool sound = reading_.read(line, limit);
+    if (velmora::modCommon::PassedOverAtFileEnd(reading_)) return false;
+    if (!sound) refuse(reading_);
     for (std::size_t item = 1; item < fieldOf_.size(); ++item)
         if (fieldOf_[item] >= 0 && kinds_[item] == velmora::modCommon::ItemKind::Code) {
             const text::LayoutField& f = reading_.layout().fields[static_cast<std::size_t>(fieldOf_[item])];
