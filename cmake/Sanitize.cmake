@@ -15,7 +15,9 @@ if(VELMORA_SANITIZE OR VELMORA_FUZZ)
     endif()
     list(APPEND velmora_sanitizers -fsanitize=fuzzer-no-link)
   endif()
-  add_compile_options(${velmora_sanitizers} -g)
+  # Line tables only (-g1, after the build type's -g): the reports' frames keep function, file and line,
+  # and the compiler writes and the linker reads a third of the debug information.
+  add_compile_options(${velmora_sanitizers} -g1)
   add_link_options(-fsanitize=address,undefined)
   add_compile_definitions(VELMORA_SANITIZED_BUILD=1)
 endif()

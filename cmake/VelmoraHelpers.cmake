@@ -43,6 +43,10 @@ function(velmora_test name)
   gtest_discover_tests(${name}
     PROPERTIES LABELS "${T_LABEL}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen" FIXTURES_REQUIRED velmora_temp_folder
     DISCOVERY_TIMEOUT 60)
+  # After the executable's discovered tests: the long ones among them start first (tests/LongTests.cmake).
+  set(costs ${CMAKE_CURRENT_BINARY_DIR}/${name}_costs.cmake)
+  file(WRITE ${costs} "include(${CMAKE_SOURCE_DIR}/tests/LongTests.cmake)\nvelmora_long_test_costs(\"\${${name}_TESTS}\")\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${costs})
 endfunction()
 
 # velmora_folder_library(target FOLDER_LIBS... ): a static library of every .cpp below the current folder

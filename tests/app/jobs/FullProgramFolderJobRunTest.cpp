@@ -12,7 +12,15 @@ using namespace velmora::testsupport;
 
 namespace {
 
-class FullProgramFolderJobRun : public JobKindFixture {
+// Each job kind a test of its own: every kind runs a whole job at each level of free room, and the kinds
+// side by side keep the longest test of the suite short.
+struct Case {
+    JobKind kind;
+    const char* options;
+};
+void PrintTo(const Case& c, std::ostream* os) { *os << name(c.kind) << ' ' << c.options; }
+
+class FullProgramFolderJobRun : public JobKindFixture, public ::testing::WithParamInterface<Case> {
 protected:
     // The program folder as the fixture made it, copied onto the small file system: the inputs and the
     // outputs stay outside it.
@@ -34,48 +42,46 @@ protected:
     }
 };
 
-TEST_F(FullProgramFolderJobRun, TheJobFailsBeforeReplacingAnythingAndItsBoxNamesTheProgramFolder) {
-    struct Case {
-        JobKind kind;
-        const char* options;
-    };
-    const Case cases[] = {{JobKind::PointFixed, ""}, {JobKind::Line, ""}, {JobKind::Table, ""}, {JobKind::Mesh, ""},
-                          {JobKind::Area, "--polygons yes --attached both"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(name(c.kind));
-        const JobSetup setup = setUp(c.kind);
-        if (c.kind == JobKind::PointFixed) {
-            // Records enough that the work file runs out while the input is being read.
-            gen::PointFileOptions o;
-            o.points = 3000;
-            gen::writeFixedPointFile(input_, layer_, o);
-        }
-        const std::string output = program_.file(c.kind == JobKind::Table ? "out/result.dbf" : "out/result.shp");
-        const std::string arguments = setup.arguments + " " + c.options + " --out '" + output + "' '" + input_ + "'";
-        emptyOutputsAndLogs();
-        ASSERT_EQ(jobrun(arguments).exitCode, 0);
-
-        polygontest::SmallTmpfs disk(program_.file("disk"), diskSize());
-        if (!disk.mounted()) GTEST_SKIP() << "mounting a small file system needs root";
-        const std::string folder = program_.file("disk");
-        copyProgramFolderTo(folder);
-        auto job = [&] {
-            const std::string text = capture(std::string(VELMORA_BINARY_DIR) + "/tools/jobrun --program-folder '" + folder +
-                                             "' " + arguments + " --answer yes --answer no; echo \"exit:$?\"");
-            const auto at = text.rfind("exit:");
-            const JobRun run{text.substr(0, at), std::stoi(text.substr(at + 5))};
-            if (run.exitCode != 0) {
-                EXPECT_THAT(run.output, HasSubstr(folder + "/")) << run.output;
-                EXPECT_THAT(run.output, Not(HasSubstr("行目"))) << run.output;
-                EXPECT_THAT(run.output, Not(HasSubstr(input_))) << run.output;
-            }
-            return run;
-        };
-        // Room for nothing, for the first work files only, ..., for the whole job.
-        const FreeRoomRuns runs = runAtEveryFreeRoom(disk, program_.file("out"), 256 * 1024, 16 * 1024, job, [] {});
-        EXPECT_GT(runs.failures, 0);
-        EXPECT_GT(runs.successes, 0);
+TEST_P(FullProgramFolderJobRun, TheJobFailsBeforeReplacingAnythingAndItsBoxNamesTheProgramFolder) {
+    const Case& c = GetParam();
+    const JobSetup setup = setUp(c.kind);
+    if (c.kind == JobKind::PointFixed) {
+        // Records enough that the work file runs out while the input is being read.
+        gen::PointFileOptions o;
+        o.points = 3000;
+        gen::writeFixedPointFile(input_, layer_, o);
     }
+    const std::string output = program_.file(c.kind == JobKind::Table ? "out/result.dbf" : "out/result.shp");
+    const std::string arguments = setup.arguments + " " + c.options + " --out '" + output + "' '" + input_ + "'";
+    emptyOutputsAndLogs();
+    ASSERT_EQ(jobrun(arguments).exitCode, 0);
+
+    polygontest::SmallTmpfs disk(program_.file("disk"), diskSize());
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a small file system needs root";
+    const std::string folder = program_.file("disk");
+    copyProgramFolderTo(folder);
+    auto job = [&] {
+        const std::string text = capture(std::string(VELMORA_BINARY_DIR) + "/tools/jobrun --program-folder '" + folder +
+                                         "' " + arguments + " --answer yes --answer no; echo \"exit:$?\"");
+        const auto at = text.rfind("exit:");
+        const JobRun run{text.substr(0, at), std::stoi(text.substr(at + 5))};
+        if (run.exitCode != 0) {
+            EXPECT_THAT(run.output, HasSubstr(folder + "/")) << run.output;
+            EXPECT_THAT(run.output, Not(HasSubstr("行目"))) << run.output;
+            EXPECT_THAT(run.output, Not(HasSubstr(input_))) << run.output;
+        }
+        return run;
+    };
+    // Room for nothing, for the first work files only, ..., for the whole job.
+    const FreeRoomRuns runs = runAtEveryFreeRoom(disk, program_.file("out"), 256 * 1024, 16 * 1024, job, [] {});
+    EXPECT_GT(runs.failures, 0);
+    EXPECT_GT(runs.successes, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryJobKind, FullProgramFolderJobRun,
+                         ::testing::Values(Case{JobKind::PointFixed, ""}, Case{JobKind::Line, ""}, Case{JobKind::Table, ""},
+                                           Case{JobKind::Mesh, ""},
+                                           Case{JobKind::Area, "--polygons yes --attached both"}),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(name(info.param.kind)); });
 
 }  // namespace
