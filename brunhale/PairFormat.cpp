@@ -1,5 +1,6 @@
 #include "brunhale/PairFormat.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "brunhale/Failure.h"
@@ -7,6 +8,7 @@
 #include "platform/text/Conversions.h"
 #include "platform/text/Cp932.h"
 #include "platform/text/DbaseField.h"
+#include "platform/text/PairValueComma.h"
 
 namespace velmora::brunhale {
 
@@ -101,6 +103,17 @@ void splitValues(std::string_view rest, std::vector<std::string_view>& out) {
         out.push_back(rest.substr(from, comma - from));
         from = comma + 1;
     }
+}
+
+void splitItemValues(std::string_view rest, std::string& decoded, std::vector<std::string_view>& out) {
+    if (rest.find(text::PairValueComma) == std::string_view::npos) {
+        splitValues(rest, out);
+        return;
+    }
+    // One byte stands for one, so the values keep their places in the decoded copy.
+    decoded.assign(rest);
+    splitValues(decoded, out);
+    std::replace(decoded.begin(), decoded.end(), text::PairValueComma, ',');
 }
 
 bool parseCoordinate(std::string_view t, double& value) {

@@ -40,7 +40,7 @@ struct RecordBlock {
     int parts = 0;        // PARTS_POINTS
     int points = 0;
     std::vector<int> partStarts;  // PARTIDX
-    std::string valuesText;       // everything after "DBFITEM," (CP932 bytes)
+    std::string valuesText;       // everything after "DBFITEM," (CP932 bytes, commas of values not yet restored)
     bool hasValues = false;       // false for a "DBFITEM" line without a comma
 };
 
@@ -54,6 +54,11 @@ KeyLine splitKey(std::string_view line);
 
 // Values of a key separated by single commas; an empty text gives one empty value.
 void splitValues(std::string_view rest, std::vector<std::string_view>& out);
+
+// The values of a "DBFITEM," line as the converter had them: split at the line's commas, then each
+// text::PairValueComma turned back into the comma it stands for. The views point into `rest`, or into
+// `decoded` when the line holds such a byte.
+void splitItemValues(std::string_view rest, std::string& decoded, std::vector<std::string_view>& out);
 
 // A coordinate or box value: blanks around it and one pair of enclosing double quotes are allowed.
 // False when the text is not a number.

@@ -55,7 +55,7 @@ void TableOutput::writeRow(std::string_view valuesText, bool hasValues, long lin
         ++row_;  // written when the table is closed
         return;
     }
-    if (hasValues) splitValues(valuesText, values_);
+    if (hasValues) splitItemValues(valuesText, decoded_, values_);
     else values_.clear();
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         std::string_view v = i < values_.size() ? values_[i] : std::string_view();

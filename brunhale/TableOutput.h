@@ -27,7 +27,8 @@ public:
     TableOutput(const TableOutput&) = delete;
     TableOutput& operator=(const TableOutput&) = delete;
 
-    // One row from the text after "DBFITEM," (hasValues false: the line had no comma, every cell empty).
+    // One row from the text after "DBFITEM," (hasValues false: the line had no comma, every cell empty);
+    // the commas of its values are restored before any value is judged against its field.
     // Extra values are ignored, missing ones are empty. line names the pair line in error messages; a value
     // that does not fit its field is Failure(Malformed) naming that line, the field and the value.
     void writeRow(std::string_view valuesText, bool hasValues, long line);
@@ -45,6 +46,7 @@ private:
     SizeBudget budget_;
     std::uint64_t recordBytes_ = 1;
     std::vector<std::string_view> values_;
+    std::string decoded_;  // a row whose values hold commas, restored
     std::string cell_;
 };
 

@@ -15,10 +15,10 @@ set(velmora_long_tests
   "JobEnd.ASignalledAreaJobLeavesTheEarlierOrTheNewPolygonsWhole" 58
   "JobEnd.CopiesOfAJobAtOnceOverOneOutputLeaveOneWholeSet" 44
   "OutputSetJobRun.EveryOutputOfASetComesInADeepFolder" 43)
-foreach(kind PointFixed Line Table Mesh Area)
-  list(APPEND velmora_long_tests
-    "EveryJobKind/FullProgramFolderJobRun.TheJobFailsBeforeReplacingAnythingAndItsBoxNamesTheProgramFolder/${kind}" 40)
-endforeach()
+set(full_program_folder "EveryJobKind/FullProgramFolderJobRun.TheJobFailsBeforeReplacingAnythingAndItsBoxNamesTheProgramFolder")
+list(APPEND velmora_long_tests
+  "${full_program_folder}/Area" 60 "${full_program_folder}/PointFixed" 35 "${full_program_folder}/Line" 35
+  "${full_program_folder}/Mesh" 35 "${full_program_folder}/Table" 30)
 foreach(job Coastline Road Railway NationwideLine AreaLinesAndPoints AreaRepairing AreaCleaning AreaRural Catchments)
   list(APPEND velmora_long_tests
     "EveryGeometryJob/GeometryDamageJobRun.IsRefusedNamingFileAndLineOrGivesTheUndamagedOutput/${job}" 50)

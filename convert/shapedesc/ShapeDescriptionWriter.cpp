@@ -6,6 +6,7 @@
 #include "platform/errors/RunTimeError.h"
 #include "platform/text/Conversions.h"
 #include "platform/text/Cp932.h"
+#include "platform/text/PairValueComma.h"
 
 namespace velmora::shapedesc {
 
@@ -25,21 +26,28 @@ void appendInt(std::string& line, std::int64_t v) {
     line.append(buf, r.ptr);
 }
 
-// "，" in CP932. A comma byte is never the second byte of a double-byte character, so every 0x2C in a
-// value is a comma of its own.
-constexpr std::string_view FullWidthComma = "\x81\x43";
+[[noreturn]] void unfitForThePair(std::string_view value) {
+    throw RunTimeError(err::InvalidProcedureCall,
+                       "Invalid procedure call or argument (値「" + text::fromCp932(value) +
+                           "」に改行または制御文字 0x1F があり、中間ファイルに書けません)");
+}
 
+// A comma of a value goes as text::PairValueComma. That byte itself would come back as a comma, and a
+// line end would cut the line: a value holding one cannot travel unchanged. None of these bytes is ever
+// part of a double-byte character.
 void appendValue(std::string& line, std::string_view value) {
-    for (std::size_t from = 0;;) {
-        std::size_t comma = value.find(',', from);
-        if (comma == std::string_view::npos) {
-            line.append(value.substr(from));
-            return;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == ',') {
+            line.append(value.substr(from, i - from));
+            line += text::PairValueComma;
+            from = i + 1;
+        } else if (c == text::PairValueComma || c == '\r' || c == '\n') {
+            unfitForThePair(value);
         }
-        line.append(value.substr(from, comma - from));
-        line.append(FullWidthComma);
-        from = comma + 1;
     }
+    line.append(value.substr(from));
 }
 
 template <class Value>

@@ -57,8 +57,10 @@ void writePartsPoints(text::LineWriter& h, long parts, long points);
 // "PARTIDX," and the part-index text ("0" for one part, "0,4,6" for parts of 4, 2 and 5 vertices).
 void writePartIdx(text::LineWriter& h, std::string_view partIndexText);
 // "DBFITEM," and the values in field order joined by single commas; an empty value stays in its place.
-// Nothing in the description is quoted, so a half-width comma inside a value becomes the full-width
-// "，": left alone it would shift every later value of the row into the wrong field.
+// Nothing in the description is quoted: a comma inside a value is written as text::PairValueComma,
+// which Brunhale turns back, so the value reaches the table byte for byte and keeps its width. A value
+// holding that byte or a line end cannot travel unchanged: RunTimeError(InvalidProcedureCall), and the
+// line is not written.
 void writeDbfItem(text::LineWriter& h, std::span<const std::string_view> values);
 void writeDbfItem(text::LineWriter& h, std::span<const std::string> values);
 

@@ -91,6 +91,8 @@ const FailureCase kCases[] = {
     // A value its field cannot hold is refused as it stands, never cut or written empty.
     {"text longer than its field", plus(kTableHead, {"DBFITEM,1,港区"}), std::nullopt, 3,
      "MakeShapeFile.fil_H line 6: value \"港区\" is wider than field 2 \"名称\" (C, width 3)"},
+    {"text with a comma wider than its field", plus(kTableHead, {"DBFITEM,1,a\x1F" "bc"}), std::nullopt, 3,
+     "line 6: value \"a,bc\" is wider than field 2 \"名称\" (C, width 3)"},
     {"text wider than its field by one character and blanks", plus(kTableHead, {"DBFITEM,1,abc", "DBFITEM,2,abcd  "}),
      std::nullopt, 3, "line 7: value \"abcd\" is wider than field 2 \"名称\" (C, width 3)"},
     {"text in a number field", plus(kTableHead, {"DBFITEM,1,a", "DBFITEM,1a,b"}), std::nullopt, 3,

@@ -75,6 +75,27 @@ TEST_F(Tables, ProjectionFileFollowsTheDatum) {
     EXPECT_EQ(b.folder().list("out"), (std::vector<std::string>{"p.dbf", "p.shp", "p.shx"}));
 }
 
+// A comma of a value arrives as 0x1F and is written as a comma: the table holds the converter's bytes,
+// and a text that fills its field with a comma fits it.
+TEST_F(Tables, CommasOfValuesAreWrittenByteForByte) {
+    std::string base = b.file("out/commas");
+    b.writeHeader({"MAKEFILE_NAME," + base, "SHAPE_TYPE,1,2000", "DBFITEM_COUNT,2", "DBFITEM_NAME,名称,C,9,0",
+                   "DBFITEM_NAME,ID,N,3,0", "LINKNO,1", "DBFITEM,逗子\x1F葉山,1", "LINKNO,2", "DBFITEM,\x1F" "a\x1F,2",
+                   "LINKNO,3", "DBFITEM,\x1F\x1F\x1F,3", "LINKNO,4", "DBFITEM,東，京,4"});
+    b.writeCoordinates({"LINKIDX,1", "LINKDATA,135,35", "LINKIDX,2", "LINKDATA,136,36", "LINKIDX,3", "LINKDATA,137,37",
+                        "LINKIDX,4", "LINKDATA,138,38"});
+    runOk();
+    TableRead t = readTable(base + ".dbf");
+    ASSERT_EQ(t.rawCells.size(), 8u);
+    EXPECT_EQ(t.rawCells[0], "\x90\x80\x8E\x71,\x97\x74\x8E\x52") << "逗子,葉山 fills its 9 bytes";
+    EXPECT_EQ(t.rawCells[2], ",a,      ");
+    EXPECT_EQ(t.rawCells[4], ",,,      ");
+    EXPECT_EQ(t.rawCells[6], "\x93\x8C\x81\x43\x8B\x9E   ") << "a full-width comma stays full-width";
+    std::string info = ogrinfo(base + ".dbf");
+    EXPECT_THAT(info, HasSubstr("名称 (String) = 逗子,葉山"));
+    EXPECT_THAT(info, HasSubstr("名称 (String) = 東，京"));
+}
+
 // Names that differ only in a second byte that reads as a letter of another case (ア 0x83 0x41, ヂ 0x83
 // 0x61) are two fields, each stored whole.
 TEST_F(Tables, NamesDifferingInASecondByteAreTwoColumns) {

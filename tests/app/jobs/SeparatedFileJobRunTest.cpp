@@ -274,8 +274,8 @@ TEST_P(SeparatedFileJobRun, ReadsAsQuotedAndJudgesEveryRecordWhole) {
                 values[record] = columns.widest;
                 if (columns.text) texts[record] = "一二三四五六七八九十";
             } else {
-                // The comma of a value travels to the shape writer as a full-width one.
-                texts[record] += c.family == Family::QuotedSeparator ? "，追記" : "\"引\"";
+                // The comma inside a quoted value reaches the table as itself.
+                texts[record] += c.family == Family::QuotedSeparator ? ",追記" : "\"引\"";
             }
             EXPECT_EQ(fieldValues(damaged.info, columns.numberField), values);
             if (columns.text) {

@@ -72,7 +72,7 @@ TEST_F(AttrEndToEnd, StreamedTableHasItsRowsFieldsAndJapaneseValues) {
     ASSERT_EQ(t.rows.size(), 3u);
     EXPECT_EQ(t.rows[0], (Cells{"A0001", "由比ヶ浜", "120", "3"}));
     EXPECT_EQ(t.rows[1], (Cells{"A0002", "ｶﾀｶﾅ浜", std::nullopt, std::nullopt}));
-    EXPECT_EQ(t.rows[2], (Cells{"B0001", "逗子，葉山", "7", "12"}));
+    EXPECT_EQ(t.rows[2], (Cells{"B0001", "逗子,葉山", "7", "12"}));
     EXPECT_EQ(fs::exists(folder.file("out/海水浴.prj")), false);
 
     std::string info = testsupport::ogrinfo(dbf);
@@ -81,6 +81,36 @@ TEST_F(AttrEndToEnd, StreamedTableHasItsRowsFieldsAndJapaneseValues) {
     EXPECT_THAT(info, HasSubstr("人数: Integer (8.0)"));
     EXPECT_THAT(info, HasSubstr("名称 (String) = 由比ヶ浜"));
     EXPECT_THAT(info, HasSubstr("名称 (String) = ｶﾀｶﾅ浜"));
+}
+
+// A half-width comma in a text reaches the table byte for byte, and a text that fills its field with a
+// comma in it fits there as it fitted the converter's check.
+TEST_F(AttrEndToEnd, CommasInTextsArriveByteForByte) {
+    const std::vector<Item> items = {{"コード", "Text", 4, 5, true}, {"名称", "Text1", 9, 9, true}};
+    fillAttrTable(items);
+    select(3, makeLayer("海水浴台帳", "W07", items));
+    conversionState().OutputPath = folder.file("out/海岸.dbf");
+    openLogAndPair();
+    auto cols = columnsOf(items, 2);
+    // 逗子,葉山 is nine bytes, as wide as its field.
+    const std::vector<std::string> names = {"逗子,葉山", ",a", "b,", ",,,", "東，京"};
+    std::vector<std::string> lines = {gen::attrHeaderLine(header("W07", static_cast<long>(names.size())))};
+    for (std::size_t i = 0; i < names.size(); ++i) lines.push_back(gen::attrTRow(cols, {"C" + std::to_string(i), names[i]}));
+    const std::string file = input("c.txt", lines);
+    ASSERT_TRUE(ModAttr::MakeShapeAttrFileData_ini());
+    ASSERT_TRUE(ModAttr::MakeAttrFileData(file));
+    runWriter();
+
+    const std::string dbf = folder.file("out/海岸.dbf");
+    testsupport::TableRead t = readTable(dbf);
+    ASSERT_EQ(t.rawCells.size(), 2 * names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::string cell = text::toCp932(names[i]);
+        cell.resize(9, ' ');
+        EXPECT_EQ(t.rawCells[2 * i + 1], cell) << names[i];
+    }
+    const std::string info = testsupport::ogrinfo(dbf);
+    for (const std::string& name : names) EXPECT_THAT(info, HasSubstr("名称 (String) = " + name + "\n"));
 }
 
 TEST_F(AttrEndToEnd, JoinedTableIsSortedAndCarriesLedgerTitles) {

@@ -59,8 +59,8 @@ TEST_F(AttrStreamWriter, GoldenPairOverFilesOfTwoNoneForeignAndThreeRows) {
         "DBFITEM,A0002,Beach ｶﾅ            ,,,2",
         "DBFITEM,C1   ,片瀬                ,      -5,  7,1",
         "DBFITEM,C2   ,                    ,,,2",
-        // A comma inside a value cannot shift the later values: it travels as a full-width comma.
-        "DBFITEM,C3   ,逗子，葉山           ,       0,999,3",
+        // A comma inside a value cannot shift the later values: it travels as 0x1F, one byte for one.
+        "DBFITEM,C3   ,逗子\x1F葉山           ,       0,999,3",
     };
     EXPECT_EQ(headerFile(), expectedH);
     EXPECT_EQ(coordinateFile(), (std::vector<std::string>{"LINKIDX,1", "LINKIDX,2", "LINKIDX,1", "LINKIDX,2",

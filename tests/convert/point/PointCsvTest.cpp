@@ -153,9 +153,9 @@ TEST_F(PointCsv, QuotedFieldsAsSpreadsheetsWriteThem) {
               (std::vector<std::string>{"LINKIDX,1", "LINKDATA,135.5,35.25", "LINKIDX,2", "LINKDATA,136,36", "LINKIDX,3",
                                         "LINKDATA,137,37", "LINKIDX,4", "LINKDATA,138,38", "LINKIDX,5", "LINKDATA,139,39",
                                         "LINKIDX,6", "LINKDATA,140,40"}));
-    // The comma of a value cannot travel in the pair as it is; a line end in a column no value is taken
-    // from leaves the record whole.
-    EXPECT_EQ(dbfLines(), (std::vector<std::string>{"名称", "ab", "岡花，四丁目", "a\"b\"", "c", ""}));
+    // The comma of a value travels in the pair as 0x1F; a line end in a column no value is taken from
+    // leaves the record whole.
+    EXPECT_EQ(dbfLines(), (std::vector<std::string>{"名称", "ab", "岡花\x1F四丁目", "a\"b\"", "c", ""}));
     EXPECT_TRUE(conversionState().FewerRecordNotices.empty());
     EXPECT_TRUE(logLines().empty());
 }
@@ -251,8 +251,8 @@ TEST_F(PointCsv, AnUnendedLastLineOfTooFewFieldsIsSkippedAndTold) {
 TEST_F(PointCsv, TabSeparatedFilesSplitAtTabsOnly) {
     conversionState().InputFileFormat = modCommon::FileFormat::Tab;
     ASSERT_TRUE(read(csv("t.txt", {"h", "135\t35\t港,区"})));
-    // The comma of the value cannot travel in the pair as it is.
-    EXPECT_EQ(dbfLines(), std::vector<std::string>{"港，区"});
+    // The comma of the value travels in the pair as 0x1F.
+    EXPECT_EQ(dbfLines(), std::vector<std::string>{"港\x1F区"});
 }
 
 TEST_F(PointCsv, LayoutAndLineFailuresShowTheReaderBox) {

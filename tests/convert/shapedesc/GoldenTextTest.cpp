@@ -83,11 +83,59 @@ TEST_F(GoldenText, ValuesKeepTheirPlaces) {
     writeDbfItem(h(), cp932({"", "", ""}));
     writeDbfItem(h(), cp932({"a", "", "b"}));
     writeDbfItem(h(), std::vector<std::string_view>{});
-    // A comma inside a value would shift the later values into the wrong fields.
-    writeDbfItem(h(), cp932({"1,234", "東京,大阪", ","}));
-    writeDbfItem(h(), cp932({"ｱ,ｲ"}));
     closePair();
-    EXPECT_EQ(header(), golden({"DBFITEM,,,", "DBFITEM,a,,b", "DBFITEM,", "DBFITEM,1，234,東京，大阪,，", "DBFITEM,ｱ，ｲ"}));
+    EXPECT_EQ(header(), golden({"DBFITEM,,,", "DBFITEM,a,,b", "DBFITEM,"}));
+}
+
+// A comma of a value travels as 0x1F, one byte for one: it shifts no later value, and the value keeps the
+// width the converter judged it by. Every other byte stands as it is.
+TEST_F(GoldenText, CommasInsideValues) {
+    struct {
+        const char* what;
+        std::vector<std::string> values;  // UTF-8
+        const char* line;                 // UTF-8
+    } cases[] = {
+        {"inside", {"1,234", "東京,大阪"}, "DBFITEM,1\x1F" "234,東京\x1F大阪"},
+        {"at the start and at the end", {",a", "b,", ""}, "DBFITEM,\x1F" "a,b\x1F,"},
+        {"only commas", {",", ",,,"}, "DBFITEM,\x1F,\x1F\x1F\x1F"},
+        {"filling a field of 9 bytes", {"逗子,葉山"}, "DBFITEM,逗子\x1F葉山"},
+        {"half-width katakana around", {"ｱ,ｲ"}, "DBFITEM,ｱ\x1Fｲ"},
+        {"full-width comma kept", {"東京，大阪", "１，２"}, "DBFITEM,東京，大阪,１，２"},
+        {"tab padding kept", {"a,b\t"}, "DBFITEM,a\x1F" "b\t"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> values;
+        for (const std::string& v : c.values) values.push_back(text::toCp932(v));
+        writeDbfItem(h(), values);
+    }
+    closePair();
+    const std::string written = header();
+    std::size_t at = 0;
+    for (const auto& c : cases) {
+        const std::string line = golden({c.line});
+        EXPECT_EQ(written.substr(at, line.size()), line) << c.what;
+        at += line.size();
+        std::size_t width = 0;
+        for (const std::string& v : c.values) width += text::toCp932(v).size() + 1;
+        EXPECT_EQ(line.size(), std::string("DBFITEM,\r\n").size() + width - 1) << c.what << ": every value keeps its width";
+    }
+    EXPECT_EQ(at, written.size());
+}
+
+TEST_F(GoldenText, AValueThatCannotTravelUnchangedIsARunTimeError) {
+    // 0x1F would come back as a comma; a line end would cut the line and make the rest another key.
+    for (const char* value : {"a\x1F" "b", "a\rb", "a\nDBFITEM,b"}) {
+        try {
+            writeDbfItem(h(), std::vector<std::string>{"1", value});
+            ADD_FAILURE() << value << ": written";
+        } catch (const RunTimeError& e) {
+            EXPECT_EQ(e.number(), err::InvalidProcedureCall) << value;
+            EXPECT_NE(std::string(e.what()).find("中間ファイルに書けません"), std::string::npos) << e.what();
+        }
+    }
+    writeDbfItem(h(), std::vector<std::string>{"1", "b"});
+    closePair();
+    EXPECT_EQ(header(), golden({"DBFITEM,1,b"})) << "nothing of a refused line was written";
 }
 
 TEST_F(GoldenText, CoordinatesWithoutTheLocale) {

@@ -75,7 +75,7 @@ TEST_F(RunShapeWriter, RealWriterWritesTheNamedOutput) {
     EXPECT_EQ(s.shapes[1].vertices[0], (std::pair<double, double>{139.763084, 35.675382}));
     testsupport::TableRead t = testsupport::readTable(base + ".dbf");
     ASSERT_EQ(t.rows.size(), 2u);
-    EXPECT_EQ(t.rows[1][1], "有楽町，新橋") << "the comma of the value did not shift the fields";
+    EXPECT_EQ(t.rows[1][1], "有楽町,新橋") << "the comma of the value came through as itself and shifted no field";
     EXPECT_TRUE(fs::exists(base + ".prj"));
 }
 
