@@ -1,7 +1,6 @@
 #include "convert/core/CatalogueRules.h"
 #include "convert/attr/AttrLoader.h"
 
-#include <algorithm>
 #include <array>
 
 #include <cstdint>
@@ -90,8 +89,7 @@ std::vector<TableColumn> tableColumns() {
     const LayerDef& layer = selectedAttrLayer();
     std::vector<TableColumn> columns;
     for (int i = 1; i <= layer.ItemCount - 1; ++i)
-        columns.push_back({text::fromCp932(layer.ItemName.at(i)), layer.ItemStart.at(i), layer.ItemWidth.at(i),
-                           modCommon::ItemKindOf(layer.ItemType.at(i))});
+        columns.push_back({text::fromCp932(layer.ItemName.at(i)), modCommon::ItemKindOf(layer.ItemType.at(i))});
     return columns;
 }
 
@@ -170,13 +168,7 @@ void saveIgnoringDuplicate(db::Appender& appender) {
 bool SetAttrTextToTbl_T(std::string_view line, db::Appender& table, const std::vector<TableColumn>& columns,
                         TableRecord& record) {
     try {
-        // A file cut inside the record's first column is refused (ChkRecordLength); columns past the end
-        // of a whole line are blank: their fields stay Null.
-        if (!columns.empty()) {
-            const auto first = std::min_element(columns.begin(), columns.end(),
-                                                [](const TableColumn& a, const TableColumn& b) { return a.start < b.start; });
-            modCommon::ChkRecordLength(line, static_cast<long>(first->start) + first->width - 1);
-        }
+        // Columns past the end of a whole line are blank: their fields stay Null.
         if (!record.read(line)) return true;
         table.newRow();
         table.set(kLayerCode, text::sjisCharCut(line, 1, 3));

@@ -33,8 +33,6 @@ bool SetAttrTextToTbl(velmora::db::Database& db, const std::string& path);
 // decoded once per file.
 struct TableColumn {
     std::string field;  // UTF-8
-    int start;          // Shift-JIS byte
-    int width;          // bytes
     velmora::modCommon::ItemKind kind;  // a text or a code is stored as its text
 };
 std::vector<TableColumn> tableColumns();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "convert/core/ConversionLog.h"
+#include "convert/core/ConversionRoutines.h"
 #include "convert/core/ConversionState.h"
 #include "convert/core/RecordFields.h"
 #include "platform/errors/RunTimeError.h"
@@ -104,7 +105,9 @@ bool TableRecord::read(std::string_view line) {
     if (!line.empty() && line.back() == '\t') line = line.substr(0, line.find_last_not_of(" \t") + 1);
     const long limit = lineWidth_.limitFor(text::lastReadPosition().value_or(text::ReadPosition{}),
                                            static_cast<long>(line.find_last_not_of(" \t") + 1));
-    if (!reading_.read(line, limit)) refuse(reading_);
+    const bool sound = reading_.read(line, limit);
+    if (velmora::modCommon::PassedOverAtFileEnd(reading_)) return false;
+    if (!sound) refuse(reading_);
     for (std::size_t item = 1; item < fieldOf_.size(); ++item)
         if (fieldOf_[item] >= 0 && kinds_[item] == velmora::modCommon::ItemKind::Code) {
             const text::LayoutField& f = reading_.layout().fields[static_cast<std::size_t>(fieldOf_[item])];

@@ -55,8 +55,9 @@ public:
     TableRecord(const velmora::LayerDef& layer, int last, bool flaggedOnly, long statedLineWidth,
                 const std::string& path);
     // A record that does not match its layout throws RunTimeError(InputRefused) naming file, line and
-    // column (text::RecordReading's refusals). False for a record repeating an earlier one byte for byte:
-    // logged, to be left out, and told by tell.
+    // column (text::RecordReading's refusals). False for a record repeating an earlier one byte for byte
+    // (logged, to be left out, and told by tell) and for the file's last line cut at the file's end (told:
+    // modCommon::PassedOverAtFileEnd).
     bool read(std::string_view line);
     // Tells the file's repeated records for the job's closing question.
     void tell() const;

@@ -85,7 +85,6 @@ bool MakeAttrFileData(const std::string& path) {
         TableRecord record(layer, layer.ItemCount, true, s.RecHedFields.Number, path);
         while (in.next(line)) {
             if (text::hasKind(line, kTableLayout)) {
-                modCommon::ChkRecordLength(line, modCommon::layoutEnd(layer, 1, layer.ItemCount));
                 if (!record.read(line)) {
                     progress::step();
                     continue;

@@ -14,6 +14,7 @@
 #include "platform/text/Conversions.h"
 #include "platform/text/Cp932.h"
 #include "platform/text/LineReader.h"
+#include "platform/text/RecordLayout.h"
 #include "platform/text/Sjis.h"
 #include "platform/ui/UiService.h"
 
@@ -21,14 +22,11 @@ namespace velmora {
 
 namespace modCommon {
 
-void ChkRecordLength(std::size_t length, long layoutEnd) {
-    if (static_cast<long>(length) >= layoutEnd) return;
+bool PassedOverAtFileEnd(const text::RecordReading& reading) {
+    if (!reading.cutAtFileEnd()) return false;
     const auto at = text::lastReadPosition();
-    if (!at || at->lineEnded) return;
-    throw RunTimeError(err::InputRefused, "入力ファイル " + text::positionText(*at) +
-                                              "のレコードが途中で切れています（長さ" + std::to_string(length) +
-                                              "、項目の配置は" + std::to_string(layoutEnd) +
-                                              "桁目まで、行末の改行なし）。");
+    NoteUnendedShortLine(at->path, at->line);
+    return true;
 }
 
 namespace {

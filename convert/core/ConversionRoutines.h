@@ -8,6 +8,10 @@
 
 #include "convert/core/LayerDef.h"
 
+namespace velmora::text {
+class RecordReading;
+}
+
 namespace velmora {
 
 namespace modCommon {
@@ -19,30 +23,11 @@ namespace modCommon {
 // ending in a tab are its padding, as trimmed blanks are: a cut reaching into them ends where they begin.
 std::string_view MidByteSjis(std::string_view record, long start, long length);
 
-// The bytes a fixed-column record of the items first..last of a layer reaches unless blanks were trimmed
-// from it: the end of the written item that starts first (0 for none). Later items are not counted: a
-// text at the end of a record may come without its trailing blanks.
-template <class Layer>
-long layoutEnd(const Layer& layer, int first, int last) {
-    long start = 0, end = 0;
-    for (int i = first; i <= last && i < static_cast<int>(layer.ItemStart.size()); ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        if (!layer.ItemOutput[k] || layer.ItemWidth[k] <= 0) continue;
-        if (end == 0 || layer.ItemStart[k] < start) {
-            start = layer.ItemStart[k];
-            end = start + layer.ItemWidth[k] - 1;
-        }
-    }
-    return end;
-}
-// A file cut inside its last record: the line being read ends before its layout does and has no line
-// end, so the columns it lacks were lost, not left blank. RunTimeError(InputRefused) naming the file and
-// line. A short line that has its line end is whole: its trailing blanks were trimmed away, and the
-// columns past its end are blank fields, which the readers take as their layouts say (a point without
-// coordinates logged and skipped, a value left empty, the end of a vertex list). Length and end are
-// counted alike: bytes for byte columns, characters for character columns.
-void ChkRecordLength(std::size_t length, long layoutEnd);
-inline void ChkRecordLength(std::string_view record, long layoutEnd) { ChkRecordLength(record.size(), layoutEnd); }
+// Whether the record `reading` read last is the file's last line, without its line end, cut at the file's
+// end (text::RecordReading::cutAtFileEnd): then told (NoteUnendedShortLine: the log and the job's closing
+// question), and the reader passes it over rather than write it with what it lacks left empty. A short
+// last line with its line end is whole: its trailing blanks were trimmed away.
+bool PassedOverAtFileEnd(const text::RecordReading& reading);
 
 // The data item of a kind and row without a line of DataDBF.csv, or one of whose catalogue lines could
 // not be read whole (LayerDef::Unreadable), converts nothing whatever its input: RunTimeError(InputRefused)

@@ -28,7 +28,6 @@
 #include "platform/errors/RunTimeError.h"
 #include "platform/text/Conversions.h"
 #include "platform/text/Cp932.h"
-#include "platform/text/Sjis.h"
 #include "platform/ui/PacedYield.h"
 #include "platform/ui/UiService.h"
 
@@ -180,18 +179,10 @@ private:
         return Outcome::Next;
     }
 
-    bool chosen(std::string_view line) const {
-        if (chosenCodes_.empty()) return true;
-        const std::string_view from6 = text::sjisCharCut(line, 6);
-        for (const std::string& code : chosenCodes_)
-            if (from6.substr(0, code.size()) == code) return true;
-        return false;
-    }
-
     // A line of a fixed-column file: a record matches its layout as a whole or refuses the job
     // (MeshRecordCheck); one repeated byte for byte is converted once.
     Outcome meshLine(std::string_view line, MeshLine kind) {
-        if (kind == MeshLine::Record && !chosen(line)) return Outcome::Next;
+        if (kind == MeshLine::Record && !shape_.chosen(line, chosenCodes_)) return Outcome::Next;
         if (!shape_.line(line, kind)) return Outcome::Next;
         return layer_.Subdivision == 0 ? plainRecord() : subdividedRecord();
     }

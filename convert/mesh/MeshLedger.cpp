@@ -9,7 +9,6 @@
 #include "convert/core/RecordFields.h"
 #include "convert/core/ConversionState.h"
 #include "convert/mesh/MeshRecordLayout.h"
-#include "convert/mesh/MeshRunSteps.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/errors/RunTimeError.h"
@@ -48,8 +47,10 @@ constexpr long kForestNumbers[6][2] = {{4, 7}, {14, 3}, {17, 1}, {18, 3}, {21, 6
 using enum text::ValueKind;
 
 // The ledger lines as their layouts declare them: the forest's numbers in the order of its columns, the
-// lake's code, name and two numbers. Each ends with its last number (forest: 面積, lake: 最大水深); column 3
-// and the columns between the key and the next field are not read.
+// lake's code, name and two numbers. Each holds every number of its row, right-aligned, the last one
+// (forest: 面積, lake: 最大水深) closing it: a line that ends sooner was cut at a field's edge, and its row
+// would read the numbers it lacks as 0. Column 3 and the columns between the key and the next field are
+// not read.
 constexpr std::array<text::LayoutField, 6> kForestFields{{
     {kForestColumns[0], kForestNumbers[0][0], kForestNumbers[0][1], Number, true},
     {kForestColumns[1], kForestNumbers[1][0], kForestNumbers[1][1], Number, true},
@@ -59,7 +60,7 @@ constexpr std::array<text::LayoutField, 6> kForestFields{{
     {kForestColumns[5], kForestNumbers[5][0], kForestNumbers[5][1], Number, true},
 }};
 constexpr long kForestLineEnd = 36;
-const text::RecordLayout kForestLine{"DM", 1, 2, kForestLineEnd, kForestFields, text::LayoutCut::Byte};
+const text::RecordLayout kForestLine{"DM", 1, 2, kForestLineEnd, kForestFields, text::LayoutCut::Byte, true};
 
 constexpr std::array<text::LayoutField, 4> kLakeFields{{
     {kLakeColumns[0], 4, 8, Number, true},
@@ -68,7 +69,7 @@ constexpr std::array<text::LayoutField, 4> kLakeFields{{
     {kLakeColumns[3], 51, 3, Number, true},
 }};
 constexpr long kLakeLineEnd = 53;
-const text::RecordLayout kLakeLine{"DM", 1, 2, kLakeLineEnd, kLakeFields, text::LayoutCut::Byte};
+const text::RecordLayout kLakeLine{"DM", 1, 2, kLakeLineEnd, kLakeFields, text::LayoutCut::Byte, true};
 
 // A number of the ledger line as read; blank (or no digit at all) reads 0.
 std::int64_t number(const text::RecordReading& line, std::size_t field) {
@@ -157,12 +158,9 @@ bool DmDataMake(LedgerKind kind, const std::string& path, long* lines) {
             if (afterBlock) refuseStrayLine(line, in);
             afterBlock = false;
             if (!text::hasKind(line, layout)) continue;
-            // A full-width digit or a half-width katakana in a number, a byte put into the name: refused
-            // naming the column, never a row of other numbers.
+            // A full-width digit or a half-width katakana in a number, a byte put into the name, a line cut
+            // before its last number: refused naming the column, never a row of other numbers.
             if (!reading.read(line)) throw velmora::RunTimeError(velmora::err::InputRefused, reading.faultText());
-            // The line holds every number of its row, right-aligned, the last one closing it: one that
-            // ends sooner was cut at a field's edge, and its row would read the numbers it lacks as 0.
-            ChkRecordReach(line, layout.length);
             dm.newRow();
             if (kind == LedgerKind::Forest) {
                 for (int c = 0; c < 6; ++c) dm.set(kForestColumns[c], number(reading, static_cast<std::size_t>(c)));

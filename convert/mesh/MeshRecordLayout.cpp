@@ -167,21 +167,6 @@ std::string MeshRecord::faultText() const {
            std::to_string(kCodeStart) + "桁目からのメッシュコード「" + text::shownValue(code) + "」" + reason + "。";
 }
 
-long MeshRecord::reach() const {
-    const std::span<const text::LayoutField> fields = reading_.layout().fields;
-    long reach = 0;
-    // A catalogue code (a number without sign) may hold a name, left-aligned: trimming may take its end.
-    for (std::size_t i = itemsFrom_; i < fields.size(); ++i)
-        if (fields[i].kind == Number && fields[i].sign) reach = std::max(reach, fields[i].end());
-    return reach;
-}
-
-bool MeshRecord::cutAfterCode() const {
-    const text::RecordFault& f = reading_.fault();
-    // The head's last field stands just before the keys (or items).
-    return f.kind == text::RecordFaultKind::Cut && f.column > reading_.layout().fields[keysFrom_ - 1].end();
-}
-
 std::string_view MeshRecord::season() const {
     return seasonField_ == 0 ? std::string_view() : reading_.field(seasonField_).value;
 }

@@ -39,12 +39,11 @@ public:
     const velmora::text::RecordLayout& layout() const { return reading_.layout(); }
     // The last column of the layout's fields: a subdivided record's last cell.
     long fieldsEnd() const;
-    // The column every whole record reaches, blanks trimmed or not: the last column of the number item
-    // that ends last (numbers stand right-aligned, so trimming keeps their last digit); 0 for none.
-    long reach() const;
-    // Whether the last read's fault is a cut inside a key or item: past the size, code and season, which
-    // any record holds whole.
-    bool cutAfterCode() const;
+    // The reading itself: what the layout tells of the record last read (cutAtFileEnd).
+    const velmora::text::RecordReading& reading() const { return reading_; }
+    // The cell code's bytes of `record` as the layout places them, nothing of the record judged: what the
+    // chosen meshes are compared with before a record is read.
+    std::string_view codeOf(std::string_view record) const { return reading_.cut(record, kCodeField); }
     // The refusal of the last read's fault at the line last read: a code field's fault told as the mesh
     // code's (MeshCodeFault), every other as the record layout tells it.
     std::string faultText() const;

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "convert/core/ConversionLog.h"
+#include "convert/core/ConversionRoutines.h"
 #include "convert/core/LayerDef.h"
 #include "convert/line/LineRecords.h"
 #include "convert/mesh/MeshLedger.h"
 #include "platform/errors/RunTimeError.h"
+#include "platform/text/Conversions.h"
 #include "platform/text/Cp932.h"
 #include "platform/text/LineReader.h"
 #include "platform/text/HeaderLine.h"
@@ -26,16 +28,6 @@ constexpr const char* kMountainLayerName = "山岳メッシュ";
 
 // A further header line: "H" in column 1, blanks in columns 2-3.
 const text::RecordLayout kFurtherHeader{"H", 1, 3};
-
-// Whether the record just read is the file's last line, without its line end, and ends before `reach`:
-// it may have been cut there as well as trimmed, so it is passed over and told
-// (modCommon::NoteUnendedShortLine) rather than written with what it lacks left empty.
-bool SkippedUnendedShortRecord(std::string_view record, long reach) {
-    if (static_cast<long>(record.size()) >= reach || !text::lastLineUnended()) return false;
-    const auto at = text::lastReadPosition();
-    modCommon::NoteUnendedShortLine(at->path, at->line);
-    return true;
-}
 
 }  // namespace
 
@@ -85,23 +77,24 @@ bool MeshRecordCheck::line(std::string_view line, MeshLine kind) {
     recordLine_ = number;
     // Trimming takes every blank at the end: a record short of its full length that ends in one lost bytes
     // inside (a digit, an item's padding, a whole item), and its later fields moved into their
-    // neighbours' columns. The file's unended last line is the file's end's to tell (below).
+    // neighbours' columns: told as that before any field it moved. The file's unended last line is the
+    // file's end's to tell (below).
     if (static_cast<long>(line.size()) < fullLength_ && line.back() == ' ' && !text::lastLineUnended())
         throw RunTimeError(velmora::err::InputRefused, text::shortText({path_, number}, line.size(), fullLength_));
     const long limit = width_.limitFor({path_, number}, static_cast<long>(line.find_last_not_of(" \t") + 1));
-    if (!record_.read(line, limit)) {
-        // The file's last line without its line end, cut inside an item or key, may have lost its end with
-        // the file's: passed over and told, as a last line that ends before its last number is. One cut
-        // inside its code, and a subdivided record (it holds every cell), are refused whatever ends them.
-        if (record_.cutAfterCode() && layer_.Subdivision == 0 &&
-            SkippedUnendedShortRecord(line, static_cast<long>(line.size()) + 1))
-            return false;
-        throw RunTimeError(velmora::err::InputRefused, record_.faultText());
-    }
-    // That last line ending before its last number may have been cut there as well as trimmed: passed over
-    // and told rather than written with the numbers it lacks left empty.
-    if (SkippedUnendedShortRecord(line, record_.reach())) return false;
+    const bool sound = record_.read(line, limit);
+    // The file's last line without its line end may have been cut where it ends as well as trimmed.
+    if (modCommon::PassedOverAtFileEnd(record_.reading())) return false;
+    if (!sound) throw RunTimeError(velmora::err::InputRefused, record_.faultText());
     return onceOnly(line);
+}
+
+bool MeshRecordCheck::chosen(std::string_view record, const std::vector<std::string>& codes) const {
+    if (codes.empty()) return true;
+    const std::string_view code = record_.codeOf(record);
+    for (const std::string& chosen : codes)
+        if (code.starts_with(text::trimBlanks(chosen))) return true;
+    return false;
 }
 
 bool MeshRecordCheck::onceOnly(std::string_view record) {

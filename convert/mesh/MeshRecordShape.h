@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 #include "convert/mesh/MeshRecordLayout.h"
 #include "platform/text/RecordOnce.h"
 
@@ -37,10 +38,14 @@ public:
     // A new file whose header line is `line1`; `path` names it in notices.
     void startFile(std::string_view line1, const std::string& path);
     // A line of the file; false when it is to be passed over (a record repeated byte for byte, logged; the
-    // file's last line, without its line end, cut inside a number or ending before the record's last
-    // number (MeshRecord::reach), told). Throws RunTimeError(InputRefused)
-    // for a stray line or a damaged record. After true for a record, record() holds its fields.
+    // file's last line, without its line end, cut at the file's end: modCommon::PassedOverAtFileEnd).
+    // Throws RunTimeError(InputRefused) for a stray line or a damaged record. After true for a record,
+    // record() holds its fields.
     bool line(std::string_view line, MeshLine kind);
+    // Whether a record line is one of the chosen meshes: its cell code (MeshRecord::codeOf, nothing else
+    // of it judged) begins with one of `codes`, blanks trimmed; every record when none is chosen. A record
+    // outside them is passed over unread.
+    bool chosen(std::string_view record, const std::vector<std::string>& codes) const;
     const MeshRecord& record() const { return record_; }
     // The records of the file repeated byte for byte, told once for the job's closing question.
     void endFile();

@@ -58,13 +58,6 @@ bool CheckInputHeaders(const std::vector<std::string>& files, const velmora::Mes
     return true;
 }
 
-void ChkRecordReach(std::string_view record, long reach) {
-    if (static_cast<long>(record.size()) >= reach) return;
-    velmora::text::FieldRead cut;
-    cut.state = velmora::text::FieldState::Cut;
-    modCommon::RefuseField(cut, reach, 1, record.size());
-}
-
 void ShowInitialProgress(double records) {
     progress::setMaximum(std::nearbyint(records + records * 0.1));
     progress::setCaption("初期処理中・・・");

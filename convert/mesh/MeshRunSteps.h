@@ -34,11 +34,6 @@ bool CheckInputHeaders(const std::vector<std::string>& files, const velmora::Mes
 // "ファイルの種別が「<layer>」ではありません。 (<path>)" (UTF-8): a file of another item.
 std::string ForeignFileText(const velmora::MeshLayerDef& layer, const std::string& path);
 
-// A record that ends before `reach` was cut at a field's edge, where no field of its own tells it: its
-// later numbers would be written empty. RunTimeError(InputRefused) naming the file and line read last, as
-// a record cut inside a number is refused. For a ledger line, whose every field its layout says is there.
-void ChkRecordReach(std::string_view record, long reach);
-
 // A conversion job run whole: a `Run` built from the job's arguments, its convert() the job's result. A
 // run-time error, even in building it (the layer row out of reach), shows its box titled `procedure`,
 // the run's runTimeCleanUp() then closes and deletes what it left, and the job fails. Memory running out

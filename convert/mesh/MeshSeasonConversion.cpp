@@ -23,7 +23,6 @@
 #include "convert/shapedesc/ShapeDescriptionWriter.h"
 #include "platform/text/Conversions.h"
 #include "platform/text/Cp932.h"
-#include "platform/text/Sjis.h"
 #include "platform/ui/PacedYield.h"
 #include "platform/ui/UiService.h"
 
@@ -94,7 +93,7 @@ public:
                 modCommon::ChkRecordNul(line);
                 if (in.lineNumber() == 1) shape_.startFile(line, path);
                 const MeshLine kind = shape_.kindOf(line);
-                if ((kind != MeshLine::Record || chosen(line)) && shape_.line(line, kind) && !record()) {
+                if ((kind != MeshLine::Record || shape_.chosen(line, chosenCodes_)) && shape_.line(line, kind) && !record()) {
                     conversionState().InFileNo.closeQuietly();
                     return failed();
                 }
@@ -128,16 +127,6 @@ public:
     }
 
 private:
-    // The selection compares each chosen code, its blanks trimmed, with as many characters from column 6 as
-    // the untrimmed code has.
-    bool chosen(std::string_view line) const {
-        if (chosenCodes_.empty()) return true;
-        for (const std::string& code : chosenCodes_)
-            if (text::trimBlanks(code) == text::sjisCharCut(line, 6, static_cast<long>(text::sjisCharCount(code))))
-                return true;
-        return false;
-    }
-
     // The record just read into the pair of its season; false after a ring failure (logged).
     bool record() {
         const int season = seasonOf();

@@ -39,6 +39,34 @@ bool hasKind(std::string_view line, const RecordLayout& layout) {
 RecordReading::RecordReading(const RecordLayout& layout, std::vector<LayoutField> fields)
     : ownFields_(std::move(fields)), layout_(layout), fields_(ownFields_.size()), numbers_(ownFields_.size()) {
     layout_.fields = ownFields_;
+    reach_ = reachOf(layout_);
+}
+
+long RecordReading::reachOf(const RecordLayout& layout) {
+    long reach = 0;
+    for (const LayoutField& f : layout.fields)
+        if ((f.kind == ValueKind::Number && f.sign) || f.kind == ValueKind::Coordinate) reach = std::max(reach, f.end());
+    return reach;
+}
+
+bool RecordReading::cutAtFileEnd() const {
+    switch (fault_.kind) {
+        case RecordFaultKind::None:
+            if (static_cast<long>(length_) >= reach_) return false;
+            break;
+        case RecordFaultKind::Cut:
+        case RecordFaultKind::Short: break;
+        default: return false;
+    }
+    return lastLineUnended();
+}
+
+std::string_view RecordReading::cut(std::string_view record, std::size_t i) const {
+    const LayoutField& f = layout_.fields[i];
+    if (layout_.cut == LayoutCut::Character) return SjisColumns(record).cut(f.start, f.width);
+    if (f.kind != ValueKind::Text)
+        return singleByteCut(record, static_cast<std::size_t>(f.start - 1), static_cast<std::size_t>(f.width));
+    return sjisByteCut(record, f.start, f.width);
 }
 
 bool RecordReading::fail(RecordFaultKind kind, long column, std::string_view value, long layoutEnd) {
@@ -151,6 +179,8 @@ bool RecordReading::read(std::string_view record, long lineWidth, std::size_t fi
             return fail(RecordFaultKind::Cut, f.start, {}, f.end());
         fieldsRead_ = i + 1;
     }
+    if (layout_.reachesLength && fieldCount == kAllFields && static_cast<long>(length_) < layout_.length)
+        return fail(RecordFaultKind::Cut, static_cast<long>(length_) + 1, {}, layout_.length);
 
     // The fields first: a byte too many is told at the first field it shifted. Then the record's end: its
     // stated length, or the end of the fields that count.

@@ -22,7 +22,12 @@
 //   - a record shorter than its kind's full length (the length of a kind's layout, or the length the
 //     file's other records of the kind keep: RecordReading::setFullLength) ends in a non-blank: trimming
 //     an editor's trailing blanks leaves one there, so a short record that ends in a blank lost bytes
-//     inside. A record's further lines (no kind) are as long as the entries they hold.
+//     inside. A record's further lines (no kind) are as long as the entries they hold. A kind whose every
+//     record holds its last number (RecordLayout::reachesLength) is never shorter than its length;
+//   - the file's last line, without its line end, may have been cut where it ends as well as trimmed: one
+//     that stops before the last column every whole record reaches (RecordReading::reach), that ends
+//     inside a field, or that is short and ends in a blank is cut at the file's end
+//     (RecordReading::cutAtFileEnd), to be passed over and told, never written with what it lacks.
 //
 // The first fault found is told as the project's refusals name a place (text::FieldReading's texts, and
 // the few below for what a single field does not tell).
@@ -91,6 +96,9 @@ struct RecordLayout {
     long length = 0;
     std::span<const LayoutField> fields;
     LayoutCut cut = LayoutCut::Byte;
+    // Every record holds its last field, a number right-aligned that closes it at `length`: a line that
+    // ends sooner was cut there, its line end kept or not, and would read the numbers it lacks as none.
+    bool reachesLength = false;
 };
 
 // Whether a line holds a layout's kind exactly where the layout puts it: the kind text from kindStart,
@@ -104,7 +112,8 @@ enum class RecordFaultKind : std::uint8_t {
     Kind,        // the kind columns hold no kind of this layout
     TooLong,     // a byte beyond the file's line width, or other than a blank beyond the record's length
     NotNumber,   // a number, code or coordinate field holding what no such field holds
-    Cut,         // the line ends inside a number or code begun, or before a coordinate or a field held whole
+    Cut,         // the line ends inside a number or code begun, before a coordinate or a field held whole, or
+                 // before the length of a kind that reaches it
     Nul,         // a NUL byte
     Control,     // a control byte in a text
     Domain,      // a code outside its domain
@@ -179,7 +188,7 @@ long keptLength(const std::string& path, const RecordLayout& layout);
 class RecordReading {
 public:
     explicit RecordReading(const RecordLayout& layout)
-        : layout_(layout), fields_(layout.fields.size()), numbers_(layout.fields.size()) {}
+        : layout_(layout), fields_(layout.fields.size()), numbers_(layout.fields.size()), reach_(reachOf(layout)) {}
     // A layout of fields the reader built (the catalogue's items), kept for as long as the reading.
     RecordReading(const RecordLayout& layout, std::vector<LayoutField> fields);
     RecordReading(const RecordReading&) = delete;
@@ -208,12 +217,26 @@ public:
 
     // The record's length in its layout's columns (bytes, or characters).
     std::size_t length() const { return length_; }
+    // The last column every whole record of the layout reaches, its trailing blanks trimmed or not: the
+    // end of the number, signed or a coordinate, that ends last (numbers stand right-aligned, so trimming
+    // keeps their last digit; a number without sign may be a code that holds a name, left-aligned). 0 for
+    // none.
+    long reach() const { return reach_; }
+    // Whether the record last read, sound or not, is the file's last line without its line end
+    // (text::lastLineUnended) and was cut at the file's end rather than trimmed: it stops before reach(),
+    // or its fault is a field cut (Cut) or a short record ending in a blank (Short). The reader passes it
+    // over and tells it.
+    bool cutAtFileEnd() const;
+    // The bytes of field i of `record` as read() cuts them, nothing judged: what a reader asks of one
+    // field (a record's code) before it decides to read the record at all.
+    std::string_view cut(std::string_view record, std::size_t i) const;
     // How many of the layout's fields, from the first, the last read found sound: all of them for a record
     // that matched; those before the faulty one (none for a fault of the whole record found first, such as
     // its kind) for one that did not. Only these fields hold the last record's reads.
     std::size_t fieldsRead() const { return fieldsRead_; }
 
 private:
+    static long reachOf(const RecordLayout& layout);
     bool fail(RecordFaultKind kind, long column, std::string_view value = {}, long layoutEnd = 0);
     bool readField(std::size_t i, std::string_view cut, bool endsInside);
 
@@ -227,6 +250,7 @@ private:
     std::size_t length_ = 0;
     std::size_t fieldsRead_ = 0;
     long fullLength_ = 0;
+    long reach_ = 0;
 };
 
 }  // namespace velmora::text

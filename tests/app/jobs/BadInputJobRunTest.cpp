@@ -182,9 +182,9 @@ bool applies(const Case& c) {
     // point files read an item layout file.
     if (c.fault == Fault::SeparatorInFixedRecord) return c.job == JobKind::PointFixed;
     if (c.fault == Fault::NoItemLayoutFile) return c.job == JobKind::PointComma;
-    // A point record cut short at the end of the file, delimited or in fixed columns, is skipped and told,
-    // the job going on (SoundInputJobRun, DamagedFieldJobRun).
-    if (c.fault == Fault::CutShort) return c.job != JobKind::PointComma && c.job != JobKind::PointFixed;
+    // A point, table or mesh record cut short at the end of the file is passed over and told, the job
+    // going on (SoundInputJobRun, DamagedFieldJobRun, CutFileJobRun).
+    if (c.fault == Fault::CutShort) return c.job == JobKind::Line || c.job == JobKind::Area;
     return true;
 }
 

@@ -285,3 +285,56 @@ TEST_F(AttrStreamWriter, ARepeatedRowIsOneRowAndAShortRowIsRefused) {
                                       std::to_string(shortB.size()) + "、このファイルのレコードは" +
                                       std::to_string(a.size()) + "桁）。途中の文字が抜けています。");
 }
+
+// The file's last row without its line end that stops before its last number (評価, column 41), ends inside
+// an item or is short ending in a blank may have lost its end with the file's: passed over and told, never
+// written with the items it lacks left empty. With its line end a row short of its length is one an editor
+// trimmed, unless it ends in a blank or inside a number.
+TEST_F(AttrStreamWriter, TheLastRowCutAtTheFilesEndIsPassedOverAndTold) {
+    const std::string a = row({"A1", "浜", "120", "1", ""}), b = row({"A2", "海", "7", "1", "999"});
+    const std::string blankLast = row({"A2", "海", "7", "1", ""});
+    std::string bytesLost = blankLast;
+    bytesLost.erase(12, 1);  // a blank of 名称's padding
+    const std::string trimmedLastBlank = blankLast.substr(0, 36);
+    const struct {
+        const char* what;
+        std::string last;
+        bool lineEnd;
+        std::size_t rows;      // rows written; 0: the file refused
+        const char* refusal;   // the box's text after the line
+    } cases[] = {
+        {"whole, the file's end", b, false, 2, nullptr},
+        {"whole, a line end", b, true, 2, nullptr},
+        {"its blank last number trimmed, a line end", trimmedLastBlank, true, 2, nullptr},
+        {"cut before its last number, the file's end", b.substr(0, 36), false, 1, nullptr},
+        {"cut inside its last number, the file's end", b.substr(0, 40), false, 1, nullptr},
+        {"cut inside its first text, the file's end", b.substr(0, 6), false, 1, nullptr},
+        {"bytes lost inside, the file's end", bytesLost, false, 1, nullptr},
+        {"cut inside its last number, a line end", b.substr(0, 40), true, 0, "のレコードが途中で切れています（長さ40、項目の配置は41桁目まで）。"},
+        {"bytes lost inside, a line end", bytesLost, true, 0, "のレコードが短すぎます（長さ40、このファイルのレコードは41桁）。途中の文字が抜けています。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.clearRecords();
+        conversionState().FewerRecordNotices.clear();
+        const std::string path = input("cut.txt", {gen::attrHeaderLine(header("W07", 3)), a, c.last});
+        if (!c.lineEnd) std::filesystem::resize_file(path, std::filesystem::file_size(path) - 2);
+        if (c.rows == 0) ui.answer(Answer::Ok);
+        EXPECT_EQ(ModAttr::MakeAttrFileData(path), c.rows > 0);
+        closePair();
+        if (c.rows == 0) {
+            ASSERT_EQ(ui.boxes().size(), 1u);
+            EXPECT_EQ(ui.boxes()[0].text, "入力ファイル " + path + " の 3行目" + c.refusal);
+        } else {
+            EXPECT_TRUE(ui.boxes().empty());
+            EXPECT_EQ(coordinateFile().size(), c.rows);
+            if (c.rows == 2) EXPECT_TRUE(conversionState().FewerRecordNotices.empty());
+            else
+                EXPECT_EQ(conversionState().FewerRecordNotices,
+                          std::vector<std::string>{"入力ファイル " + path +
+                                                   " の 3行目は行末の改行がなく、項目の途中で終わっているため変換しませんでした。"
+                                                   "ファイルが途中で切れている可能性があります。"});
+        }
+        openLogAndPair();
+    }
+}

@@ -149,6 +149,28 @@ protected:
         }
     }
 
+    // A record outside the chosen meshes is passed over unread: a letter typed over the last digit of a
+    // number (at `digit`) is neither judged nor told; chosen, the same record refuses the job naming its
+    // line. `record`:
+    // the index among `lines` of the record damaged, whose code begins with `code` and not with `other`;
+    // `run` converts the file at its path with the chosen codes it is given.
+    void expectUnchosenRecordsUnread(std::vector<std::string> lines, std::size_t record, std::size_t digit,
+                                     const std::string& code,
+                                     const std::string& other,
+                                     const std::function<bool(const std::string&, const std::vector<std::string>&)>& run) {
+        lines[record].at(digit - 1) = 'X';
+        const std::string path = program_.file("in/a.txt");
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        for (const std::string& l : lines) out << l << "\r\n";
+        out.close();
+        ui_.answer(ui::Answer::Ok);
+        EXPECT_TRUE(run(path, {other}));
+        EXPECT_TRUE(ui_.boxes().empty());
+        EXPECT_FALSE(run(path, {code}));
+        ASSERT_EQ(ui_.boxes().size(), 1u);
+        EXPECT_THAT(ui_.boxes()[0].text, ::testing::HasSubstr(path + " の " + std::to_string(record + 1) + "行目"));
+    }
+
     // Nothing of the job is left in the program folder, and the progress display is full, hidden and empty.
     void expectCleanEnd() {
         for (const char* name : {"MakeShapeFile.fil_H", "MakeShapeFile.fil_D", "xxtmpMesh.mdb", "xxtmpMeshdm.mdb"})

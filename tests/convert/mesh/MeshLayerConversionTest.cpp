@@ -97,6 +97,14 @@ TEST_F(MeshConversion, ChosenCodesKeepOnlyRecordsWhoseCodeBeginsWithOne) {
     EXPECT_EQ(bar_.maximum(), 12);  // 11 declared lines + a tenth, rounded half to even
 }
 
+TEST_F(MeshConversion, RecordsOutsideTheChosenMeshesAreNotRead) {
+    // Cells 95-99 lie in 533900, 100-104 in 533901; a record's first number ends in column 26.
+    expectUnchosenRecordsUnread(gen::formatMeshFile(gen::makeMeshFileModel(options(10, 95))), 1, 26, "533900", "533901",
+                                [&](const std::string& path, const std::vector<std::string>& codes) {
+                                    return convert({path}, codes);
+                                });
+}
+
 TEST_F(MeshConversion, AFourByFourRecordGivesSixteenCellsInRowOrderWithTheirOwnValues) {
     layer(3, 4);
     gen::MeshFileOptions o = options(2);
@@ -197,7 +205,8 @@ TEST_F(MeshConversion, ASubdividedRecordWhoseBlankLastCellsWereTrimmedReadsAsThe
 }
 
 TEST_F(MeshConversion, AnUnendedLastRecordEndingBeforeItsLastNumberIsSkippedAndTold) {
-    expectLastLines({{"after its first number, the file's end", 26, false, 2},
+    expectLastLines({{"inside its code, the file's end", 9, false, 2},
+                     {"after its first number, the file's end", 26, false, 2},
                      {"inside its text, the file's end", 30, false, 2},
                      {"after its first number, a line end", 26, true, 3},
                      {"whole, the file's end", 0, false, 3}},

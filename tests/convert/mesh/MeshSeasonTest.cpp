@@ -142,6 +142,19 @@ TEST_F(Seasons, AnUnendedLastRecordEndingBeforeItsLastNumberIsSkippedAndTold) {
                     });
 }
 
+// As the mesh layer's records (MeshFixture::expectUnchosenRecordsUnread): one filter of chosen codes.
+TEST_F(Seasons, RecordsOutsideTheChosenMeshesAreNotRead) {
+    gen::MeshFileOptions o;
+    o.kind = gen::MeshLayerKind::FourWay;
+    o.records = 3;
+    // 波向's two digits end in column 14.
+    expectUnchosenRecordsUnread(gen::formatMeshFile(gen::makeMeshFileModel(o)), 2, 14, "533901", "533902",
+                                [&](const std::string& path, const std::vector<std::string>& codes) {
+                                    fs::remove(program_.file("runs"));
+                                    return convert({path}, codes);
+                                });
+}
+
 TEST_F(Seasons, ASeasonWithoutRecordsStillGetsItsRunAndTheSelectionKeepsChosenCodes) {
     conversionState().OutputPath = program_.file("wave");  // without ".shp": the whole path is the base
     ASSERT_TRUE(convert({file({"1", "2", "1", "2", "4", "1"})}, {"533902", "533905"}));

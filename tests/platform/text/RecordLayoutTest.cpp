@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
 #include <string>
 
 #include "platform/text/Cp932.h"
 #include "platform/text/RecordLayout.h"
+#include "tests/support/TempFolder.h"
 
 using namespace velmora::text;
 
@@ -224,4 +226,79 @@ TEST(RecordLayout, ARecordShortOfTheLengthItsFileKeepsLostBytesInside) {
     EXPECT_TRUE(reading.read(full.substr(0, 21)));
     EXPECT_EQ(recordFaultText({"/d/x.txt", 3, true}, {RecordFaultKind::Short, 21, {}, 21, 25}),
               "入力ファイル /d/x.txt の 3行目のレコードが短すぎます（長さ21、このファイルのレコードは25桁）。途中の文字が抜けています。");
+}
+
+// The file's last line without its line end may have lost its end with the file's: one that stops before
+// the last number every whole record holds (column 17), ends inside a field, or is short and ends in a
+// blank was cut there; one that keeps that number is a line an editor trimmed. With its line end every line
+// is judged as any record is.
+TEST(RecordLayout, TheFilesUnendedLastLineStoppingBeforeItsLastNumberIsCutAtTheFilesEnd) {
+    const velmora::testsupport::TempFolder folder("recordlayout");
+    const std::string full = "R  0012  4567 -12ab      ";
+    const struct {
+        const char* what;
+        std::string record;
+        bool lineEnd;
+        RecordFaultKind fault;
+        bool cutAtFileEnd;
+    } cases[] = {
+        {"whole", full, false, RecordFaultKind::None, false},
+        {"trimmed after its text", "R  0012  4567 -12ab", false, RecordFaultKind::None, false},
+        {"trimmed to its last number", "R  0012  4567 -12", false, RecordFaultKind::None, false},
+        {"cut before its last number", "R  0012  4567", false, RecordFaultKind::None, true},
+        {"cut inside its last number", "R  0012  4567 -1", false, RecordFaultKind::Cut, true},
+        {"cut inside its text's padding", full.substr(0, 21), false, RecordFaultKind::Short, true},
+        {"cut before its last number, a line end", "R  0012  4567", true, RecordFaultKind::None, false},
+        {"cut inside its last number, a line end", "R  0012  4567 -1", true, RecordFaultKind::Cut, false},
+        {"bytes lost inside, a line end", full.substr(0, 21), true, RecordFaultKind::Short, false},
+        {"a digit garbled", "R  0012  4567 -1x", false, RecordFaultKind::NotNumber, false},
+    };
+    RecordReading reading(kLayout);
+    EXPECT_EQ(reading.reach(), 17);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = folder.file("r.txt");
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << "H\r\n" << full << "\r\n" << c.record << (c.lineEnd ? "\r\n" : "");
+        LineReader in(path);
+        std::string line;
+        while (in.next(line) && in.lineNumber() < 3) {
+        }
+        EXPECT_EQ(reading.read(line, kLineWidth), c.fault == RecordFaultKind::None);
+        EXPECT_STREQ(faultName(reading.fault().kind), faultName(c.fault));
+        EXPECT_EQ(reading.cutAtFileEnd(), c.cutAtFileEnd);
+    }
+}
+
+// A kind whose every record holds its last number, right-aligned, closing it: a line that ends before its
+// length was cut at a field's edge, its line end kept or not, and is told as a cut record.
+TEST(RecordLayout, ARecordThatReachesItsLengthIsCutWhenItEndsSooner) {
+    static constexpr std::array<LayoutField, 2> fields{{{"key", 4, 4, ValueKind::Number}, {"amount", 8, 5, ValueKind::Number}}};
+    constexpr RecordLayout closed{"D", 1, 3, 12, fields, LayoutCut::Byte, true};
+    const Case cases[] = {
+        {"whole", "D     1  250", RecordFaultKind::None, 0},
+        {"a blank amount, whole", "D     1     ", RecordFaultKind::None, 0},
+        {"cut before the amount", "D     1", RecordFaultKind::Cut, 8},
+        {"the amount's padding trimmed", "D     1   ", RecordFaultKind::Cut, 11},
+        {"cut inside the amount", "D     1  25", RecordFaultKind::Cut, 8},
+    };
+    RecordReading reading(closed);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(reading.read(c.record), c.fault == RecordFaultKind::None);
+        EXPECT_STREQ(faultName(reading.fault().kind), faultName(c.fault));
+        EXPECT_EQ(reading.fault().column, c.column);
+    }
+    reading.read("D     1");
+    EXPECT_EQ(recordFaultText({"/d/x.txt", 4, true}, reading.fault()),
+              "入力ファイル /d/x.txt の 4行目のレコードが途中で切れています（長さ7、項目の配置は12桁目まで）。");
+}
+
+// One field cut as the reading cuts it, the rest of the record not judged.
+TEST(RecordLayout, OneFieldIsCutWithoutJudgingTheRecord) {
+    const RecordReading reading(kLayout);
+    EXPECT_EQ(reading.cut("R  0012\x01\x02garbage and more than its line width allows", 0), "0012");
+    EXPECT_EQ(reading.cut("R  00", 0), "00");
+    EXPECT_EQ(reading.cut("R", 0), "");
+    const RecordReading byChar(kCharLayout);
+    EXPECT_EQ(byChar.cut(toCp932("R  0012  4567 -12漢字ab"), 3), toCp932("漢字ab"));
 }
