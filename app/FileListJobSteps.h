@@ -43,7 +43,8 @@ using modCommon::kFreeLogLine;
 void endJobLog();
 
 // Closes the files (each where open), sets the caption, yields, runs Brunhale. A failed run shows
-// failureMessage ("ﾒｯｾｰｼﾞ", critical) and gives false; after a success it yields again. The pair stays on
+// failureMessage ("ﾒｯｾｰｼﾞ", critical) and gives false (memory run out in the writer throws
+// std::bad_alloc, for the job's one box); after a success it yields again. The pair stays on
 // disk either way: the job deletes it at its completion, a failed job leaves it for the next one.
 bool runShapeWriter(std::initializer_list<WriterSlot*> close, const char* caption, const char* failureMessage);
 

@@ -19,6 +19,7 @@
 #include "app/frmDataSet.h"
 #include "app/frmDataSetALL.h"
 #include "app/frmSyusuiSelect.h"
+#include "platform/errors/OutOfMemory.h"
 #include "platform/errors/RunTimeError.h"
 #include "platform/files/SameFile.h"
 #include "platform/text/LineReader.h"
@@ -141,6 +142,8 @@ const char* const kCmdAttrKind[] = {
     "単 位 流 域",
 };
 
+constexpr const char* kLoadErrorTitle = "Error: frmDataSelect (Form_Load)";
+
 QPointer<frmDataSelect>& loadedForm() {
     static QPointer<frmDataSelect> form;
     return form;
@@ -238,8 +241,14 @@ frmDataSelect* frmDataSelect::current() { return loadedForm().data(); }
 frmDataSelect* frmDataSelect::loaded(QWidget* parent) {
     QPointer<frmDataSelect>& form = loadedForm();
     if (form) return form;
-    auto* f = new frmDataSelect(parent);
-    if (!f->Form_Load()) {
+    frmDataSelect* f = nullptr;
+    try {
+        f = new frmDataSelect(parent);
+    } catch (const std::exception& e) {
+        // Its controls could not be made (memory ran out): a load that failed.
+        velmora::ui::showError(e, kLoadErrorTitle);
+    }
+    if (!f || !f->Form_Load()) {
         delete f;
         // The program cannot convert anything without its catalogue: end it (the box was shown).
         QCoreApplication::exit(1);
@@ -275,11 +284,16 @@ bool frmDataSelect::Form_Load() {
         SetDataName();
         return SetKisoJyoho();
     } catch (const std::exception& e) {
+        // Memory run out is told as everywhere, and the catalogue it left half loaded ends the program.
+        if (velmora::errors::ranOutOfMemory(e)) {
+            velmora::ui::showError(e, kLoadErrorTitle);
+            return false;
+        }
         // This box names the procedure in its text as well as in its title.
         const velmora::RunTimeError* rte = dynamic_cast<const velmora::RunTimeError*>(&e);
         const std::string number = std::to_string(rte ? rte->number() : 51);
         velmora::ui::message(number + " " + e.what() + "\r\nfrmDataSelect (Form_Load)",
-                             "Error: frmDataSelect (Form_Load)", velmora::ui::Icon::Critical,
+                             kLoadErrorTitle, velmora::ui::Icon::Critical,
                              velmora::ui::Buttons::Ok, true);
         return true;  // the dialog still shows
     }

@@ -71,7 +71,7 @@ public slots:
 
 private:
     explicit frmDataSelect(QWidget* parent);
-    // False when the catalogue did not load.
+    // False when the catalogue did not load or memory ran out (its box shown).
     bool Form_Load();
     // The point, line and mesh buttons (kind 0, 1, 3).
     void kindButton(int kind, int index, const char* procedure);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/errors/OutOfMemory.h"
 #include "platform/ui/UiService.h"
 
 namespace velmora {
@@ -35,7 +36,8 @@ std::string ForeignFileText(const velmora::MeshLayerDef& layer, const std::strin
 
 // A conversion job run whole: a `Run` built from the job's arguments, its convert() the job's result. A
 // run-time error, even in building it (the layer row out of reach), shows its box titled `procedure`,
-// the run's runTimeCleanUp() then closes and deletes what it left, and the job fails.
+// the run's runTimeCleanUp() then closes and deletes what it left, and the job fails. Memory running out
+// is cleaned up the same way and passed on, for the job to tell in its one box.
 template <class Run>
 bool RunConversion(const char* procedure, const std::vector<std::string>& files, const std::string& outputPath,
                    const std::vector<std::string>& chosenCodes) {
@@ -44,8 +46,10 @@ bool RunConversion(const char* procedure, const std::vector<std::string>& files,
         run.emplace(files, outputPath, chosenCodes);
         return run->convert();
     } catch (const std::exception& e) {
-        velmora::ui::showError(e, procedure);
+        const bool memory = velmora::errors::ranOutOfMemory(e);
+        if (!memory) velmora::ui::showError(e, procedure);
         if (run) run->runTimeCleanUp();
+        if (memory) throw;
         return false;
     }
 }

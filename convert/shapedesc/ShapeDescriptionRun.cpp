@@ -1,6 +1,7 @@
 #include "convert/shapedesc/ShapeDescriptionRun.h"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "convert/core/ConversionLog.h"
@@ -8,7 +9,6 @@
 #include "convert/core/ConversionRoutines.h"
 #include "convert/core/ProgramRunner.h"
 #include "convert/shapedesc/ShapeDescriptionFiles.h"
-#include "platform/errors/OutOfMemory.h"
 #include "platform/files/OutputFailure.h"
 #include "platform/process/RunProgram.h"
 #include "platform/text/Conversions.h"
@@ -171,9 +171,14 @@ bool runShapeWriterOnPair(PairDeletion deletion, const std::string& failureMessa
     const bool ok = code == 0;
     if (!ok) {
         logFailure(failureMessage, said);
+        // Memory running out is the job's fault to tell, in the one box it tells it wherever it happens,
+        // not under this writer's failure (whose callers add a box of their own).
+        if (code == OutOfMemory) {
+            if (deletion == PairDeletion::Always) deletePair();
+            throw std::bad_alloc();
+        }
         std::string reason = programFolder().empty() ? std::string() : programFolderReason(said);
         if (reason.empty() && code == OutputNotWritable) reason = outputReason(said);
-        if (code == OutOfMemory) reason = errors::outOfMemoryText();
         ui::message(failureMessage + (reason.empty() ? "" : "\r" + reason), ShapeFailureTitle, ui::Icon::Critical,
                     ui::Buttons::Ok);
     }

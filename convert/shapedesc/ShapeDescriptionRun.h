@@ -34,7 +34,8 @@ bool refuseNothingToWrite();
 // result is false. An exit code other than 0 writes failureMessage
 // and then the writer's reason, each as one line, to the job's log when one is open, and shows
 // failureMessage (title "ﾒｯｾｰｼﾞ", critical icon, OK). Then the pair is deleted as `deletion` says. True on
-// exit code 0.
+// exit code 0. The writer's exit code for memory run out shows nothing: after the log lines (and the
+// deletion when `Always`) it throws std::bad_alloc, which the job tells in its one box of memory run out.
 // An output of no record is refused unless `empty` says that it may be written (one of several outputs
 // of a file, such as a season without records).
 enum class EmptyOutput { Refused, Written };

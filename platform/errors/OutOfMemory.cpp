@@ -7,11 +7,13 @@ namespace velmora::errors {
 
 std::string outOfMemoryText(std::size_t bytes) {
     std::string text = "メモリが不足したため、変換を中止しました。以前のファイルはそのまま残っています。";
-    if (bytes > 0) {
-        constexpr std::size_t MiB = std::size_t{1} << 20;
-        text += "\r確保できなかったメモリ：" + std::to_string((bytes + MiB - 1) / MiB) + " MB";
-    }
+    if (bytes > 0) text += "\r確保できなかったメモリ：" + std::to_string(megabytesRoundedUp(bytes)) + " MB";
     return text;
+}
+
+std::size_t megabytesRoundedUp(std::size_t bytes) {
+    constexpr std::size_t MiB = std::size_t{1} << 20;
+    return (bytes + MiB - 1) / MiB;
 }
 
 bool ranOutOfMemory(const std::exception& failure) {

@@ -18,6 +18,8 @@ private:
     std::size_t bytes_;
 };
 
+// Bytes as whole megabytes (MiB), rounded up: how the size that could not be had is told.
+std::size_t megabytesRoundedUp(std::size_t bytes);
 // "メモリが不足したため、変換を中止しました。以前のファイルはそのまま残っています。", followed by the size that
 // could not be had when it is known (bytes > 0).
 std::string outOfMemoryText(std::size_t bytes = 0);

@@ -9,6 +9,7 @@
 #include "convert/attr/AttrLoader.h"
 #include "app/JobDialogParts.h"
 #include "convert/line/LineDb.h"
+#include "platform/errors/OutOfMemory.h"
 #include "platform/files/FolderLock.h"
 #include "tests/app/jobs/JobCatalogue.h"
 #include "tests/app/jobs/JobTest.h"
@@ -164,6 +165,23 @@ TEST_F(LineJob, AFailedWriterRunIsReportedAsAFailedLineConversion) {
     // The job's work files go with the job, whatever its end.
     EXPECT_FALSE(databaseOnDisk());
     EXPECT_FALSE(conversionState().LogFileNo.isOpen());
+}
+
+// The writer's memory running out is the job's fault like any other allocation that fails: one box says
+// so, under the job's title, and no writer's box or pointer to the log comes with it.
+TEST_F(LineJob, TheWritersMemoryRunningOutIsToldInTheJobsOneBox) {
+    standInWriter(6);
+    ui_.answer(Answer::Ok);
+    auto d = dialog(DataKind::Line, kLineRow, {lineFile("a.txt", 1)}, out("coast.shp"));
+    EXPECT_FALSE(convert(*d));
+    ASSERT_EQ(ui_.boxes().size(), 1u);
+    EXPECT_EQ(ui_.boxes()[0].text, errors::outOfMemoryText());
+    EXPECT_EQ(ui_.boxes()[0].title, "Error: frmDataSet (frmDataSet MakeLine)");
+    EXPECT_EQ(ui_.boxes()[0].icon, Icon::Critical);
+    EXPECT_FALSE(databaseOnDisk());
+    EXPECT_FALSE(pairOnDisk());
+    EXPECT_FALSE(conversionState().LogFileNo.isOpen());
+    EXPECT_FALSE(std::filesystem::exists(out("coast.shp")));
 }
 
 class AttrJob : public JobTest {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include "platform/errors/OutOfMemory.h"
 #include "platform/errors/RunTimeError.h"
 #include "tests/app/jobs/FakeConversions.h"
 #include "tests/app/jobs/JobTest.h"
@@ -25,6 +26,17 @@ protected:
         setRow(s.MeshLayers[kCellRow], "指定地域メッシュ", 2);
         setRow(s.MeshLayers[kFourWayRow], "波向・海霧・自然漁場２次メッシュ", 4);
         inputs_ = {in("m1.txt", "H\r\n"), in("m2.txt", "H\r\n")};
+    }
+    // The four-way item's catalogue row as the built-in converter reads it, and a file of six records.
+    std::string fourWayFile() {
+        gen::fillMeshLayerRow(conversionState().MeshLayers[kFourWayRow], "波向・海霧・自然漁場２次メッシュ", "M99", 2, 0,
+                              gen::layerItems(gen::MeshLayerKind::FourWay));
+        gen::MeshFileOptions o;
+        o.kind = gen::MeshLayerKind::FourWay;
+        o.records = 6;
+        const std::string a = in("a.txt", "");
+        gen::writeMeshFile(a, gen::makeMeshFileModel(o));
+        return a;
     }
     std::vector<std::string> inputs_;
 };
@@ -100,14 +112,7 @@ TEST_F(MeshJobWithConverter, ARefusedOutputCheckLeavesNoLog) {
 
 TEST_F(MeshJob, TheFourWayItemIsConvertedIntoItsFourShapefilesByTheBuiltInConverter) {
     standInWriter(0);
-    ConversionState& s = conversionState();
-    gen::fillMeshLayerRow(s.MeshLayers[kFourWayRow], "波向・海霧・自然漁場２次メッシュ", "M99", 2, 0,
-                          gen::layerItems(gen::MeshLayerKind::FourWay));
-    gen::MeshFileOptions o;
-    o.kind = gen::MeshLayerKind::FourWay;
-    o.records = 6;
-    const std::string a = in("a.txt", "");
-    gen::writeMeshFile(a, gen::makeMeshFileModel(o));
+    const std::string a = fourWayFile();
     ui_.answer(Answer::Ok).answer(Answer::Yes);  // the notice of the four names, the closing question
     auto d = dialog(DataKind::Mesh, kFourWayRow, {a}, out("wave.shp"));
     EXPECT_TRUE(convert(*d));
@@ -132,6 +137,22 @@ TEST_F(MeshJob, AMeshLayerIsConvertedByTheBuiltInConverter) {
     EXPECT_FALSE(pairOnDisk());
     EXPECT_EQ(lines(logs().back()),
               (std::vector<std::string>{"[メッシュデータ]データ変換開始。", "変換終了。   2008/04/01 09:00:02"}));
+}
+
+// The writer's memory running out on one of the four seasons ends the job in one box of memory run out,
+// with no box of the mesh conversion after it, and the season files and the pair gone.
+TEST_F(MeshJob, TheWritersMemoryRunningOutIsToldInTheJobsOneBox) {
+    standInWriter(6);
+    const std::string a = fourWayFile();
+    ui_.answer(Answer::Ok).answer(Answer::Ok);  // the notice of the four names, the failure
+    auto d = dialog(DataKind::Mesh, kFourWayRow, {a}, out("wave.shp"));
+    EXPECT_FALSE(convert(*d));
+    ASSERT_EQ(ui_.boxes().size(), 2u);
+    EXPECT_EQ(ui_.boxes()[1].text, errors::outOfMemoryText());
+    EXPECT_EQ(ui_.boxes()[1].title, "Error: frmDataSet (frmDataSet MakeMesh)");
+    EXPECT_EQ(runs().size(), 1u);
+    EXPECT_FALSE(pairOnDisk());
+    EXPECT_FALSE(conversionState().LogFileNo.isOpen());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <sstream>
 
 #include "platform/files/OutputNotes.h"
 #include "tests/app/jobs/JobCatalogue.h"
@@ -40,6 +41,16 @@ Snapshot snapshot(const fs::path& folder) {
     Snapshot files;
     for (const auto& e : fs::directory_iterator(folder)) files[e.path().filename().string()] = readFile(e.path().string());
     return files;
+}
+
+// The boxes a job run showed besides the question whether to overwrite its earlier output (jobrun's "box: "
+// lines).
+long boxes(const std::string& said) {
+    long n = 0;
+    std::istringstream lines(said);
+    for (std::string line; std::getline(lines, line);)
+        n += line.starts_with("box: ") && line.find("上書きしますか？") == std::string::npos;
+    return n;
 }
 
 // The folder emptied and filled with the files of a snapshot.
@@ -409,18 +420,20 @@ TEST_F(JobEnd, AnAllocationFailingInAnyStageEndsTheJobInTheBoxOfMemoryRunOut) {
     ASSERT_TRUE(run(areaJob));
     const Snapshot earlier = snapshot(program_.file("out"));
     const std::set<std::string> programBefore = programFiles(program_);
-    // The library's allocations are those of its worker thread.
+    // The library's allocations are those of its worker thread; the library follows each failure it tells
+    // with its own notice that it stopped.
     const struct {
         const char* stage;
         const char* environment;  // beside VELMORA_FAIL_ALLOCATION=N
         const std::string& arguments;
         const std::string& input;
+        long boxesShown;
     } stages[] = {
-        {"a converter", "VELMORA_FAIL_ALLOCATION_BY=ModLine", lineJobOver, newLines_},
-        {"the work database", "VELMORA_FAIL_ALLOCATION_BY=7velmora2db", lineJobOver, newLines_},
+        {"a converter", "VELMORA_FAIL_ALLOCATION_BY=ModLine", lineJobOver, newLines_, 1},
+        {"the work database", "VELMORA_FAIL_ALLOCATION_BY=7velmora2db", lineJobOver, newLines_, 1},
         {"the polygon library", "VELMORA_FAIL_ALLOCATION_BY=libOstrand.so VELMORA_FAIL_ALLOCATION_OFF_MAIN=1", areaJob,
-         areaInput},
-        {"the writer", "VELMORA_FAIL_ALLOCATION_BY=/Brunhale", lineJobOver, newLines_},
+         areaInput, 2},
+        {"the writer", "VELMORA_FAIL_ALLOCATION_BY=/Brunhale", lineJobOver, newLines_, 1},
     };
     const std::string ranOut = "メモリが不足したため、変換を中止しました。以前のファイルはそのまま残っています。";
     for (const auto& s : stages) {
@@ -437,6 +450,7 @@ TEST_F(JobEnd, AnAllocationFailingInAnyStageEndsTheJobInTheBoxOfMemoryRunOut) {
             ++failures;
             EXPECT_TRUE(text.ends_with("exit:1\n")) << text;
             EXPECT_THAT(text, HasSubstr(ranOut)) << text;
+            EXPECT_EQ(boxes(text), s.boxesShown) << text;
             EXPECT_THAT(text, Not(HasSubstr(s.input))) << text;
             EXPECT_THAT(text, Not(HasSubstr("行目"))) << text;
             EXPECT_EQ(snapshot(program_.file("out")), earlier);
@@ -444,6 +458,44 @@ TEST_F(JobEnd, AnAllocationFailingInAnyStageEndsTheJobInTheBoxOfMemoryRunOut) {
             restore(program_.file("out"), earlier);
         }
         EXPECT_GT(failures, 0) << s.stage << ": no allocation of the stage failed";
+    }
+}
+
+// One allocation failing while jobrun starts, before its job (the application, the main window, the
+// data-kind dialog): the run ends with exit code 1 in a box or one plain Japanese line saying memory ran
+// out, never an abort, a crash or an exception's type, and the earlier outputs and the program folder
+// are as they were.
+TEST_F(JobEnd, AnAllocationFailingAtStartUpEndsTheRunInABoxOrAPlainLine) {
+#ifdef VELMORA_SANITIZED_BUILD
+    GTEST_SKIP() << "the sanitizers keep operator new their own, so no allocation can be made to fail";
+#endif
+    const std::string lineOut = program_.file("out/海岸線.shp");
+    ASSERT_TRUE(run(lineJob(lineOut, earlierLines_, false)));
+    const Snapshot earlier = snapshot(program_.file("out"));
+    const std::set<std::string> programBefore = programFiles(program_);
+    const std::string told = "メモリが不足したため、";
+    for (const char* stage : {"12QApplication", "10frmMapMain", "13frmDataSelect"}) {
+        int failures = 0;
+        for (long at = 1; at <= 4096; at *= 8) {
+            SCOPED_TRACE(std::string(stage) + ", allocation " + std::to_string(at));
+            const std::string text =
+                capture("VELMORA_FAIL_ALLOCATION=" + std::to_string(at) + " VELMORA_FAIL_ALLOCATION_BY=" + stage + " '" +
+                        VELMORA_BINARY_DIR + "/tools/jobrun' --program-folder '" + program_.path() + "' " +
+                        lineJob(lineOut, newLines_, true) + " 2>&1; echo \"exit:$?\"");
+            if (text.ends_with("result: success\nexit:0\n")) {
+                restore(program_.file("out"), earlier);
+                continue;
+            }
+            ++failures;
+            EXPECT_TRUE(text.ends_with("exit:1\n")) << text;
+            EXPECT_EQ(boxes(text) + (text.find("jobrun: " + told + "起動できませんでした。") != std::string::npos), 1) << text;
+            EXPECT_THAT(text, HasSubstr(told)) << text;
+            EXPECT_THAT(text, Not(HasSubstr("bad_alloc"))) << text;
+            EXPECT_EQ(snapshot(program_.file("out")), earlier);
+            EXPECT_EQ(programFiles(program_), programBefore);
+            restore(program_.file("out"), earlier);
+        }
+        EXPECT_GT(failures, 0) << stage << ": no allocation of the stage failed";
     }
 }
 

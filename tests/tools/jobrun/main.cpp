@@ -17,7 +17,8 @@
 // clicked in the catchment dialog's tree (DataSyusui.csv of DIR) before its OK, whose open dialog gets the
 // inputs (the catchment row always goes through that dialog; without --catchments nothing is clicked). Prints "box: <title> | <text>" per message box while it is shown (the polygon library's
 // own boxes too, which are answered OK, or No to a question), then "result: success" or
-// "result: failure"; exits 0 or 1 (2 for a wrong command line).
+// "result: failure"; exits 0 or 1 (2 for a wrong command line). Memory run out before the main window is
+// made ends it at once with exit code 1 and a plain line on stderr, without the result line.
 //
 // --shown runs the file-list job as a user sees it, for the benchmark of the dialog beside the headless job:
 // the main window shown with each --layer on its map, the inputs taken into the data-kind dialog's list as
@@ -45,6 +46,7 @@
 #include <vector>
 
 #include "convert/core/ConversionState.h"
+#include "platform/errors/StartUpFailure.h"
 #include "platform/memory/LargePageHeap.h"
 #include "app/frmDataSelect.h"
 #include "app/frmDataSet.h"
@@ -254,6 +256,34 @@ bool runJob(const Options& o, jobrun::JobRunUi& ui) {
     return convert(dialog, o);
 }
 
+// The job with the program around it: the application, the scripted user interface, the main window.
+bool runProgram(const Options& o, int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::optional<errors::StartUpMemoryGuard> startUp(std::in_place, "jobrun");
+    QApplication app(argc, argv);
+    setProgramFolder(o.programFolder);
+    jobrun::JobRunUi ui(o.answers);
+    jobrun::LibraryBoxes libraryBoxes;
+    // The main window (never shown) holds the map the output checks ask and the map tool Yes adds to.
+    auto window = std::make_unique<frmMapMain>();
+    startUp.reset();
+    if (o.shown) {
+        window->show();
+        for (const std::string& layer : o.layers) window->pMapTool->AddLayer(layer);
+        QCoreApplication::processEvents();
+    }
+
+    bool success = false;
+    try {
+        success = runJob(o, ui);
+    } catch (const std::exception& e) {
+        // The job tells its own failures: what comes here stopped the dialogs before the job began.
+        errors::tellStartUpFailure("jobrun", e);
+    }
+    delete frmDataSelect::current();
+    return success;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -271,26 +301,12 @@ int main(int argc, char** argv) {
                      e.what());
         return 2;
     }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    setProgramFolder(o.programFolder);
-    jobrun::JobRunUi ui(o.answers);
-    jobrun::LibraryBoxes libraryBoxes;
-    // The main window (never shown) holds the map the output checks ask and the map tool Yes adds to.
-    auto window = std::make_unique<frmMapMain>();
-    if (o.shown) {
-        window->show();
-        for (const std::string& layer : o.layers) window->pMapTool->AddLayer(layer);
-        QCoreApplication::processEvents();
-    }
-
     bool success = false;
     try {
-        success = runJob(o, ui);
+        success = runProgram(o, argc, argv);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "jobrun: %s\n", e.what());
+        errors::tellStartUpFailure("jobrun", e);
     }
-    delete frmDataSelect::current();
     std::printf("result: %s\n", success ? "success" : "failure");
     return success ? 0 : 1;
 }

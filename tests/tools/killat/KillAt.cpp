@@ -15,7 +15,8 @@
 //   VELMORA_FAIL_FSYNC=TEXT    a flush of a file whose path holds TEXT ("=PATH": is PATH) fails with EIO
 // and makes one allocation fail as running out of memory at that moment would (not in a sanitized build,
 // whose runtime keeps operator new its own):
-//   VELMORA_FAIL_ALLOCATION=N     the Nth call of operator new counted throws std::bad_alloc
+//   VELMORA_FAIL_ALLOCATION=N     the Nth call of operator new counted is refused: std::bad_alloc, or the
+//                                 new-handler's call where one is set
 //   VELMORA_FAIL_ALLOCATION_BY=T  counts only the calls made on behalf of a function whose (mangled) name
 //                                 holds T ("ModLine", "7velmora2db"), or of the program or library whose
 //                                 path holds T ("libOstrand.so", "/Brunhale"): T anywhere on the calling
@@ -200,9 +201,14 @@ bool failAllocation() {
 }  // namespace
 
 // As the C++ library's own (over malloc, which the library's operator delete frees), with the one failure.
+// The failure is the system's refusal: the new-handler, when one is set, has its say before the retry.
 void* operator new(std::size_t n) {
-    if (failAllocation()) throw std::bad_alloc();
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
+    for (bool refused = failAllocation();; refused = false) {
+        if (!refused)
+            if (void* p = std::malloc(n ? n : 1)) return p;
+        const std::new_handler handler = std::get_new_handler();
+        if (!handler) throw std::bad_alloc();
+        handler();
+    }
 }
 #endif
