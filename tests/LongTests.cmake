@@ -24,6 +24,14 @@ foreach(job Coastline Road Railway NationwideLine AreaLinesAndPoints AreaRepairi
     "EveryGeometryJob/GeometryDamageJobRun.IsRefusedNamingFileAndLineOrGivesTheUndamagedOutput/${job}" 50)
 endforeach()
 
+set(record_shape "EveryJob/RecordShapeJobRun.ARecordIsReadOnlyWhenItMatchesItsLayoutAsAWhole")
+set(separated_file "EveryKind/SeparatedFileJobRun.ReadsAsQuotedAndJudgesEveryRecordWhole")
+list(APPEND velmora_long_tests
+  "EachItem/BrokenCatalogueLine.RefusesThatItemAloneNamingFileAndLine/RiverBasins" 77
+  "${record_shape}/Point" 53 "${record_shape}/LandPrice" 48
+  "${separated_file}/Tab" 53 "${separated_file}/Comma" 49 "${separated_file}/LandPrice" 45
+  "${separated_file}/LandPriceMerged" 45 "${separated_file}/BlockAddress" 43)
+
 function(velmora_long_test_costs tests)
   foreach(test IN LISTS tests)
     string(REGEX REPLACE " +#.*" "" bare "${test}")

@@ -3,12 +3,15 @@
 // value that is no number, a type or key mistyped. The broken item's job is refused before anything is
 // written, its box (and the loader's) naming the file and the line; another item converts byte for byte as
 // with the sound catalogue. Lines that only changed places convert as before: items go by their numbers.
+// Each item converts its input with the sound catalogue once; every break of the item is then held against
+// that output.
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include "platform/text/Cp932.h"
 #include "tests/catalogue/ShippedItemRun.h"
+#include "tests/support/NamedEnum.h"
 #include "tests/tools/gen/AttrFileGen.h"
 
 using namespace velmora;
@@ -66,7 +69,7 @@ std::size_t lineOf(const Lines& lines, const std::string& prefix, std::size_t k 
 std::string at(const char* file, std::size_t index) { return std::string(file) + " の " + std::to_string(index + 1) + "行目"; }
 
 // The item a case breaks: its job's arguments and the prefix of its lines in the file broken.
-enum class Item { RiverBasins, BlockAddresses, LandPriceSurvey };
+VELMORA_NAMED_ENUM(Item, RiverBasins, BlockAddresses, LandPriceSurvey);
 
 struct Break {
     const char* name;
@@ -258,8 +261,6 @@ const Break kBreaks[] = {
      }},
 };
 
-void PrintTo(const Break& b, std::ostream* os) { *os << b.name; }
-
 class BrokenCatalogue : public ShippedItemRun {
 protected:
     // A file of three table rows of an attribute-table row, laid out from its catalogue row.
@@ -321,42 +322,53 @@ protected:
     }
 };
 
-class BrokenCatalogueLine : public BrokenCatalogue, public ::testing::WithParamInterface<Break> {};
+class BrokenCatalogueLine : public BrokenCatalogue, public ::testing::WithParamInterface<Item> {};
 
 TEST_P(BrokenCatalogueLine, RefusesThatItemAloneNamingFileAndLine) {
-    const Break& b = GetParam();
+    const Item item = GetParam();
     // Inputs laid out from the sound catalogue, and the outputs it gives.
-    const std::string input = b.item == Item::RiverBasins      ? attrFile(13)
-                              : b.item == Item::BlockAddresses ? blockAddressFile()
-                                                               : landPriceFile();
+    const std::string input = item == Item::RiverBasins      ? attrFile(13)
+                              : item == Item::BlockAddresses ? blockAddressFile()
+                                                             : landPriceFile();
     const std::string soundInput = attrFile(kSoundRow);
-    const std::string extension = b.item == Item::RiverBasins ? ".dbf" : ".shp";
-    ASSERT_THAT(run(b.item, input, program_.file("out/before" + extension)).output, ::testing::EndsWith("result: success\n"));
+    const std::string extension = item == Item::RiverBasins ? ".dbf" : ".shp";
+    ASSERT_THAT(run(item, input, program_.file("out/before" + extension)).output, ::testing::EndsWith("result: success\n"));
     ASSERT_THAT(runSound(soundInput, program_.file("out/soundBefore.dbf")).output, ::testing::EndsWith("result: success\n"));
 
     const Lines dataLines = linesOf(readFile(program_.file("DataDBF.csv")));
-    Lines lines = linesOf(readFile(program_.file(b.file)));
-    const std::string named = b.edit(lines, dataLines);
-    std::ofstream(program_.file(b.file), std::ios::binary | std::ios::trunc) << bytesOf(lines);
+    for (const Break& b : kBreaks) {
+        if (b.item != item) continue;
+        SCOPED_TRACE(b.name);
+        // Each break starts from the sound catalogue, with no output of an earlier break.
+        for (const auto& e : std::filesystem::directory_iterator(program_.file("out"))) {
+            const std::string file = e.path().filename().string();
+            if (file.starts_with("after") || file.starts_with("soundAfter")) std::filesystem::remove(e.path());
+        }
+        const std::string soundFile = readFile(program_.file(b.file));
+        Lines lines = linesOf(soundFile);
+        const std::string named = b.edit(lines, dataLines);
+        std::ofstream(program_.file(b.file), std::ios::binary | std::ios::trunc) << bytesOf(lines);
 
-    const std::string out = program_.file("out/after" + extension);
-    const JobRun after = run(b.item, input, out);
-    if (named.empty()) {
-        // Items go by their numbers: the same output.
-        EXPECT_THAT(after.output, ::testing::EndsWith("result: success\n"));
-        EXPECT_EQ(outputFiles(program_.file("out/after")), outputFiles(program_.file("out/before")));
-    } else {
-        EXPECT_THAT(after.output, ::testing::EndsWith("result: failure\n"));
-        EXPECT_THAT(after.output, HasSubstr(named));
-        EXPECT_FALSE(std::filesystem::exists(out));
-        // Every box of the job names the line in its own words; none leads to another item's fault.
-        EXPECT_THAT(after.output, HasSubstr("box: "));
+        const std::string out = program_.file("out/after" + extension);
+        const JobRun after = run(b.item, input, out);
+        if (named.empty()) {
+            // Items go by their numbers: the same output.
+            EXPECT_THAT(after.output, ::testing::EndsWith("result: success\n"));
+            EXPECT_EQ(outputFiles(program_.file("out/after")), outputFiles(program_.file("out/before")));
+        } else {
+            EXPECT_THAT(after.output, ::testing::EndsWith("result: failure\n"));
+            EXPECT_THAT(after.output, HasSubstr(named));
+            EXPECT_FALSE(std::filesystem::exists(out));
+            // Every box of the job names the line in its own words; none leads to another item's fault.
+            EXPECT_THAT(after.output, HasSubstr("box: "));
+        }
+
+        // Another item of the catalogue converts exactly as before.
+        const JobRun sound = runSound(soundInput, program_.file("out/soundAfter.dbf"));
+        EXPECT_THAT(sound.output, ::testing::EndsWith("result: success\n"));
+        EXPECT_EQ(outputFiles(program_.file("out/soundAfter")), outputFiles(program_.file("out/soundBefore")));
+        std::ofstream(program_.file(b.file), std::ios::binary | std::ios::trunc) << soundFile;
     }
-
-    // Another item of the catalogue converts exactly as before.
-    const JobRun sound = runSound(soundInput, program_.file("out/soundAfter.dbf"));
-    EXPECT_THAT(sound.output, ::testing::EndsWith("result: success\n"));
-    EXPECT_EQ(outputFiles(program_.file("out/soundAfter")), outputFiles(program_.file("out/soundBefore")));
 }
 
 // The loader's box and the refused job's box and log carry the same words.
@@ -378,7 +390,7 @@ TEST_F(BrokenCatalogue, ABrokenItemLineIsToldAtLoadingAndInTheRefusedJobsBoxAndL
     EXPECT_THAT(onlyLog(), HasSubstr(fault));
 }
 
-INSTANTIATE_TEST_SUITE_P(EachFile, BrokenCatalogueLine, ::testing::ValuesIn(kBreaks),
-                         [](const ::testing::TestParamInfo<Break>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(EachItem, BrokenCatalogueLine,
+                         ::testing::Values(Item::RiverBasins, Item::BlockAddresses, Item::LandPriceSurvey), KindName());
 
 }  // namespace

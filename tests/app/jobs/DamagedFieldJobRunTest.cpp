@@ -2,7 +2,8 @@
 // padding another tool added), through the point, table and mesh jobs as the convert button runs them.
 // A damaged field never becomes a value: the job ends in a refusal naming the input file and line, with
 // nothing written, or (a cut point record) converts every other record and tells the one it left out.
-// Sound padding gives the undamaged output byte for byte.
+// Sound padding gives the undamaged output byte for byte. Each job kind converts its undamaged file once;
+// every family is then held against that output.
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -80,7 +81,9 @@ Outcome expected(const Case& c) {
 
 bool delimited(JobKind kind) { return kind == JobKind::PointComma || kind == JobKind::MeshCensus; }
 
-class DamagedFieldJobRun : public JobKindFixture, public ::testing::WithParamInterface<Case> {
+std::vector<Case> everyCase();
+
+class DamagedFieldJobRun : public JobKindFixture, public ::testing::WithParamInterface<JobKind> {
 protected:
     // The job on the input as it stands: its run, and the output's bytes when it wrote one.
     struct Result {
@@ -178,48 +181,51 @@ std::size_t featureCount(const std::string& info) {
 }
 
 TEST_P(DamagedFieldJobRun, NeverBecomesAValue) {
-    const Case c = GetParam();
-    const JobSetup job = setUp(c.job);
-    const Fields f = fieldsOf(c.job);
+    const JobKind kind = GetParam();
+    const JobSetup job = setUp(kind);
+    const Fields f = fieldsOf(kind);
+    const std::string soundInput = readFile(input_);
     const Result sound = convert(job, f);
     ASSERT_EQ(sound.run.exitCode, 0) << sound.run.output;
     ASSERT_FALSE(sound.dbf.empty());
 
-    std::vector<std::string> lines = linesOf(readFile(input_));
-    // A record among others whose number has three digits or more (a garbled digit inside it, neither the
-    // first nor the last: a number that lost its first or last digit to a blank is a number still).
-    const bool last = c.family == Family::LastLineCutInsideX;
-    const std::size_t record = last ? lines.size() - 1 - static_cast<std::size_t>(job.headerLines)
-                                    : recordWithLongNumber(c.job, f, lines, static_cast<std::size_t>(job.headerLines));
-    const std::size_t at = c.family == Family::NulInTheHeader ? 0 : static_cast<std::size_t>(job.headerLines) + record;
-    damage(c.job, c.family, f, lines, at);
-    std::string bytes = joined(lines);
-    if (last) bytes.resize(bytes.size() - 2);
-    writeBytes(input_, bytes);
-    const std::string place = input_ + " の " + std::to_string(at + 1) + "行目";
-    const Result damaged = convert(job, f);
+    forEachCaseOf(everyCase(), &Case::job, kind, &Case::family, [&](const Case& c) {
+        std::vector<std::string> lines = linesOf(soundInput);
+        // A record among others whose number has three digits or more (a garbled digit inside it, neither the
+        // first nor the last: a number that lost its first or last digit to a blank is a number still).
+        const bool last = c.family == Family::LastLineCutInsideX;
+        const std::size_t record = last ? lines.size() - 1 - static_cast<std::size_t>(job.headerLines)
+                                        : recordWithLongNumber(c.job, f, lines, static_cast<std::size_t>(job.headerLines));
+        const std::size_t at = c.family == Family::NulInTheHeader ? 0 : static_cast<std::size_t>(job.headerLines) + record;
+        damage(c.job, c.family, f, lines, at);
+        std::string bytes = joined(lines);
+        if (last) bytes.resize(bytes.size() - 2);
+        writeBytes(input_, bytes);
+        const std::string place = input_ + " の " + std::to_string(at + 1) + "行目";
+        const Result damaged = convert(job, f);
 
-    switch (expected(c)) {
-        case Outcome::Refused:
-            expectRefusalNaming(damaged.run, place);
-            EXPECT_TRUE(damaged.dbf.empty());
-            break;
-        case Outcome::SkippedAndTold: {
-            expectSuccessTelling(damaged.run, place);
-            EXPECT_EQ(featureCount(damaged.info), featureCount(sound.info) - 1) << damaged.info;
-            // Every other record as the undamaged file gives it.
-            std::vector<std::string> names = fieldValues(sound.info, "名称");
-            names.erase(names.begin() + static_cast<long>(record));
-            EXPECT_EQ(fieldValues(damaged.info, "名称"), names);
-            break;
+        switch (expected(c)) {
+            case Outcome::Refused:
+                expectRefusalNaming(damaged.run, place);
+                EXPECT_TRUE(damaged.dbf.empty());
+                break;
+            case Outcome::SkippedAndTold: {
+                expectSuccessTelling(damaged.run, place);
+                EXPECT_EQ(featureCount(damaged.info), featureCount(sound.info) - 1) << damaged.info;
+                // Every other record as the undamaged file gives it.
+                std::vector<std::string> names = fieldValues(sound.info, "名称");
+                names.erase(names.begin() + static_cast<long>(record));
+                EXPECT_EQ(fieldValues(damaged.info, "名称"), names);
+                break;
+            }
+            case Outcome::SameOutput:
+                EXPECT_EQ(damaged.run.exitCode, 0) << damaged.run.output;
+                EXPECT_EQ(damaged.dbf, sound.dbf);
+                EXPECT_EQ(damaged.shp, sound.shp);
+                EXPECT_THAT(damaged.run.output, Not(HasSubstr("box: ﾒｯｾｰｼﾞ | 入力ファイル")));
+                break;
         }
-        case Outcome::SameOutput:
-            EXPECT_EQ(damaged.run.exitCode, 0) << damaged.run.output;
-            EXPECT_EQ(damaged.dbf, sound.dbf);
-            EXPECT_EQ(damaged.shp, sound.shp);
-            EXPECT_THAT(damaged.run.output, Not(HasSubstr("box: ﾒｯｾｰｼﾞ | 入力ファイル")));
-            break;
-    }
+    });
 }
 
 bool applies(const Case& c) {
@@ -253,9 +259,6 @@ std::vector<Case> everyCase() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFamily, DamagedFieldJobRun, ::testing::ValuesIn(everyCase()),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             return std::string(name(info.param.job)) + "_" + name(info.param.family);
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryJobKind, DamagedFieldJobRun, ::testing::ValuesIn(kindsOf(everyCase(), &Case::job)), KindName());
 
 }  // namespace

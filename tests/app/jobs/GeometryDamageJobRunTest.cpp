@@ -349,6 +349,6 @@ INSTANTIATE_TEST_SUITE_P(EveryGeometryJob, GeometryDamageJobRun,
                          ::testing::Values(Job::Coastline, Job::Road, Job::Railway, Job::NationwideLine,
                                            Job::AreaLinesAndPoints, Job::AreaRepairing, Job::AreaCleaning,
                                            Job::AreaRural, Job::Catchments),
-                         [](const ::testing::TestParamInfo<Job>& info) { return std::string(name(info.param)); });
+                         KindName());
 
 }  // namespace

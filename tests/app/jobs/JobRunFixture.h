@@ -122,6 +122,33 @@ FreeRoomRuns runAtEveryFreeRoom(const polygontest::SmallTmpfs& disk, const std::
     return runs;
 }
 
+// A table of damage cases run one test per job kind: the kind's undamaged job runs once, and every case
+// of the kind is then held against its output. `kindsOf` gives the job kinds a table holds, each once in
+// table order; `forEachCaseOf` runs `check` for every case of kind `k`, under a trace naming its family,
+// so that a failing family still says which it is.
+template <class Case, class Kind>
+std::vector<Kind> kindsOf(const std::vector<Case>& table, Kind Case::*kind) {
+    std::vector<Kind> kinds;
+    for (const Case& c : table)
+        if (std::find(kinds.begin(), kinds.end(), c.*kind) == kinds.end()) kinds.push_back(c.*kind);
+    return kinds;
+}
+template <class Case, class Kind, class Family, class Check>
+void forEachCaseOf(const std::vector<Case>& table, Kind Case::*kind, Kind k, Family Case::*family, Check check) {
+    for (const Case& c : table) {
+        if (c.*kind != k) continue;
+        SCOPED_TRACE(name(c.*family));
+        check(c);
+    }
+}
+// The name of a test of one job kind: the kind's.
+struct KindName {
+    template <class Kind>
+    std::string operator()(const ::testing::TestParamInfo<Kind>& info) const {
+        return name(info.param);
+    }
+};
+
 class JobRunFixture : public ::testing::Test {
 protected:
     JobRunFixture() {

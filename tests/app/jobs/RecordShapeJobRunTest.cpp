@@ -6,7 +6,8 @@
 // record matches its layout as a whole or it is damage: a damaged point record is left out and told (every
 // other point as the undamaged file gives it), a damaged number refuses the job naming file and line, and a
 // damaged mesh record refuses the job naming file and line; a record repeated byte for byte is written
-// once and told. Never a value the file does not hold.
+// once and told. Never a value the file does not hold. Each job kind converts its undamaged file once; every
+// family of damage is then held against that output.
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -110,7 +111,9 @@ bool applies(const Case& c) {
     }
 }
 
-class RecordShapeJobRun : public JobKindFixture, public ::testing::WithParamInterface<Case> {
+std::vector<Case> everyCase();
+
+class RecordShapeJobRun : public JobKindFixture, public ::testing::WithParamInterface<Job> {
 protected:
     struct Result {
         JobRun run;
@@ -204,100 +207,103 @@ void stateLineCount(std::vector<std::string>& lines) {
 }
 
 TEST_P(RecordShapeJobRun, ARecordIsReadOnlyWhenItMatchesItsLayoutAsAWhole) {
-    const Case c = GetParam();
-    std::vector<std::string> lines;
-    const std::string arguments = setUpJob(c.job, lines);
+    const Job job = GetParam();
+    std::vector<std::string> soundLines;
+    const std::string arguments = setUpJob(job, soundLines);
     // The damaged record: the second of the file, after the header line.
     const std::size_t at = 2;
-    stateRecordLength(lines);
-    write(lines);
-    const Result sound = convert(c.job, arguments);
+    stateRecordLength(soundLines);
+    write(soundLines);
+    const Result sound = convert(job, arguments);
     ASSERT_EQ(sound.run.exitCode, 0) << sound.run.output;
     ASSERT_FALSE(sound.dbf.empty());
 
-    const Places p = placesOf(c.job);
-    std::string& line = lines[at];
-    std::vector<std::size_t> named = {at};  // 0-based lines a refusal names
-    switch (c.family) {
-        case Family::StatedLengthKept: break;
-        case Family::ByteInserted: line.insert(p.code + 8, " "); break;
-        case Family::KanjiInCode: line.replace(p.code + 2, 2, "\x82\x54"); break;  // "５" for two digits
-        case Family::KanaInCode: line[p.code + 2] = '\xB1'; break;                  // "ｱ"
-        case Family::LineEndCrLfInside:
-        case Family::LineEndCrInside:
-        case Family::LineEndLfInside: {
-            const char* end = c.family == Family::LineEndCrLfInside ? "\r\n" : c.family == Family::LineEndCrInside ? "\r" : "\n";
-            line.insert(boundaryFrom(line, p.text + 2), end);
-            // The record (a refusal may stop at its first part, cut inside its cells or keys); points tell
-            // its rest, the line after it, too.
-            if (isPoint(c.job)) named = {at, at + 1};
-            break;
-        }
-        case Family::LowerCaseKind: line[0] = static_cast<char>(line[0] - 'A' + 'a'); break;
-        case Family::KindAfterBlank: line.insert(0, " "); break;
-        case Family::SecondLevelDigit8: line[p.code + 4] = '8'; break;
-        case Family::SecondLevelDigit9: line[p.code + 5] = '9'; break;
-        case Family::FirstLevel9999: line.replace(p.code, 4, "9999"); break;
-        case Family::FirstLevel0000: line.replace(p.code, 4, "0000"); break;
-        case Family::CodeTwiceOtherContent:
-            // The code (and a four-way record's season) of the record before it.
-            line.replace(p.code, 9, lines[at - 1].substr(p.code, 9));
-            named = {at - 1, at};
-            break;
-        case Family::RecordRepeated:
-            lines.insert(lines.begin() + static_cast<long>(at) + 1, line);
-            stateLineCount(lines);
-            named = {at + 1};
-            break;
-        case Family::EofMarkInText:
-        case Family::DeleteInText: {
-            const std::size_t text = boundaryFrom(line, p.text);
-            const bool doubleByte = text::isSjisLeadByte(static_cast<unsigned char>(line[text]));
-            line.replace(text, doubleByte ? 2 : 1, std::string(c.family == Family::EofMarkInText ? "\x1A" : "\x7F") +
-                                                       (doubleByte ? " " : ""));
-            break;
-        }
-        case Family::FullWidthDigitInNumber: line.replace(p.numberEnd - 1, 2, "\x82\x50"); break;  // "１"
-        // "０" typed over the number's last digit and the byte after it: half of it in the number.
-        case Family::FullWidthDigitOverNumberEnd: line.replace(p.numberEnd, 2, "\x82\x4f"); break;
-    }
-    write(lines);
-    const Result damaged = convert(c.job, arguments);
-    // The record told or refused: the first line named (a record and its rest), or the later of two records.
-    const bool two = c.family == Family::CodeTwiceOtherContent;
-    const std::string place = input_ + " の " + std::to_string((two ? named.back() : named.front()) + 1) + "行目";
-
-    switch (expected(c)) {
-        case Outcome::SameOutput:
-        case Outcome::RepeatedToldOnce:
-            EXPECT_EQ(damaged.run.exitCode, 0) << damaged.run.output;
-            EXPECT_EQ(damaged.dbf, sound.dbf);
-            EXPECT_EQ(damaged.shp, sound.shp);
-            if (expected(c) == Outcome::SameOutput)
-                EXPECT_THAT(damaged.run.output, ::testing::Not(HasSubstr("入力ファイル"))) << damaged.run.output;
-            else
-                expectSuccessTelling(damaged.run, place);
-            break;
-        case Outcome::PointSkippedAndTold: {
-            expectSuccessTelling(damaged.run, place);
-            std::vector<std::string> others = featuresOf(sound.info);
-            ASSERT_GT(others.size(), at - 1);
-            others.erase(others.begin() + static_cast<long>(at) - 1);
-            if (c.job == Job::Point) {
-                EXPECT_EQ(featuresOf(damaged.info), others) << damaged.run.output;
-            } else {
-                // The split land-price points keep the number the undamaged file gives them (LinkKey).
-                EXPECT_EQ(featuresOf(damaged.info).size(), others.size()) << damaged.run.output;
+    forEachCaseOf(everyCase(), &Case::job, job, &Case::family, [&](const Case& c) {
+        std::vector<std::string> lines = soundLines;
+        const Places p = placesOf(c.job);
+        std::string& line = lines[at];
+        std::vector<std::size_t> named = {at};  // 0-based lines a refusal names
+        switch (c.family) {
+            case Family::StatedLengthKept: break;
+            case Family::ByteInserted: line.insert(p.code + 8, " "); break;
+            case Family::KanjiInCode: line.replace(p.code + 2, 2, "\x82\x54"); break;  // "５" for two digits
+            case Family::KanaInCode: line[p.code + 2] = '\xB1'; break;                  // "ｱ"
+            case Family::LineEndCrLfInside:
+            case Family::LineEndCrInside:
+            case Family::LineEndLfInside: {
+                const char* end = c.family == Family::LineEndCrLfInside ? "\r\n" : c.family == Family::LineEndCrInside ? "\r" : "\n";
+                line.insert(boundaryFrom(line, p.text + 2), end);
+                // The record (a refusal may stop at its first part, cut inside its cells or keys); points tell
+                // its rest, the line after it, too.
+                if (isPoint(c.job)) named = {at, at + 1};
+                break;
             }
-            break;
+            case Family::LowerCaseKind: line[0] = static_cast<char>(line[0] - 'A' + 'a'); break;
+            case Family::KindAfterBlank: line.insert(0, " "); break;
+            case Family::SecondLevelDigit8: line[p.code + 4] = '8'; break;
+            case Family::SecondLevelDigit9: line[p.code + 5] = '9'; break;
+            case Family::FirstLevel9999: line.replace(p.code, 4, "9999"); break;
+            case Family::FirstLevel0000: line.replace(p.code, 4, "0000"); break;
+            case Family::CodeTwiceOtherContent:
+                // The code (and a four-way record's season) of the record before it.
+                line.replace(p.code, 9, lines[at - 1].substr(p.code, 9));
+                named = {at - 1, at};
+                break;
+            case Family::RecordRepeated:
+                lines.insert(lines.begin() + static_cast<long>(at) + 1, line);
+                stateLineCount(lines);
+                named = {at + 1};
+                break;
+            case Family::EofMarkInText:
+            case Family::DeleteInText: {
+                const std::size_t text = boundaryFrom(line, p.text);
+                const bool doubleByte = text::isSjisLeadByte(static_cast<unsigned char>(line[text]));
+                line.replace(text, doubleByte ? 2 : 1, std::string(c.family == Family::EofMarkInText ? "\x1A" : "\x7F") +
+                                                           (doubleByte ? " " : ""));
+                break;
+            }
+            case Family::FullWidthDigitInNumber: line.replace(p.numberEnd - 1, 2, "\x82\x50"); break;  // "１"
+            // "０" typed over the number's last digit and the byte after it: half of it in the number.
+            case Family::FullWidthDigitOverNumberEnd: line.replace(p.numberEnd, 2, "\x82\x4f"); break;
         }
-        case Outcome::Refused:
-            expectRefusalNaming(damaged.run, place);
-            for (std::size_t n : named)
-                EXPECT_THAT(damaged.run.output, HasSubstr(std::to_string(n + 1) + "行目")) << damaged.run.output;
-            EXPECT_TRUE(damaged.dbf.empty());
-            break;
-    }
+        write(lines);
+        const Result damaged = convert(c.job, arguments);
+        // The record told or refused: the first line named (a record and its rest), or the later of two records.
+        const bool two = c.family == Family::CodeTwiceOtherContent;
+        const std::string place = input_ + " の " + std::to_string((two ? named.back() : named.front()) + 1) + "行目";
+
+        switch (expected(c)) {
+            case Outcome::SameOutput:
+            case Outcome::RepeatedToldOnce:
+                EXPECT_EQ(damaged.run.exitCode, 0) << damaged.run.output;
+                EXPECT_EQ(damaged.dbf, sound.dbf);
+                EXPECT_EQ(damaged.shp, sound.shp);
+                if (expected(c) == Outcome::SameOutput)
+                    EXPECT_THAT(damaged.run.output, ::testing::Not(HasSubstr("入力ファイル"))) << damaged.run.output;
+                else
+                    expectSuccessTelling(damaged.run, place);
+                break;
+            case Outcome::PointSkippedAndTold: {
+                expectSuccessTelling(damaged.run, place);
+                std::vector<std::string> others = featuresOf(sound.info);
+                ASSERT_GT(others.size(), at - 1);
+                others.erase(others.begin() + static_cast<long>(at) - 1);
+                if (c.job == Job::Point) {
+                    EXPECT_EQ(featuresOf(damaged.info), others) << damaged.run.output;
+                } else {
+                    // The split land-price points keep the number the undamaged file gives them (LinkKey).
+                    EXPECT_EQ(featuresOf(damaged.info).size(), others.size()) << damaged.run.output;
+                }
+                break;
+            }
+            case Outcome::Refused:
+                expectRefusalNaming(damaged.run, place);
+                for (std::size_t n : named)
+                    EXPECT_THAT(damaged.run.output, HasSubstr(std::to_string(n + 1) + "行目")) << damaged.run.output;
+                EXPECT_TRUE(damaged.dbf.empty());
+                break;
+        }
+    });
 }
 
 std::vector<Case> everyCase() {
@@ -309,9 +315,6 @@ std::vector<Case> everyCase() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFamily, RecordShapeJobRun, ::testing::ValuesIn(everyCase()),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             return std::string(name(info.param.job)) + "_" + name(info.param.family);
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryJob, RecordShapeJobRun, ::testing::ValuesIn(kindsOf(everyCase(), &Case::job)), KindName());
 
 }  // namespace

@@ -46,6 +46,6 @@ TEST_P(RepeatedInputJobRun, IsRefusedNamingTheFileBeforeAnythingIsWritten) {
 INSTANTIATE_TEST_SUITE_P(PointLineTableMesh, RepeatedInputJobRun,
                          ::testing::Values(JobKind::PointFixed, JobKind::PointComma, JobKind::Line, JobKind::Table,
                                            JobKind::Mesh),
-                         [](const ::testing::TestParamInfo<JobKind>& info) { return name(info.param); });
+                         KindName());
 
 }  // namespace

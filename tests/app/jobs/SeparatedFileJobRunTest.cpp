@@ -6,6 +6,7 @@
 // never read as a record of cut values. Quoting as spreadsheets write it gives the same outputs byte for byte
 // or the value it quotes; a record that does not match its layout as a whole is left out and told; a count
 // that is no number refuses the job naming the line; values at the edge of their fields are written exactly.
+// Each kind converts its undamaged files once; every family is then held against that output.
 #include <gmock/gmock.h>
 
 #include <filesystem>
@@ -112,7 +113,9 @@ std::size_t featureCount(const std::string& info) {
     return at == std::string::npos ? 0 : std::stoul(info.substr(at + 15));
 }
 
-class SeparatedFileJobRun : public JobKindFixture, public ::testing::WithParamInterface<Case> {
+std::vector<Case> everyCase();
+
+class SeparatedFileJobRun : public JobKindFixture, public ::testing::WithParamInterface<Kind> {
 protected:
     struct Result {
         JobRun run;
@@ -237,79 +240,82 @@ protected:
 };
 
 TEST_P(SeparatedFileJobRun, ReadsAsQuotedAndJudgesEveryRecordWhole) {
-    const Case c = GetParam();
-    const Columns columns = columnsOf(c.kind);
-    const std::string arguments = setUpKind(c.kind);
-    const Result sound = convert(c.kind, arguments);
+    const Kind kind = GetParam();
+    const Columns columns = columnsOf(kind);
+    const std::string arguments = setUpKind(kind);
+    const std::string soundInput = readFile(input_);
+    const Result sound = convert(kind, arguments);
     ASSERT_EQ(sound.run.exitCode, 0) << sound.run.output;
-    for (const std::string& log : logs()) fs::remove(program_.file("Log/" + log));
 
-    std::vector<std::string> lines = linesOf(readFile(input_));
-    const std::size_t at = 2;  // the second record, after the heading or header line
-    for (std::string& l : lines) l = text::fromCp932(l);
-    damage(c.kind, c.family, lines, at);
-    for (std::string& l : lines) l = text::toCp932(l);
-    writeBytes(input_, joined(lines));
-    // Where the notice begins: a split record's last piece is told first where it is the line of one
-    // value (the records passed over follow).
-    const bool lastPieceFirst = c.family == Family::LineEndInLastValue && c.kind != Kind::Census;
-    const std::string place = input_ + " の " + std::to_string(at + (lastPieceFirst ? 2 : 1)) + "行目";
-    const Result damaged = convert(c.kind, arguments);
-    const std::size_t record = at - 1;
+    forEachCaseOf(everyCase(), &Case::kind, kind, &Case::family, [&](const Case& c) {
+        for (const std::string& log : logs()) fs::remove(program_.file("Log/" + log));
+        std::vector<std::string> lines = linesOf(soundInput);
+        const std::size_t at = 2;  // the second record, after the heading or header line
+        for (std::string& l : lines) l = text::fromCp932(l);
+        damage(c.kind, c.family, lines, at);
+        for (std::string& l : lines) l = text::toCp932(l);
+        writeBytes(input_, joined(lines));
+        // Where the notice begins: a split record's last piece is told first where it is the line of one
+        // value (the records passed over follow).
+        const bool lastPieceFirst = c.family == Family::LineEndInLastValue && c.kind != Kind::Census;
+        const std::string place = input_ + " の " + std::to_string(at + (lastPieceFirst ? 2 : 1)) + "行目";
+        const Result damaged = convert(c.kind, arguments);
+        const std::size_t record = at - 1;
 
-    switch (expected(c.family)) {
-        case Outcome::SameOutput:
-            EXPECT_EQ(damaged.run.exitCode, 0) << damaged.run.output;
-            EXPECT_EQ(damaged.shp, sound.shp);
-            EXPECT_EQ(damaged.dbf, sound.dbf);
-            EXPECT_EQ(damaged.table, sound.table);
-            EXPECT_THAT(damaged.run.output, ::testing::Not(HasSubstr("入力ファイル")));
-            break;
-        case Outcome::OneValue: {
-            EXPECT_EQ(damaged.run.exitCode, 0) << damaged.run.output;
-            EXPECT_EQ(featureCount(damaged.info), featureCount(sound.info));
-            std::vector<std::string> values = fieldValues(sound.info, columns.numberField);
-            std::vector<std::string> texts = fieldValues(sound.info, columns.textField);
-            if (c.family == Family::EdgeValues) {
-                values[record] = columns.widest;
-                if (columns.text) texts[record] = "一二三四五六七八九十";
-            } else {
-                // The comma inside a quoted value reaches the table as itself.
-                texts[record] += c.family == Family::QuotedSeparator ? ",追記" : "\"引\"";
-            }
-            EXPECT_EQ(fieldValues(damaged.info, columns.numberField), values);
-            if (columns.text) {
-                EXPECT_EQ(fieldValues(damaged.info, columns.textField), texts);
-            }
-            EXPECT_EQ(damaged.shp, sound.shp);
-            break;
-        }
-        case Outcome::SkippedAndTold: {
-            // The record left out (two joined: both; split: its neighbour on the side of the piece too),
-            // every other as the undamaged file gives it.
-            const bool split = c.family == Family::LineEndInFirstValue || c.family == Family::LineEndInLastValue;
-            const std::size_t lost = c.family == Family::RecordsJoined || split ? 2 : 1;
-            const std::size_t from = c.family == Family::LineEndInFirstValue ? record - 1 : record;
-            EXPECT_EQ(featureCount(damaged.info), featureCount(sound.info) - lost) << damaged.info;
-            std::vector<std::string> values = fieldValues(sound.info, columns.numberField);
-            values.erase(values.begin() + static_cast<long>(from), values.begin() + static_cast<long>(from + lost));
-            EXPECT_EQ(fieldValues(damaged.info, columns.numberField), values);
-            if (c.kind == Kind::Census) {
+        switch (expected(c.family)) {
+            case Outcome::SameOutput:
                 EXPECT_EQ(damaged.run.exitCode, 0) << damaged.run.output;
-                const std::size_t told = damaged.run.output.find("入力データのフォーマットに不正がありました");
-                EXPECT_NE(told, std::string::npos) << damaged.run.output;
-                EXPECT_LT(told, damaged.run.output.find("変換されたシェープファイルをマップに追加しますか？"));
-                EXPECT_THAT(onlyLog(), HasSubstr("入力データのフォーマットに異常があります " + place));
-            } else {
-                expectSuccessTelling(damaged.run, place);
+                EXPECT_EQ(damaged.shp, sound.shp);
+                EXPECT_EQ(damaged.dbf, sound.dbf);
+                EXPECT_EQ(damaged.table, sound.table);
+                EXPECT_THAT(damaged.run.output, ::testing::Not(HasSubstr("入力ファイル")));
+                break;
+            case Outcome::OneValue: {
+                EXPECT_EQ(damaged.run.exitCode, 0) << damaged.run.output;
+                EXPECT_EQ(featureCount(damaged.info), featureCount(sound.info));
+                std::vector<std::string> values = fieldValues(sound.info, columns.numberField);
+                std::vector<std::string> texts = fieldValues(sound.info, columns.textField);
+                if (c.family == Family::EdgeValues) {
+                    values[record] = columns.widest;
+                    if (columns.text) texts[record] = "一二三四五六七八九十";
+                } else {
+                    // The comma inside a quoted value reaches the table as itself.
+                    texts[record] += c.family == Family::QuotedSeparator ? ",追記" : "\"引\"";
+                }
+                EXPECT_EQ(fieldValues(damaged.info, columns.numberField), values);
+                if (columns.text) {
+                    EXPECT_EQ(fieldValues(damaged.info, columns.textField), texts);
+                }
+                EXPECT_EQ(damaged.shp, sound.shp);
+                break;
             }
-            break;
+            case Outcome::SkippedAndTold: {
+                // The record left out (two joined: both; split: its neighbour on the side of the piece too),
+                // every other as the undamaged file gives it.
+                const bool split = c.family == Family::LineEndInFirstValue || c.family == Family::LineEndInLastValue;
+                const std::size_t lost = c.family == Family::RecordsJoined || split ? 2 : 1;
+                const std::size_t from = c.family == Family::LineEndInFirstValue ? record - 1 : record;
+                EXPECT_EQ(featureCount(damaged.info), featureCount(sound.info) - lost) << damaged.info;
+                std::vector<std::string> values = fieldValues(sound.info, columns.numberField);
+                values.erase(values.begin() + static_cast<long>(from), values.begin() + static_cast<long>(from + lost));
+                EXPECT_EQ(fieldValues(damaged.info, columns.numberField), values);
+                if (c.kind == Kind::Census) {
+                    EXPECT_EQ(damaged.run.exitCode, 0) << damaged.run.output;
+                    const std::size_t told = damaged.run.output.find("入力データのフォーマットに不正がありました");
+                    EXPECT_NE(told, std::string::npos) << damaged.run.output;
+                    EXPECT_LT(told, damaged.run.output.find("変換されたシェープファイルをマップに追加しますか？"));
+                    EXPECT_THAT(onlyLog(), HasSubstr("入力データのフォーマットに異常があります " + place));
+                } else {
+                    expectSuccessTelling(damaged.run, place);
+                }
+                break;
+            }
+            case Outcome::Refused:
+                expectRefusalNaming(damaged.run, place);
+                EXPECT_TRUE(damaged.dbf.empty());
+                break;
         }
-        case Outcome::Refused:
-            expectRefusalNaming(damaged.run, place);
-            EXPECT_TRUE(damaged.dbf.empty());
-            break;
-    }
+    });
 }
 
 bool applies(const Case& c) {
@@ -338,9 +344,6 @@ std::vector<Case> everyCase() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFamily, SeparatedFileJobRun, ::testing::ValuesIn(everyCase()),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             return std::string(name(info.param.kind)) + "_" + name(info.param.family);
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryKind, SeparatedFileJobRun, ::testing::ValuesIn(kindsOf(everyCase(), &Case::kind)), KindName());
 
 }  // namespace

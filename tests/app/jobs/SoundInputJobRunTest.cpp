@@ -1,5 +1,6 @@
 // Sound input through every job kind, as the convert button runs the job: each everyday variant of a sound
 // file (written by another program, edited by hand) converts, and to exactly what the unvaried file gives.
+// Each job kind converts each unvaried file once, however many variants start from it.
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -89,7 +90,9 @@ struct Case {
     Variant variant;
 };
 
-class SoundInputJobRun : public JobKindFixture, public ::testing::WithParamInterface<Case> {
+std::vector<Case> everyCase();
+
+class SoundInputJobRun : public JobKindFixture, public ::testing::WithParamInterface<JobKind> {
 protected:
     // Makes the sound input the variant starts from (both conversions read it): blank trailing fields
     // kept as blanks, which the trimmed variant must read alike.
@@ -298,28 +301,44 @@ std::vector<std::string> notices(const std::string& output) {
 }
 
 TEST_P(SoundInputJobRun, ConvertsToWhatTheUnvariedFileGives) {
-    const Case c = GetParam();
-    const JobSetup job = setUp(c.job);
-    prepare(c.job, c.variant);
-    const JobRun plain = convert(job, "plain");
-    ASSERT_THAT(plain.output, ::testing::EndsWith("result: success\n")) << plain.output;
-    EXPECT_THAT(notices(plain.output), ::testing::IsEmpty()) << plain.output;
+    const JobKind kind = GetParam();
+    const JobSetup job = setUp(kind);
+    const std::string catalogue = program_.file("DataDBF.csv");
+    const std::string setUpInput = readFile(input_), setUpCatalogue = readFile(catalogue);
+    // The folder of the unvaried file's output, by the bytes of the file the variant starts from: the
+    // variants that start from the same file share its job.
+    std::map<std::string, std::string> plainFolders;
+    forEachCaseOf(everyCase(), &Case::job, kind, &Case::variant, [&](const Case& c) {
+        writeBytes(input_, setUpInput);
+        writeBytes(catalogue, setUpCatalogue);
+        cutRecord_.clear();
+        cutLine_ = 0;
+        prepare(c.job, c.variant);
+        const auto [plainFolder, unconverted] = plainFolders.try_emplace(readFile(input_), "plain" + std::to_string(plainFolders.size()));
+        const std::string plain = plainFolder->second;
+        if (unconverted) {
+            const JobRun plainRun = convert(job, plain);
+            ASSERT_THAT(plainRun.output, ::testing::EndsWith("result: success\n")) << plainRun.output;
+            EXPECT_THAT(notices(plainRun.output), ::testing::IsEmpty()) << plainRun.output;
+        }
 
-    vary(job, c.variant);
-    const std::set<std::string> before = programFolderNames();
-    const JobRun varied = convert(job, "varied");
-    EXPECT_THAT(varied.output, ::testing::EndsWith("result: success\n")) << varied.output;
-    EXPECT_EQ(outputs("varied"), outputs("plain")) << varied.output;
-    EXPECT_EQ(programFolderNames(), before);
-    if (c.variant != Variant::LastRecordTrimmedWithoutLineEnd) {
-        EXPECT_THAT(notices(varied.output), ::testing::IsEmpty()) << varied.output;
-        return;
-    }
-    // A last line without its line end may be where the file was cut: the box before the question says so.
-    const std::string notice = input_ + " の " + std::to_string(cutLine_) + "行目は行末の改行がなく";
-    ASSERT_THAT(notices(varied.output), ::testing::ElementsAre(::testing::HasSubstr(notice))) << varied.output;
-    EXPECT_THAT(notices(varied.output).front(), ::testing::HasSubstr("ファイルが途中で切れている可能性があります。"));
-    EXPECT_LT(varied.output.find(notice), varied.output.find("追加しますか"));
+        vary(job, c.variant);
+        const std::set<std::string> before = programFolderNames();
+        const std::string variedFolder = name(c.variant);
+        const JobRun varied = convert(job, variedFolder);
+        EXPECT_THAT(varied.output, ::testing::EndsWith("result: success\n")) << varied.output;
+        EXPECT_EQ(outputs(variedFolder), outputs(plain)) << varied.output;
+        EXPECT_EQ(programFolderNames(), before);
+        if (c.variant != Variant::LastRecordTrimmedWithoutLineEnd) {
+            EXPECT_THAT(notices(varied.output), ::testing::IsEmpty()) << varied.output;
+            return;
+        }
+        // A last line without its line end may be where the file was cut: the box before the question says so.
+        const std::string notice = input_ + " の " + std::to_string(cutLine_) + "行目は行末の改行がなく";
+        ASSERT_THAT(notices(varied.output), ::testing::ElementsAre(::testing::HasSubstr(notice))) << varied.output;
+        EXPECT_THAT(notices(varied.output).front(), ::testing::HasSubstr("ファイルが途中で切れている可能性があります。"));
+        EXPECT_LT(varied.output.find(notice), varied.output.find("追加しますか"));
+    });
 }
 
 std::vector<Case> everyCase() {
@@ -373,9 +392,6 @@ TEST_F(ShiftJisNamesJobRun, RecordsWhoseOnlyDoubleByteTextIsANameThatReadsAsUtf8
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryJobKind, SoundInputJobRun, ::testing::ValuesIn(everyCase()),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             return std::string(name(info.param.job)) + "_" + name(info.param.variant);
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryJobKind, SoundInputJobRun, ::testing::ValuesIn(kindsOf(everyCase(), &Case::job)), KindName());
 
 }  // namespace

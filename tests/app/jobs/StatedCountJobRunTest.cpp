@@ -4,7 +4,8 @@
 // both are sound and convert without a word, as does a blank or zero count. A file holding fewer lines
 // than either reading (two lines joined, a line lost) or more is told in a box before the closing
 // question, naming the file, the count it states and the lines it holds, and every record it holds is
-// converted as it reads.
+// converted as it reads. Each kind converts its file as generated once; every count is then held against that
+// output.
 #include <gmock/gmock.h>
 
 #include <filesystem>
@@ -52,7 +53,9 @@ std::string ledgerTableJob(const BrunhaleFolder& program, const gen::AttrHeader&
     return "--kind attr --row 10 --answer no";
 }
 
-class StatedCountJobRun : public JobKindFixture, public ::testing::WithParamInterface<Case> {
+std::vector<Case> everyCase();
+
+class StatedCountJobRun : public JobKindFixture, public ::testing::WithParamInterface<Kind> {
 protected:
     struct Result {
         JobRun run;
@@ -128,72 +131,75 @@ protected:
 };
 
 TEST_P(StatedCountJobRun, ACountOfEitherReadingIsSoundAndOtherCountsAreToldWithEveryRecordKept) {
-    const Case c = GetParam();
-    std::vector<std::string> lines;
-    const std::string arguments = setUpJob(c.kind, lines);
-    const long held = static_cast<long>(lines.size());
-    ASSERT_EQ(std::stol(lines[0].substr(33, 8)), held) << "the generator states the file's lines";
-    writeBytes(input_, joined(lines));
-    const Result sound = convert(c.kind, arguments);
+    const Kind kind = GetParam();
+    std::vector<std::string> soundLines;
+    const std::string arguments = setUpJob(kind, soundLines);
+    const long held = static_cast<long>(soundLines.size());
+    ASSERT_EQ(std::stol(soundLines[0].substr(33, 8)), held) << "the generator states the file's lines";
+    writeBytes(input_, joined(soundLines));
+    const Result sound = convert(kind, arguments);
     ASSERT_EQ(sound.run.exitCode, 0) << sound.run.output;
     ASSERT_FALSE(featuresOf(sound.info).empty()) << sound.run.output;
     EXPECT_THAT(sound.run.output, Not(HasSubstr("入力ファイル"))) << sound.run.output;
 
-    long stated = held;  // what the notice names
-    std::string told;    // "少なく" or "多く": the notice expected
-    switch (c.count) {
-        case Count::Lines: break;
-        case Count::Records: stateCount(lines, std::to_string(held - 1)); break;
-        case Count::Blank: stateCount(lines, ""); break;
-        case Count::Zero: stateCount(lines, "0"); break;
-        case Count::OneLineFewer:
-            stated = held + 1;
-            stateCount(lines, std::to_string(stated));
-            told = "少なく";
-            break;
-        case Count::OneLineMore:
-            stated = held - 2;
-            stateCount(lines, std::to_string(stated));
-            told = "多く";
-            break;
-        case Count::LinesJoined:
-            lines[1] += lines[2];
-            lines.erase(lines.begin() + 2);
-            told = "少なく";
-            break;
-    }
-    writeBytes(input_, joined(lines));
-    const Result damaged = convert(c.kind, arguments);
-    EXPECT_EQ(damaged.run.exitCode, 0) << damaged.run.output;
-    if (told.empty()) {
-        EXPECT_EQ(damaged.dbf, sound.dbf);
-        EXPECT_EQ(damaged.info, sound.info);
-        EXPECT_THAT(damaged.run.output, Not(HasSubstr("入力ファイル"))) << damaged.run.output;
-        return;
-    }
-    const long read = static_cast<long>(lines.size());
-    expectSuccessTelling(damaged.run, input_ + " の行数（" + std::to_string(read) + "）がヘッダーに記載の件数（" +
-                                          std::to_string(stated) + "）より" + told + "なっています。");
-    if (c.count != Count::LinesJoined) {
-        // A count alone drops nothing.
-        EXPECT_EQ(damaged.dbf, sound.dbf);
-        EXPECT_EQ(damaged.info, sound.info);
-        return;
-    }
-    if (c.kind == Kind::LedgerTable) {
-        // The first "T" row took its "DT" ledger row as bytes after its fields: every row is there, the
-        // first without its ledger title (the notice says the file lost lines).
-        EXPECT_EQ(featuresOf(damaged.info).size(), featuresOf(sound.info).size());
-        EXPECT_EQ(fieldValues(damaged.info, "水系名").at(0), "(null)");
-        return;
-    }
-    // The joined line reads as its first record at most: every feature is one of the sound file's (a
-    // land-price point with the number of the written points, LinkKey, left aside).
-    const std::vector<std::string> all = withoutLinkKey(featuresOf(sound.info)), left = withoutLinkKey(featuresOf(damaged.info));
-    // The four-way layer's first season need not hold the joined records.
-    if (c.kind == Kind::FourWay) EXPECT_LE(left.size(), all.size());
-    else EXPECT_LT(left.size(), all.size());
-    for (const std::string& f : left) EXPECT_THAT(all, ::testing::Contains(f));
+    forEachCaseOf(everyCase(), &Case::kind, kind, &Case::count, [&](const Case& c) {
+        std::vector<std::string> lines = soundLines;
+        long stated = held;  // what the notice names
+        std::string told;    // "少なく" or "多く": the notice expected
+        switch (c.count) {
+            case Count::Lines: break;
+            case Count::Records: stateCount(lines, std::to_string(held - 1)); break;
+            case Count::Blank: stateCount(lines, ""); break;
+            case Count::Zero: stateCount(lines, "0"); break;
+            case Count::OneLineFewer:
+                stated = held + 1;
+                stateCount(lines, std::to_string(stated));
+                told = "少なく";
+                break;
+            case Count::OneLineMore:
+                stated = held - 2;
+                stateCount(lines, std::to_string(stated));
+                told = "多く";
+                break;
+            case Count::LinesJoined:
+                lines[1] += lines[2];
+                lines.erase(lines.begin() + 2);
+                told = "少なく";
+                break;
+        }
+        writeBytes(input_, joined(lines));
+        const Result damaged = convert(c.kind, arguments);
+        EXPECT_EQ(damaged.run.exitCode, 0) << damaged.run.output;
+        if (told.empty()) {
+            EXPECT_EQ(damaged.dbf, sound.dbf);
+            EXPECT_EQ(damaged.info, sound.info);
+            EXPECT_THAT(damaged.run.output, Not(HasSubstr("入力ファイル"))) << damaged.run.output;
+            return;
+        }
+        const long read = static_cast<long>(lines.size());
+        expectSuccessTelling(damaged.run, input_ + " の行数（" + std::to_string(read) + "）がヘッダーに記載の件数（" +
+                                              std::to_string(stated) + "）より" + told + "なっています。");
+        if (c.count != Count::LinesJoined) {
+            // A count alone drops nothing.
+            EXPECT_EQ(damaged.dbf, sound.dbf);
+            EXPECT_EQ(damaged.info, sound.info);
+            return;
+        }
+        if (c.kind == Kind::LedgerTable) {
+            // The first "T" row took its "DT" ledger row as bytes after its fields: every row is there, the
+            // first without its ledger title (the notice says the file lost lines).
+            EXPECT_EQ(featuresOf(damaged.info).size(), featuresOf(sound.info).size());
+            EXPECT_EQ(fieldValues(damaged.info, "水系名").at(0), "(null)");
+            return;
+        }
+        // The joined line reads as its first record at most: every feature is one of the sound file's (a
+        // land-price point with the number of the written points, LinkKey, left aside).
+        const std::vector<std::string> all = withoutLinkKey(featuresOf(sound.info)), left = withoutLinkKey(featuresOf(damaged.info));
+        // The four-way layer's first season need not hold the joined records.
+        if (c.kind == Kind::FourWay) EXPECT_LE(left.size(), all.size());
+        else EXPECT_LT(left.size(), all.size());
+        for (const std::string& f : left) EXPECT_THAT(all, ::testing::Contains(f));
+    });
 }
 
 std::vector<Case> everyCase() {
@@ -204,10 +210,7 @@ std::vector<Case> everyCase() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, StatedCountJobRun, ::testing::ValuesIn(everyCase()),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             return std::string(name(info.param.kind)) + "_" + name(info.param.count);
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryKind, StatedCountJobRun, ::testing::ValuesIn(kindsOf(everyCase(), &Case::kind)), KindName());
 
 }  // namespace
 
@@ -260,7 +263,7 @@ TEST_F(HeaderPartCountJobRun, EachRecordKindIsHeldToTheLinesTheHeaderStatesForIt
 class StatedLengthJobRun : public StatedCountJobRun {};
 
 TEST_P(StatedLengthJobRun, AFirstRecordPastTheStatedLengthBesideRecordsWithinItIsDamage) {
-    const Kind k = GetParam().kind;
+    const Kind k = GetParam();
     std::vector<std::string> lines;
     const std::string arguments = setUpJob(k, lines);
     std::size_t longest = 0;
@@ -287,6 +290,4 @@ TEST_P(StatedLengthJobRun, AFirstRecordPastTheStatedLengthBesideRecordsWithinItI
 }
 
 INSTANTIATE_TEST_SUITE_P(FixedColumnKinds, StatedLengthJobRun,
-                         ::testing::Values(Case{Kind::Point, Count::Lines}, Case{Kind::Table, Count::Lines},
-                                           Case{Kind::LedgerTable, Count::Lines}, Case{Kind::Mesh, Count::Lines}),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(name(info.param.kind)); });
+                         ::testing::Values(Kind::Point, Kind::Table, Kind::LedgerTable, Kind::Mesh), KindName());
