@@ -103,13 +103,9 @@ void TableRecord::tell() const {
 bool TableRecord::read(std::string_view line) {
     // A record that ends in a tab has lost its padding there: the fields after it are blank.
     if (!line.empty() && line.back() == '\t') line = line.substr(0, line.find_last_not_of(" \t") + 1);
-    const long limit = lineWidth_.limitFor(text::lastReadPosition().value_or(text::ReadPosition{}),
-                                           static_cast<long>(line.find_last_not_of(" \t") + 1));
-    // The limit settles with the file's first record: the items are weighed against it once.
-    if (!itemsWeighed_) {
-        velmora::catalogue::refuseItemPastLine(layer_, reach_, limit, path_);
-        itemsWeighed_ = true;
-    }
+    const long limit = velmora::catalogue::recordLimit(lineWidth_, layer_, reach_,
+                                                       text::lastReadPosition().value_or(text::ReadPosition{}),
+                                                       static_cast<long>(line.find_last_not_of(" \t") + 1), path_);
     const bool sound = reading_.read(line, limit);
     if (velmora::modCommon::PassedOverAtFileEnd(reading_)) return false;
     if (!sound) refuse(reading_);

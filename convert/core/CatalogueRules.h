@@ -23,6 +23,7 @@
 #include "platform/errors/RunTimeError.h"
 #include "platform/db/FieldType.h"
 #include "platform/text/DbaseField.h"
+#include "platform/text/RecordLayout.h"
 
 namespace velmora::catalogue {
 
@@ -68,6 +69,18 @@ void refuseItemPastLine(const BasicLayerDef<N>& layer, const ItemReach& reach, l
     if (lineWidth <= 0 || reach.end <= lineWidth) return;
     throw RunTimeError(err::InputRefused,
                        itemPastLineFault(reach, layer.ItemLine.at(reach.item), layer.ItemName.at(reach.item), lineWidth, input));
+}
+
+// The limit of the record at `at` whose data is `dataLength` long (text::StatedLineWidth::limitFor): the
+// file's first record fixes it, and there the item that reaches farthest is held within it
+// (refuseItemPastLine), once for the file.
+template <std::size_t N>
+long recordLimit(text::StatedLineWidth& width, const BasicLayerDef<N>& layer, const ItemReach& reach,
+                 const text::ReadPosition& at, long dataLength, std::string_view input) {
+    const bool first = !width.fixed();
+    const long limit = width.limitFor(at, dataLength);
+    if (first) refuseItemPastLine(layer, reach, limit, input);
+    return limit;
 }
 
 // Two field names that name one dBASE field (the rule of every dBASE writer).

@@ -135,6 +135,10 @@ long MeshRecord::fieldsEnd() const {
     return end;
 }
 
+void MeshRecord::keepLengthOf(const std::string& path) {
+    reading_.setFullLength(std::max(fieldsEnd(), text::keptLength(path, layout())));
+}
+
 std::string MeshRecord::faultText() const {
     if (!shifted_.empty()) return shifted_;
     const text::RecordFault& f = reading_.fault();

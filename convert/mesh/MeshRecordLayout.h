@@ -38,8 +38,10 @@ public:
     const velmora::text::RecordFault& fault() const { return reading_.fault(); }
     // "M" in column 1, blanks (or the line's end) in columns 2-3.
     const velmora::text::RecordLayout& layout() const { return reading_.layout(); }
-    // The last column of the layout's fields: a subdivided record's last cell.
-    long fieldsEnd() const;
+    // Holds the records of the file at `path` to their full length (RecordReading::setFullLength): the last
+    // column of the layout's fields, or the length the file's records keep where they run past them (cells
+    // of a code after the items).
+    void keepLengthOf(const std::string& path);
     // The reading itself: what the layout tells of the record last read (cutAtFileEnd).
     const velmora::text::RecordReading& reading() const { return reading_; }
     // The cell code's bytes of `record` as the layout places them, nothing of the record judged: what the
@@ -65,6 +67,8 @@ public:
 
 private:
     bool itemsInPlace();
+    // The last column of the layout's fields: a subdivided record's last cell.
+    long fieldsEnd() const;
 
     static constexpr std::size_t kCodeField = 1;
     velmora::text::RecordReading reading_;

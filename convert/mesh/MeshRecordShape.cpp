@@ -50,7 +50,7 @@ void MeshRecordCheck::startFile(std::string_view line1, const std::string& path)
     path_ = path;
     width_ = text::StatedLineWidth(text::statedLineWidth(line1));
     // A census file (no header line here) holds no fixed-column records.
-    fullLength_ = line1.empty() ? 0 : std::max(record_.fieldsEnd(), text::keptLength(path, record_.layout()));
+    if (!line1.empty()) record_.keepLengthOf(path);
     recordLine_ = 0;
     once_.clear();
 }
@@ -76,14 +76,8 @@ bool MeshRecordCheck::line(std::string_view line, MeshLine kind) {
     }
     recordLine_ = number;
     // An item past the width the records keep is the catalogue's, before any fault of the record is.
-    const long limit = width_.limitFor({path_, number}, static_cast<long>(line.find_last_not_of(" \t") + 1));
-    velmora::catalogue::refuseItemPastLine(layer_, record_.farthestItem(), limit, path_);
-    // Trimming takes every blank at the end: a record short of its full length that ends in one lost bytes
-    // inside (a digit, an item's padding, a whole item), and its later fields moved into their
-    // neighbours' columns: told as that before any field it moved. The file's unended last line is the
-    // file's end's to tell (below).
-    if (static_cast<long>(line.size()) < fullLength_ && line.back() == ' ' && !text::lastLineUnended())
-        throw RunTimeError(velmora::err::InputRefused, text::shortText({path_, number}, line.size(), fullLength_));
+    const long limit = velmora::catalogue::recordLimit(width_, layer_, record_.farthestItem(), {path_, number},
+                                                       static_cast<long>(line.find_last_not_of(" \t") + 1), path_);
     const bool sound = record_.read(line, limit);
     // The file's last line without its line end may have been cut where it ends as well as trimmed.
     if (modCommon::PassedOverAtFileEnd(record_.reading())) return false;

@@ -69,8 +69,6 @@ private:
     std::string path_;
     velmora::text::StatedLineWidth width_{0};  // the header's 1行の桁数 as the records' limit
     long recordLine_ = 0;    // the line of the record read last, 0 when the line before was none
-    // The file's records' full length: the layout's last field, or the length the file's records keep.
-    long fullLength_ = 0;
     // Each record met once: by its cell code (and season), or by its content where a cell holds several.
     velmora::text::RecordOnce once_;
     std::string seasonId_;  // working space: a four-way record's code and season

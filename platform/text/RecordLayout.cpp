@@ -87,7 +87,12 @@ std::string_view RecordReading::cut(std::string_view record, std::size_t i) cons
 }
 
 bool RecordReading::fail(RecordFaultKind kind, long column, std::string_view value, long layoutEnd) {
-    fault_ = {kind, column, value, length_, layoutEnd};
+    // A record that lost bytes inside is told as that, whatever field they moved; a line that ends inside
+    // a field begun or before one that must be there was cut, and is told so.
+    if (lostFrom_ > 0 && kind != RecordFaultKind::Cut)
+        fault_ = {RecordFaultKind::Short, static_cast<long>(length_), {}, length_, lostFrom_};
+    else
+        fault_ = {kind, column, value, length_, layoutEnd};
     return false;
 }
 
@@ -144,6 +149,7 @@ bool RecordReading::readField(std::size_t i, std::string_view cut, bool endsInsi
 bool RecordReading::read(std::string_view record, long lineWidth, std::size_t fieldCount) {
     fault_ = {};
     fieldsRead_ = 0;
+    lostFrom_ = 0;
     const std::size_t count = std::min(fieldCount, layout_.fields.size());
     const bool byChar = layout_.cut == LayoutCut::Character;
     const SjisColumns columns(record);
@@ -156,6 +162,17 @@ bool RecordReading::read(std::string_view record, long lineWidth, std::size_t fi
     if (!layout_.kind.empty() && !hasKind(record, layout_))
         return fail(RecordFaultKind::Kind, layout_.kindStart,
                     record.substr(0, std::min<std::size_t>(record.size(), layout_.kindStart - 1 + layout_.kindWidth)));
+
+    // Trimming takes every blank at the end: a short record ending in one lost bytes inside (an item's
+    // padding, a digit, a whole item), and its later fields moved into their neighbours' columns: a fault
+    // of a field it moved is told as that loss (fail). The further lines of a record (vertex and reference
+    // lines, read for their first fields) are as long as the entries they hold, padded or not, a blank mesh
+    // code ending a reference line; a kind that reaches its length is cut wherever it ends sooner (below).
+    const long fullLength = fieldCount != kAllFields || layout_.reachesLength ? 0
+                            : !layout_.kind.empty() && layout_.length > 0    ? layout_.length
+                                                                             : fullLength_;
+    if (fullLength > 0 && static_cast<long>(length_) < fullLength && !record.empty() && record.back() == ' ')
+        lostFrom_ = fullLength;
 
     // Blanks and tabs that end a line are padding wherever they stand: no byte of data.
     const std::size_t dataBytes = record.find_last_not_of(" \t") + 1;
@@ -189,6 +206,7 @@ bool RecordReading::read(std::string_view record, long lineWidth, std::size_t fi
             return fail(RecordFaultKind::Cut, f.start, {}, f.end());
         fieldsRead_ = i + 1;
     }
+    if (lostFrom_ > 0) return fail(RecordFaultKind::Short, static_cast<long>(length_), {}, lostFrom_);
     if (layout_.reachesLength && fieldCount == kAllFields && static_cast<long>(length_) < layout_.length)
         return fail(RecordFaultKind::Cut, static_cast<long>(length_) + 1, {}, layout_.length);
 
@@ -215,14 +233,6 @@ bool RecordReading::read(std::string_view record, long lineWidth, std::size_t fi
             return fail(RecordFaultKind::TooLong, column, {}, recordEnd);
         }
     }
-    // Trimming takes every blank at the end: a short record ending in one lost bytes inside (an item's
-    // padding, a digit), and its later fields moved into their neighbours' columns.
-    // The further lines of a record (vertex and reference lines, a kind of none) hold as many entries as
-    // their record states: the last of them is as long as its entries, padded or not.
-    const long fullLength = fieldCount != kAllFields ? 0 : !layout_.kind.empty() && layout_.length > 0 ? layout_.length : fullLength_;
-    if (fullLength > 0 && static_cast<long>(length_) < fullLength && !record.empty() && record.back() == ' ')
-        return fail(RecordFaultKind::Short, static_cast<long>(length_), {}, fullLength);
-
     return true;
 }
 

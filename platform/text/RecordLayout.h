@@ -23,8 +23,9 @@
 //   - a record shorter than its kind's full length (the length of a kind's layout, or the length the
 //     file's other records of the kind keep: RecordReading::setFullLength) ends in a non-blank: trimming
 //     an editor's trailing blanks leaves one there, so a short record that ends in a blank lost bytes
-//     inside. A record's further lines (no kind) are as long as the entries they hold. A kind whose every
-//     record holds its last number (RecordLayout::reachesLength) is never shorter than its length;
+//     inside, and is told as that rather than as a field it moved (a field the line ends inside is
+//     told cut). A record's further lines (no kind) are as long as the entries they hold. A kind whose
+//     every record holds its last number (RecordLayout::reachesLength) is never shorter than its length;
 //   - the file's last line, without its line end, may have been cut where it ends as well as trimmed: one
 //     that stops before the last column every whole record reaches (RecordReading::reach), that ends
 //     inside a field, or that is short and ends in a blank is cut at the file's end
@@ -179,6 +180,8 @@ public:
     explicit StatedLineWidth(long stated) : stated_(stated) {}
     // The limit for the record at `at` whose data (trailing blanks left out) is `dataLength` long; 0 for none.
     long limitFor(const ReadPosition& at, long dataLength);
+    // Whether a record has fixed the limit (the file's first one read through limitFor).
+    bool fixed() const { return limit_ >= 0; }
 
 private:
     long stated_;
@@ -264,6 +267,7 @@ private:
     std::size_t length_ = 0;
     std::size_t fieldsRead_ = 0;
     long fullLength_ = 0;
+    long lostFrom_ = 0;  // the full length the record last read falls short of, ending in a blank; 0: none
     long reach_ = 0;
 };
 

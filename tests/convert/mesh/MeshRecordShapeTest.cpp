@@ -175,6 +175,44 @@ TEST_F(MeshRecordShape, ARecordShortOfItsLengthEndingInABlankLostBytesAndIsRefus
     }
 }
 
+// The file's last line without its line end may have been cut at the file's end: short of its full length
+// and ending in a blank, it is passed over and told as such a line is, whatever field its lost bytes moved.
+TEST_F(MeshRecordShape, TheUnendedLastRecordShortAndEndingInABlankIsPassedOverAndTold) {
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> edit;  // of the last record
+        std::size_t cells;
+    } cases[] = {
+        {"a digit of 面積 lost, 予備 blank", [](std::string& l) { l.replace(34, 3, "   "); l.erase(24, 1); }, 2},
+        {"whole", [](std::string&) {}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui_.clearRecords();
+        conversionState().FewerRecordNotices.clear();
+        gen::MeshFileOptions o = options();
+        o.records = 3;
+        Lines lines = gen::formatMeshFile(gen::makeMeshFileModel(o));
+        c.edit(lines.back());
+        const std::string path = program_.file("in/a.txt");
+        std::string bytes;
+        for (const std::string& l : lines) bytes += l + "\r\n";
+        bytes.resize(bytes.size() - 2);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        EXPECT_TRUE(convert({path}));
+        EXPECT_TRUE(ui_.boxes().empty());
+        EXPECT_EQ(keyed(header(), "DBFITEM").size(), c.cells);
+        if (c.cells == 3) {
+            EXPECT_TRUE(conversionState().FewerRecordNotices.empty());
+            continue;
+        }
+        EXPECT_THAT(conversionState().FewerRecordNotices,
+                    ElementsAre("入力ファイル " + path +
+                                " の 4行目は行末の改行がなく、項目の途中で終わっているため変換しませんでした。"
+                                "ファイルが途中で切れている可能性があります。"));
+    }
+}
+
 // A record repeated byte for byte (trailing blanks aside) is one record: written once, logged and told
 // before the closing question, in every layer, the mountain layer too, whose records stand per mountain
 // and so may share a cell. Where a file holds one record per cell, a code met again with other content is

@@ -71,12 +71,15 @@ TEST(RecordLayout, ARecordMatchesItsLayoutAsAWhole) {
         {"byte inserted before a full text", "R  0012  4567 -12 abcdefgh", RecordFaultKind::TooLong, 26},
         // a blank before a text with padding to spare reads as another sound text: no layout tells it
         {"blank inserted before a padded text", "R  0012  4567 -12 ab     ", RecordFaultKind::None, 0},
-        {"byte removed from the code", "R  012  4567 -12ab      ", RecordFaultKind::NotNumber, 4},
+        {"byte removed from the code, trimmed", "R  012  4567 -12ab", RecordFaultKind::NotNumber, 4},
         {"data beyond the length", sound + "x", RecordFaultKind::TooLong, 26},
         {"blanks beyond the line width: padding", sound + "      ", RecordFaultKind::None, 0},
         // shorter than the record yet ending in a blank: no editor trims so
         {"a blank of a text's padding lost", "R  0012  4567 -12ab     ", RecordFaultKind::Short, 24},
         {"trimmed to a blank text", "R  0012  4567 -12 ", RecordFaultKind::Short, 18},
+        // told as the bytes lost, not as the field they moved, unless the line ends inside a field begun
+        {"byte removed from the code", "R  012  4567 -12ab      ", RecordFaultKind::Short, 24},
+        {"coordinate's digits lost with the line's end", "R  0012  ", RecordFaultKind::Cut, 8},
         {"a tab after the data: padding", "R  0012  4567 -12ab\t", RecordFaultKind::None, 0},
         // double-byte and half-width katakana in single-byte fields
         {"full-width digit in a number", "R  0012  4567 １２ab      ", RecordFaultKind::NotNumber, 14},

@@ -181,8 +181,11 @@ TEST(AreaReader, LedgerRecordsThatLostBytesInsideAreRefused) {
         "入力ファイル " + dir.file("f.txt") +
         " の 13行目のレコードが短すぎます（長さ79、このファイルのレコードは80桁）。途中の文字が抜けています。");
     const std::string kyo = velmora::text::toCp932("京");
-    // Half of 京 lost: the names after it stand one byte early, a character across an item's edge.
-    EXPECT_EQ(opened(8, false, [&](std::string& t, std::size_t at) { t.erase(t.find(kyo, at) + 1, 1); }),
+    // Half of 京 lost: the names after it stand one byte early, a character across an item's edge, told as
+    // the length lost where the record keeps its padding.
+    const auto halfLost = [&](std::string& t, std::size_t at) { t.erase(t.find(kyo, at) + 1, 1); };
+    EXPECT_EQ(opened(8, false, halfLost), short_text);
+    EXPECT_EQ(opened(8, true, halfLost),
               velmora::text::toCp932("入力ファイル " + dir.file("f.txt") +
                                      " の 13行目の65桁目で2バイト文字が項目の境目をまたいでいます（レコードの桁がずれています）。"));
     EXPECT_EQ(opened(0, false, [&](std::string& t, std::size_t at) { t.erase(at + 19, 1); }), short_text);
