@@ -40,7 +40,7 @@ void SetDataName(ConversionState& state) {
             "土地利用メッシュ・1/10細分区画S51", "土地利用メッシュ・1/10細分区画S62", "農業センサス",
             "道路密度・道路延長メッシュ全国"};
     } catch (const std::exception& e) {
-        ui::showError(e, "Error: frmDataSelect (SetDataName)");
+        ui::showStepError(e, "Error: frmDataSelect (SetDataName)");
     }
 }
 

@@ -29,7 +29,7 @@ bool checkLayer(const MapLayerFiles* map, const std::string& path) {
             if (!layer.empty() && normalFilePath(layer) == wanted) return true;
         return false;
     } catch (const std::exception& e) {
-        ui::showError(e, "Error: modMbCommon (checkLayer)");
+        ui::showStepError(e, "Error: modMbCommon (checkLayer)");
         return false;
     }
 }

@@ -279,7 +279,7 @@ std::int16_t ChkOutPutFilePath(const std::string& outputPath, std::int16_t point
                         "通知", ui::Icon::Information);
         return listCheck(base, w.suffixes, unwritten);
     } catch (const std::exception& e) {
-        ui::showError(e, "Error: ModCommon (ChkOutPutFilePath)");
+        ui::showStepError(e, "Error: ModCommon (ChkOutPutFilePath)");
         return -1;
     }
 }
@@ -324,7 +324,7 @@ std::int16_t singleCheck(const std::string& path, const std::vector<std::string>
         if (!named.empty()) return askToOverwrite({}, named);
         return 0;
     } catch (const std::exception& e) {
-        ui::showError(e, "Error: ModCommon (ChkNomalOutPutFilePath)");
+        ui::showStepError(e, "Error: ModCommon (ChkNomalOutPutFilePath)");
         return -1;
     }
 }
@@ -341,7 +341,7 @@ std::int16_t ChkColOutPutFilePath(const std::string& path, std::vector<std::stri
         }
         return 0;
     } catch (const std::exception& e) {
-        ui::showError(e, "Error: ModCommon (ChkColOutPutFilePath)");
+        ui::showStepError(e, "Error: ModCommon (ChkColOutPutFilePath)");
         return -1;
     }
 }
@@ -358,7 +358,7 @@ std::int16_t ChkTableOutPutFilePath(const std::string& outputPath) {
                     "指定エラー", ui::Icon::Exclamation);
         return -1;
     } catch (const std::exception& e) {
-        ui::showError(e, "Error: ModCommon (ChkTableOutPutFilePath)");
+        ui::showStepError(e, "Error: ModCommon (ChkTableOutPutFilePath)");
         return -1;
     }
 }
@@ -377,7 +377,7 @@ bool FilePathCheck(const std::string& path) {
         std::erase(name, ',');
         return text::isNumeric(name);
     } catch (const std::exception& e) {
-        ui::showError(e, "Error: ModCommon (FilePathCheck)");
+        ui::showStepError(e, "Error: ModCommon (FilePathCheck)");
         return true;
     }
 }

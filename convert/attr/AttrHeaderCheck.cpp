@@ -28,7 +28,7 @@ bool SetAttrTextToTbl_Hed(std::int16_t& skip) {
             },
             skip, conversionState().SelectedIndex == kLedgerJoinedRow);
     } catch (const std::exception& e) {
-        ui::showError(e, "Error: ModAttr (ModAttr SetAttrTextToTbl_Hed)");
+        ui::showStepError(e, "Error: ModAttr (ModAttr SetAttrTextToTbl_Hed)");
         return false;
     }
 }
@@ -39,7 +39,7 @@ void SelectAttrFileKind(std::string_view headerLine, std::string& kindText) {
     try {
         kindText = ModLine::FileKindText(conversionState().AttrLayers, headerLine);
     } catch (const std::exception& e) {
-        ui::showError(e, "Error: ModAttr (ModAttr SelectAttrFileKind)");
+        ui::showStepError(e, "Error: ModAttr (ModAttr SelectAttrFileKind)");
         kindText.clear();
     }
 }

@@ -35,7 +35,7 @@ bool MakeAttrDb() {
         database.close();
         return ok;
     } catch (const std::exception& e) {
-        ui::showError(e, "Error: ModAttr (ModAttr MakeAttrDb)");
+        ui::showStepError(e, "Error: ModAttr (ModAttr MakeAttrDb)");
         return false;
     }
 }
@@ -44,7 +44,7 @@ bool makeTable(db::Database& database) {
     try {
         return makeTable_AttrTData(database) && makeTable_AttrDTData(database);
     } catch (const std::exception& e) {
-        ui::showError(e, "Error: ModAttr (makeTable)");
+        ui::showStepError(e, "Error: ModAttr (makeTable)");
         return false;
     }
 }
@@ -64,7 +64,7 @@ bool makeTable_AttrTData(db::Database& database) {
         database.createTable(table);
         return true;
     } catch (const std::exception& e) {
-        ui::showError(e, "Error: ModAttr (ModAttr makeTable_AttrTData)");
+        ui::showStepError(e, "Error: ModAttr (ModAttr makeTable_AttrTData)");
         return false;
     }
 }
@@ -80,7 +80,7 @@ bool makeTable_AttrDTData(db::Database& database) {
         database.createTable(ledger);
         return true;
     } catch (const std::exception& e) {
-        ui::showError(e, "Error: ModAttr (ModAttr makeTable_AttrDTData)");
+        ui::showStepError(e, "Error: ModAttr (ModAttr makeTable_AttrDTData)");
         return false;
     }
 }
@@ -147,7 +147,7 @@ bool SetAttrTextToTbl(db::Database& database, const std::string& path) {
         return true;
     } catch (const std::exception& e) {
         s.InFileNo.closeQuietly();
-        ui::showError(e, "Error: ModAttr (ModAttr SetAttrTextToTbl)");
+        ui::showStepError(e, "Error: ModAttr (ModAttr SetAttrTextToTbl)");
         return false;
     }
 }
@@ -186,7 +186,7 @@ bool SetAttrTextToTbl_T(std::string_view line, db::Appender& table, const std::v
         saveIgnoringDuplicate(table);
         return true;
     } catch (const std::exception& e) {
-        ui::showError(e, "Error: ModAttr (ModAttr SetAttrTextToTbl_T)");
+        ui::showStepError(e, "Error: ModAttr (ModAttr SetAttrTextToTbl_T)");
         return false;
     }
 }
@@ -202,7 +202,7 @@ bool SetAttrTextToTbl_DT(std::string_view line, db::Appender& ledger, const std:
         saveIgnoringDuplicate(ledger);
         return true;
     } catch (const std::exception& e) {
-        ui::showError(e, "Error: ModAttr (ModAttr SetAttrTextToTbl_DT)");
+        ui::showStepError(e, "Error: ModAttr (ModAttr SetAttrTextToTbl_DT)");
         return false;
     }
 }

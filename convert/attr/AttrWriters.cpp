@@ -63,7 +63,7 @@ bool MakeShapeAttrFileData_ini() {
     try {
         return writeHeaderBlock();
     } catch (const std::exception& e) {
-        ui::showError(e, "Error: ModAttr (ModAttr MakeShapeAttrFileData_ini)");
+        ui::showStepError(e, "Error: ModAttr (ModAttr MakeShapeAttrFileData_ini)");
         return false;
     }
 }
@@ -117,7 +117,7 @@ bool MakeAttrFileData(const std::string& path) {
         return true;
     } catch (const std::exception& e) {
         s.InFileNo.closeQuietly();
-        ui::showError(e, "Error: ModAttr (ModAttr MakeAttrFileData)");
+        ui::showStepError(e, "Error: ModAttr (ModAttr MakeAttrFileData)");
         return false;
     }
 }
@@ -211,7 +211,7 @@ bool MakeAttrFileData_Toku(db::Database& database) {
     } catch (const std::exception& e) {
         s.FilHFileNo.closeQuietly();
         s.FilDFileNo.closeQuietly();
-        ui::showError(e, "Error: ModAttr (ModAttr MakeAttrFileData_Toku)");
+        ui::showStepError(e, "Error: ModAttr (ModAttr MakeAttrFileData_Toku)");
         return false;
     }
 }

@@ -153,7 +153,7 @@ void PutLogFileMsg(std::int16_t code, std::string_view t) {
     } catch (const RunTimeError& e) {
         ui::showRunTimeError(e, title);
     } catch (const std::exception& e) {
-        ui::showError(e, title);
+        ui::showStepError(e, title);
     }
 }
 

@@ -147,7 +147,7 @@ std::int16_t ChkFileFormat(const std::string& path) {
             format = format == FileFormat::Comma ? FileFormat::Mixed : FileFormat::Tab;
         return format;
     } catch (const std::exception& e) {
-        ui::showError(e, "Error: ModCommon (ChkFileFormat)");
+        ui::showStepError(e, "Error: ModCommon (ChkFileFormat)");
         return FileFormat::Unknown;
     }
 }
@@ -242,7 +242,7 @@ bool XYtoData(std::string_view value, double& degrees) {
         degrees = result;
         return true;
     } catch (const std::exception& e) {
-        ui::showError(e, "Error: ModPolygon (XYtoData)");
+        ui::showStepError(e, "Error: ModPolygon (XYtoData)");
         return false;
     }
 }
@@ -262,7 +262,7 @@ bool XYtoData(double value, double& degrees) {
         degrees = result;
         return true;
     } catch (const std::exception& e) {
-        ui::showError(e, "Error: ModPolygon (XYtoData)");
+        ui::showStepError(e, "Error: ModPolygon (XYtoData)");
         return false;
     }
 }

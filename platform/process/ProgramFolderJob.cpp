@@ -38,8 +38,14 @@ class ProgramFolderJob::EndOnSignals {
 public:
     explicit EndOnSignals(std::function<void(int)> end) : end_(std::move(end)) {
         if (g_signalPipe[0] >= 0 || ::pipe2(g_signalPipe, O_CLOEXEC) != 0) return;
+        try {
+            thread_ = std::thread([this] { watch(); });
+        } catch (...) {
+            // No thread to be had (memory ran out): the pipe goes, so that the next job sets up its own.
+            closePipe();
+            throw;
+        }
         installed_ = true;
-        thread_ = std::thread([this] { watch(); });
         struct sigaction on {};
         on.sa_handler = passSignalOn;
         on.sa_flags = SA_RESTART;
@@ -58,14 +64,17 @@ public:
         const unsigned char stop = 0;
         (void)!::write(g_signalPipe[1], &stop, 1);
         thread_.join();
-        ::close(g_signalPipe[0]);
-        ::close(g_signalPipe[1]);
-        g_signalPipe[0] = g_signalPipe[1] = -1;
+        closePipe();
     }
     EndOnSignals(const EndOnSignals&) = delete;
     EndOnSignals& operator=(const EndOnSignals&) = delete;
 
 private:
+    static void closePipe() {
+        ::close(g_signalPipe[0]);
+        ::close(g_signalPipe[1]);
+        g_signalPipe[0] = g_signalPipe[1] = -1;
+    }
     void watch() {
         for (;;) {
             unsigned char byte = 0;
@@ -88,9 +97,11 @@ ProgramFolderJob::ProgramFolderJob(const std::string& folder, const std::string&
     : lock_(folder, lockFileName), folder_(folder), removeWorkFiles_(std::move(removeWorkFiles)) {
     if (lock_.busy()) return;
     files::settleNotedOutputs(folder_, false);
+    // The watcher of the ending signals first: a job whose thread cannot start (memory ran out) fails
+    // before anything refers to the folder, and the lock goes with the members.
+    signals_ = std::make_unique<EndOnSignals>([this](int signal) { end(signal); });
     ::setenv(files::NotesFolderVariable, folder_.c_str(), 1);
     passToPrograms(lock_.descriptor());
-    signals_ = std::make_unique<EndOnSignals>([this](int signal) { end(signal); });
 }
 
 ProgramFolderJob::~ProgramFolderJob() {

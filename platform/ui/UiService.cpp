@@ -69,4 +69,9 @@ void showError(const std::exception& e, const std::string& title) {
     }
 }
 
+void showStepError(const std::exception& e, const std::string& title) {
+    if (errors::ranOutOfMemory(e)) throw;
+    showError(e, title);
+}
+
 }  // namespace velmora::ui

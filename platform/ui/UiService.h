@@ -101,6 +101,10 @@ void setErrorBoxWitness(ErrorBoxWitness witness);
 // is told by errors::outOfMemoryText (naming no input), anything else is 51 (internal error) with the
 // exception's text.
 void showError(const std::exception& e, const std::string& title);
+// The box of a step whose failure the job goes on to end (a converter's, a check's): as showError, except
+// that memory running out shows no box here and is passed on (rethrown: call it only in the handler of
+// `e`), for the job to tell in its one box. What the step closes on failure is closed before the call.
+void showStepError(const std::exception& e, const std::string& title);
 
 // Hourglass pointer for the lifetime of the object (also when the work throws).
 class BusyCursor {

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <new>
+#include <stdexcept>
 #include <system_error>
 #include <vector>
 
@@ -67,6 +68,39 @@ TEST(ErrorBox, MemoryRunningOutIsToldInOneTextOfTheMachine) {
         ASSERT_EQ(ui.boxes().size(), 1u);
         EXPECT_EQ(ui.boxes()[0].text, c.text);
         EXPECT_EQ(seen, std::vector<ErrorCause>{ErrorCause::Machine});
+    }
+}
+
+// A step whose failure the job goes on to end shows its failure itself, except memory running out, which
+// it passes on untold for the job's one box.
+TEST(ErrorBox, AStepPassesMemoryRunningOnAndShowsAnyOtherFailure) {
+    const struct {
+        const char* what;
+        std::exception_ptr failure;
+        bool passedOn;
+    } cases[] = {
+        {"an allocation", std::make_exception_ptr(std::bad_alloc()), true},
+        {"an allocation of a known size", std::make_exception_ptr(errors::AllocationFailed(300u << 20)), true},
+        {"a thread without memory", std::make_exception_ptr(std::system_error(EAGAIN, std::generic_category())), true},
+        {"a run-time error", std::make_exception_ptr(RunTimeError(err::Overflow, "Overflow")), false},
+        {"another failure", std::make_exception_ptr(std::runtime_error("broken")), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestUi ui;
+        if (!c.passedOn) ui.answer(Answer::Ok);
+        std::exception_ptr passedOn;
+        try {
+            try {
+                std::rethrow_exception(c.failure);
+            } catch (const std::exception& e) {
+                showStepError(e, "Error: ModAttr (ModAttr MakeAttrFileData_Toku)");
+            }
+        } catch (...) {
+            passedOn = std::current_exception();
+        }
+        EXPECT_EQ(passedOn == c.failure, c.passedOn);
+        EXPECT_EQ(ui.boxes().size(), c.passedOn ? 0u : 1u);
     }
 }
 

@@ -21,6 +21,7 @@
 #include "platform/files/OutputNotes.h"
 #include "tests/app/jobs/JobCatalogue.h"
 #include "tests/brunhale/BrunhaleFolder.h"
+#include "tests/convert/attr/AttrTableItems.h"
 #include "tests/polygon/support/SmallTmpfs.h"
 #include "tests/support/GisCompanions.h"
 #include "tests/support/WaitFor.h"
@@ -91,7 +92,8 @@ protected:
     static void equip(const BrunhaleFolder& folder) {
         fs::create_directories(folder.file("Log"));
         writeCatalogue(folder.path(), {{CatalogKind::Line, 3, "海岸線", "N03-L", lineItems(gen::ordinaryLedgerItems())},
-                                       {CatalogKind::Area, 4, "森林地域", "A13-60A", {}}});
+                                       {CatalogKind::Area, 4, "森林地域", "A13-60A", {}},
+                                       {CatalogKind::Attr, 10, "河川・水系域テーブル", "W03", riverTableItems(true)}});
         fs::copy_file(std::string(VELMORA_BINARY_DIR) + "/tools/brunhale_killable", folder.file("Brunhale"),
                       fs::copy_options::overwrite_existing);
         fs::copy_file(std::string(VELMORA_PROGRAM_DIR) + "/libOstrand.so", folder.file("libOstrand.so"));
@@ -399,50 +401,76 @@ TEST_F(JobEnd, AJobUnderASmallAddressSpaceLimitEndsAsAJobNeverByACrash) {
     }
 }
 
-// One allocation failing in a stage of the job (the Nth that stage's code asks for, over a spread of N):
-// the job succeeds when the stage asks for fewer, and otherwise ends in the one box of memory run out,
-// which names no input or line, with the earlier outputs byte for byte and no work file, note or lock
-// left; never an abort, a hang or a crash.
-TEST_F(JobEnd, AnAllocationFailingInAnyStageEndsTheJobInTheBoxOfMemoryRunOut) {
+// One allocation failing in a stage of the job (the Nth that stage's code asks for, over a spread of N), or
+// the stage's threads refused as the system refuses them when memory runs out: the job succeeds when the
+// stage asks for fewer allocations (or does without its thread), and otherwise ends in the one box of
+// memory run out, which names no input or line, with the earlier outputs byte for byte and no work file,
+// note or lock left; never an abort, a hang or a crash.
+TEST_F(JobEnd, MemoryRunningOutInAnyStageEndsTheJobInTheBoxOfMemoryRunOut) {
 #ifdef VELMORA_SANITIZED_BUILD
-    GTEST_SKIP() << "the sanitizers keep operator new their own, so no allocation can be made to fail";
+    // The sanitizers keep operator new their own, so no allocation can be made to fail; threads can.
+    constexpr bool allocationsFail = false;
+#else
+    constexpr bool allocationsFail = true;
 #endif
     datagen::AreaGenOptions areas;
     areas.data_id = 4;
     areas.vertices_per_link = 4;
     areas.cols = areas.rows = 2;
     const std::string areaInput = datagen::generate_area_files(program_.file("in/areas"), areas).files.front();
+    // A ledger-joined table: three rows, each with its ledger row.
+    const std::string tableInput = program_.file("in/rivers.txt");
+    std::vector<std::string> tableLines = {gen::attrHeaderLine({"", "W03", "", "1977", "1", 7})};
+    for (int r = 1; r <= 3; ++r) {
+        const std::string system = std::to_string(81000 + r), river = std::to_string(r);
+        tableLines.push_back(
+            gen::attrTRow(riverTableColumns(), {system, river, "川" + river, "1", "1200", "300", "", "1977", "7", "名"}));
+        tableLines.push_back(gen::attrDtRow(system + "00" + river, "1", "水系" + river));
+    }
+    gen::writeLines(tableInput, tableLines);
     const std::string lineOut = program_.file("out/海岸線.shp"), areaOut = program_.file("out/森林.shp");
     const std::string areaJob = "--kind area --row 4 --attached none --datum 2000 --answer yes --answer no --out '" +
                                 areaOut + "' '" + areaInput + "'";
+    const std::string tableJob = "--kind attr --row 10 --answer no --out '" + program_.file("out/河川.dbf") + "' '" +
+                                 tableInput + "'";
     const std::string lineJobOver = lineJob(lineOut, newLines_, true);
     ASSERT_TRUE(run(lineJob(lineOut, earlierLines_, false)));
     ASSERT_TRUE(run(areaJob));
+    ASSERT_TRUE(run(tableJob));
     const Snapshot earlier = snapshot(program_.file("out"));
     const std::set<std::string> programBefore = programFiles(program_);
-    // The library's allocations are those of its worker thread; the library follows each failure it tells
-    // with its own notice that it stopped.
+    // The library's allocations are those of its worker thread; the library follows each allocation failure
+    // it tells with its own notice that it stopped.
     const struct {
         const char* stage;
-        const char* environment;  // beside VELMORA_FAIL_ALLOCATION=N
+        const char* environment;  // beside VELMORA_FAIL_ALLOCATION=N where an allocation fails
+        bool allocation;          // else every thread the stage starts is refused
         const std::string& arguments;
         const std::string& input;
         long boxesShown;
     } stages[] = {
-        {"a converter", "VELMORA_FAIL_ALLOCATION_BY=ModLine", lineJobOver, newLines_, 1},
-        {"the work database", "VELMORA_FAIL_ALLOCATION_BY=7velmora2db", lineJobOver, newLines_, 1},
-        {"the polygon library", "VELMORA_FAIL_ALLOCATION_BY=libOstrand.so VELMORA_FAIL_ALLOCATION_OFF_MAIN=1", areaJob,
-         areaInput, 2},
-        {"the writer", "VELMORA_FAIL_ALLOCATION_BY=/Brunhale", lineJobOver, newLines_, 1},
+        {"a converter", "VELMORA_FAIL_ALLOCATION_BY=ModLine", true, lineJobOver, newLines_, 1},
+        {"the ledger-joined table's writer", "VELMORA_FAIL_ALLOCATION_BY=MakeAttrFileData_Toku", true, tableJob,
+         tableInput, 1},
+        {"the work database", "VELMORA_FAIL_ALLOCATION_BY=7velmora2db", true, lineJobOver, newLines_, 1},
+        {"the polygon library", "VELMORA_FAIL_ALLOCATION_BY=libOstrand.so VELMORA_FAIL_ALLOCATION_OFF_MAIN=1", true,
+         areaJob, areaInput, 2},
+        {"the writer", "VELMORA_FAIL_ALLOCATION_BY=/Brunhale", true, lineJobOver, newLines_, 1},
+        {"the job's watch over ending signals", "VELMORA_FAIL_THREAD_START=ProgramFolderJob", false, lineJobOver,
+         newLines_, 1},
+        {"the polygon library's threads", "VELMORA_FAIL_THREAD_START=libOstrand.so", false, areaJob, areaInput, 1},
+        {"the writer's threads", "VELMORA_FAIL_THREAD_START=/Brunhale", false, lineJobOver, newLines_, 1},
     };
     const std::string ranOut = "メモリが不足したため、変換を中止しました。以前のファイルはそのまま残っています。";
     for (const auto& s : stages) {
+        if (s.allocation && !allocationsFail) continue;
         int failures = 0;
-        for (long at = 1; at <= 4096; at *= 8) {
-            SCOPED_TRACE(std::string(s.stage) + ", allocation " + std::to_string(at));
-            const std::string text = capture("VELMORA_FAIL_ALLOCATION=" + std::to_string(at) + " " + s.environment +
-                                             " '" + VELMORA_BINARY_DIR + "/tools/jobrun' --program-folder '" +
-                                             program_.path() + "' " + s.arguments + " 2>&1; echo \"exit:$?\"");
+        for (long at = 1; at <= (s.allocation ? 4096 : 1); at *= 8) {
+            SCOPED_TRACE(std::string(s.stage) + (s.allocation ? ", allocation " + std::to_string(at) : std::string()));
+            const std::string failing = s.allocation ? "VELMORA_FAIL_ALLOCATION=" + std::to_string(at) + " " : "";
+            const std::string text = capture(failing + s.environment + " '" + VELMORA_BINARY_DIR +
+                                             "/tools/jobrun' --program-folder '" + program_.path() + "' " +
+                                             s.arguments + " 2>&1; echo \"exit:$?\"");
             if (text.ends_with("result: success\nexit:0\n")) {
                 restore(program_.file("out"), earlier);
                 continue;
@@ -457,7 +485,7 @@ TEST_F(JobEnd, AnAllocationFailingInAnyStageEndsTheJobInTheBoxOfMemoryRunOut) {
             EXPECT_EQ(programFiles(program_), programBefore);
             restore(program_.file("out"), earlier);
         }
-        EXPECT_GT(failures, 0) << s.stage << ": no allocation of the stage failed";
+        EXPECT_GT(failures, 0) << s.stage << ": no allocation or thread of the stage failed";
     }
 }
 

@@ -22,11 +22,15 @@
 //                                 path holds T ("libOstrand.so", "/Brunhale"): T anywhere on the calling
 //                                 stack, so that the failure falls in the stage a test chooses
 //   VELMORA_FAIL_ALLOCATION_OFF_MAIN=1  counts only the calls of threads other than the process's first
+// and makes threads fail to start as they do when memory runs out (in every build):
+//   VELMORA_FAIL_THREAD_START=T   every thread started on behalf of T (as VELMORA_FAIL_ALLOCATION_BY) is
+//                                 refused with EAGAIN: std::thread throws std::system_error
 // The definitions take the place of the C library's for the whole process (shared libraries it loads
 // included, when the program exports its symbols). Without the variables the calls do what they always do.
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <stdio.h>
 #include <sys/syscall.h>
@@ -156,9 +160,7 @@ extern "C" int fsync(int fd) {
     return result;
 }
 
-#ifndef VELMORA_SANITIZED_BUILD
 namespace {
-std::atomic<long> allocations{0};
 
 const char* setting(const char* variable) {
     const char* v = std::getenv(variable);
@@ -184,6 +186,21 @@ bool calledBy(const char* part) {
     }
     return false;
 }
+
+}  // namespace
+
+// A thread started on behalf of a function, program or library whose name holds the text of
+// VELMORA_FAIL_THREAD_START does not start: the system's answer when it has no memory for one.
+extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*run)(void*), void* argument) {
+    using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+    static const Create create = reinterpret_cast<Create>(::dlsym(RTLD_NEXT, "pthread_create"));
+    if (const char* by = setting("VELMORA_FAIL_THREAD_START"); by && calledBy(by)) return EAGAIN;
+    return create(thread, attributes, run, argument);
+}
+
+#ifndef VELMORA_SANITIZED_BUILD
+namespace {
+std::atomic<long> allocations{0};
 
 // True when this call of operator new is the one to fail.
 bool failAllocation() {
