@@ -50,7 +50,7 @@ std::vector<std::string_view> layoutFields(std::string_view line);
 std::string_view layoutField(const std::vector<std::string_view>& fields, std::size_t n);
 
 // The words of a fault of an item line (`file` a name or a path, named by its name):
-// "項目定義ファイル DataDBFItemCS.csv の 6行目: ….このデータは変換できません。"; refuseLayoutLine throws them
+// "項目定義ファイル DataDBFItemCS.csv の 6行目: …。このデータは変換できません。"; refuseLayoutLine throws them
 // as RunTimeError(InputRefused).
 std::string layoutLineRefusal(const std::string& file, long line, const std::string& what);
 [[noreturn]] void refuseLayoutLine(const std::string& file, long line, const std::string& what);
