@@ -6,7 +6,6 @@
 #include <exception>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "convert/attr/AttrLoader.h"
 #include "convert/core/CatalogueRules.h"
 #include "convert/point/CsvItemLayout.h"
+#include "convert/point/ItemLayoutReading.h"
 #include "platform/errors/RunTimeError.h"
 #include "platform/text/Conversions.h"
 #include "platform/text/Cp932.h"
@@ -395,56 +395,18 @@ void refuseRiverTitleNotLast(Load& load, AttrLayerTable& table) {
 }
 
 // The item layout files of delimited points hold each item's definition too (columns 6-9; the land-price
-// items take theirs from there): judged at this reading by the rules of every definition, a broken line
+// items take theirs from there): read and judged with the rest, a line whose definition breaks a rule
 // refusing its point item alone. What only the item's job tells (the numbering, a line cut short or in
-// UTF-8, a file missing) stays its job's to tell.
-void refuseBrokenLayoutLines(PointLayerTable& table, const std::string& folder, const char* file) {
-    std::vector<CatalogueLine> lines;
-    try {
-        lines = catalogueFileLines(folder + file);
-    } catch (const RunTimeError&) {
-        return;
-    }
-    constexpr std::size_t kColumns = 14;
-    std::map<std::size_t, std::vector<std::pair<std::string, long>>> names;  // row → its names and their lines
-    std::map<std::size_t, std::set<std::string>> numbers;                    // row → its item numbers
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        const CatalogueLine& line = lines[i];
-        if (line.bytes.empty() || !line.codingFault.empty()) continue;
-        const Fields f = splitFields(line.bytes);
-        if (f.size() < 10 || wholeNumber(f[0]) != 0) continue;
-        const auto row = std::find_if(table.begin(), table.end(), [&](const LayerDef& r) { return r.Defined && r.Name == f[2]; });
-        if (row == table.end() || !row->Unreadable.empty()) continue;
-        const auto refuse = [&](const std::string& fault) {
-            refuseRow(*row, lineText(file, line.number) + ": " + fault + "。", errorTitle("SetKisoJyoho"));
-        };
-        // A number given twice is the numbering's fault, which the job tells naming both lines.
-        const auto index = static_cast<std::size_t>(row - table.begin());
-        if (!numbers[index].insert(f[3]).second) continue;
-        // A "," in the remark moves the type name out of its column.
-        std::string surplus = surplusColumnsFault(f, kColumns);
-        if (surplus.empty() && f.size() > kColumns && !isItemTypeName(f[7])) surplus = surplusColumnsText(f.size(), kColumns);
-        if (!surplus.empty()) {
-            refuse(surplus);
-            continue;
+// UTF-8, a file missing) the reading keeps for it.
+void loadItemLayoutFiles(ConversionState& state) {
+    ModPoint::readItemLayoutFiles(state);
+    for (const char* file : {ModPoint::kCsvItemLayoutFile, ModPoint::kNewerCsvItemLayoutFile}) {
+        const ItemLayoutFile& judged = state.ItemLayoutFiles.at(file);
+        for (std::size_t r = 0; r < state.PointLayers.size(); ++r) {
+            LayerDef& row = state.PointLayers[r];
+            const std::string& fault = judged.layers[r].definitionFault;
+            if (row.Defined && row.Unreadable.empty() && !fault.empty()) refuseRow(row, fault, errorTitle("SetKisoJyoho"));
         }
-        const std::optional<long> width = wholeNumber(f[8]);
-        if (!width) {
-            refuse("項目の幅「" + text::fromCp932(f[8]) + "」" + (text::isNumeric(f[8]) ? "が整数ではありません" : kNoNumber));
-            continue;
-        }
-        if (const std::string fault = itemDefinitionFault(CatalogKind::Point, f[6], f[7], *width, 1); !fault.empty()) {
-            refuse(fault);
-            continue;
-        }
-        auto& seen = names[index];
-        const std::string name = text::fromCp932(f[6]);
-        const auto same = std::find_if(seen.begin(), seen.end(), [&](const auto& n) { return sameFieldName(n.first, name); });
-        if (same != seen.end()) {
-            refuse(sameNameFault(f[6], same->second));
-            continue;
-        }
-        seen.emplace_back(name, line.number);
     }
 }
 
@@ -458,8 +420,7 @@ bool SetKisoJyoho(ConversionState& state) {
     state.PolygonLayers = {};
     state.AttrLayers = {};
     state.MeshLayers = {};
-    // The item layout files of delimited points are read now too: a job works from this one reading.
-    readCatalogueFiles({state.AppFolder + ModPoint::kCsvItemLayoutFile, state.AppFolder + ModPoint::kNewerCsvItemLayoutFile});
+    state.ItemLayoutFiles.clear();
     try {
         Load load{state};
         load.dataLines = loadFile<DataLine>(load, state.AppFolder + kDataFile);
@@ -477,8 +438,8 @@ bool SetKisoJyoho(ConversionState& state) {
         refuseGaps(load, CatalogKind::Attr, state.AttrLayers);
         refuseGaps(load, CatalogKind::Mesh, state.MeshLayers);
         refuseRiverTitleNotLast(load, state.AttrLayers);
-        refuseBrokenLayoutLines(state.PointLayers, state.AppFolder, ModPoint::kCsvItemLayoutFile);
-        refuseBrokenLayoutLines(state.PointLayers, state.AppFolder, ModPoint::kNewerCsvItemLayoutFile);
+        // The item layout files of delimited points are read now too: a job works from this one reading.
+        loadItemLayoutFiles(state);
         return true;
     } catch (const std::exception& e) {
         ui::showError(e, errorTitle("SetKisoJyoho"));

@@ -14,6 +14,7 @@
 #include "app/OutputChecks.h"
 #include "app/PointConversion.h"
 #include "convert/core/ConversionProgress.h"
+#include "convert/point/CsvItemLayout.h"
 #include "convert/point/LandPriceFixed.h"
 #include "convert/point/PortLayer.h"
 #include "convert/shapedesc/ShapeDescriptionBaseName.h"
@@ -33,7 +34,7 @@ using ModPoint::kPortRow;
 constexpr const char* kShapeCaption = "Shapeﾌｧｲﾙ出力中・・・";
 constexpr const char* kTableFailure = "属性ﾃﾞｰﾀﾌｧｲﾙ作成に失敗しました。";
 
-bool isLandPriceRow(int row) { return row == 8 || row == 9; }
+using ModPoint::isLandPriceRow;
 
 bool pointFailed(const std::exception* pending = nullptr) {
     ConversionState& s = conversionState();

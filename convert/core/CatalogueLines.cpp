@@ -78,39 +78,6 @@ std::vector<CatalogueLine> readCatalogueLines(const std::string& path) {
     return lines;
 }
 
-namespace {
-
-std::map<std::string, CatalogueReading>& readings() {
-    static std::map<std::string, CatalogueReading> taken;
-    return taken;
-}
-
-}  // namespace
-
-void readCatalogueFiles(const std::vector<std::string>& paths) {
-    readings().clear();
-    for (const std::string& path : paths) {
-        CatalogueReading& reading = readings()[path];
-        try {
-            reading.lines = readCatalogueLines(path);
-        } catch (const RunTimeError& e) {
-            reading.failure = e;
-        }
-    }
-}
-
-std::vector<CatalogueLine> catalogueFileLines(const std::string& path) {
-    const auto found = readings().find(path);
-    if (found == readings().end()) return readCatalogueLines(path);
-    if (const auto& failure = found->second.failure) {
-        // Read before the job began: the file's name goes with its failure, as when the job reads it itself.
-        const std::string said = failure->description();
-        if (said.find(path) != std::string::npos) throw *failure;
-        throw RunTimeError(failure->number(), said + "（" + path + "）");
-    }
-    return found->second.lines;
-}
-
 std::vector<std::string> codingFaultTexts(std::string_view file, const std::vector<CatalogueLine>& lines,
                                           std::size_t firstLine, std::string_view one, std::string_view several) {
     std::map<std::string, std::vector<long>> byFault;

@@ -5,13 +5,9 @@
 // comes with what is wrong with its coding, if anything; the caller decides whose line it is (its kind
 // and row, or its key) and refuses that item alone.
 #include <cstddef>
-#include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/errors/RunTimeError.h"
 
 namespace velmora::catalogue {
 
@@ -30,21 +26,6 @@ struct CatalogueLine {
 // deciding a tie. A missing or unreadable file, or a line longer than any catalogue line can be, is a RunTimeError
 // as text::LineReader gives it.
 std::vector<CatalogueLine> readCatalogueLines(const std::string& path);
-
-// The item layout files of delimited points are read with the other catalogue files, when a job's
-// catalogue is read (the data-kind dialog opens): a job works from that one reading, and a change to a file
-// after it waits for the next job. Each file's lines, or the run-time error its reading gave.
-struct CatalogueReading {
-    std::vector<CatalogueLine> lines;
-    std::optional<RunTimeError> failure;
-};
-
-// Reads each file, a missing or unreadable one as its failure, in place of the last such reading.
-void readCatalogueFiles(const std::vector<std::string>& paths);
-
-// The lines of a file as that reading holds them (its failure thrown again). A file it does not hold (a
-// converter run without the catalogue's loading) is read now.
-std::vector<CatalogueLine> catalogueFileLines(const std::string& path);
 
 // The lines of `file` in another coding than CP932, one text for each kind of fault naming its lines (the
 // first three, then how many more), ending with `one` or `several` as one line or more have it; the lines

@@ -8,11 +8,13 @@
 #include <QPointer>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "convert/core/ItemLayoutLines.h"
 #include "convert/core/JobNotices.h"
 #include "convert/core/LayerDef.h"
 #include "platform/errors/RunTimeError.h"
@@ -95,6 +97,8 @@ struct ConversionState {
     PolygonLayerTable PolygonLayers{};
     AttrLayerTable AttrLayers{};
     MeshLayerTable MeshLayers{};
+    // The item layout files of delimited points by file name, as the same reading judged them.
+    std::map<std::string, ItemLayoutFile> ItemLayoutFiles;
 
     DataKind SelectedKind = DataKind::Point;
     std::int16_t SelectedIndex = 0;

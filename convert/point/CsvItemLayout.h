@@ -1,9 +1,8 @@
 #pragma once
 // The item layout file of delimited point files ("DataDBFItemCS.csv" in the program folder): for each item
 // of a point layer the input column that holds it and the sub-field spec that cuts it, and the columns of
-// the coordinates. The file is read as every catalogue file is (catalogue::readCatalogueLines, a column in
-// double quotes may hold a ","); field 0 of every line is a number, item rows hold 0 there, the layer's
-// Name in field 2 and the item's number in field 3.
+// the coordinates. The file is read and judged with the catalogue (ItemLayoutReading.h); field 0 of every
+// line is a number, item rows hold 0 there, the layer's Name in field 2 and the item's number in field 3.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,6 +36,9 @@ struct CsvItemLayout {
     std::int32_t YColumn = 0;
 };
 
+// The land-price rows (8 and 9), whose items the item layout file defines year by year.
+bool isLandPriceRow(int row);
+
 // The item layout file of a point row in a data year: the land-price layers of newer years (row 8 from
 // 2006, row 9 from 2005) have a file of their own, "DataDBFItemCS2.csv".
 std::string csvItemLayoutFile(int row, int dataYear);
@@ -47,26 +49,16 @@ void splitAt(std::string_view line, char separator, std::vector<std::string_view
 std::vector<std::string_view> layoutFields(std::string_view line);
 std::string_view layoutField(const std::vector<std::string_view>& fields, std::size_t n);
 
-// The item lines of a layer in an item layout file, placed by their item numbers (column 3): entry k holds
-// item k + 1. A line is the layer's when its column 2 is the layer's Name (a line in UTF-8 is told by its
-// name too); lines of other layers, the heading and lines whose column 0 is another number than 0 are
-// passed over, whatever they hold. The numbers run from 1 to `count` (negative: to the highest given),
-// each once, and every line holds `columns` columns at least and none beyond 14 but empty ones.
-// A line that breaks this (a number twice or beyond the count, a gap, a "," in a remark, a line cut short,
-// a line in UTF-8) refuses the layer, RunTimeError(InputRefused) naming the file and the line; an item
-// without any line refuses it too (refuseLayoutWithoutItem). The file cannot be read: 53, 75.
-struct LayoutItemLine {
-    long line = 0;  // the line's number in the file
-    std::vector<std::string> fields;
-};
-std::vector<LayoutItemLine> layoutItemLines(const velmora::LayerDef& layer, const std::string& path, std::int32_t count,
-                                            std::size_t columns);
-// A fault of an item line, RunTimeError(InputRefused) naming the file and the line.
-[[noreturn]] void refuseLayoutLine(const std::string& path, long line, const std::string& what);
+// The words of a fault of an item line (`file` a name or a path, named by its name):
+// "項目定義ファイル DataDBFItemCS.csv の 6行目: …。このデータは変換できません。"; refuseLayoutLine throws them
+// as RunTimeError(InputRefused).
+std::string layoutLineRefusal(const std::string& file, long line, const std::string& what);
+[[noreturn]] void refuseLayoutLine(const std::string& file, long line, const std::string& what);
 
-// Reads the layout of the layer from the file: its item lines (layoutItemLines, up to the layer's item
-// count), each item's source column, sub-field spec and the coordinates' columns.
-CsvItemLayout readCsvItemLayout(const velmora::LayerDef& layer, const std::string& path);
+// The layout of point row `row` (an ordinary row, whose items the catalogue defines) from its lines in
+// "DataDBFItemCS.csv" (layerLayoutLines): each item's source column, sub-field spec and the coordinates'
+// columns.
+CsvItemLayout readCsvItemLayout(int row);
 [[noreturn]] void refuseLayoutWithoutItem(const velmora::LayerDef& layer, const std::string& path);
 
 }  // namespace ModPoint

@@ -3,11 +3,10 @@
 #include <filesystem>
 #include <optional>
 
-#include "convert/core/CatalogueLines.h"
-#include "convert/core/CatalogueRules.h"
 #include "convert/core/ConversionLog.h"
 #include "convert/core/ConversionRoutines.h"
 #include "convert/core/ConversionState.h"
+#include "convert/point/ItemLayoutReading.h"
 #include "convert/point/PointHeader.h"
 #include "platform/errors/RunTimeError.h"
 #include "platform/text/Conversions.h"
@@ -81,11 +80,11 @@ bool MakePoint_ChkaCSV_SetIniData(CsvItemLayout& layout) {
     try {
         ConversionState& s = conversionState();
         LayerDef& layer = layerRow(s.PointLayers, s.SelectedIndex);
-        const std::string layoutPath = s.AppFolder + csvItemLayoutFile(s.SelectedIndex, s.DataYear);
+        const std::string layoutFile = csvItemLayoutFile(s.SelectedIndex, s.DataYear);
         std::int32_t skipped = 0, shift = 0;
         std::size_t used = 0;
         // In item order, whatever order the lines stand in: the year filter numbers the items that remain.
-        for (const LayoutItemLine& line : layoutItemLines(layer, layoutPath, -1, 14)) {
+        for (const LayoutItemLine& line : layerLayoutLines(s.SelectedIndex, layoutFile)) {
             const std::vector<std::string>& f = line.fields;
             const std::string_view spec = f[10];
             const std::string_view firstYear = text::trimBlanks(f[13]);
@@ -94,7 +93,7 @@ bool MakePoint_ChkaCSV_SetIniData(CsvItemLayout& layout) {
                 if (spec.empty()) ++shift;
                 continue;
             }
-            const std::int32_t item = text::cLng(f[3]) - skipped;
+            const std::int32_t item = line.number - skipped;
             if (item < 1 || item > static_cast<std::int32_t>(LayerDef::MaxItem) || used >= layout.SourceColumns.size() ||
                 used >= layout.SubFieldSpecs.size())
                 throw RunTimeError(err::SubscriptOutOfRange, "Subscript out of range");
@@ -103,7 +102,7 @@ bool MakePoint_ChkaCSV_SetIniData(CsvItemLayout& layout) {
             const auto k = static_cast<std::size_t>(item);
             layer.ItemName[k] = f[6];
             layer.ItemType[k] = f[7];
-            layer.ItemWidth[k] = static_cast<std::int16_t>(catalogue::wholeNumber(f[8]).value());
+            layer.ItemWidth[k] = line.width;
             layer.ItemOutput[k] = text::cBool(f[9]);
             const std::int32_t column = text::cLng(f[4]) - shift;
             layout.SourceColumns[used] = column;
@@ -112,7 +111,7 @@ bool MakePoint_ChkaCSV_SetIniData(CsvItemLayout& layout) {
             if (f[12] == "1") layout.YColumn = column;
             ++used;
         }
-        if (used == 0) refuseLayoutWithoutItem(layer, layoutPath);
+        if (used == 0) refuseLayoutWithoutItem(layer, s.AppFolder + layoutFile);
         layer.ItemCount = static_cast<std::int16_t>(used);
         return true;
     } catch (const std::exception& e) {

@@ -83,7 +83,7 @@ bool MakeShapePointFileCSV(const std::string& path, std::int32_t& pointNumber) {
     ConversionState& s = conversionState();
     try {
         const LayerDef& layer = selectedPointLayer();
-        const CsvItemLayout layout = readCsvItemLayout(layer, s.AppFolder + kCsvItemLayoutFile);
+        const CsvItemLayout layout = readCsvItemLayout(s.SelectedIndex);
         const double lines = static_cast<double>(countLines(path));
         showWriterProgress(lines);
 

@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case 4:
             try {
-                ModPoint::readCsvItemLayout(ModPoint::selectedPointLayer(), s.AppFolder + ModPoint::kCsvItemLayoutFile);
+                ModPoint::readCsvItemLayout(s.SelectedIndex);
             } catch (const RunTimeError&) {
                 // The reader's refusal, which its caller shows in its error box.
             }

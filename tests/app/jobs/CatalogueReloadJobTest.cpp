@@ -52,4 +52,38 @@ TEST_F(CatalogueReloadJob, ARowRemovedDuringTheRunNoLongerConverts) {
     EXPECT_FALSE(fs::exists(out("after.dbf")));
 }
 
+// The item layout file of delimited points is read with the rest of the catalogue: edited while the dialog
+// stays open, it changes nothing until the dialog opens again.
+TEST_F(CatalogueReloadJob, AnItemLayoutFileEditedAfterTheOpeningWaitsForTheNextOpening) {
+    const gen::PointGenLayer layer = gen::standardPointLayer("発電所", "P03");
+    writeCatalogue(folder_.path(), {pointCatalogueRow(12, layer)});
+    gen::writeCsvLayoutFile(program("DataDBFItemCS.csv"), {layer});
+    const std::string points = (folder_.path() / "in" / "points.csv").string();
+    gen::PointFileOptions o;
+    o.points = 3;
+    gen::writeDelimitedPointFile(points, layer, o, ',');
+    reopenDataKindDialog();
+    ui_.answer(Answer::No);
+    auto before = dialog(DataKind::Point, 12, {points}, out("before.shp"));
+    ASSERT_TRUE(convert(*before));
+
+    // Every item line gone: a job of this opening takes the lines the opening read.
+    TempProgramFolder::write(program("DataDBFItemCS.csv"), text::toCp932("-1,見出し") + "\r\n");
+    ui_.answer(Answer::No);
+    auto same = dialog(DataKind::Point, 12, {points}, out("same.shp"));
+    ASSERT_TRUE(convert(*same));
+    for (const char* extension : {".shp", ".dbf"})
+        EXPECT_EQ(TempProgramFolder::read(out(std::string("same") + extension)),
+                  TempProgramFolder::read(out(std::string("before") + extension)));
+
+    reopenDataKindDialog();
+    ui_.clearRecords();
+    ui_.answer(Answer::Ok);
+    auto after = dialog(DataKind::Point, 12, {points}, out("after.shp"));
+    EXPECT_FALSE(convert(*after));
+    ASSERT_EQ(ui_.boxes().size(), 1u);
+    EXPECT_THAT(ui_.boxes()[0].text, HasSubstr("に「発電所」の項目がありません。このデータは変換できません。"));
+    EXPECT_FALSE(fs::exists(out("after.shp")));
+}
+
 }  // namespace
