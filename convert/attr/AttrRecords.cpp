@@ -69,14 +69,11 @@ std::vector<text::LayoutField> tableFields(const velmora::LayerDef& layer, int l
         // An item before the record's first column is no place of it, as a cut there never was.
         if (layer.ItemStart.at(k) < 1)
             throw RunTimeError(velmora::err::InvalidProcedureCall, "Invalid procedure call or argument");
-        const velmora::modCommon::ItemKind kind = velmora::modCommon::ItemKindOf(layer.ItemType.at(k));
-        kinds[k] = kind;
+        kinds[k] = velmora::modCommon::ItemKindOf(layer.ItemType.at(k));
         fieldOf[k] = static_cast<int>(fields.size());
-        // A catalogue number may fall below zero; a code is digits right-aligned or filling its width.
-        // A catalogue code may hold a name as well as digits: a text to the layout, its digits checked after
-        // the reading as they always were (TableRecord::read).
+        // A catalogue number may fall below zero.
         fields.push_back({{}, layer.ItemStart.at(k), layer.ItemWidth.at(k),
-                          kind == velmora::modCommon::ItemKind::Number ? Number : Text, true});
+                          velmora::modCommon::ItemValueKind(layer.ItemType.at(k)), true});
         reach.note(k, fields.back().end());
     }
     return fields;
@@ -108,16 +105,14 @@ bool TableRecord::read(std::string_view line) {
     if (!line.empty() && line.back() == '\t') line = line.substr(0, line.find_last_not_of(" \t") + 1);
     const long limit = lineWidth_.limitFor(text::lastReadPosition().value_or(text::ReadPosition{}),
                                            static_cast<long>(line.find_last_not_of(" \t") + 1));
-    velmora::catalogue::refuseItemPastLine(layer_, reach_, limit, path_);
+    // The limit settles with the file's first record: the items are weighed against it once.
+    if (!itemsWeighed_) {
+        velmora::catalogue::refuseItemPastLine(layer_, reach_, limit, path_);
+        itemsWeighed_ = true;
+    }
     const bool sound = reading_.read(line, limit);
     if (velmora::modCommon::PassedOverAtFileEnd(reading_)) return false;
     if (!sound) refuse(reading_);
-    for (std::size_t item = 1; item < fieldOf_.size(); ++item)
-        if (fieldOf_[item] >= 0 && kinds_[item] == velmora::modCommon::ItemKind::Code) {
-            const text::LayoutField& f = reading_.layout().fields[static_cast<std::size_t>(fieldOf_[item])];
-            (void)velmora::modCommon::TrimmedItemValue(reading_.field(static_cast<std::size_t>(fieldOf_[item])).bytes,
-                                                       f.start, f.width, velmora::modCommon::ItemKind::Code, line.size());
-        }
     const text::ReadPosition at = text::lastReadPosition().value_or(text::ReadPosition{path_, 0, true});
     if (once_.first(line, at)) return true;
     velmora::modCommon::LogSkippedRecord(path_, at.line, text::RecordOnce::kRepeatedReason);

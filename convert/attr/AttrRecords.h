@@ -74,6 +74,7 @@ private:
     std::vector<int> fieldOf_;  // per item, its field in the layout; -1 for none
     std::vector<velmora::modCommon::ItemKind> kinds_;
     velmora::catalogue::ItemReach reach_;  // weighed against the header's line width where the records keep it
+    bool itemsWeighed_ = false;            // reach_ weighed, at the file's first record
     velmora::text::RecordReading reading_;
     velmora::text::StatedLineWidth lineWidth_;
     velmora::text::RecordOnce once_;

@@ -1,15 +1,16 @@
 #pragma once
-// The fields of a catalogue item's fixed-column record, read as their kind says (text::FieldReading.h):
-// a text item a text, a code item a number without sign or point whose value is kept as a text (or, where
-// it holds no ASCII digit, a name taken as a text stands), every
-// other item a number (digits, a minus sign before them for a value below zero; no decimal point, no
-// exponent). A field that is damaged or cut never becomes a value: the readers refuse the job naming the
-// input file and line, or skip the record and tell it.
+// The fields of a catalogue item's fixed-column record, read as their kind says in the record's layout
+// (text::RecordLayout): a text item a text, a code item a number without sign or point whose value is kept
+// as a text (or, where it holds no ASCII digit, a name taken as a text stands), every other item a number
+// (digits, a minus sign before them for a value below zero; no decimal point, no exponent). A field that
+// is damaged or cut never becomes a value: the readers refuse the job naming the input file and line, or
+// skip the record and tell it.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "platform/text/FieldReading.h"
+#include "platform/text/RecordLayout.h"
 
 namespace velmora::modCommon {
 
@@ -31,9 +32,16 @@ inline ItemKind ItemKindOf(std::string_view typeName) {
 // type holds a number.
 inline bool IsTextType(std::string_view typeName) { return ItemKindOf(typeName) != ItemKind::Number; }
 
-// An item's field as the reader cut it (`bytes`), read as its kind says; `endsInside`: the record ends
-// before the field's last column. A code holding no ASCII digit is a name, read as a text.
-text::FieldRead ReadItemBytes(std::string_view bytes, ItemKind kind, bool endsInside);
+// The kind of a record layout's field that holds an item of a catalogue type: a number, a code that may
+// hold a name (text::ValueKind::CodeOrName), a text.
+inline text::ValueKind ItemValueKind(std::string_view typeName) {
+    switch (ItemKindOf(typeName)) {
+        case ItemKind::Number: return text::ValueKind::Number;
+        case ItemKind::Code: return text::ValueKind::CodeOrName;
+        case ItemKind::Text: break;
+    }
+    return text::ValueKind::Text;
+}
 
 // RunTimeError(InputRefused) naming the input file and line last read (text::lastReadPosition), the
 // column of a damaged field and its value, or the record cut inside it (text::fieldFaultText); a field
@@ -42,12 +50,5 @@ text::FieldRead ReadItemBytes(std::string_view bytes, ItemKind kind, bool endsIn
 
 // A record holding a NUL byte is refused as RefuseField refuses, naming its column.
 void ChkRecordNul(std::string_view record);
-
-// The value of an item whose field the reader cut already (`bytes`, byte columns start .. start+width-1
-// of a record of `recordLength` bytes), trimmed of blanks: a text, a number, a code, or a field without
-// digits as it stands (the mesh writers pass such a field on unchanged). A number or code field cut after
-// a digit or with garbled digits refuses (RefuseField).
-std::string_view TrimmedItemValue(std::string_view bytes, long start, long width, ItemKind kind,
-                                  std::size_t recordLength);
 
 }  // namespace velmora::modCommon

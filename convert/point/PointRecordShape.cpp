@@ -6,6 +6,7 @@
 
 #include "convert/core/CatalogueRules.h"
 #include "convert/core/ConversionLog.h"
+#include "convert/core/ConversionRoutines.h"
 #include "convert/core/LayerDef.h"
 #include "convert/core/RecordFields.h"
 #include "convert/line/LineRecords.h"
@@ -65,18 +66,18 @@ using enum text::ValueKind;
 bool pointMeshCode(std::string_view digits) { return digits == "999999" || text::isMeshCode(digits); }
 
 constexpr std::size_t kItemFields = 3;
+// X and Y stand right-aligned: a whole record reaches Y's last column, trimmed or not.
 constexpr std::array<text::LayoutField, kItemFields> kPointFields{{
     {"メッシュコード", 4, 6, Code, false, pointMeshCode},
-    {"Ｘ座標", 10, 8, Number},
-    {"Ｙ座標", 18, 8, Number},
+    {.name = "Ｘ座標", .start = 10, .width = 8, .kind = Number, .reached = true},
+    {.name = "Ｙ座標", .start = 18, .width = 8, .kind = Number, .reached = true},
 }};
 // Columns count bytes as the catalogue's items do; the first 25 hold single-byte characters alone, so a
 // character count agrees with them there.
 const text::RecordLayout kPointLayout{"P", 1, 3, 0, {}, text::LayoutCut::Byte};
 
 // The fields of the point record: its own, then the items read as the catalogue places them (a number
-// may fall below zero), each item's field noted in `fieldOf`. A catalogue code may hold a name as well as
-// digits: a text to the layout, its digits judged where the record is (PointRecordCheck::judgeUse).
+// may fall below zero), each item's field noted in `fieldOf`.
 std::vector<text::LayoutField> pointFields(const LayerDef& layer, PointItems items, std::vector<int>& fieldOf) {
     std::vector<text::LayoutField> fields(kPointFields.begin(), kPointFields.end());
     fieldOf.assign(static_cast<std::size_t>(std::max<int>(layer.ItemCount, 0)) + 1, -1);
@@ -84,10 +85,8 @@ std::vector<text::LayoutField> pointFields(const LayerDef& layer, PointItems ite
         const auto k = static_cast<std::size_t>(i);
         if (items == PointItems::Written && !layer.ItemOutput.at(k)) continue;
         if (layer.ItemWidth.at(k) <= 0 || layer.ItemStart.at(k) < 1) continue;
-        const modCommon::ItemKind kind = modCommon::ItemKindOf(layer.ItemType.at(k));
         fieldOf[k] = static_cast<int>(fields.size());
-        fields.push_back({{}, layer.ItemStart.at(k), layer.ItemWidth.at(k),
-                          kind == modCommon::ItemKind::Number ? Number : Text, true});
+        fields.push_back({{}, layer.ItemStart.at(k), layer.ItemWidth.at(k), modCommon::ItemValueKind(layer.ItemType.at(k)), true});
     }
     return fields;
 }
@@ -133,39 +132,20 @@ PointRecordCheck::PointRecordCheck(const LayerDef& layer, const PointFileShape& 
 void PointRecordCheck::judgeUse(std::string_view record) {
     use_ = PointRecordUse::Write;
     logCode_ = 0;
-    const std::size_t length = reading_.length();
     const text::RecordFault& f = reading_.fault();
-    bool cut = f.kind == text::RecordFaultKind::Cut;
-    // A code item's digits as a number's are read: cut after a digit like a number, garbled digits refused.
-    for (std::size_t k = 1; !cut && k < fieldOf_.size(); ++k) {
-        if (fieldOf_[k] < 0 || static_cast<std::size_t>(fieldOf_[k]) >= reading_.fieldsRead() ||
-            modCommon::ItemKindOf(layer_.ItemType.at(k)) != modCommon::ItemKind::Code)
-            continue;
-        const text::LayoutField& at = reading_.layout().fields[static_cast<std::size_t>(fieldOf_[k])];
-        const text::FieldRead code = modCommon::ReadItemBytes(reading_.field(static_cast<std::size_t>(fieldOf_[k])).bytes,
-                                                              modCommon::ItemKind::Code, static_cast<long>(length) < at.end());
-        if (code.state == text::FieldState::Cut) cut = true;
-        else if (code.state == text::FieldState::Damaged) modCommon::RefuseField(code, at.start, at.width, length);
-    }
-    const bool coordinatesRead = reading_.fieldsRead() > kYField;
-    // The last line of a file, without its line end, that ends before its coordinates do may have been
-    // cut there as well as trimmed: told and skipped like a record cut inside a number.
-    const bool unendedShort = length < static_cast<std::size_t>(kPointFields[kYField].end()) && text::lastLineUnended();
-    const auto at = text::lastReadPosition();
-    if (unendedShort && coordinatesRead && reading_.field(kXField).state == text::FieldState::Value &&
-        reading_.field(kYField).state == text::FieldState::Blank) {
-        // Trimmed after X as well: its blank Y is logged as a blank one is, and the notice says it.
-        modCommon::NoteUnendedShortLine(at->path, at->line);
-        use_ = PointRecordUse::Logged;
-        logCode_ = kBlankCoordinates;
+    if (modCommon::PassedOverAtFileEnd(reading_)) {
+        // Trimmed after X as well: its blank Y is logged as a blank one is, the notice told all the same.
+        const bool blankY = f.kind == text::RecordFaultKind::None && reading_.field(kXField).state == text::FieldState::Value &&
+                            reading_.field(kYField).state == text::FieldState::Blank;
+        use_ = blankY ? PointRecordUse::Logged : PointRecordUse::Cut;
+        logCode_ = blankY ? kBlankCoordinates : 0;
         return;
     }
-    if (unendedShort || cut) {
-        // The last line, unended, has no record after it whose number could change.
-        if (numbering_ == PointNumbering::WrittenPoints && at && at->lineEnded && f.kind == text::RecordFaultKind::Cut &&
-            f.column <= kPointFields[kYField].start)
+    if (f.kind == text::RecordFaultKind::Cut) {
+        // With a line end after it, the records after it would take another number without it.
+        if (numbering_ == PointNumbering::WrittenPoints && f.column <= kPointFields[kYField].start)
             throw RunTimeError(err::InputRefused, reading_.faultText());
-        if (at) modCommon::NoteCutRecord(at->path, at->line, at->lineEnded);
+        if (const auto at = text::lastReadPosition()) modCommon::NoteCutRecord(at->path, at->line, at->lineEnded);
         use_ = PointRecordUse::Cut;
         return;
     }
@@ -214,7 +194,7 @@ std::string PointRecordCheck::fault(std::string_view record, long line) {
     const bool sound = reading_.read(record, shape_.lengthLimit);
     const text::RecordFault& f = reading_.fault();
     const bool restFollows = std::binary_search(shape_.restLines.begin(), shape_.restLines.end(), line + 1);
-    if (sound || f.kind == text::RecordFaultKind::Cut) {
+    if (sound || f.kind == text::RecordFaultKind::Cut || reading_.cutAtFileEnd()) {
         if (restFollows) return "途中に改行が入ったレコード（" + std::to_string(line + 1) + "行目に続く）";
         if (!once_.first(record, text::lastReadPosition().value_or(text::ReadPosition{"", line, true}))) {
             repeated_ = true;

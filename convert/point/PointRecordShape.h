@@ -7,7 +7,10 @@
 // after a blank, the rest of a record a line end was put inside) is damage as well. A damaged record is
 // left out, logged and told before the job's closing question; the records around it convert as the
 // undamaged file gives them. A coordinate or item that is no number of its kind (ASCII alone) refuses the
-// job naming file, line and column, as a NUL does; a record cut inside a number is told as a cut record.
+// job naming file, line and column, as a NUL does; a record cut inside a number is told as a cut record,
+// and so is the file's last line without its line end cut where the file ends (its layout's one rule,
+// text::RecordReading::cutAtFileEnd: it stops before Y's or the last number's last column, ends inside a
+// field, or is short ending in a blank).
 //
 // A line end inside a record is told by the line after it, so the file's lines are looked over once
 // before its records are read (ScanPointFile): which lines are stray, and the length its records keep (a
@@ -60,7 +63,8 @@ public:
     PointRecordCheck(const velmora::LayerDef& layer, const PointFileShape& shape, PointItems items = PointItems::Written,
                      PointNumbering numbering = PointNumbering::EveryRecord);
     // Why the point record at `line` does not match its layout as a whole (a reason as the skipped-record
-    // notices give it); empty when it does, or when it was cut inside a number (use() tells it).
+    // notices give it); empty when it does, or when it was cut inside a number or at the file's end (use()
+    // tells it).
     // Throws RunTimeError(InputRefused) for a NUL byte, or a coordinate or item holding no number of its
     // kind, naming the file, line and column.
     // A record repeating an earlier one byte for byte is left out too, and told why.
@@ -72,9 +76,11 @@ public:
     long repetitions() const { return once_.repeated(); }
 
     // What the record last passed (fault() empty) allows: written; logged for its coordinates (logCode());
-    // or cut inside a number (told as a cut record, modCommon::NoteCutRecord). Numbering WrittenPoints: a
-    // record with a line end after it cut inside its mesh code or coordinates refuses the job naming file,
-    // line and column, as nothing tells whether the undamaged record was written and so numbered.
+    // or cut inside a number (told as a cut record, modCommon::NoteCutRecord) or at the file's end (told,
+    // modCommon::PassedOverAtFileEnd; one that ends after its X is logged for its blank Y). Numbering
+    // WrittenPoints: a record with a line end after it cut inside its mesh code or coordinates refuses the
+    // job naming file, line and column, as nothing tells whether the undamaged record was written and so
+    // numbered.
     PointRecordUse use() const { return use_; }
     std::int16_t logCode() const { return logCode_; }
     // Whether a record left out or cut has coordinates a writer that numbers only written points would

@@ -15,11 +15,22 @@ bool isPadding(char c) { return c == ' ' || c == '\t'; }
 FieldForm formOf(const LayoutField& f) {
     switch (f.kind) {
         case ValueKind::Number: return {FieldKind::Number, f.sign, false};
-        case ValueKind::Coordinate: return kNumberField;
+        case ValueKind::Coordinate:
+        case ValueKind::CodeOrName: return kNumberField;
         case ValueKind::Code: return kCodeField;
         case ValueKind::Text: break;
     }
     return kTextField;
+}
+
+// A field whose bytes are cut as a text's: a text, and a code item, which may hold a name.
+bool cutAsText(const LayoutField& f) { return f.kind == ValueKind::Text || f.kind == ValueKind::CodeOrName; }
+
+// A code item without an ASCII digit holds a name, whatever bytes it is written in (a full-width digit, a
+// kanji, a mark).
+bool holdsName(const LayoutField& f, std::string_view cut) {
+    return f.kind == ValueKind::Text ||
+           (f.kind == ValueKind::CodeOrName && cut.find_first_of("0123456789") == std::string_view::npos);
 }
 
 std::string place(const ReadPosition& at) { return "入力ファイル " + positionText(at); }
@@ -45,7 +56,8 @@ RecordReading::RecordReading(const RecordLayout& layout, std::vector<LayoutField
 long RecordReading::reachOf(const RecordLayout& layout) {
     long reach = 0;
     for (const LayoutField& f : layout.fields)
-        if ((f.kind == ValueKind::Number && f.sign) || f.kind == ValueKind::Coordinate) reach = std::max(reach, f.end());
+        if ((f.kind == ValueKind::Number && (f.sign || f.reached)) || f.kind == ValueKind::Coordinate)
+            reach = std::max(reach, f.end());
     return reach;
 }
 
@@ -61,12 +73,17 @@ bool RecordReading::cutAtFileEnd() const {
     return lastLineUnended();
 }
 
-std::string_view RecordReading::cut(std::string_view record, std::size_t i) const {
-    const LayoutField& f = layout_.fields[i];
-    if (layout_.cut == LayoutCut::Character) return SjisColumns(record).cut(f.start, f.width);
-    if (f.kind != ValueKind::Text)
+std::string_view RecordReading::cutField(std::string_view record, const SjisColumns& columns, bool singleBytes,
+                                         const LayoutField& f) const {
+    if (layout_.cut == LayoutCut::Character) return columns.cut(f.start, f.width);
+    // A number's bytes as they stand: half a double-byte character there is damage, not a shorter cut.
+    if (singleBytes || !cutAsText(f))
         return singleByteCut(record, static_cast<std::size_t>(f.start - 1), static_cast<std::size_t>(f.width));
     return sjisByteCut(record, f.start, f.width);
+}
+
+std::string_view RecordReading::cut(std::string_view record, std::size_t i) const {
+    return cutField(record, SjisColumns(record), false, layout_.fields[i]);
 }
 
 bool RecordReading::fail(RecordFaultKind kind, long column, std::string_view value, long layoutEnd) {
@@ -78,11 +95,11 @@ bool RecordReading::readField(std::size_t i, std::string_view cut, bool endsInsi
     const LayoutField& f = layout_.fields[i];
     FieldRead& r = fields_[i];
     numbers_[i] = 0;
-    if (f.kind == ValueKind::Text) {
+    if (cutAsText(f)) {
         r = {FieldState::Value, cut, 0, cut};
         if (const std::size_t at = controlOffset(cut); at != std::string_view::npos)
             return fail(RecordFaultKind::Control, f.start + static_cast<long>(at));
-        return true;
+        if (holdsName(f, cut)) return true;
     }
     // What nearly every field of a sound file holds, digits alone with blanks around them, is judged and
     // read to its value in one pass: the store takes the value from here.
@@ -154,21 +171,14 @@ bool RecordReading::read(std::string_view record, long lineWidth, std::size_t fi
     for (std::size_t i = 0; i < count; ++i) {
         const LayoutField& f = layout_.fields[i];
         const bool endsInside = static_cast<long>(length_) < f.end();
-        std::string_view cut;
-        if (byChar) {
-            cut = columns.cut(f.start, f.width);
-        } else if (singleBytes || f.kind != ValueKind::Text) {
-            // A number's bytes as they stand: half a double-byte character there is damage, not a shorter cut.
-            cut = singleByteCut(record, static_cast<std::size_t>(f.start - 1), static_cast<std::size_t>(f.width));
-        } else {
-            // A character across either edge would be dropped from the cut: the record is shifted.
+        // A character across either edge of a text would be dropped from its cut: the record is shifted.
+        if (straddles && cutAsText(f))
             for (const long edge : {f.start, f.start + f.width})
                 if (straddled(edge)) return fail(RecordFaultKind::Straddle, edge);
-            cut = sjisByteCut(record, f.start, f.width);
-        }
+        std::string_view cut = cutField(record, columns, singleBytes, f);
         // A text that ends the line's data keeps no tab of the padding after it (a tab an editor put after
         // a trimmed line is no character of the text).
-        if (f.kind == ValueKind::Text && cut.data() >= record.data() && cut.data() <= record.data() + record.size()) {
+        if (cutAsText(f) && cut.data() >= record.data() && cut.data() <= record.data() + record.size()) {
             const std::size_t offset = static_cast<std::size_t>(cut.data() - record.data());
             const std::size_t from = offset >= dataBytes ? 0 : dataBytes - offset;
             if (from < cut.size() && cut.find('\t', from) != std::string_view::npos)

@@ -13,7 +13,8 @@
 //   - a number, code or coordinate field holds ASCII alone (a double-byte or half-width katakana
 //     character there is a shifted or mistyped record, never a value) and reads as its kind reads
 //     (text::readField): a number right-aligned, a code digits filling its width and within its domain,
-//     a coordinate a number that must be there;
+//     a coordinate a number that must be there; a catalogue's code item digits as a number without sign
+//     holds them, or, holding no ASCII digit at all, a name read as a text;
 //   - a text holds no control byte (0x00-0x1F but the tab, 0x7F; the end mark 0x1A among them), and where
 //     columns count bytes no double-byte character runs across its edges (a byte put in or taken out
 //     before it shifted the record: cut there, the character would be lost and the rest read as values);
@@ -44,6 +45,8 @@
 
 namespace velmora::text {
 
+class SjisColumns;
+
 // What a field of a layout holds.
 enum class ValueKind : std::uint8_t {
     Number,      // right-aligned digits (a leading minus sign where the field allows one); blank, or a mark
@@ -51,6 +54,8 @@ enum class ValueKind : std::uint8_t {
     Code,        // digits filling the width, within the field's domain; blank for none
     Coordinate,  // a number a geometry rests on: blank or no number is damage
     Text,        // bytes as they stand
+    CodeOrName,  // a catalogue's code item: digits right-aligned or filling the width, kept as their text
+                 // (leading zeros matter); without any ASCII digit a name, read as a text (cut as one too)
 };
 
 // Whether a record's columns count bytes (the catalogue's items, the polygon library) or characters (a
@@ -83,6 +88,10 @@ struct LayoutField {
     // Number: digits or blank alone; a mark without digits is damage, not a value left out (a flag, where
     // a garbled digit read as none would change what the record says).
     bool noMark = false;
+    // Number: every whole record reaches the field's last column, its trailing blanks trimmed or not
+    // (RecordReading::reach), as a signed number's or a coordinate's: a figure standing right-aligned where
+    // the record holds it, never a code that may hold a name.
+    bool reached = false;
 
     long end() const { return start + width - 1; }
 };
@@ -220,9 +229,9 @@ public:
     // The record's length in its layout's columns (bytes, or characters).
     std::size_t length() const { return length_; }
     // The last column every whole record of the layout reaches, its trailing blanks trimmed or not: the
-    // end of the number, signed or a coordinate, that ends last (numbers stand right-aligned, so trimming
-    // keeps their last digit; a number without sign may be a code that holds a name, left-aligned). 0 for
-    // none.
+    // end of the number, signed, reached or a coordinate, that ends last (numbers stand right-aligned, so
+    // trimming keeps their last digit; another number without sign may be a code that holds a name,
+    // left-aligned). 0 for none.
     long reach() const { return reach_; }
     // Whether the record last read, sound or not, is the file's last line without its line end
     // (text::lastLineUnended) and was cut at the file's end rather than trimmed: it stops before reach(),
@@ -239,6 +248,11 @@ public:
 
 private:
     static long reachOf(const RecordLayout& layout);
+    // Field f of `record` as the layout cuts it: by character, or by byte (a number's or code's bytes as
+    // they stand, a text's without half a character at either edge; `singleBytes`: the record holds no
+    // double-byte character, so bytes are characters).
+    std::string_view cutField(std::string_view record, const SjisColumns& columns, bool singleBytes,
+                              const LayoutField& f) const;
     bool fail(RecordFaultKind kind, long column, std::string_view value = {}, long layoutEnd = 0);
     bool readField(std::size_t i, std::string_view cut, bool endsInside);
 

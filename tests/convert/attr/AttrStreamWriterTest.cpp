@@ -287,21 +287,27 @@ TEST_F(AttrStreamWriter, ARepeatedRowIsOneRowAndAShortRowIsRefused) {
 }
 
 // The file's last row without its line end that stops before its last number (評価, column 41), ends inside
-// an item or is short ending in a blank may have lost its end with the file's: passed over and told, never
-// written with the items it lacks left empty. With its line end a row short of its length is one an editor
-// trimmed, unless it ends in a blank or inside a number.
+// an item (a code closing the row after its numbers too) or is short ending in a blank may have lost its
+// end with the file's: passed over and told, never written with the items it lacks left empty. With its
+// line end a row short of its length is one an editor trimmed, unless it ends in a blank or inside a number
+// or code.
 TEST_F(AttrStreamWriter, TheLastRowCutAtTheFilesEndIsPassedOverAndTold) {
     const std::string a = row({"A1", "浜", "120", "1", ""}), b = row({"A2", "海", "7", "1", "999"});
     const std::string blankLast = row({"A2", "海", "7", "1", ""});
     std::string bytesLost = blankLast;
     bytesLost.erase(12, 1);  // a blank of 名称's padding
     const std::string trimmedLastBlank = blankLast.substr(0, 36);
+    // Rows whose code 区域 closes them after their last number.
+    const std::vector<Item> closingCode = {{"コード", "Text", 4, 5, true}, {"人数", "Long", 9, 8, true}, {"区域", "Text1", 17, 6, true}};
+    const auto codeRow = [&](const std::vector<std::string>& v) { return gen::attrTRow(columnsOf(closingCode, 3), v); };
+    const std::string codeA = codeRow({"A1", "120", "013101"}), codeB = codeRow({"A2", "7", "123456"});
     const struct {
         const char* what;
         std::string last;
         bool lineEnd;
         std::size_t rows;      // rows written; 0: the file refused
         const char* refusal;   // the box's text after the line
+        bool codeCloses = false;  // rows of closingCode
     } cases[] = {
         {"whole, the file's end", b, false, 2, nullptr},
         {"whole, a line end", b, true, 2, nullptr},
@@ -312,12 +318,21 @@ TEST_F(AttrStreamWriter, TheLastRowCutAtTheFilesEndIsPassedOverAndTold) {
         {"bytes lost inside, the file's end", bytesLost, false, 1, nullptr},
         {"cut inside its last number, a line end", b.substr(0, 40), true, 0, "のレコードが途中で切れています（長さ40、項目の配置は41桁目まで）。"},
         {"bytes lost inside, a line end", bytesLost, true, 0, "のレコードが短すぎます（長さ40、このファイルのレコードは41桁）。途中の文字が抜けています。"},
+        {"its closing code whole, the file's end", codeB, false, 2, nullptr, true},
+        {"a name for its closing code, the file's end", codeRow({"A2", "7", "浜"}), false, 2, nullptr, true},
+        {"cut inside its closing code, the file's end", codeB.substr(0, 19), false, 1, nullptr, true},
+        {"cut inside its closing code, a line end", codeB.substr(0, 19), true, 0,
+         "のレコードが途中で切れています（長さ19、項目の配置は22桁目まで）。", true},
+        {"its closing code's digits garbled", codeRow({"A2", "7", "12x4"}), true, 0,
+         "の17桁目からの値「12x4」が数値ではありません。", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ui.clearRecords();
         conversionState().FewerRecordNotices.clear();
-        const std::string path = input("cut.txt", {gen::attrHeaderLine(header("W07", 3)), a, c.last});
+        select(3, makeLayer("海水浴台帳", "W07", c.codeCloses ? closingCode : kBathing));
+        const std::string path =
+            input("cut.txt", {gen::attrHeaderLine(header("W07", 3)), c.codeCloses ? codeA : a, c.last});
         if (!c.lineEnd) std::filesystem::resize_file(path, std::filesystem::file_size(path) - 2);
         if (c.rows == 0) ui.answer(Answer::Ok);
         EXPECT_EQ(ModAttr::MakeAttrFileData(path), c.rows > 0);

@@ -330,16 +330,22 @@ TEST_F(PointWriters, NothingInTheRangesWritesNothing) {
 // A record repeated byte for byte (its trailing blanks aside) is one point, told and not numbered; one
 // shorter than the length the file's records keep yet ending in a blank lost bytes inside (its items would
 // move into their neighbours' columns): left out and told. Empty lines after the last record are padding.
+// The file's last line without its line end that stops before its last number (C, column 33), ends inside
+// an item or is short ending in a blank may have lost its end with the file's: left out and told so.
 TEST_F(PointWriters, RepeatedAndShortRecordsAreLeftOutAndTold) {
     const std::string a = rec("533945", "4860000", "1260000", "ab  12 7cd ");  // 36 bytes, D padded
     const std::string b = rec("533945", "4860036", "1260000", "xy  34 8ef ");
     std::string shortA = a;
     shortA.erase(34, 1);  // a letter of D lost: 35 bytes, still ending in D's padding
     const std::string repeated = "は前の行と同じ内容のレコード（重複）のため変換しませんでした。";
+    const std::string cutAtTheEnd = "は行末の改行がなく、項目の途中で終わっているため変換しませんでした。"
+                                    "ファイルが途中で切れている可能性があります。";
+    const std::string codeCut = rec("533945", "4860072", "1260000", "gh  56 9 4");  // D's digits cut
     struct Case {
         const char* what;
         std::vector<std::string> lines;  // after the header
         std::string notice;              // of line 4, the third record; empty for none
+        bool lineEnd = true;             // after the last line
     };
     const Case cases[] = {
         {"repeated", {a, b, a}, repeated},
@@ -348,7 +354,12 @@ TEST_F(PointWriters, RepeatedAndShortRecordsAreLeftOutAndTold) {
          {a, b, shortA},
          "は長さ（35）がこのファイルのレコード（36桁）より短く、空白で終わるレコード（途中の文字の欠落）のため変換しませんでした。"},
         {"trimmed: sound", {a, b, rec("533945", "4860072", "1260000", "gh  56 9ij")}, ""},
+        {"trimmed, the file's end: sound", {a, b, rec("533945", "4860072", "1260000", "gh  56 9ij")}, "", false},
         {"empty lines after the last record", {a, b, "", "", ""}, ""},
+        {"short, ending in a blank, the file's end", {a, b, shortA}, cutAtTheEnd, false},
+        {"cut before its numbers, the file's end", {a, b, rec("533945", "4860072", "1260000", "gh")}, cutAtTheEnd, false},
+        {"a code cut after a digit, the file's end", {a, b, codeCut}, cutAtTheEnd, false},
+        {"a code cut after a digit, a line end", {a, b, codeCut}, "はレコードが項目の途中で切れているため変換しませんでした。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -357,6 +368,7 @@ TEST_F(PointWriters, RepeatedAndShortRecordsAreLeftOutAndTold) {
         std::vector<std::string> lines = {gen::pointHeaderLine("P03", 3)};
         lines.insert(lines.end(), c.lines.begin(), c.lines.end());
         const std::string f = input("r" + std::to_string(++files_) + ".txt", lines);
+        if (!c.lineEnd) std::filesystem::resize_file(f, std::filesystem::file_size(f) - 2);
         ASSERT_TRUE(write(false, f));
         EXPECT_TRUE(ui.boxes().empty());
         const std::vector<std::string> two = {"LINKIDX,1", "LINKDATA,135,35", "LINKIDX,2", "LINKDATA,135.001,35"};

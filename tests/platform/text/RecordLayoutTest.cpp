@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/text/Conversions.h"
 #include "platform/text/Cp932.h"
 #include "platform/text/RecordLayout.h"
 #include "tests/support/TempFolder.h"
@@ -301,4 +302,72 @@ TEST(RecordLayout, OneFieldIsCutWithoutJudgingTheRecord) {
     EXPECT_EQ(reading.cut("R", 0), "");
     const RecordReading byChar(kCharLayout);
     EXPECT_EQ(byChar.cut(toCp932("R  0012  4567 -12漢字ab"), 3), toCp932("漢字ab"));
+}
+
+// A catalogue item's field from column 4: a double-byte or half-width katakana character in a number is no
+// number, with digits beside it or none (a full-width digit is no mark that stands for none); a code item
+// holds digits as a number without sign does, or a name in any characters, kept as its text, cut as a text.
+TEST(RecordLayout, ACatalogueNumberHoldsDigitsAloneAndACodeItsDigitsOrAName) {
+    const struct {
+        const char* what;
+        const char* field;  // UTF-8: the field, then the record's end
+        long width;
+        ValueKind kind;
+        RecordFaultKind fault;
+        const char* kept;   // the field's bytes trimmed (UTF-8)
+    } cases[] = {
+        {"digits", "  1947   ", 6, ValueKind::Number, RecordFaultKind::None, "1947"},
+        {"a mark", " *****   ", 6, ValueKind::Number, RecordFaultKind::None, "*****"},
+        {"full-width digits alone", "１９４７   ", 8, ValueKind::Number, RecordFaultKind::NotNumber, nullptr},
+        {"half-width katakana alone", "    ｱ    ", 6, ValueKind::Number, RecordFaultKind::NotNumber, nullptr},
+        {"a full-width digit among digits", "  19４   ", 6, ValueKind::Number, RecordFaultKind::NotNumber, nullptr},
+        {"a code of digits", "013101   ", 6, ValueKind::CodeOrName, RecordFaultKind::None, "013101"},
+        {"a code right-aligned", "  3101   ", 6, ValueKind::CodeOrName, RecordFaultKind::None, "3101"},
+        {"a blank code", "         ", 6, ValueKind::CodeOrName, RecordFaultKind::None, ""},
+        {"a code named in kanji", "東京都   ", 6, ValueKind::CodeOrName, RecordFaultKind::None, "東京都"},
+        {"a code in full-width digits", "０１３１   ", 8, ValueKind::CodeOrName, RecordFaultKind::None, "０１３１"},
+        {"a code of digits and a full-width one", "01310１   ", 7, ValueKind::CodeOrName, RecordFaultKind::NotNumber, nullptr},
+        {"a code of digits and a letter", "013A01   ", 6, ValueKind::CodeOrName, RecordFaultKind::NotNumber, nullptr},
+        {"a code cut after a digit", "0131", 6, ValueKind::CodeOrName, RecordFaultKind::Cut, nullptr},
+        {"a name across the code's end", "東京都   ", 5, ValueKind::CodeOrName, RecordFaultKind::Straddle, nullptr},
+        {"a control byte in a name", "東\x01京   ", 6, ValueKind::CodeOrName, RecordFaultKind::Control, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordReading reading({"P", 1, 3, 0, {}, LayoutCut::Byte}, {{"item", 4, c.width, c.kind, true}});
+        const std::string record = "P  " + toCp932(c.field);
+        EXPECT_EQ(reading.read(record), c.fault == RecordFaultKind::None);
+        EXPECT_STREQ(faultName(reading.fault().kind), faultName(c.fault));
+        if (c.kept) {
+            EXPECT_EQ(fromCp932(trimBlanks(reading.field(0).bytes)), c.kept);
+        }
+    }
+    // Refused as any number is, naming the field's first column and what it holds.
+    RecordReading code({"P", 1, 3, 0, {}, LayoutCut::Byte}, {{"item", 4, 7, ValueKind::CodeOrName}});
+    const std::string garbled = toCp932("P  01310１");
+    ASSERT_FALSE(code.read(garbled));
+    EXPECT_EQ(recordFaultText({"/d/x.txt", 3, true}, code.fault()),
+              "入力ファイル /d/x.txt の 3行目の4桁目からの値「01310１」が数値ではありません。");
+}
+
+// A number without sign reaches the file's last column for the last line's judgement only where the layout
+// says every whole record holds it there; a code item never does, as it may hold a name, left-aligned.
+TEST(RecordLayout, TheReachCountsSignedReachedNumbersAndCoordinatesOnly) {
+    const struct {
+        const char* what;
+        LayoutField last;
+        long reach;
+    } cases[] = {
+        {"a signed number", {"n", 8, 4, ValueKind::Number, true}, 11},
+        {"a number said to be reached", {.name = "n", .start = 8, .width = 4, .kind = ValueKind::Number, .reached = true}, 11},
+        {"a coordinate", {"n", 8, 4, ValueKind::Coordinate}, 11},
+        {"a number without sign", {"n", 8, 4, ValueKind::Number}, 7},
+        {"a code item", {"n", 8, 4, ValueKind::CodeOrName}, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RecordReading reading({"P", 1, 3, 0, {}, LayoutCut::Byte},
+                                    {{.name = "x", .start = 4, .width = 4, .kind = ValueKind::Number, .reached = true}, c.last});
+        EXPECT_EQ(reading.reach(), c.reach);
+    }
 }
