@@ -103,7 +103,7 @@ template <class Store>
 void readContinuationLines(std::int32_t n, text::RecordReading& reading, int perEntry, Store&& store,
                            RecordDigest* digest = nullptr) {
     std::int16_t number = 0;
-    std::string cont;
+    static std::string cont;  // kept from record to record: a line of its own was an allocation per record
     for (std::int32_t i = 0, count = ContinuationLineCount(n); i < count; ++i) {
         ReadInputLine(cont);
         if (!KindOf(cont).empty()) throw RecordInPlaceOfContinuation{};
@@ -124,6 +124,10 @@ struct LineLedger {
     std::vector<LedgerItem> items;
     std::unique_ptr<text::RecordReading> reading;
     long itemsEnd = 0;  // the last column of the leading columns and the items
+    // The file whose ledger records keep the length a shorter one ending in a blank lost bytes of, and
+    // whether that length was looked up (at the file's first ledger record).
+    std::string path;
+    bool lengthKnown = false;
     // The first record of the file holding data after its items: its line and the column the data starts.
     std::optional<std::pair<long, long>> dataAfterItems;
 };
@@ -141,7 +145,8 @@ void prepareLedgerItems(const std::string& path) {
     for (std::size_t i = 1; i <= static_cast<std::size_t>(layer.ItemCount); ++i)
         ledger.items.push_back({text::fromCp932(layer.ItemName.at(i)), layer.ItemType.at(i).find("Text") != std::string::npos});
     ledger.reading = std::make_unique<text::RecordReading>(LineLedgerLayout(), LineLedgerFields(layer));
-    ledger.reading->setFullLength(text::keptLength(path, LineLedgerLayout()));
+    ledger.path = path;
+    ledger.lengthKnown = false;
     ledger.itemsEnd = 0;
     for (const text::LayoutField& f : ledger.reading->layout().fields) ledger.itemsEnd = std::max(ledger.itemsEnd, f.end());
     ledger.dataAfterItems.reset();
@@ -385,6 +390,12 @@ bool SetLineTextToTbl_Area(std::string_view line, Appender& ledger) {
     try {
         LineLedger& l = lineLedger();
         text::RecordReading& ds = *l.reading;
+        if (!l.lengthKnown) {
+            // No line before this one is a ledger record: the look over the file starts here, and the lines
+            // before it are read once.
+            ds.setFullLength(text::keptLength(l.path, LineLedgerLayout(), conversionState().InFileNo.file().lineStart()));
+            l.lengthKnown = true;
+        }
         ReadRecord(ds, line);
         noteDataAfterItems(line);
         ledger.newRow();

@@ -84,7 +84,7 @@ std::string positionText(const ReadPosition& at) {
     return at.path + " の " + std::to_string(at.line) + "行目";
 }
 
-void LineReader::open(const std::string& path, Accept accept) {
+void LineReader::open(const std::string& path, Accept accept, std::uint64_t from) {
     close();
     // Not blocking in open(): a named pipe without a writer would wait there for good.
     const int fd = ::open(path.c_str(), O_RDONLY | (accept == Accept::RegularFile ? O_NONBLOCK : 0) | O_CLOEXEC);
@@ -103,6 +103,10 @@ void LineReader::open(const std::string& path, Accept accept) {
         throw RunTimeError(err::InputRefused, "入力ファイル " + path + " は通常のファイルではありません（フォルダ、名前付きパイプ、デバイスなど）。");
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (from > 0 && ::lseek(fd, static_cast<off_t>(from), SEEK_SET) < 0) {
+        ::close(fd);
+        throw RunTimeError(err::PathFileAccessError, "Path/File access error");
+    }
     file_ = ::fdopen(fd, "rb");
     if (!file_) {
         ::close(fd);
@@ -116,7 +120,8 @@ void LineReader::open(const std::string& path, Accept accept) {
     lastDataLine_ = 0;
     coding_ = Told::Nothing;
     lineEnded_ = true;
-    readBytes_ = 0;
+    readBytes_ = from;
+    lineStart_ = from;
     notPaddingAt_ = 0;
     path_ = path;
     tCurrent = this;
@@ -320,6 +325,7 @@ bool LineReader::readLine(std::string& line, std::size_t limit) {
                 scanFrom = pos_ + rel;
                 goto rescan;
             }
+            lineStart_ = readBytes_ - (len_ - pos_);
             line.assign(buf_.data() + pos_, i - pos_);
             pos_ = i + 1;
             // CR LF, and CR CR LF: one line end. CRs that no LF follows end a line each (CR-only files).
@@ -329,6 +335,7 @@ bool LineReader::readLine(std::string& line, std::size_t limit) {
             return true;
         }
         if (end < len_) {
+            lineStart_ = readBytes_ - (len_ - pos_);
             line.assign(buf_.data() + pos_, limit + 1);
             pos_ = end;
             ++lineNumber_;
@@ -339,6 +346,7 @@ bool LineReader::readLine(std::string& line, std::size_t limit) {
             std::size_t rel = len_ - pos_;
             if (!fill()) {
                 if (pos_ >= len_) return ended_ = true, false;
+                lineStart_ = readBytes_ - (len_ - pos_);
                 line.assign(buf_.data() + pos_, len_ - pos_);
                 pos_ = len_;
                 ++lineNumber_;

@@ -42,7 +42,9 @@ public:
     // naming the path when it is no regular file. AnyFile takes a pipe too
     // (the program's own files, which a test may feed through one).
     enum class Accept { RegularFile, AnyFile };
-    void open(const std::string& path, Accept accept = Accept::RegularFile);
+    // `from`: the byte the reading starts at, the start of a line lineStart() gave (line numbers then
+    // count from there).
+    void open(const std::string& path, Accept accept = Accept::RegularFile, std::uint64_t from = 0);
     void close();
     // Closes a reader that has read all it meant to (the first lines of a file): unlike close() before
     // the end, it leaves no place for error boxes to name.
@@ -65,6 +67,8 @@ public:
     bool atEnd();
     // 1-based number of the line last returned by next().
     long lineNumber() const { return lineNumber_; }
+    // The byte of the file where the line last returned by next() starts.
+    std::uint64_t lineStart() const { return lineStart_; }
     // The number of the last line returned so far that held data (not empty, not padding): the lines a
     // file holds as its header counts them, empty lines an editor left after its last record aside.
     long lastDataLine() const { return lastDataLine_; }
@@ -93,7 +97,8 @@ private:
     long lastDataLine_ = 0;
     Told coding_ = Told::Nothing;  // what the lines read so far (or the whole file, once scanned) told
     bool lineEnded_ = true;
-    std::uint64_t readBytes_ = 0;     // bytes read from the file into the buffer
+    std::uint64_t readBytes_ = 0;     // the byte of the file the buffer's bytes end at
+    std::uint64_t lineStart_ = 0;
     std::uint64_t notPaddingAt_ = 0;  // a byte of data restIsPadding() found beyond padding (0: none yet)
     std::string path_;
 };

@@ -313,11 +313,12 @@ long KeptLength::length() const {
     return best;
 }
 
-long keptLength(const std::string& path, const RecordLayout& layout) {
+long keptLength(const std::string& path, const RecordLayout& layout, std::uint64_t from) {
     const ReadPositionKept position;
     KeptLength kept;
     try {
-        LineReader in(path);
+        LineReader in;
+        in.open(path, LineReader::Accept::RegularFile, from);
         for (std::string line; in.next(line);)
             if (hasKind(line, layout)) kept.note(line, layout.cut);
         in.finish();

@@ -191,9 +191,11 @@ private:
 };
 
 // The kept length of the records of `layout`'s kind in the file at `path` (KeptLength), looked over before
-// its reader opens it (the position refusals name stays the reader's); a fault the reader refuses ends the
-// look, as the reader refuses the file where it reaches it.
-long keptLength(const std::string& path, const RecordLayout& layout);
+// its reader opens it or reads the first of them (the position refusals name stays the reader's); a fault
+// the reader refuses ends the look, as the reader refuses the file where it reaches it. `from`: the start
+// of the first record of the kind (LineReader::lineStart), where no line before it is one: the look reads
+// only the rest of the file.
+long keptLength(const std::string& path, const RecordLayout& layout, std::uint64_t from = 0);
 
 // The one reading of a record against its layout. Kept by a reader for the whole file: the fields' reads
 // live in it and are reused from record to record (no allocation per record).

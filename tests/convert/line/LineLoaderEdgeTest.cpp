@@ -12,9 +12,9 @@ namespace {
 
 class LineLoaderEdgeTest : public LineLoaderFixture {
 protected:
-    bool loadLines(const char* key, std::initializer_list<std::string> records, const std::string& name = "in.txt") {
+    bool loadLines(const char* key, const std::vector<std::string>& records, const std::string& name = "in.txt") {
         std::string bytes = crlf({header(key), kCounts});
-        bytes += crlf(records);
+        for (const std::string& record : records) bytes += crlf({record});
         return load(writeFile(name, bytes));
     }
 };
@@ -278,20 +278,35 @@ TEST_F(LineLoaderEdgeTest, LedgerRecords) {
 }
 
 // A ledger record shorter than the file's others yet ending in a blank lost bytes inside (a blank of 管理番号,
-// read as 42 all the same with the record's end moved): refused naming its line. Trimmed of its trailing
-// blanks it is sound.
+// read as 42 all the same with the record's end moved): refused naming its line, the first ledger record
+// of the file as a later one, after records of other kinds too. Trimmed of its trailing blanks it is sound.
 TEST_F(LineLoaderEdgeTest, LedgerRecordsThatLostBytesInsideAreRefused) {
     // 80 bytes of UTF-8: 76 of CP932 as the file holds them.
     const auto padded = [](std::string r) { return r + std::string(80 - r.size(), ' '); };
     const std::string items = padCp932("名前", 20) + " 7" + padCp932("備考", 20) + "      42";
     std::string lost = padded(ds(101, items));
     lost.erase(lost.find("      42"), 1);
-    openDb(kOrdinaryRow);
-    ui_.answer(ui::Answer::Ok);
-    EXPECT_FALSE(loadLines(kOrdinaryKey, {padded(ds(100, items)), lost, padded(ds(102, items))}));
-    ASSERT_EQ(ui_.boxes().size(), 1u);
-    EXPECT_THAT(ui_.boxes()[0].text, ::testing::HasSubstr(" の 4行目のレコードが短すぎます（長さ75、このファイルのレコードは76桁）。"));
-    conversionState().InFileNo.closeQuietly();
+    const std::string node1 = node(533945, 12, blanks(10), blanks(12));
+    const struct {
+        std::vector<std::string> records;
+        const char* line;
+    } cases[] = {
+        {{padded(ds(100, items)), lost, padded(ds(102, items))}, "4"},
+        {{lost, padded(ds(100, items)), padded(ds(102, items))}, "3"},
+        {{node1, lost, padded(ds(100, items)), padded(ds(102, items))}, "4"},
+        {{node1, padded(ds(100, items)), padded(ds(102, items)), lost}, "6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        openDb(kOrdinaryRow);
+        ui_.clearRecords();
+        ui_.answer(ui::Answer::Ok);
+        EXPECT_FALSE(loadLines(kOrdinaryKey, c.records));
+        ASSERT_EQ(ui_.boxes().size(), 1u);
+        EXPECT_THAT(ui_.boxes()[0].text, ::testing::HasSubstr(std::string(" の ") + c.line +
+                                                              "行目のレコードが短すぎます（長さ75、このファイルのレコードは76桁）。"));
+        conversionState().InFileNo.closeQuietly();
+    }
 
     openDb(kOrdinaryRow);
     ui_.clearRecords();

@@ -196,6 +196,32 @@ TEST(LineReader, FindsEveryLineEndWhereverItStands) {
     EXPECT_EQ(readAll(p), expected);
 }
 
+// A reader opened at the start of a line the first one read (lineStart) reads the rest of the file as
+// the first one goes on to: every line end, CR CR LF, lines across the buffer's edge, padding at the end.
+TEST(LineReader, AReaderOpenedWhereALineStartsReadsTheRestAsTheFirst) {
+    const fs::path p = tempFile("from.txt");
+    const std::string cases[] = {
+        "a\r\nbb\rccc\nd\r\n\r\ne",
+        "a\r\r\nb\r\r\n\r\r\nc",
+        std::string(65533, 'y') + "\r\r\nz\r\n" + std::string(70, 'w') + "\nv",
+        "x\r\ny\r\n  \r\n\r\n",
+    };
+    for (const std::string& bytes : cases) {
+        std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+        std::vector<std::pair<std::string, std::uint64_t>> first;
+        LineReader whole(p.string());
+        for (std::string line; whole.next(line);) first.emplace_back(line, whole.lineStart());
+        for (std::size_t i = 0; i < first.size(); ++i) {
+            SCOPED_TRACE(std::to_string(i) + " of " + bytes.substr(0, 20));
+            LineReader rest;
+            rest.open(p.string(), LineReader::Accept::RegularFile, first[i].second);
+            std::vector<std::pair<std::string, std::uint64_t>> got;
+            for (std::string line; rest.next(line);) got.emplace_back(line, rest.lineStart());
+            EXPECT_EQ(got, std::vector(first.begin() + static_cast<std::ptrdiff_t>(i), first.end()));
+        }
+    }
+}
+
 TEST(LineReader, LongLinesAndCrLfAcrossBufferEdges) {
     fs::path p = tempFile("long.txt");
     std::string big(70000, 'x');
