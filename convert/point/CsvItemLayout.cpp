@@ -37,8 +37,6 @@ void splitAt(std::string_view line, char separator, std::vector<std::string_view
     fields.push_back(line);
 }
 
-std::vector<std::string_view> layoutFields(std::string_view line) { return split(line, ','); }
-
 std::string_view layoutField(const std::vector<std::string_view>& fields, std::size_t n) { return piece(fields, n); }
 
 SubFieldSpec parseSubFieldSpec(const std::string& spec) {

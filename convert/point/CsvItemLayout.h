@@ -45,8 +45,7 @@ std::string csvItemLayoutFile(int row, int dataYear);
 
 // The fields of a line split at every separator (no quoting), into `fields`.
 void splitAt(std::string_view line, char separator, std::vector<std::string_view>& fields);
-// Fields of a layout line split at every ",", numbered from 0; a number beyond them is RunTimeError(9).
-std::vector<std::string_view> layoutFields(std::string_view line);
+// Field n (from 0) of a line's split fields; a number beyond them is RunTimeError(9).
 std::string_view layoutField(const std::vector<std::string_view>& fields, std::size_t n);
 
 // The words of a fault of an item line (`file` a name or a path, named by its name):

@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ModPoint::splitAt(line, '\t', fields);
         ModPoint::trimJoinedEnds(fields);
         for (std::string_view f : fields) use(f);
-        for (std::string_view f : ModPoint::layoutFields(line)) {
+        ModPoint::splitAt(line, ',', fields);
+        for (std::string_view f : fields) {
             try {
                 const ModPoint::SubFieldSpec spec = ModPoint::parseSubFieldSpec(std::string(f));
                 sink = sink + static_cast<unsigned>(spec.start + spec.length + spec.columns.size());
