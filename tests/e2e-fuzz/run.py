@@ -1238,9 +1238,11 @@ def records_repeated(data, rng, job):
     k = rng.choice(digits)
     other = line[:k] + (b"1" if line[k:k + 1] != b"1" else b"2") + line[k + 1:]
     lines.insert(i + 1, other)
-    # A digit of a mesh record's code (columns 6-14) makes another cell, which a sound file may hold: the
-    # file then states one line fewer than it has, as a file counting its records alone does.
-    keyed = job.source in NETWORK or (job.name.startswith("mesh") and not 5 <= k < 14)
+    # A digit of a mesh record's code (columns 6-14; a census line's first value) makes another cell, which
+    # a sound file may hold: the file then states one line fewer than it has, as a file counting its
+    # records alone does.
+    in_code = k < body(line).find(b",") if job.source == "census.csv" else 5 <= k < 14
+    keyed = job.source in NETWORK or (job.name.startswith("mesh") and not in_code)
     return "line %d repeated with column %d changed" % (i + 1, k + 1), b"".join(lines), "once", \
         "damaged" if keyed else "alike"
 
